@@ -1,0 +1,117 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QMap>
+#include <QTemporaryDir>
+
+#include "FileProfileStore.h"
+#include "ProfileSettings.h"
+#include "ProfileStore.h"
+
+namespace {
+
+// A profile in memory that remembers every name written, in order.
+class RecordingStore final : public ProfileStore {
+public:
+    int GetProfileInt(const QString& name, int def) const override {
+        return ints.contains(name) ? ints[name] : def;
+    }
+    void WriteProfileInt(const QString& name, int value) override {
+        ints[name] = value;
+        written.push_back(name.toStdString());
+    }
+    QString GetProfileString(const QString& name, const QString& def) const override {
+        return texts.contains(name) ? texts[name] : def;
+    }
+    void WriteProfileString(const QString& name, const QString& value) override {
+        texts[name] = value;
+        written.push_back(name.toStdString());
+    }
+    QMap<QString, int> ints;
+    QMap<QString, QString> texts;
+    std::vector<std::string> written;
+};
+
+class ProfileSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override { ProfileStore::SetCurrent(&store); }
+    void TearDown() override { ProfileStore::SetCurrent(nullptr); }
+    RecordingStore store;
+};
+
+TEST_F(ProfileSettingsTest, FreshProfileHoldsTheDefaults) {
+    ProfileSettings s(true);
+    EXPECT_EQ(s.OSUPDATE, 1);
+    EXPECT_EQ(s.CAPTZOOM, 1);
+    EXPECT_EQ(s.QR_ZOOM, 1);
+    EXPECT_EQ(s.KEYLOGFONT, 24);
+    EXPECT_EQ(s.POPUPDISP, 0);
+    EXPECT_EQ(s.SIZE_MAXZOOM, 0);
+    for (const RECT& r : {s.M_DISPPOS, s.DISPPOS, s.QRPOS, s.KEYLOGPOS}) EXPECT_EQ(r, RECT{});
+    EXPECT_TRUE(s.R_VER.isEmpty());
+    EXPECT_TRUE(store.written.empty());
+}
+
+TEST_F(ProfileSettingsTest, OnlyKeyLogFontIsRangeChecked) {
+    struct Case {
+        const char* name;
+        int id;
+        int stored;
+        int expected;
+    };
+    const Case cases[] = {
+        {"KEYLOGFONT", SETTING_KEYLOGFONT, 5, 24},  {"KEYLOGFONT", SETTING_KEYLOGFONT, 6, 6},
+        {"KEYLOGFONT", SETTING_KEYLOGFONT, 72, 72}, {"KEYLOGFONT", SETTING_KEYLOGFONT, 73, 24},
+        {"CAPTZOOM", SETTING_CAPTZOOM, 7, 7},       {"QR_ZOOM", SETTING_QR_ZOOM, 0, 0},
+    };
+    ProfileSettings s(false);
+    for (const Case& c : cases) {
+        store.ints[QString::fromLatin1(c.name)] = c.stored;
+        EXPECT_EQ(s.ReadInt(c.id), c.expected) << c.name << " stored " << c.stored;
+    }
+    EXPECT_EQ(s.ReadInt(1), 0);
+    EXPECT_EQ(s.ReadRect(SETTING_R_VER), RECT{});
+}
+
+TEST_F(ProfileSettingsTest, IdsWithoutAWritableValueWriteNothing) {
+    ProfileSettings s(false);
+    for (int id : {int{SETTING_CAPTDOT}, 1, 14, 15, 16, 99}) s.WriteSetting(id);
+    s.WriteRect(SETTING_FRAME);
+    EXPECT_TRUE(store.written.empty());
+}
+
+TEST_F(ProfileSettingsTest, PartialSaveWritesTheScalarsOnly) {
+    ProfileSettings s(false);
+    s.SaveAll(true);
+    EXPECT_THAT(store.written,
+                ::testing::ElementsAre("POPUPDISP", "FRAME", "CAPTZOOM", "R_VER", "QR_ZOOM",
+                                       "OSUPDATE", "SIZE_MAXZOOM"));
+    store.written.clear();
+    s.SaveAll(false);
+    EXPECT_EQ(store.written.size(), 7u + 4 * 4 + 1);
+}
+
+TEST_F(ProfileSettingsTest, RectanglesRoundTripThroughAFile) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("TOVAK/VXSIM/CALCREST/app.conf"));
+    {
+        FileProfileStore file(path, QStringLiteral("kv-770LT"));
+        ProfileStore::SetCurrent(&file);
+        ProfileSettings s(false);
+        s.M_DISPPOS = RECT{-10, 20, 400, 700};
+        s.WriteRect(SETTING_M_DISPPOS);
+        s.R_VER = QStringLiteral("KV770L V1 12ab");
+        s.WriteSetting(SETTING_R_VER);
+        s.WriteLastError(-3);
+    }
+    FileProfileStore file(path, QStringLiteral("kv-770LT"));
+    ProfileStore::SetCurrent(&file);
+    ProfileSettings loaded(true);
+    EXPECT_EQ(loaded.M_DISPPOS, (RECT{-10, 20, 400, 700}));
+    EXPECT_EQ(loaded.R_VER, QStringLiteral("KV770L V1 12ab"));
+    EXPECT_EQ(file.GetProfileInt(QStringLiteral("LAST_ER"), 0), -3);
+    EXPECT_EQ(file.GetProfileInt(QStringLiteral("M_DISPPOS_X1"), 0), -10);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+#include "FileProfileStore.h"
+
+#include <QStandardPaths>
+
+FileProfileStore::FileProfileStore(const QString& filePath, const QString& section)
+    : settings_(filePath, QSettings::IniFormat), section_(section) {}
+
+QString FileProfileStore::DefaultPath(const QString& applicationName) {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/TOVAK/VXSIM/CALCREST/") + applicationName + QStringLiteral(".conf");
+}
+
+int FileProfileStore::GetProfileInt(const QString& name, int defaultValue) const {
+    bool ok = false;
+    const int value = settings_.value(Key(name)).toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+void FileProfileStore::WriteProfileInt(const QString& name, int value) {
+    settings_.setValue(Key(name), value);
+    settings_.sync();
+}
+
+QString FileProfileStore::GetProfileString(const QString& name,
+                                           const QString& defaultValue) const {
+    const QVariant value = settings_.value(Key(name));
+    return value.isValid() ? value.toString() : defaultValue;
+}
+
+void FileProfileStore::WriteProfileString(const QString& name, const QString& value) {
+    settings_.setValue(Key(name), value);
+    settings_.sync();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QString>
+
+#include "WinTypes.h"
+
+// Setting ids of the user profile (1, 14, 15 and 16 name no setting).
+enum SettingId : int {
+    SETTING_M_DISPPOS = 0,
+    SETTING_POPUPDISP = 2,
+    SETTING_FRAME = 3,
+    SETTING_CAPTDOT = 4,
+    SETTING_CAPTZOOM = 5,
+    SETTING_DISPPOS = 6,
+    SETTING_POS_TOP = 7,
+    SETTING_POS_LEFT = 8,
+    SETTING_R_VER = 9,
+    SETTING_QR_ZOOM = 10,
+    SETTING_QRPOS = 11,
+    SETTING_OSUPDATE = 12,
+    SETTING_SIZE_MAXZOOM = 13,
+    SETTING_KEYLOGPOS = 17,
+    SETTING_KEYLOGFONT = 18,
+};
+
+// The record of the user's settings and window rectangles, and the only code
+// that reads and writes them in the profile. Callers assign a field and then
+// write its id at once.
+class ProfileSettings {
+public:
+    explicit ProfileSettings(bool load);
+
+    void LoadAll();
+    int ReadInt(int id) const;
+    RECT ReadRect(int id) const;
+    QString ReadRomVersionText() const;
+    void WriteSetting(int id);
+    void WriteRect(int id);
+    void SaveAll(bool partial);
+    void WriteLastError(int code);
+
+    RECT M_DISPPOS{};
+    int POPUPDISP = 0;
+    int FRAME = 0;
+    int CAPTDOT = 0;
+    int OSUPDATE = 1;
+    int CAPTZOOM = 1;
+    RECT DISPPOS{};
+    int POS_TOP = 0;
+    int POS_LEFT = 0;
+    QString R_VER;
+    int SIZE_MAXZOOM = 0;
+    RECT KEYLOGPOS{};
+    int KEYLOGFONT = 24;
+    RECT QRPOS{};
+    int QR_ZOOM = 1;
+
+private:
+    RECT* RectField(int id);
+    int* IntField(int id);
+};
