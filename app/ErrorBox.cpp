@@ -1,0 +1,17 @@
+#include "ErrorBox.h"
+
+#include <QMessageBox>
+#include <QString>
+#include <cstring>
+
+void ShowErrorBox(int code, int systemError) {
+    QString text;
+    if (code == kErrorAccessDenied) {
+        text = QString::fromLocal8Bit(std::strerror(systemError));
+    } else {
+        text = QStringLiteral("%1\n 0x%2")
+                   .arg(QStringLiteral("An internal error occurred."))
+                   .arg(static_cast<unsigned>(code), 8, 16, QLatin1Char('0'));
+    }
+    QMessageBox::critical(nullptr, QStringLiteral("ERROR"), text);
+}
