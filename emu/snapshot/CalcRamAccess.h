@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+#include "SnapshotFormat.h"
+
+namespace kv::snapshot {
+
+// How the snapshot reaches the calculator RAM (0xD000-0xEFFF): the host's
+// ReadCalcRam and WriteCalcRam. Each reports whether the simulator took the
+// whole transfer.
+struct CalcRamAccess {
+    std::function<bool(std::span<uint8_t, kCalcRamSize>)> read;
+    std::function<bool(std::span<const uint8_t, kCalcRamSize>)> write;
+};
+
+}  // namespace kv::snapshot

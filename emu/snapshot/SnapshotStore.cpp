@@ -1,0 +1,61 @@
+#include "SnapshotStore.h"
+
+#include <string.h>
+
+#include "SnapshotFileName.h"
+#include "SnapshotFolder.h"
+
+namespace kv::snapshot {
+namespace {
+
+// Far above any real snapshot (8 KiB plus the names), so a huge file planted
+// under the name is refused before it is read.
+constexpr size_t kMaxSnapshotFile = 1 << 20;
+
+}  // namespace
+
+SnapshotStore::SnapshotStore(std::string folderPath, Names names, CalcRamAccess ram,
+                             settings::HostSettings& settings, SnapshotKeySource keySource)
+    : folderPath_(std::move(folderPath)),
+      names_(std::move(names)),
+      ram_(std::move(ram)),
+      settings_(settings),
+      keySource_(std::move(keySource)) {}
+
+std::string SnapshotStore::FileName() const {
+    return BuildSnapshotFileName(names_.model, names_.application);
+}
+
+std::unique_ptr<SnapshotCipher> SnapshotStore::AcquireKey() {
+    if (keySource_) return keySource_(settings_);
+    std::string password = settings_.SnapshotPassword();
+    auto cipher = AcquireSnapshotKey(password, settings_);
+    explicit_bzero(password.data(), password.size());
+    return cipher;
+}
+
+bool SnapshotStore::SaveMemorySnapshot() {
+    CalcRam ram{};
+    if (!ram_.read || !ram_.read(ram)) return false;
+    auto body = BuildSnapshotBody(BuildSnapshotRecord(ram, names_.model, names_.application));
+    auto cipher = AcquireKey();
+    if (!cipher || !cipher->Transform(body)) return false;
+    auto folder = SnapshotFolder::Open(folderPath_, /*create=*/true);
+    return folder && folder->Replace(FileName(), body);
+}
+
+bool SnapshotStore::RestoreMemorySnapshot() {
+    // No key is made (and LAST_ER stays) unless there is a file to decrypt.
+    auto folder = SnapshotFolder::Open(folderPath_, /*create=*/false);
+    if (!folder) return false;
+    auto body = folder->Read(FileName(), kMaxSnapshotFile);
+    if (!body) return false;
+    auto cipher = AcquireKey();
+    if (!cipher || !cipher->Transform(*body)) return false;
+    if (!SnapshotChecksumHolds(*body)) return false;
+    auto ram = ExtractCalcRam(*body, names_.model, names_.application);
+    if (!ram || !ram_.write) return false;
+    return ram_.write(*ram);
+}
+
+}  // namespace kv::snapshot

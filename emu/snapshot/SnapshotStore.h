@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "CalcRamAccess.h"
+#include "HostSettings.h"
+#include "SnapshotKey.h"
+
+namespace kv::snapshot {
+
+// Makes the cipher of one operation; writes LAST_ER itself when it fails.
+using SnapshotKeySource =
+    std::function<std::unique_ptr<SnapshotCipher>(settings::HostSettings& settings)>;
+
+// Keeps the calculator RAM between runs in an encrypted file of the user's
+// snapshot folder. Silent: nothing is shown or logged; failures of the key
+// steps land in LAST_ER, every other failure leaves things as they were.
+class SnapshotStore {
+public:
+    struct Names {
+        std::u16string model;        // "kv-770LT"
+        std::u16string application;  // the executable's name without extension
+    };
+
+    // keySource defaults to AcquireSnapshotKey with the settings' pass phrase.
+    SnapshotStore(std::string folderPath, Names names, CalcRamAccess ram,
+                  settings::HostSettings& settings, SnapshotKeySource keySource = {});
+
+    // Reads the RAM and replaces the snapshot file. Nothing is written when the
+    // RAM cannot be read or the cipher fails; the old file then stays.
+    bool SaveMemorySnapshot();
+
+    // Writes the RAM of a valid snapshot of this model and application back.
+    // False, with the RAM untouched, for a missing, damaged or foreign file.
+    bool RestoreMemorySnapshot();
+
+    std::string FileName() const;
+
+private:
+    std::unique_ptr<SnapshotCipher> AcquireKey();
+
+    std::string folderPath_;
+    Names names_;
+    CalcRamAccess ram_;
+    settings::HostSettings& settings_;
+    SnapshotKeySource keySource_;
+};
+
+}  // namespace kv::snapshot

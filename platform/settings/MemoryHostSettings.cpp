@@ -1,0 +1,11 @@
+#include "MemoryHostSettings.h"
+
+namespace kv::settings {
+
+std::string MemoryHostSettings::SnapshotPassword() const {
+    return password_.value_or(std::string(kDefaultSnapshotPassword));
+}
+
+void MemoryHostSettings::WriteLastError(int32_t code) { lastError_ = code; }
+
+}  // namespace kv::settings
