@@ -1,0 +1,15 @@
+#pragma once
+
+#include "MonitorSource.h"
+
+namespace kv::face {
+
+// The screens of the running QGuiApplication; the work area is the screen's
+// available geometry.
+class QtMonitorSource final : public MonitorSource {
+public:
+    std::vector<MonitorInfo> Monitors() const override;
+    std::optional<MonitorInfo> PrimaryMonitor() const override;
+};
+
+}  // namespace kv::face
