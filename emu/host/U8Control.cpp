@@ -1,0 +1,163 @@
+#include "emu/host/U8Control.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "emu/host/InterruptTable.h"
+#include "platform/Codepage.h"
+
+namespace emu {
+
+U8Control::U8Control(const HostBindings& bindings) : bindings_(bindings) {}
+
+U8Control::~U8Control() {
+    StopSimulator();
+    FreeQrText();
+}
+
+void U8Control::SetUpSimulator(platform::WindowHandle mainWindow) {
+    const SimApi& sim = bindings_.sim;
+    mainWindow_ = std::move(mainWindow);
+    sim.SetMemoryModel(1);
+    sim.SetCodeMemorySize(0x00000, 0x3FFFF);
+    sim.SetDataMemorySize(0x0D000, 0x8FFFF);
+    sim.SetRomWindowSize(0x0000, 0xCFFF);
+    sim.SetCodeMemoryDefaultCode(0);
+    BuildInterruptTable();
+    sim.SetCallbackFunc(&U8Control::OnSimulatorEvent, this);
+    sim.SetWait(0);
+    std::array<std::uint8_t, EMU_MBOX_AREA_SIZE> zeros{};
+    sim.WriteDataMemory(EMU_MBOX_AREA, EMU_MBOX_AREA_SIZE, zeros.data());
+    // The whole image is in code memory before the CPU is first reset.
+    LoadFirmware();
+    WriteByte(SETUP_CLEAR_REG, 0);  // "cold start" for the firmware
+    ResetSimulator();
+    sim.SimStart();
+}
+
+void U8Control::BuildInterruptTable() {
+    auto table = MakeInterruptTable();
+    bindings_.sim.SetInterruptTable(kInterruptSourceCount, table.data());
+}
+
+void U8Control::LoadFirmware() {
+    for (FirmwareLoader load : bindings_.loaders) {
+        if (load != nullptr) load();
+    }
+}
+
+void U8Control::ResetSimulator() {
+    WriteByte(EMU_MBOX_KEY0, 0);
+    WriteByte(EMU_MBOX_KEY1, 0);
+    Vram blank{};
+    {
+        std::lock_guard lock(vramLock_);
+        vramCopy_ = blank;
+    }
+    bindings_.sim.WriteDataMemory(LCD_VRAM_ADDR, LCD_VRAM_SIZE, blank.data());
+    bindings_.sim.SimReset();
+    FreeQrText();
+}
+
+void U8Control::ResetAll() {
+    Send(platform::WM_EMU_QR_DISPLAY, 0, 0);
+    EmptyQueue();
+    ResetSimulator();
+}
+
+void U8Control::StopSimulator() {
+    bindings_.sim.SimStop();
+    bindings_.clock->Pause(PauseKind::AfterStop, 500);
+}
+
+void U8Control::ReadRomVersion(char16_t* part1, char16_t* part2, char16_t* part3) {
+    char a[7] = {};
+    char b[3] = {};
+    std::uint8_t c[2] = {};
+    bindings_.sim.ReadDataMemory(ROM_VER_PART1_ADDR, 6, a);
+    bindings_.sim.ReadDataMemory(ROM_VER_PART2_ADDR, 2, b);
+    bindings_.sim.ReadDataMemory(ROM_VER_PART3_ADDR, 2, c);
+    char h[5];
+    std::snprintf(h, sizeof h, "%02x%02x", c[0], c[1]);
+    CopyAnsiToWide(a, part1, 7);
+    CopyAnsiToWide(b, part2, 3);
+    CopyAnsiToWide(h, part3, 5);
+}
+
+std::int32_t U8Control::CopyAnsiToWide(const char* text, char16_t* out, std::int32_t size) {
+    if (out == nullptr || size <= 0) return 0;
+    out[0] = 0;
+    if (text == nullptr) return 0;
+    std::u16string wide = platform::AnsiToWide(text);
+    auto needed = static_cast<std::int32_t>(wide.size()) + 1;
+    std::int32_t count = needed < size ? needed : size;
+    // A text longer than the buffer is cut, never overrun.
+    std::int32_t units = count < size ? count - 1 : size - 1;
+    std::memcpy(out, wide.data(), static_cast<std::size_t>(units) * sizeof(char16_t));
+    out[units] = 0;
+    return count;
+}
+
+void U8Control::WriteCalcRam(const std::uint8_t* ram) {
+    bindings_.sim.WriteDataMemory(CALC_RAM_ADDR, CALC_RAM_SIZE, ram);
+}
+
+void U8Control::ReadCalcRam(std::uint8_t* ram) {
+    bindings_.sim.ReadDataMemory(CALC_RAM_ADDR, CALC_RAM_SIZE, ram);
+}
+
+U8Control::Vram U8Control::VramCopy() const {
+    std::lock_guard lock(vramLock_);
+    return vramCopy_;
+}
+
+std::shared_ptr<const std::string> U8Control::QrText() const {
+    std::lock_guard lock(qrLock_);
+    return qrText_;
+}
+
+std::int32_t U8Control::QrKind() const {
+    std::lock_guard lock(qrLock_);
+    return qrKind_;
+}
+
+void U8Control::RefreshVramCopy() {
+    // Read outside the lock: a drawing never waits for the simulator.
+    Vram fresh;
+    bindings_.sim.ReadDataMemory(LCD_VRAM_ADDR, LCD_VRAM_SIZE, fresh.data());
+    std::lock_guard lock(vramLock_);
+    vramCopy_ = fresh;
+}
+
+void U8Control::FreeQrText() {
+    std::shared_ptr<const std::string> dropped;
+    std::lock_guard lock(qrLock_);
+    dropped.swap(qrText_);  // a reader holding the text keeps it alive
+}
+
+bool U8Control::TakeBreakKey() {
+    std::int32_t id0 = 0;
+    std::int32_t id1 = 0;
+    if (!PopKey(id0, id1)) return false;
+    return bindings_.isBreakKey(id0, id1) != 0;
+}
+
+void U8Control::Send(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) {
+    platform::SendMessageW(mainWindow_, message, wParam, lParam);
+}
+
+void U8Control::RaiseInterrupt(std::uint32_t bit) {
+    bindings_.sim.WriteBitDataMemory(INT_REQUEST_REG0, bit, 1);
+}
+
+std::uint8_t U8Control::ReadByte(std::uint32_t address) {
+    std::uint8_t value = 0;
+    bindings_.sim.ReadDataMemory(address, 1, &value);
+    return value;
+}
+
+void U8Control::WriteByte(std::uint32_t address, std::uint8_t value) {
+    bindings_.sim.WriteDataMemory(address, 1, &value);
+}
+
+}  // namespace emu

@@ -1,0 +1,65 @@
+// What the host calls outside itself: the simulator library, the firmware
+// loaders, the companion library's key tests and the clock. Gathered in one
+// table so the host can run against the real libraries or stand-ins.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "SimU8.h"
+
+namespace emu {
+
+/// The 15 functions of the simulator library, imported by name.
+struct SimApi {
+    decltype(&::SetMemoryModel) SetMemoryModel;
+    decltype(&::SetCodeMemorySize) SetCodeMemorySize;
+    decltype(&::SetDataMemorySize) SetDataMemorySize;
+    decltype(&::SetRomWindowSize) SetRomWindowSize;
+    decltype(&::SetCodeMemoryDefaultCode) SetCodeMemoryDefaultCode;
+    decltype(&::SetInterruptTable) SetInterruptTable;
+    decltype(&::SetCallbackFunc) SetCallbackFunc;
+    decltype(&::SetWait) SetWait;
+    decltype(&::SimStart) SimStart;
+    decltype(&::SimStop) SimStop;
+    decltype(&::SimReset) SimReset;
+    decltype(&::ReadDataMemory) ReadDataMemory;
+    decltype(&::WriteDataMemory) WriteDataMemory;
+    decltype(&::WriteBitDataMemory) WriteBitDataMemory;
+    decltype(&::WriteCodeMemory) WriteCodeMemory;
+};
+
+/// Why the host pauses; a clock may treat the kinds differently (a tool that
+/// runs faster than real time skips timer waits but not its key feeding).
+enum class PauseKind {
+    TimerWait,  // the firmware's timer wait
+    KeyPoll,    // between two looks at an empty key queue during a key wait
+    AfterStop,  // after SimStop, so no callback comes any more
+};
+
+/// The host's only way to pass time. `Pause` runs on the thread that pauses.
+class HostClock {
+public:
+    virtual ~HostClock() = default;
+    /// 0 ms only gives up the thread's time slice.
+    virtual void Pause(PauseKind kind, std::uint32_t milliseconds) = 0;
+};
+
+/// Pauses in real time.
+class RealClock final : public HostClock {
+public:
+    void Pause(PauseKind kind, std::uint32_t milliseconds) override;
+};
+
+using FirmwareLoader = void (*)();
+using KeyTest = std::int32_t (*)(std::int32_t id0, std::int32_t id1);
+
+struct HostBindings {
+    SimApi sim;
+    std::array<FirmwareLoader, 10> loaders;  // LoadFirmwarePart1 .. LoadFirmwarePart10
+    KeyTest isResetKey;
+    KeyTest isBreakKey;
+    HostClock* clock;  // not owned; must outlive the host
+};
+
+}  // namespace emu

@@ -1,0 +1,59 @@
+// A window handle and a blocking send, standing in for HWND and SendMessageW.
+#pragma once
+
+#include <memory>
+
+#include "platform/MessageReceiver.h"
+#include "platform/Messages.h"
+
+namespace platform {
+
+namespace detail {
+class Endpoint;
+}
+
+/// Names a receiver, like a window handle. Copyable; the default is null.
+/// A handle stays safe to send to after its receiver has gone.
+class WindowHandle {
+public:
+    WindowHandle() = default;
+
+    explicit operator bool() const { return endpoint_ != nullptr; }
+    friend bool operator==(const WindowHandle&, const WindowHandle&) = default;
+
+private:
+    friend class MessageWindow;
+    friend LRESULT SendMessageW(const WindowHandle&, UINT, WPARAM, LPARAM);
+    explicit WindowHandle(std::shared_ptr<detail::Endpoint> endpoint)
+        : endpoint_(std::move(endpoint)) {}
+
+    std::shared_ptr<detail::Endpoint> endpoint_;
+};
+
+/// The registration of a receiver under a handle, owned by the receiver.
+/// Closing it (at the latest when it is destroyed) makes every send to the
+/// handle, pending or later, return 0 at once without reaching the receiver.
+class MessageWindow {
+public:
+    explicit MessageWindow(MessageReceiver& receiver);
+    ~MessageWindow();
+    MessageWindow(const MessageWindow&) = delete;
+    MessageWindow& operator=(const MessageWindow&) = delete;
+
+    WindowHandle Handle() const { return WindowHandle(endpoint_); }
+
+    /// Marks the receiver as closing. Call it on the receiver's thread before
+    /// the receiver stops handling messages. Safe to call more than once.
+    void Close();
+
+private:
+    std::shared_ptr<detail::Endpoint> endpoint_;
+};
+
+/// Sends a message and waits until the receiver has handled it on its own
+/// thread (at once when called on that thread). Returns the handler's result,
+/// or 0 without handling when the handle is null or the receiver is closing or
+/// gone, also when it starts closing while the sender waits.
+LRESULT SendMessageW(const WindowHandle& window, UINT message, WPARAM wParam, LPARAM lParam);
+
+}  // namespace platform
