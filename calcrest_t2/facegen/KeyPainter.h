@@ -1,0 +1,15 @@
+// Paints one key of the face: its cap, its label and the labels above it.
+#pragma once
+
+#include <QPainter>
+
+#include "KeyLayout.h"
+
+namespace calcrest::facegen {
+
+void PaintKey(QPainter& p, const layout::KeyInfo& key);
+
+// The round cursor pad under the four cursor keys.
+void PaintCursorPad(QPainter& p, const layout::Rect& pad);
+
+}  // namespace calcrest::facegen

@@ -1,0 +1,13 @@
+// The face picture, embedded at build time: width x height pixels 0xAARRGGBB,
+// rows top to bottom, no padding (FaceData.S).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace calcrest::t2 {
+
+std::span<const uint8_t> EmbeddedFace();
+
+}  // namespace calcrest::t2
