@@ -1,0 +1,52 @@
+// What the core sees of the machine around it: data memory as a table of
+// 256-byte pages (RAM and ROM by pointer, everything else through a device),
+// the code memory, and the interrupt lines.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace simu8 {
+
+inline constexpr unsigned kPageBits = 8;
+inline constexpr uint32_t kPageSize = 1u << kPageBits;
+inline constexpr uint32_t kDataSpace = 1u << 24;  // 8-bit segment : 16-bit offset
+inline constexpr uint32_t kDataPages = kDataSpace >> kPageBits;
+inline constexpr uint32_t kCodeSpace = 1u << 20;  // 16 segments of 64 KiB
+
+// Bits of Bus::attention. The core checks the whole word between
+// instructions, so anything that must interrupt straight-line execution
+// sets a bit here.
+inline constexpr uint32_t kAttnNmi = 1;       // an enabled non-maskable request is pending
+inline constexpr uint32_t kAttnMaskable = 2;  // an enabled maskable request is pending
+inline constexpr uint32_t kAttnEvent = 4;     // the machine wants the run loop to return
+inline constexpr uint32_t kAttnHalted = 8;    // the core has stopped itself
+
+struct AcceptedInterrupt {
+    bool taken = false;
+    bool nonMaskable = false;
+    uint16_t vector = 0;  // code address in segment 0 that holds the entry point
+};
+
+// Slow path for pages that have no pointer, and the interrupt controller.
+class BusDevice {
+public:
+    virtual uint8_t read(uint32_t address) = 0;
+    virtual void write(uint32_t address, uint8_t value) = 0;
+    // Picks the request the core may take now, clears its request bit and
+    // returns its vector; nothing when no allowed request is pending.
+    virtual AcceptedInterrupt acceptInterrupt(bool nmiAllowed, bool maskableAllowed) = 0;
+
+protected:
+    ~BusDevice() = default;
+};
+
+struct Bus {
+    std::array<const uint8_t*, kDataPages> readPage{};
+    std::array<uint8_t*, kDataPages> writePage{};
+    const uint8_t* code = nullptr;  // kCodeSpace bytes
+    BusDevice* device = nullptr;
+    uint32_t attention = 0;
+};
+
+}  // namespace simu8

@@ -1,0 +1,92 @@
+// The chip around the core: code memory, the ROM window and code mirrors in
+// data memory, RAM, the special-function registers, the interrupt controller,
+// the service doorbell and standby. See simu8/README.md for the whole map.
+#pragma once
+
+#include "simu8/Bus.h"
+#include "simu8/InterruptController.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace simu8 {
+
+inline constexpr uint32_t kSfrFirst = 0xF000;        // SFRs and display memory, segment 0
+inline constexpr uint32_t kStandbyRegister = 0xF009;  // SBYCON: bit 0 written 1 = standby
+inline constexpr uint32_t kDoorbell = 0x48E00;       // CPU store here = service request
+
+struct ChipConfig {
+    uint32_t codeFirst = 0x00000, codeLast = 0x3FFFF;
+    uint32_t dataFirst = 0x0D000, dataLast = 0x8FFFF;
+    uint32_t romFirst = 0x0000, romLast = 0xCFFF;  // window onto code segment 0
+
+    bool valid() const;
+};
+
+class ChipBus final : public BusDevice {
+public:
+    ChipBus();
+    ChipBus(const ChipBus&) = delete;
+    ChipBus& operator=(const ChipBus&) = delete;
+
+    Bus& bus() { return *bus_; }
+
+    // Rebuilds the map; data and code memory keep their contents.
+    bool configure(const ChipConfig& config);
+    const ChipConfig& config() const { return config_; }
+
+    void setInterruptSources(std::vector<InterruptSource> sources);
+    const InterruptController& interrupts() const { return interrupts_; }
+
+    // Host access: no doorbell and no standby, but interrupt requests written
+    // here are seen at once. Bytes outside memory read as 0; writes to them
+    // (and to the read-only code windows) are dropped and reported false.
+    uint8_t peek(uint32_t address) const;
+    bool poke(uint32_t address, uint8_t value);
+
+    // Code memory: bytes outside the configured range are refused.
+    bool writeCode(uint32_t address, uint8_t value);
+    uint8_t codeByte(uint32_t address) const { return code_[address & (kCodeSpace - 1)]; }
+    // Fills every code byte that was never written with the 16-bit word `fill`.
+    void setDefaultCode(uint16_t fill);
+
+    // Firmware events.
+    bool serviceRequested() const { return service_; }
+    bool takeServiceRequest();
+    bool inStandby() const { return standby_; }
+    // An enabled request is pending: what ends standby.
+    bool wakePending() const { return bus_->attention & (kAttnNmi | kAttnMaskable); }
+    void leaveStandby() { standby_ = false; }
+    // Lets the core run on once every event has been handled.
+    void clearEvent();
+
+    // Chip reset: interrupt enable and request registers and SBYCON to 0,
+    // pending service and standby dropped. Memory keeps its contents.
+    void reset();
+
+    // BusDevice
+    uint8_t read(uint32_t address) override;
+    void write(uint32_t address, uint8_t value) override;
+    AcceptedInterrupt acceptInterrupt(bool nmiAllowed, bool maskableAllowed) override;
+
+private:
+    enum class Region : uint8_t { Unmapped, CodeWindow, Ram, Sfr };
+    Region classify(uint32_t address) const;
+    bool uniformPage(uint32_t page) const;
+    bool slowWritePage(uint32_t page) const;
+    void rebuildPages();
+    void updateLines();
+    uint8_t* storage(uint32_t address);
+
+    std::unique_ptr<Bus> bus_;
+    ChipConfig config_;
+    std::vector<uint8_t> code_;
+    std::vector<bool> codeWritten_;
+    std::vector<uint8_t> data_;  // RAM and SFR bytes, indexed by data address
+    InterruptController interrupts_;
+    bool service_ = false;
+    bool standby_ = false;
+};
+
+}  // namespace simu8

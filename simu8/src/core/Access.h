@@ -1,0 +1,162 @@
+// Inline helpers the instruction handlers share: fetch, data memory through
+// the page table, the stack, and the flag rules.
+#pragma once
+
+#include "simu8/Core.h"
+#include "u8/InstructionTable.h"
+
+#include <array>
+#include <bit>
+#include <cstring>
+
+namespace simu8 {
+
+static_assert(std::endian::native == std::endian::little, "memory words are copied as host words");
+
+using Handler = void (*)(Core&, uint16_t);
+using HandlerTable = std::array<Handler, static_cast<size_t>(u8::Op::Count)>;
+
+// Filled by the handler groups; forms left empty run as undefined.
+void addAluHandlers(HandlerTable& t);
+void addLoadStoreHandlers(HandlerTable& t);
+void addBranchHandlers(HandlerTable& t);
+void addStackHandlers(HandlerTable& t);
+void addControlHandlers(HandlerTable& t);
+
+void undefinedInstruction(Core& c, uint16_t w);
+
+// The 64K table of handlers indexed by first word.
+const Handler* dispatchTable();
+
+inline uint16_t fetch(Core& c) {
+    uint16_t w;
+    std::memcpy(&w, c.bus.code + ((static_cast<uint32_t>(c.s.csr & 0xF) << 16) | c.s.pc), 2);
+    c.s.pc = static_cast<uint16_t>(c.s.pc + 2);
+    return w;
+}
+
+inline uint16_t codeWord(const Core& c, uint32_t segment, uint16_t offset) {
+    uint16_t w;
+    std::memcpy(&w, c.bus.code + ((segment & 0xF) << 16 | (offset & 0xFFFE)), 2);
+    return w;
+}
+
+// ---- data memory ----
+
+inline uint32_t dataAddress(const Core& c, uint16_t offset) {
+    return static_cast<uint32_t>(c.segment) << 16 | offset;
+}
+
+inline uint8_t read8(Core& c, uint32_t a) {
+    if (const uint8_t* p = c.bus.readPage[a >> kPageBits]) [[likely]]
+        return p[a & (kPageSize - 1)];
+    return c.bus.device->read(a);
+}
+
+inline void write8(Core& c, uint32_t a, uint8_t v) {
+    if (uint8_t* p = c.bus.writePage[a >> kPageBits]) [[likely]]
+        p[a & (kPageSize - 1)] = v;
+    else
+        c.bus.device->write(a, v);
+}
+
+// Word accesses ignore address bit 0 (R), so a word never straddles a page.
+inline uint16_t read16(Core& c, uint32_t a) {
+    a &= ~1u;
+    if (const uint8_t* p = c.bus.readPage[a >> kPageBits]) [[likely]] {
+        uint16_t v;
+        std::memcpy(&v, p + (a & (kPageSize - 1)), 2);
+        return v;
+    }
+    return static_cast<uint16_t>(c.bus.device->read(a) | c.bus.device->read(a + 1) << 8);
+}
+
+inline void write16(Core& c, uint32_t a, uint16_t v) {
+    a &= ~1u;
+    if (uint8_t* p = c.bus.writePage[a >> kPageBits]) [[likely]] {
+        std::memcpy(p + (a & (kPageSize - 1)), &v, 2);
+        return;
+    }
+    c.bus.device->write(a, static_cast<uint8_t>(v));
+    c.bus.device->write(a + 1, static_cast<uint8_t>(v >> 8));
+}
+
+// Offsets wrap within the segment.
+inline uint32_t offsetAddress(uint32_t base, unsigned add) {
+    return (base & 0xFF0000) | ((base + add) & 0xFFFF);
+}
+
+// ---- stack: always data segment 0 ----
+
+inline void push16(Core& c, uint16_t v) {
+    c.s.sp = static_cast<uint16_t>(c.s.sp - 2);
+    write16(c, c.s.sp, v);
+}
+inline uint16_t pop16(Core& c) {
+    const uint16_t v = read16(c, c.s.sp);
+    c.s.sp = static_cast<uint16_t>(c.s.sp + 2);
+    return v;
+}
+
+// ---- flags ----
+
+inline constexpr uint8_t kArithFlags = kPswC | kPswZ | kPswS | kPswOV | kPswHC;
+
+inline void setZS8(CpuState& s, unsigned r) {
+    s.psw = static_cast<uint8_t>((s.psw & ~(kPswZ | kPswS)) | ((r & 0xFF) == 0 ? kPswZ : 0) |
+                                 ((r & 0x80) ? kPswS : 0));
+}
+inline void setZS16(CpuState& s, unsigned r) {
+    s.psw = static_cast<uint8_t>((s.psw & ~(kPswZ | kPswS)) | ((r & 0xFFFF) == 0 ? kPswZ : 0) |
+                                 ((r & 0x8000) ? kPswS : 0));
+}
+
+// Z of ADDC/SUBC/CMPC is sticky: it stays 1 only while every byte of a
+// chain was zero (R).
+inline uint8_t zeroFlag(const CpuState& s, bool zero, bool sticky) {
+    return zero && (!sticky || (s.psw & kPswZ)) ? kPswZ : 0;
+}
+
+// a + b + ci on `bits` (8 or 16); returns the result, sets C Z S OV HC.
+template <unsigned Bits>
+inline unsigned addFlags(CpuState& s, unsigned a, unsigned b, unsigned ci, bool sticky = false) {
+    constexpr unsigned kMask = (1u << Bits) - 1, kSign = 1u << (Bits - 1);
+    constexpr unsigned kHalf = Bits == 8 ? 0xF : 0xFFF;
+    const unsigned r = a + b + ci;
+    uint8_t f = s.psw & static_cast<uint8_t>(~kArithFlags);
+    if (r > kMask) f |= kPswC;
+    if ((a & kHalf) + (b & kHalf) + ci > kHalf) f |= kPswHC;
+    if ((a ^ r) & (b ^ r) & kSign) f |= kPswOV;
+    if (r & kSign) f |= kPswS;
+    f |= zeroFlag(s, (r & kMask) == 0, sticky);
+    s.psw = f;
+    return r & kMask;
+}
+
+// a - b - bi on `bits`; returns the result, sets C Z S OV HC (C = borrow).
+template <unsigned Bits>
+inline unsigned subFlags(CpuState& s, unsigned a, unsigned b, unsigned bi, bool sticky = false) {
+    constexpr unsigned kMask = (1u << Bits) - 1, kSign = 1u << (Bits - 1);
+    constexpr unsigned kHalf = Bits == 8 ? 0xF : 0xFFF;
+    const unsigned r = (a - b - bi) & kMask;
+    uint8_t f = s.psw & static_cast<uint8_t>(~kArithFlags);
+    if (a < b + bi) f |= kPswC;
+    if ((a & kHalf) < (b & kHalf) + bi) f |= kPswHC;
+    if ((a ^ b) & (a ^ r) & kSign) f |= kPswOV;
+    if (r & kSign) f |= kPswS;
+    f |= zeroFlag(s, r == 0, sticky);
+    s.psw = f;
+    return r;
+}
+
+inline unsigned carry(const CpuState& s) { return (s.psw & kPswC) ? 1 : 0; }
+
+// ---- fields ----
+
+inline unsigned regN(uint16_t w) { return (w >> 8) & 0xF; }
+inline unsigned regM(uint16_t w) { return (w >> 4) & 0xF; }
+// Word-register numbers: the low bit of the field is fixed 0 by the decoder.
+inline unsigned eregN(uint16_t w) { return (w >> 8) & 0xE; }
+inline unsigned eregM(uint16_t w) { return (w >> 4) & 0xE; }
+
+}  // namespace simu8
