@@ -1,0 +1,49 @@
+#include "Options.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "KeyNames.h"
+
+namespace {
+
+std::optional<calcrun::Options> Parse(std::vector<std::string> args, std::string* error = nullptr) {
+    std::string message;
+    auto options = calcrun::ParseOptions(args, message);
+    if (error) *error = message;
+    return options;
+}
+
+TEST(Options, KeysFromTextAndFileInOrder) {
+    std::string path = ::testing::TempDir() + "calc_run_keys.txt";
+    {
+        std::ofstream file(path);
+        file << "2 # the second\n+ 3\n";
+    }
+    auto options = Parse({"--keys", "1 +", "--keys-file", path, "--fast", "--timeout", "5"});
+    ASSERT_TRUE(options);
+    std::vector<std::string> unknown;
+    auto keys = calcrun::ParseKeys(options->keys, unknown);
+    ASSERT_EQ(keys.size(), 5u);
+    EXPECT_EQ(keys[2].name, "D2");
+    EXPECT_EQ(keys[4].name, "D3");
+    EXPECT_TRUE(unknown.empty());
+    EXPECT_TRUE(options->fast);
+    EXPECT_EQ(options->timeoutMs, 5000);
+    std::remove(path.c_str());
+}
+
+TEST(Options, WrongCommandLinesAreRefused) {
+    const std::vector<std::vector<std::string>> wrong = {
+        {"--keys"}, {"--bogus"}, {"--timeout", "0"}, {"--timeout", "5s"}, {"--keys-file", "/nonexistent/k"},
+    };
+    for (const auto& args : wrong) {
+        std::string error;
+        EXPECT_FALSE(Parse(args, &error)) << args[0];
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "KeyFeeder.h"
+
+#include <chrono>
+
+namespace calcrun {
+
+KeyFeeder::KeyFeeder(std::vector<NamedKey> keys, bool fast) : keys_(std::move(keys)), fast_(fast) {}
+
+void KeyFeeder::Pause(emu::PauseKind kind, std::uint32_t milliseconds) {
+    if (kind != emu::PauseKind::KeyPoll) {
+        RealPause(milliseconds);
+        return;
+    }
+    // A key poll: the firmware waits for a key and the queue is empty.
+    RealPause(milliseconds);
+    std::lock_guard lock(mutex_);
+    if (finished_) return;
+    if (next_ < keys_.size()) {
+        const NamedKey& key = keys_[next_++];
+        host_->PushKey(key.id0, key.id1);
+        return;
+    }
+    display_ = host_->VramCopy();
+    finished_ = true;
+    finishedChanged_.notify_all();
+}
+
+void KeyFeeder::RealPause(std::uint32_t milliseconds) {
+    if (fast_) return;
+    realClock_.Pause(emu::PauseKind::TimerWait, milliseconds);
+}
+
+bool KeyFeeder::WaitFinished(int maxWaitMs) {
+    std::unique_lock lock(mutex_);
+    return finishedChanged_.wait_for(lock, std::chrono::milliseconds(maxWaitMs),
+                                     [&] { return finished_; });
+}
+
+emu::U8Control::Vram KeyFeeder::Display() const {
+    std::lock_guard lock(mutex_);
+    return finished_ ? display_ : host_->VramCopy();
+}
+
+std::size_t KeyFeeder::KeysDelivered() const {
+    std::lock_guard lock(mutex_);
+    return next_;
+}
+
+}  // namespace calcrun

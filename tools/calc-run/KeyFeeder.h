@@ -1,0 +1,51 @@
+// The clock of a headless run. It hands the keys to the firmware one at a
+// time, each at a key wait with an empty queue, and marks the run finished at
+// the first such key wait after the last key. Everything happens on the
+// simulator thread, so a run does not depend on how fast the machine is.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+#include "KeyNames.h"
+#include "emu/host/U8Control.h"
+
+namespace calcrun {
+
+class KeyFeeder final : public emu::HostClock {
+public:
+    /// `fast`: timer waits and key polls take no real time.
+    KeyFeeder(std::vector<NamedKey> keys, bool fast);
+
+    /// The host whose queue takes the keys; before the simulator starts.
+    void Attach(emu::U8Control& host) { host_ = &host; }
+
+    void Pause(emu::PauseKind kind, std::uint32_t milliseconds) override;
+
+    /// Waits until the run has finished; false when `maxWaitMs` passed first.
+    bool WaitFinished(int maxWaitMs);
+
+    /// The display as the firmware showed it when the run finished (or now).
+    emu::U8Control::Vram Display() const;
+
+    /// Keys handed over so far.
+    std::size_t KeysDelivered() const;
+
+private:
+    void RealPause(std::uint32_t milliseconds);
+
+    std::vector<NamedKey> keys_;
+    bool fast_;
+    emu::U8Control* host_ = nullptr;
+    emu::RealClock realClock_;
+
+    mutable std::mutex mutex_;
+    std::condition_variable finishedChanged_;
+    std::size_t next_ = 0;
+    bool finished_ = false;
+    emu::U8Control::Vram display_{};
+};
+
+}  // namespace calcrun

@@ -1,0 +1,80 @@
+#include "Options.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace calcrun {
+
+const char* const kUsage =
+    "usage: calc-run [--keys \"1 + 2 =\"] [--keys-file FILE] [--fast] [--text] [--timeout SECONDS]\n"
+    "Runs the calculator firmware, presses the keys one at a time at its key waits and\n"
+    "prints the display when it waits for a key after the last one: the lit indicators,\n"
+    "then 63 rows of 192 dots ('#' dark, '.' clear).\n"
+    "  --keys TEXT       keys by name (D1, ADD, EQ, SHIFT, ...) or main label (1, +, =)\n"
+    "  --keys-file FILE  the same from a file; '#' starts a comment\n"
+    "  --fast            timer waits and key polls take no real time\n"
+    "  --text            print the display as text instead of dots\n"
+    "  --timeout SECONDS give up when the firmware has not finished by then (default 20)\n";
+
+namespace {
+
+bool ReadKeyFile(const std::string& path, std::string& keys, std::string& error) {
+    std::ifstream file(path);
+    if (!file) {
+        error = "cannot read key file " + path;
+        return false;
+    }
+    std::string line;
+    while (std::getline(file, line)) {
+        keys += ' ';
+        keys += line.substr(0, line.find('#'));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error) {
+    Options options;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        auto value = [&]() -> const std::string* {
+            if (i + 1 >= args.size()) {
+                error = arg + " needs a value";
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (arg == "--keys") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            options.keys += ' ' + *v;
+        } else if (arg == "--keys-file") {
+            const std::string* v = value();
+            if (!v || !ReadKeyFile(*v, options.keys, error)) return std::nullopt;
+        } else if (arg == "--timeout") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            int seconds = 0;
+            auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seconds);
+            if (ec != std::errc() || end != v->data() + v->size() || seconds <= 0 || seconds > 3600) {
+                error = "--timeout needs a number of seconds from 1 to 3600";
+                return std::nullopt;
+            }
+            options.timeoutMs = seconds * 1000;
+        } else if (arg == "--fast") {
+            options.fast = true;
+        } else if (arg == "--text") {
+            options.text = true;
+        } else if (arg == "-h" || arg == "--help") {
+            options.help = true;
+        } else {
+            error = "unknown argument " + arg;
+            return std::nullopt;
+        }
+    }
+    return options;
+}
+
+}  // namespace calcrun

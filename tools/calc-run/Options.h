@@ -1,0 +1,24 @@
+// Command line of calc-run.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace calcrun {
+
+struct Options {
+    std::string keys;        // key words, space separated, of --keys and --keys-file in order
+    bool fast = false;       // no real pauses
+    bool text = false;       // print the decoded text instead of the dots
+    int timeoutMs = 20000;   // wall-clock limit of the whole run
+    bool help = false;
+};
+
+/// Nothing, with a message in `error`, when the command line is wrong or a
+/// key file cannot be read. In a key file '#' starts a comment.
+std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::string& error);
+
+extern const char* const kUsage;
+
+}  // namespace calcrun

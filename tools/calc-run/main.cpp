@@ -1,0 +1,92 @@
+// calc-run: the calculator without a window. Runs our firmware on the
+// simulator under the emulation host, presses keys and prints the display.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CompanionKeys.h"
+#include "DisplayPicture.h"
+#include "DisplayText.h"
+#include "KeyFeeder.h"
+#include "KeyNames.h"
+#include "Options.h"
+#include "emu/host/DefaultBindings.h"
+#include "emu/host/U8Control.h"
+#include "platform/HeadlessReceiver.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitUnfinished = 1;
+constexpr int kExitUsage = 2;
+
+struct RunResult {
+    bool finished;
+    std::size_t keysDelivered;
+    emu::U8Control::Vram display;
+};
+
+RunResult Run(const std::vector<calcrun::NamedKey>& keys, const calcrun::Options& options) {
+    calcrun::KeyFeeder feeder(keys, options.fast);
+    emu::HostBindings bindings =
+        emu::DefaultHostBindings(calcrun::CompanionResetKeyTest(), calcrun::CompanionBreakKeyTest());
+    bindings.clock = &feeder;
+    platform::HeadlessReceiver mainWindow;
+    emu::U8Control host(bindings);
+    feeder.Attach(host);
+    host.SetUpSimulator(mainWindow.Handle());
+    bool finished = feeder.WaitFinished(options.timeoutMs);
+    RunResult result{finished, feeder.KeysDelivered(), feeder.Display()};
+    host.StopSimulator();
+    mainWindow.Close();  // a service still waiting in a send returns
+    return result;
+}
+
+void PrintDisplay(const emu::U8Control::Vram& display) {
+    std::string line = "indicators:";
+    auto lit = calcrun::LitIndicators(display);
+    if (lit.empty()) line += " -";
+    for (const auto& name : lit) line += ' ' + name;
+    std::printf("%s\n%s", line.c_str(), calcrun::DotPicture(display).c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    auto options = calcrun::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    if (!options) {
+        std::fprintf(stderr, "calc-run: %s\n%s", error.c_str(), calcrun::kUsage);
+        return kExitUsage;
+    }
+    if (options->help) {
+        std::printf("%s", calcrun::kUsage);
+        return kExitOk;
+    }
+    std::vector<std::string> unknown;
+    auto keys = calcrun::ParseKeys(options->keys, unknown);
+    if (!unknown.empty()) {
+        for (const auto& word : unknown) std::fprintf(stderr, "calc-run: no key named \"%s\"\n", word.c_str());
+        return kExitUsage;
+    }
+    if (options->text && !calcrun::DecodeDisplayText(emu::U8Control::Vram{})) {
+        std::fprintf(stderr, "calc-run: --text is not available in this build\n");
+        return kExitUsage;
+    }
+
+    RunResult result = Run(keys, *options);
+
+    if (options->text) {
+        std::printf("%s", calcrun::DecodeDisplayText(result.display).value_or("").c_str());
+    } else {
+        PrintDisplay(result.display);
+    }
+    if (!result.finished) {
+        std::fprintf(stderr,
+                     "calc-run: the firmware did not wait for a key after the last key in time "
+                     "(%zu of %zu keys taken)\n",
+                     result.keysDelivered, keys.size());
+        return kExitUnfinished;
+    }
+    return kExitOk;
+}
