@@ -142,7 +142,7 @@ void PaintKey(QPainter& p, const KeyInfo& key) {
         DrawLabelAbove(p, cap, shift, kShiftLabel, alpha.isEmpty() ? Qt::AlignHCenter : Qt::AlignLeft);
     }
     if (!alpha.isEmpty()) {
-        DrawLabelAbove(p, cap, alpha, kAlphaLabel, shift.isEmpty() ? Qt::AlignRight : Qt::AlignRight);
+        DrawLabelAbove(p, cap, alpha, kAlphaLabel, shift.isEmpty() ? Qt::AlignHCenter : Qt::AlignRight);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "FacePainter.h"
 
 int main(int argc, char** argv) {
+    // A picture tool: no screen needed.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     if (argc < 2 || argc > 3) {
         std::fprintf(stderr, "usage: calcrest-facegen OUT.argb [OUT.png]\n");
