@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <cstdint>
+
+namespace kv::display {
+
+// A new image of display picture `id` (see DisplayPictureId): RGB888 for
+// the colour pictures, Mono with the colour table black, white for the
+// one-bit picture. An unknown number gives a null image. Nothing is cached:
+// every call makes its own copy.
+QImage LoadDisplayPicture(uint16_t id);
+
+}  // namespace kv::display

@@ -1,0 +1,62 @@
+// The indicator strip: one slice of a strip picture per indicator, lit or
+// unlit, scaled into the view on the screen or copied into a capture.
+#include "DisplayManager.h"
+#include "DisplayPictures.h"
+#include "ImageOps.h"
+#include "ModelDataHolder.h"
+#include "ViewWindow.h"
+
+namespace kv::display {
+
+void DisplayManager::DrawViewIndicators(const uint8_t* vram, bool capture) {
+    ModelDataHolder model(ModelType, this);
+    if (capture) {
+        if (CaptureZoom < 1 || CaptureZoom > 3) CaptureZoom = 1;
+        model.DrawIndicators(vram, true, CaptureZoom, Compact);
+    } else {
+        model.DrawIndicators(vram, false, 0, Compact);
+    }
+}
+
+void DisplayManager::DrawIndicatorSlice(uint16_t bitmapId, int sourceX, int sourceWidth,
+                                        bool capture) {
+    if (capture) {
+        BlitIndicatorSlice(bitmapId, sourceX, sourceWidth);
+    } else {
+        StretchIndicatorSlice(bitmapId, sourceX, sourceWidth);
+    }
+}
+
+void DisplayManager::StretchIndicatorSlice(uint16_t bitmapId, int sourceX, int sourceWidth) {
+    const QImage picture = LoadDisplayPicture(bitmapId);
+    if (picture.isNull()) return;
+    StripHeight = picture.height();
+    QImage* target = TargetDc;
+    const bool ownerTarget = target == nullptr && OwnerWindow != nullptr;
+    if (ownerTarget) target = OwnerWindow->ClientImage();
+    if (target == nullptr) return;
+
+    // The screen strips have three dots' worth of columns per dot; the
+    // main window shows two pixels per dot. 0.6666666666666666 is multiplied
+    // in as it stands (not x 2 / 3) so the slice edges truncate as intended.
+    const double sx = Compact ? ScaleX / 3.0 : ScaleX * 0.6666666666666666;
+    const double sy = Compact ? ScaleY / 3.0 : ScaleY * 0.6666666666666666;
+    const int dx = static_cast<int>(sx * sourceX);
+    const int dw = static_cast<int>(sx * sourceWidth);
+    const int dh = static_cast<int>(sy * StripHeight);
+    const int xs = GetScaledIndicatorOrigin(true);
+    const int ys = GetScaledIndicatorOrigin(false);
+    const QImage slice = picture.copy(sourceX, 0, sourceWidth, StripHeight);
+    BlitImage(*target, xs + dx, ys, StretchSmooth(slice, dw, dh));
+    if (ownerTarget) OwnerWindow->ClientImageChanged();
+}
+
+void DisplayManager::BlitIndicatorSlice(uint16_t bitmapId, int sourceX, int sourceWidth) {
+    if (CaptureDc == nullptr) return;
+    const QImage picture = LoadDisplayPicture(bitmapId);
+    if (picture.isNull()) return;
+    BlitImage(*CaptureDc, CaptureZoom + sourceX, CaptureZoom,
+              picture.copy(sourceX, 0, sourceWidth, picture.height()));
+}
+
+}  // namespace kv::display

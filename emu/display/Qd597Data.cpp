@@ -1,0 +1,74 @@
+#include "Qd597Data.h"
+
+#include <cstring>
+
+#include "DisplayManager.h"
+#include "DisplayPictures.h"
+#include "FaceLayout.h"
+#include "IndicatorTable.h"
+
+namespace kv::display {
+namespace {
+
+int ClampZoom(int zoom) { return zoom < 1 || zoom > 3 ? 2 : zoom; }
+
+DisplayPictureId CaptureLitPicture(int zoom) {
+    return zoom == 1 ? kIdbStripZoom1Lit : zoom == 2 ? kIdbStripZoom2Lit : kIdbStripZoom3Lit;
+}
+
+DisplayPictureId CaptureUnlitPicture(int zoom) {
+    return zoom == 1 ? kIdbStripZoom1Unlit : zoom == 2 ? kIdbStripZoom2Unlit : kIdbStripZoom3Unlit;
+}
+
+}  // namespace
+
+int Qd597Data::GetStripHeight(int zoom, bool captureStrip) {
+    zoom = ClampZoom(zoom);
+    const uint16_t id = captureStrip ? CaptureLitPicture(zoom) : kIdbStripScreenLit;
+    return LoadDisplayPicture(id).height();
+}
+
+int Qd597Data::GetIndicatorEdge(int selector, int index) {
+    if (index < 0 || index >= kIndicatorCount) return 0;
+    return IndicatorEdges(selector)[static_cast<size_t>(index)];
+}
+
+void Qd597Data::DrawIndicators(const uint8_t* vram, bool capture, int zoom, bool /*compact*/) {
+    if (Owner == nullptr || vram == nullptr) return;
+    zoom = ClampZoom(zoom);
+    const int selector = capture ? zoom + 1 : 4;
+    const uint16_t lit = capture ? CaptureLitPicture(zoom) : kIdbStripScreenLit;
+    const uint16_t unlit = capture ? CaptureUnlitPicture(zoom) : kIdbStripScreenUnlit;
+    for (int i = 0; i < kIndicatorCount; ++i) {
+        const int left = i == 0 ? 0 : GetIndicatorEdge(selector, i - 1);
+        const int right = GetIndicatorEdge(selector, i);
+        const bool on = (vram[kIndicatorByte[static_cast<size_t>(i)]] & 1) != 0;
+        Owner->DrawIndicatorSlice(on ? lit : unlit, left, right - left, capture);
+    }
+}
+
+int Qd597Data::CopyVram(const void* source, void* destination, int size, bool blank) {
+    if (size <= 0) return 1;
+    std::memcpy(destination, source, static_cast<size_t>(size));
+    if (blank && size > 32) {
+        std::memset(static_cast<uint8_t*>(destination) + 32, 0, static_cast<size_t>(size - 32));
+    }
+    return 1;
+}
+
+int Qd597Data::GetLcdOrigin(int base, bool isX, int extra, int mode) {
+    if (mode == 2) return isX ? base : base + extra;
+    if (mode == 0) return isX ? base : extra + 3;
+    int x0 = 0;
+    int y0 = 0;
+    const FaceLayout& face = Owner != nullptr ? Owner->Face() : CompanionFaceLayout();
+    face.GetLcdPosition(x0, y0);
+    return isX ? x0 : y0 + extra;
+}
+
+void Qd597Data::GetCaptureSize(int zoom, int stripHeight, int* width, int* height) {
+    *width = 194 * zoom;
+    *height = 65 * zoom + stripHeight;
+}
+
+}  // namespace kv::display

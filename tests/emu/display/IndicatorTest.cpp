@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include "DisplayManager.h"
+#include "FakeFace.h"
+#include "IndicatorTable.h"
+#include "TestImages.h"
+#include "ViewWindow.h"
+
+namespace kv::display {
+namespace {
+
+using test::DrawnBounds;
+using test::SentinelImage;
+
+TEST(ScreenIndicators, CompactSlicesLandAtAThirdOfTheScale) {
+    DisplayManager view(true);
+    view.TopOffset = 5;
+    QImage target = SentinelImage(220, 40);
+    view.TargetDc = &target;
+    view.StretchIndicatorSlice(kIdbStripScreenLit, 0, 21);
+    EXPECT_EQ(DrawnBounds(target), QRect(1, 5, 7, 8));
+    EXPECT_EQ(view.StripHeight, 24);
+
+    target = SentinelImage(220, 40);
+    view.StretchIndicatorSlice(kIdbStripScreenUnlit, 21, 24);
+    EXPECT_EQ(DrawnBounds(target), QRect(8, 5, 8, 8));
+}
+
+TEST(ScreenIndicators, MainWindowSlicesLandAtTwoThirdsOfTheScale) {
+    test::FakeFace face;
+    DisplayManager view(false, &face);
+    view.FitToSize(417, 869, true);
+    QImage target = SentinelImage(417, 200);
+    view.TargetDc = &target;
+    view.StretchIndicatorSlice(kIdbStripScreenUnlit, 21, 24);
+    // The strip starts at x 16; column 21 lies 14 pixels into it.
+    EXPECT_EQ(DrawnBounds(target), QRect(30, 80, 16, 16));
+}
+
+class BufferWindow final : public ViewWindow {
+public:
+    QImage* ClientImage() override { return &image; }
+    void ClientImageChanged() override { ++repaints; }
+    QImage image = SentinelImage(200, 40);
+    int repaints = 0;
+};
+
+TEST(ScreenIndicators, WithoutTargetTheOwnerWindowIsDrawnAndRepainted) {
+    DisplayManager view(true);
+    BufferWindow window;
+    view.OwnerWindow = &window;
+    const uint8_t vram[2048] = {};
+    view.DrawViewIndicators(vram, false);
+    EXPECT_EQ(window.repaints, kIndicatorCount);
+    EXPECT_EQ(DrawnBounds(window.image).top(), 0);
+    EXPECT_EQ(DrawnBounds(window.image).height(), 8);
+}
+
+}  // namespace
+}  // namespace kv::display
