@@ -1,0 +1,10 @@
+#pragma once
+
+#include "KeySource.h"
+
+namespace kv::face {
+
+// The keys, skin and press colour of the loaded companion library.
+const KeySource& CompanionKeySource();
+
+}  // namespace kv::face
