@@ -185,3 +185,34 @@ TEST_F(SnapshotTest, RestoreReportsAFailedMemoryWrite) {
 
 }  // namespace
 }  // namespace kv::snapshot
+
+namespace kv::snapshot {
+namespace {
+
+// Without the legacy crypto module there is no RC4: the key step fails,
+// records its stage in LAST_ER, and the old snapshot stays.
+TEST_F(SnapshotTest, MissingCipherModuleIsRecordedAndKeepsTheOldSnapshot) {
+    FakeRam ram{Pattern(31)};
+    ASSERT_TRUE(MakeStore(ram).SaveMemorySnapshot());
+    const auto oldFile = ReadBytes(FilePath());
+    ASSERT_FALSE(settings.LastError().has_value());
+
+    const char* old = std::getenv("OPENSSL_MODULES");
+    const std::string saved = old ? old : "";
+    setenv("OPENSSL_MODULES", temp.Sub("no-modules").c_str(), 1);
+    ram.bytes = Pattern(32);
+    const bool savedAnyway = MakeStore(ram).SaveMemorySnapshot();
+    const bool restored = MakeStore(ram).RestoreMemorySnapshot();
+    old ? setenv("OPENSSL_MODULES", saved.c_str(), 1) : unsetenv("OPENSSL_MODULES");
+
+    EXPECT_FALSE(savedAnyway);
+    EXPECT_FALSE(restored);
+    EXPECT_EQ(ReadBytes(FilePath()), oldFile);
+    ASSERT_TRUE(settings.LastError().has_value());
+    EXPECT_EQ(*settings.LastError() & ~0xFFF, kStageCryptoContext);
+    EXPECT_TRUE(MakeStore(ram).RestoreMemorySnapshot());
+    EXPECT_EQ(ram.bytes, Pattern(31));
+}
+
+}  // namespace
+}  // namespace kv::snapshot
