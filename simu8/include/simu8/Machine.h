@@ -9,7 +9,7 @@
 namespace simu8 {
 
 enum class RunResult {
-    Budget,   // the budget ran out (or an event was handled inside); call again
+    Budget,   // the budget ran out; call again
     Service,  // the firmware rang the doorbell; takeServiceRequest() to answer
     Standby,  // in standby with no enabled request pending
     Halted,   // the core stopped itself (core.stopCause)

@@ -4,18 +4,18 @@ namespace simu8 {
 
 RunResult Machine::run(uint64_t budget, uint64_t& executed) {
     executed = 0;
-    if (core.halted()) return RunResult::Halted;
-    if (chip.serviceRequested()) return RunResult::Service;
-    if (chip.inStandby()) {
-        if (!chip.wakePending()) return RunResult::Standby;
-        chip.leaveStandby();
+    for (;;) {
+        if (core.halted()) return RunResult::Halted;
+        if (chip.serviceRequested()) return RunResult::Service;
+        if (chip.inStandby()) {
+            // Standby ends as soon as an enabled request is pending.
+            if (!chip.wakePending()) return RunResult::Standby;
+            chip.leaveStandby();
+        }
+        if (executed >= budget) return RunResult::Budget;
+        chip.clearEvent();
+        executed += core.run(budget - executed);
     }
-    chip.clearEvent();
-    executed = core.run(budget);
-    if (core.halted()) return RunResult::Halted;
-    if (chip.serviceRequested()) return RunResult::Service;
-    if (chip.inStandby() && !chip.wakePending()) return RunResult::Standby;
-    return RunResult::Budget;
 }
 
 }  // namespace simu8
