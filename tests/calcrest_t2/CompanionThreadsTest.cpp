@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Companion.h"
+
+namespace {
+
+// The simulator thread asks IsResetKey and IsBreakKey while the program may
+// still be loading the library on its own thread.
+TEST(CompanionThreads, KeyTestsMayRunWhileTheLibraryLoads) {
+    std::atomic<bool> stop{false};
+    std::atomic<int> resets{0};
+    std::vector<std::thread> askers;
+    for (int t = 0; t < 3; ++t) {
+        askers.emplace_back([&] {
+            while (!stop.load()) {
+                if (calcrest::IsResetKey(0x80, 0x01)) resets.fetch_add(1);
+                calcrest::IsBreakKey(0x10, 0x08);
+            }
+        });
+    }
+    std::string error;
+    const bool loaded = calcrest::Load(KV_BIN_DIR "/libCALCREST_T2.so", error);
+    while (loaded && resets.load() == 0) std::this_thread::yield();
+    stop = true;
+    for (std::thread& t : askers) t.join();
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_TRUE(calcrest::IsResetKey(0x80, 0x01));
+    EXPECT_FALSE(calcrest::IsResetKey(0x10, 0x08));
+}
+
+}  // namespace

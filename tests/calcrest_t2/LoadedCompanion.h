@@ -1,0 +1,16 @@
+// Tests that go through the program's loader load the freshly built library.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "Companion.h"
+
+class LoadedCompanion : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(calcrest::Load(KV_BIN_DIR "/libCALCREST_T2.so", error)) << error;
+    }
+};
