@@ -115,3 +115,18 @@ TEST_F(ProfileSettingsTest, RectanglesRoundTripThroughAFile) {
 }
 
 }  // namespace
+
+#include "ProfileHostSettings.h"
+
+namespace {
+
+TEST_F(ProfileSettingsTest, HostSettingsLiveInTheProfile) {
+    ProfileHostSettings host;
+    EXPECT_EQ(host.SnapshotPassword(), "TulipCat");
+    store.texts[QStringLiteral("SnapshotPassword")] = QStringLiteral("Other");
+    EXPECT_EQ(host.SnapshotPassword(), "Other");
+    host.WriteLastError(0x11000);
+    EXPECT_EQ(store.ints[QStringLiteral("LAST_ER")], 0x11000);
+}
+
+}  // namespace

@@ -1,0 +1,21 @@
+#include "ProfileHostSettings.h"
+
+#include "ProfileSettings.h"
+#include "ProfileStore.h"
+
+namespace {
+QString Name(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
+}  // namespace
+
+std::string ProfileHostSettings::SnapshotPassword() const {
+    return ProfileStore::Current()
+        .GetProfileString(Name(kv::settings::kSnapshotPasswordName),
+                          Name(kv::settings::kDefaultSnapshotPassword))
+        .toStdString();
+}
+
+void ProfileHostSettings::WriteLastError(int32_t code) {
+    ProfileSettings(false).WriteLastError(code);
+}
