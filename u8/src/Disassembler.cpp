@@ -1,0 +1,194 @@
+#include "u8/Disassembler.h"
+
+#include "Text.h"
+
+namespace u8 {
+
+namespace {
+
+using K = OperandKind;
+
+std::string reg(const char* prefix, unsigned n) { return prefix + std::to_string(n); }
+
+std::string signedDec(int v) { return std::to_string(v); }
+
+std::string listText(unsigned bits, bool push) {
+    // PUSH: ELR, EPSW, LR, EA (the order of transfer); POP mirrors it.
+    std::string r;
+    auto add = [&](unsigned bit, const char* name) {
+        if (!(bits & bit)) return;
+        if (!r.empty()) r += ", ";
+        r += name;
+    };
+    if (push) {
+        add(kListElrPc, "ELR");
+        add(kListEpswPsw, "EPSW");
+        add(kListLr, "LR");
+        add(kListEa, "EA");
+    } else {
+        add(kListEa, "EA");
+        add(kListLr, "LR");
+        add(kListEpswPsw, "PSW");
+        add(kListElrPc, "PC");
+    }
+    return r;
+}
+
+std::string prefixText(uint16_t p) {
+    const InstructionForm* f = decode(p);
+    if (f->op == Op::PrefixImm) return std::to_string(imm8(p)) + ":";
+    if (f->op == Op::PrefixReg) return reg("R", fieldM(p)) + ":";
+    return "DSR:";
+}
+
+bool isMemoryKind(K k) {
+    return k == K::IndERegM || k == K::Disp16ERegM || k == K::Disp6Bp || k == K::Disp6Fp ||
+           k == K::Dadr || k == K::IndEa || k == K::IndEaInc || k == K::BitDadr;
+}
+
+std::string operandText(K k, uint16_t w, uint16_t w2, uint32_t address) {
+    switch (k) {
+        case K::None: return "";
+        case K::RegN: return reg("R", fieldN(w));
+        case K::RegM: return reg("R", fieldM(w));
+        case K::ERegN: return reg("ER", fieldN(w));
+        case K::ERegM: return reg("ER", fieldM(w));
+        case K::XRegN: return reg("XR", fieldN(w));
+        case K::QRegN: return reg("QR", fieldN(w));
+        case K::ERegExtbw: return reg("ER", fieldM(w));
+        case K::CRegN: return reg("CR", fieldN(w));
+        case K::CRegM: return reg("CR", fieldM(w));
+        case K::CERegN: return reg("CER", fieldN(w));
+        case K::CXRegN: return reg("CXR", fieldN(w));
+        case K::CQRegN: return reg("CQR", fieldN(w));
+        case K::Sp: return "SP";
+        case K::Psw: return "PSW";
+        case K::Epsw: return "EPSW";
+        case K::Elr: return "ELR";
+        case K::Ecsr: return "ECSR";
+        case K::Imm8: case K::UImm8: return "#" + text::hex(imm8(w), 2);
+        case K::SImm7: return "#" + signedDec(simm7(w));
+        case K::SImm8: return "#" + signedDec(simm8(w));
+        case K::Width3: return "#" + std::to_string(bit3(w));
+        case K::Snum6: return "#" + std::to_string(snum(w));
+        case K::IndERegM: return "[" + reg("ER", fieldM(w)) + "]";
+        case K::Disp16ERegM: return text::hex(w2, 4) + "[" + reg("ER", fieldM(w)) + "]";
+        case K::Disp6Bp: return signedDec(disp6(w)) + "[BP]";
+        case K::Disp6Fp: return signedDec(disp6(w)) + "[FP]";
+        case K::Dadr: return text::hex(w2, 4);
+        case K::IndEa: return "[EA]";
+        case K::IndEaInc: return "[EA+]";
+        case K::BitRegN: return reg("R", fieldN(w)) + "." + std::to_string(bit3(w));
+        case K::BitDadr: return text::hex(w2, 4) + "." + std::to_string(bit3(w));
+        case K::Radr:
+            return text::hex((address & 0xF0000u) | relativeTarget(static_cast<uint16_t>(address), w), 5);
+        case K::Cadr: return text::hex(static_cast<uint32_t>(cadrSegment(w)) << 16 | w2, 5);
+        case K::ListPush: return listText(regList(w), true);
+        case K::ListPop: return listText(regList(w), false);
+        case K::SegImm: return "#" + std::to_string(imm8(w));
+    }
+    return "";
+}
+
+std::string dataLine(const char* directive, std::span<const uint8_t> bytes, bool words) {
+    std::string r = directive;
+    for (size_t i = 0; i < bytes.size(); i += words ? 2 : 1) {
+        r += i == 0 ? " " : ", ";
+        r += words ? text::hex(static_cast<unsigned>(bytes[i] | bytes[i + 1] << 8), 4) : text::hex(bytes[i], 2);
+    }
+    return r;
+}
+
+}  // namespace
+
+std::string formatInstruction(const InstructionForm& f, const uint16_t* words, uint32_t address,
+                              const uint16_t* prefix) {
+    std::string r(f.mnemonic);
+    const uint16_t w = words[0];
+    const uint16_t w2 = f.words == 2 ? words[1] : 0;
+    for (int i = 0; i < f.operandCount(); ++i) {
+        r += i == 0 ? " " : ", ";
+        if (prefix && isMemoryKind(f.operands[static_cast<size_t>(i)])) r += prefixText(*prefix);
+        r += operandText(f.operands[static_cast<size_t>(i)], w, w2, address);
+    }
+    return r;
+}
+
+std::vector<DisassemblyLine> disassemble(std::span<const uint8_t> bytes, uint32_t base) {
+    std::vector<DisassemblyLine> out;
+    size_t pos = 0;
+    auto word = [&](size_t at) { return static_cast<uint16_t>(bytes[at] | bytes[at + 1] << 8); };
+    auto emit = [&](size_t size, std::string text) {
+        out.push_back({static_cast<uint32_t>(base + pos),
+                       std::vector<uint8_t>(bytes.begin() + static_cast<ptrdiff_t>(pos),
+                                            bytes.begin() + static_cast<ptrdiff_t>(pos + size)),
+                       std::move(text)});
+        pos += size;
+    };
+    while (pos < bytes.size()) {
+        const uint32_t address = static_cast<uint32_t>(base + pos);
+        if ((address & 1) || pos + 2 > bytes.size()) {
+            emit(1, dataLine(".db", bytes.subspan(pos, 1), false));
+            continue;
+        }
+        const uint16_t w = word(pos);
+        const InstructionForm* f = decode(w);
+        const uint16_t* prefix = nullptr;
+        size_t start = pos;
+        if (f && f->isPrefix()) {
+            // The prefix merges with a prefixable instruction that follows it.
+            const InstructionForm* next = pos + 4 <= bytes.size() ? decode(word(pos + 2)) : nullptr;
+            if (next && next->prefixable() && pos + 2 + 2u * next->words <= bytes.size() &&
+                ((address + 2) & 0xFFFF) != 0) {
+                prefix = &w;
+                f = next;
+                start = pos + 2;
+            } else {
+                f = nullptr;
+            }
+        }
+        const size_t end = f ? start + 2u * f->words : pos + 2;
+        // A two-word instruction must not run past the data or a segment end.
+        if (!f || end > bytes.size() || ((address & 0xFFFF) + (end - pos) > 0x10000)) {
+            emit(2, dataLine(".dw", bytes.subspan(pos, 2), true));
+            continue;
+        }
+        uint16_t words[2] = {word(start), f->words == 2 ? word(start + 2) : uint16_t{0}};
+        const uint16_t prefixWord = w;
+        emit(end - pos, formatInstruction(*f, words, static_cast<uint32_t>(base + start),
+                                          prefix ? &prefixWord : nullptr));
+    }
+    return out;
+}
+
+std::string addressAndWords(uint32_t address, std::span<const uint8_t> bytes) {
+    std::string r = text::hex(address, 5);
+    r.pop_back();  // no H suffix in the comment column
+    if (r.size() > 5 && r[0] == '0') r.erase(0, 1);
+    r += " ";
+    static const char* digits = "0123456789ABCDEF";
+    for (size_t i = 0; i < bytes.size(); i += 2) {
+        r += ' ';
+        if (i + 1 < bytes.size()) {
+            r += digits[bytes[i + 1] >> 4];
+            r += digits[bytes[i + 1] & 0xF];
+        }
+        r += digits[bytes[i] >> 4];
+        r += digits[bytes[i] & 0xF];
+    }
+    return r;
+}
+
+std::string renderDisassembly(const std::vector<DisassemblyLine>& lines) {
+    std::string r;
+    if (lines.empty()) return r;
+    r += "        .org " + text::hex(lines.front().address, 5) + "\n";
+    for (const auto& l : lines) {
+        std::string line = "        " + l.text;
+        if (line.size() < 40) line.resize(40, ' ');
+        r += line + " ; " + addressAndWords(l.address, l.bytes) + "\n";
+    }
+    return r;
+}
+
+}  // namespace u8

@@ -1,0 +1,249 @@
+#include "Expression.h"
+
+#include <cctype>
+
+#include "Registers.h"
+#include "Text.h"
+
+namespace u8::as {
+
+namespace {
+
+class Parser {
+public:
+    Parser(std::string_view s, SymbolTable& symbols, std::string_view scope)
+        : s_(s), symbols_(symbols), scope_(scope) {}
+
+    Expr run(std::string& error) {
+        skipSpace();
+        if (pos_ >= s_.size()) fail("expression expected");
+        else parseBinary(0);
+        skipSpace();
+        if (error_.empty() && pos_ < s_.size())
+            fail("unexpected '" + std::string(s_.substr(pos_)) + "' in expression");
+        error = error_;
+        if (!error_.empty()) expr_.nodes.clear();
+        return std::move(expr_);
+    }
+
+private:
+    struct BinOp {
+        std::string_view token;
+        NodeKind kind;
+        int precedence;
+    };
+    // Longer tokens before their prefixes ("<<" before "<").
+    static constexpr BinOp kBinOps[] = {
+        {"||", NodeKind::LogOr, 1}, {"&&", NodeKind::LogAnd, 2}, {"|", NodeKind::Or, 3},
+        {"^", NodeKind::Xor, 4},    {"&", NodeKind::And, 5},     {"==", NodeKind::Eq, 6},
+        {"!=", NodeKind::Ne, 6},    {"<<", NodeKind::Shl, 8},    {">>", NodeKind::Shr, 8},
+        {"<=", NodeKind::Le, 7},    {">=", NodeKind::Ge, 7},     {"<", NodeKind::Lt, 7},
+        {">", NodeKind::Gt, 7},     {"+", NodeKind::Add, 9},     {"-", NodeKind::Sub, 9},
+        {"*", NodeKind::Mul, 10},   {"/", NodeKind::Div, 10},    {"%", NodeKind::Mod, 10},
+    };
+
+    void fail(std::string message) {
+        if (error_.empty()) error_ = std::move(message);
+    }
+    void skipSpace() {
+        while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+    }
+    int32_t add(Node n) {
+        expr_.nodes.push_back(n);
+        return static_cast<int32_t>(expr_.nodes.size() - 1);
+    }
+
+    const BinOp* peekBinOp() {
+        skipSpace();
+        for (const auto& op : kBinOps) {
+            if (s_.substr(pos_, op.token.size()) != op.token) continue;
+            // "&" is not the start of "&&", "|" not of "||".
+            if (op.token.size() == 1 && pos_ + 1 < s_.size() && s_[pos_ + 1] == op.token[0] &&
+                (op.token[0] == '&' || op.token[0] == '|'))
+                continue;
+            return &op;
+        }
+        return nullptr;
+    }
+
+    int32_t parseBinary(int minPrecedence) {
+        int32_t left = parseUnary();
+        while (error_.empty()) {
+            const BinOp* op = peekBinOp();
+            if (!op || op->precedence < minPrecedence) break;
+            pos_ += op->token.size();
+            const int32_t right = parseBinary(op->precedence + 1);
+            left = add(Node{op->kind, 0, left, right});
+        }
+        return left;
+    }
+
+    int32_t parseUnary() {
+        skipSpace();
+        if (pos_ >= s_.size()) {
+            fail("expression ends early");
+            return add(Node{NodeKind::Number});
+        }
+        const char c = s_[pos_];
+        auto unary = [&](NodeKind k, size_t len) {
+            pos_ += len;
+            const int32_t a = parseUnary();
+            return add(Node{k, 0, a});
+        };
+        if (c == '-') return unary(NodeKind::Neg, 1);
+        if (c == '+') { ++pos_; return parseUnary(); }
+        if (c == '~') return unary(NodeKind::Not, 1);
+        if (c == '!' && s_.substr(pos_, 2) != "!=") return unary(NodeKind::LogNot, 1);
+        if (text::isIdentStart(c)) {
+            size_t end = pos_;
+            while (end < s_.size() && text::isIdentChar(s_[end])) ++end;
+            const std::string word = text::upper(s_.substr(pos_, end - pos_));
+            NodeKind k{};
+            bool isOperator = true;
+            if (word == "LOW") k = NodeKind::Low;
+            else if (word == "HIGH") k = NodeKind::High;
+            else if (word == "SEG" || word == "SEGMENT") k = NodeKind::Seg;
+            else if (word == "OFFSET") k = NodeKind::Offset;
+            else isOperator = false;
+            if (isOperator) return unary(k, end - pos_);
+        }
+        return parsePrimary();
+    }
+
+    int32_t parsePrimary() {
+        const char c = s_[pos_];
+        if (c == '(') {
+            ++pos_;
+            const int32_t inner = parseBinary(0);
+            skipSpace();
+            if (pos_ >= s_.size() || s_[pos_] != ')') fail("missing ')'");
+            else ++pos_;
+            return inner;
+        }
+        if (c == '$' && (pos_ + 1 >= s_.size() || !text::isIdentChar(s_[pos_ + 1]))) {
+            ++pos_;
+            return add(Node{NodeKind::Here});
+        }
+        if (std::isdigit(static_cast<unsigned char>(c))) {
+            size_t end = pos_;
+            while (end < s_.size() && text::isIdentChar(s_[end])) ++end;
+            const std::string_view token = s_.substr(pos_, end - pos_);
+            pos_ = end;
+            auto v = text::parseNumber(token);
+            if (!v) fail("bad number '" + std::string(token) + "'");
+            return add(Node{NodeKind::Number, v.value_or(0)});
+        }
+        if (c == '\'') {
+            size_t end = pos_ + 1;
+            while (end < s_.size() && s_[end] != '\'') end += (s_[end] == '\\') ? 2 : 1;
+            if (end >= s_.size()) {
+                fail("unterminated character literal");
+                return add(Node{NodeKind::Number});
+            }
+            auto body = text::unescape(s_.substr(pos_ + 1, end - pos_ - 1));
+            pos_ = end + 1;
+            if (!body || body->size() != 1) fail("a character literal holds one character");
+            return add(Node{NodeKind::Number, body && !body->empty() ? static_cast<uint8_t>((*body)[0]) : 0});
+        }
+        if (text::isIdentStart(c) || (c == '.' && pos_ + 1 < s_.size() && text::isIdentStart(s_[pos_ + 1]))) {
+            size_t end = pos_ + 1;
+            while (end < s_.size() && text::isIdentChar(s_[end])) ++end;
+            const std::string_view name = s_.substr(pos_, end - pos_);
+            pos_ = end;
+            if (parseRegister(name)) fail("register " + std::string(name) + " is not allowed in an expression");
+            return add(Node{NodeKind::Symbol, symbols_.intern(qualify(name, scope_))});
+        }
+        fail("unexpected '" + std::string(1, c) + "' in expression");
+        ++pos_;
+        return add(Node{NodeKind::Number});
+    }
+
+    std::string_view s_;
+    SymbolTable& symbols_;
+    std::string_view scope_;
+    size_t pos_ = 0;
+    Expr expr_;
+    std::string error_;
+};
+
+// Arithmetic wraps in 64 bits instead of overflowing.
+int64_t wrap(uint64_t v) { return static_cast<int64_t>(v); }
+
+struct Evaluator {
+    const Expr& e;
+    const SymbolTable& symbols;
+    int64_t here;
+    EvalResult result;
+
+    int64_t eval(int32_t i) {
+        const Node& n = e.nodes[static_cast<size_t>(i)];
+        switch (n.kind) {
+            case NodeKind::Number: return n.value;
+            case NodeKind::Here: return here;
+            case NodeKind::Symbol: {
+                const Symbol& s = symbols[static_cast<uint32_t>(n.value)];
+                if (!s.defined && result.ok()) {
+                    result.error = EvalResult::Error::Undefined;
+                    result.symbol = static_cast<uint32_t>(n.value);
+                }
+                return s.value;
+            }
+            default: break;
+        }
+        const int64_t a = eval(n.a);
+        switch (n.kind) {
+            case NodeKind::Neg: return wrap(0 - static_cast<uint64_t>(a));
+            case NodeKind::Not: return ~a;
+            case NodeKind::LogNot: return a == 0;
+            case NodeKind::Low: return a & 0xFF;
+            case NodeKind::High: return (a >> 8) & 0xFF;
+            case NodeKind::Seg: return (a >> 16) & 0xFF;
+            case NodeKind::Offset: return a & 0xFFFF;
+            default: break;
+        }
+        const int64_t b = eval(n.b);
+        switch (n.kind) {
+            case NodeKind::Mul: return wrap(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+            case NodeKind::Div:
+            case NodeKind::Mod:
+                if (b == 0) {
+                    if (result.ok()) result.error = EvalResult::Error::DivideByZero;
+                    return 0;
+                }
+                if (b == -1) return n.kind == NodeKind::Div ? wrap(0 - static_cast<uint64_t>(a)) : 0;
+                return n.kind == NodeKind::Div ? a / b : a % b;
+            case NodeKind::Add: return wrap(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+            case NodeKind::Sub: return wrap(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+            case NodeKind::Shl: return (b < 0 || b > 63) ? 0 : static_cast<int64_t>(static_cast<uint64_t>(a) << b);
+            case NodeKind::Shr: return (b < 0 || b > 63) ? (a < 0 ? -1 : 0) : a >> b;
+            case NodeKind::Lt: return a < b;
+            case NodeKind::Le: return a <= b;
+            case NodeKind::Gt: return a > b;
+            case NodeKind::Ge: return a >= b;
+            case NodeKind::Eq: return a == b;
+            case NodeKind::Ne: return a != b;
+            case NodeKind::And: return a & b;
+            case NodeKind::Xor: return a ^ b;
+            case NodeKind::Or: return a | b;
+            case NodeKind::LogAnd: return (a != 0) && (b != 0);
+            case NodeKind::LogOr: return (a != 0) || (b != 0);
+            default: return 0;
+        }
+    }
+};
+
+}  // namespace
+
+Expr parseExpression(std::string_view text, SymbolTable& symbols, std::string_view scope,
+                     std::string& error) {
+    return Parser(text::trim(text), symbols, scope).run(error);
+}
+
+EvalResult evaluate(const Expr& e, const SymbolTable& symbols, int64_t here) {
+    Evaluator ev{e, symbols, here, {}};
+    if (e.nodes.empty()) return ev.result;
+    ev.result.value = ev.eval(static_cast<int32_t>(e.nodes.size() - 1));
+    return ev.result;
+}
+
+}  // namespace u8::as

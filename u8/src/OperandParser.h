@@ -1,0 +1,16 @@
+// Turns the text of one operand into an Operand.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "Statement.h"
+
+namespace u8::as {
+
+// `bitSyntax` selects the Rn.b / expr.b reading (SB, RB, TB). On failure
+// `error` says what is wrong.
+Operand parseOperand(std::string_view text, bool bitSyntax, SymbolTable& symbols,
+                     std::string_view scope, std::string& error);
+
+}  // namespace u8::as

@@ -1,0 +1,54 @@
+#include "Registers.h"
+
+#include <array>
+
+#include "Text.h"
+
+namespace u8::as {
+
+namespace {
+struct Family {
+    std::string_view prefix;
+    RegClass cls;
+    int step;
+};
+// Longer prefixes first so "CER" is not read as "C" + "ER".
+constexpr std::array<Family, 8> kFamilies{{
+    {"CER", RegClass::CER, 2}, {"CXR", RegClass::CXR, 4}, {"CQR", RegClass::CQR, 8},
+    {"CR", RegClass::CR, 1},   {"ER", RegClass::ER, 2},   {"XR", RegClass::XR, 4},
+    {"QR", RegClass::QR, 8},   {"R", RegClass::R, 1},
+}};
+struct Fixed {
+    std::string_view name;
+    RegClass cls;
+};
+constexpr std::array<Fixed, 9> kFixed{{
+    {"SP", RegClass::Sp}, {"PSW", RegClass::Psw}, {"EPSW", RegClass::Epsw},
+    {"ELR", RegClass::Elr}, {"ECSR", RegClass::Ecsr}, {"LR", RegClass::Lr},
+    {"EA", RegClass::Ea}, {"PC", RegClass::Pc}, {"DSR", RegClass::Dsr},
+}};
+}  // namespace
+
+std::optional<RegisterName> parseRegister(std::string_view name) {
+    if (name.size() < 2 || name.size() > 5) return std::nullopt;
+    if (text::equalsNoCase(name, "BP")) return RegisterName{RegClass::ER, 12, true, false};
+    if (text::equalsNoCase(name, "FP")) return RegisterName{RegClass::ER, 14, true, false};
+    for (const auto& f : kFixed)
+        if (text::equalsNoCase(name, f.name)) return RegisterName{f.cls, 0, false, false};
+    for (const auto& f : kFamilies) {
+        if (name.size() <= f.prefix.size() || !text::equalsNoCase(name.substr(0, f.prefix.size()), f.prefix))
+            continue;
+        const std::string_view digits = name.substr(f.prefix.size());
+        if (digits.size() > 2 || (digits.size() == 2 && digits[0] == '0')) return std::nullopt;
+        int n = 0;
+        for (char c : digits) {
+            if (c < '0' || c > '9') return std::nullopt;
+            n = n * 10 + (c - '0');
+        }
+        if (n > 15) return std::nullopt;
+        return RegisterName{f.cls, n, false, n % f.step != 0};
+    }
+    return std::nullopt;
+}
+
+}  // namespace u8::as

@@ -1,0 +1,27 @@
+// Register names as the assembler reads them.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace u8::as {
+
+enum class RegClass : uint8_t {
+    R, ER, XR, QR,       // general registers
+    CR, CER, CXR, CQR,   // coprocessor registers
+    Sp, Psw, Epsw, Elr, Ecsr, Lr, Ea, Pc, Dsr,
+};
+
+struct RegisterName {
+    RegClass cls;
+    int number = 0;        // register number for R..CQR
+    bool bpFpSpelling = false;  // written as BP or FP
+    bool badParity = false;     // e.g. ER3, XR2: a register name with an unusable number
+};
+
+// Recognises a register name (case-insensitive). Names such as ER3 come back
+// with badParity set so the caller can say what is wrong.
+std::optional<RegisterName> parseRegister(std::string_view name);
+
+}  // namespace u8::as

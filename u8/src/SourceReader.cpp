@@ -1,0 +1,353 @@
+// Reading sources: lines, .include, .macro/.rept blocks and conditionals.
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "Assembly.h"
+#include "InstructionEncoder.h"
+#include "Text.h"
+
+namespace u8::as {
+
+namespace {
+
+std::pair<std::string_view, std::string_view> firstWord(std::string_view line) {
+    size_t i = 0;
+    while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
+    return {line.substr(0, i), text::trim(line.substr(i))};
+}
+
+std::optional<std::string> readDiskFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+bool isIdentifier(std::string_view s) {
+    if (s.empty() || !text::isIdentStart(s[0])) return false;
+    for (char c : s)
+        if (!text::isIdentChar(c)) return false;
+    return true;
+}
+
+// Replaces \param, \@ (expansion number) and \() (nothing) in a macro line.
+std::string substitute(std::string_view line, const Macro& m, const std::vector<std::string>& values,
+                       uint64_t expansion) {
+    std::string out;
+    out.reserve(line.size() + 16);
+    for (size_t i = 0; i < line.size(); ++i) {
+        if (line[i] != '\\' || i + 1 >= line.size()) {
+            out += line[i];
+            continue;
+        }
+        const char next = line[i + 1];
+        if (next == '@') {
+            out += std::to_string(expansion);
+            ++i;
+            continue;
+        }
+        if (next == '(' && i + 2 < line.size() && line[i + 2] == ')') {
+            i += 2;
+            continue;
+        }
+        size_t end = i + 1;
+        while (end < line.size() && text::isIdentChar(line[end])) ++end;
+        const std::string_view name = line.substr(i + 1, end - i - 1);
+        bool replaced = false;
+        for (size_t p = 0; p < m.params.size() && !replaced; ++p) {
+            if (m.params[p] == name) {
+                out += values[p];
+                i = end - 1;
+                replaced = true;
+            }
+        }
+        if (!replaced) out += line[i];
+    }
+    return out;
+}
+
+}  // namespace
+
+Assembly::Assembly(const AssemblerOptions& options) : options_(options) {}
+
+uint32_t Assembly::addFile(const std::string& path) {
+    files_.push_back(path);
+    return static_cast<uint32_t>(files_.size() - 1);
+}
+
+bool Assembly::active() const { return conditions_.empty() || conditions_.back().active; }
+
+void Assembly::defineCommandLineSymbols() {
+    for (const auto& [name, value] : options_.defines) {
+        const uint32_t sym = symbols_.intern(name);
+        if (!isIdentifier(name) || isReservedName(name)) {
+            errors_.push_back({"(command line)", 0, "bad symbol name '" + name + "' in -D"});
+            continue;
+        }
+        claimed_.resize(symbols_.size());
+        claimed_[sym] = true;
+        symbols_[sym].value = value;
+        symbols_[sym].defined = true;
+    }
+}
+
+void Assembly::readSource(std::string_view source, uint32_t file, int depth) {
+    uint32_t lineNo = 0;
+    size_t pos = 0;
+    while (pos <= source.size() && !tooManyErrors_) {
+        size_t nl = source.find('\n', pos);
+        if (nl == std::string_view::npos) nl = source.size();
+        if (nl == source.size() && pos == source.size() && pos > 0) break;  // after the last newline
+        std::string_view line = source.substr(pos, nl - pos);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ++lineNo;
+        const Location here{file, lineNo};
+        processLine(line, Origin{here, here, 0}, depth);
+        if (nl == source.size()) break;
+        pos = nl + 1;
+    }
+}
+
+void Assembly::processLine(std::string_view raw, const Origin& o, int depth) {
+    const std::string_view line = text::trim(raw.substr(0, text::commentStart(raw)));
+    if (block_) {
+        handleBlockCollection(line, raw);
+        return;
+    }
+    const auto [word, rest] = firstWord(line);
+    const std::string upperWord = text::upper(word);
+    if (handleConditional(upperWord, rest, o)) return;
+    if (!active()) return;
+    if (upperWord == ".MACRO") {
+        beginMacro(rest, o, depth);
+        return;
+    }
+    if (upperWord == ".REPT") {
+        int64_t count = 0;
+        Expr e = {};
+        std::string err;
+        e = parseExpression(rest, symbols_, scope_, err);
+        if (!err.empty()) {
+            error(o, ".rept: " + err);
+        } else if (evaluateNow(e, 0, count, o, ".rept") && (count < 0 || count > 100000)) {
+            error(o, ".rept count " + std::to_string(count) + " out of range 0..100000");
+            count = 0;
+        }
+        block_ = Block{false, 0, {}, count, depth, o};
+        return;
+    }
+    if (upperWord == ".ENDM" || upperWord == ".ENDR") {
+        error(o, std::string(word) + " without " + (upperWord == ".ENDM" ? ".macro" : ".rept"));
+        return;
+    }
+    parseStatement(line, raw, o, depth);
+}
+
+void Assembly::handleBlockCollection(std::string_view line, std::string_view raw) {
+    const std::string word = text::upper(firstWord(line).first);
+    Block& b = *block_;
+    if (word == ".MACRO" || word == ".REPT") {
+        ++b.nesting;
+    } else if (word == ".ENDM" || word == ".ENDR") {
+        if (b.nesting > 0) {
+            --b.nesting;
+        } else {
+            if ((word == ".ENDM") != b.isMacro) {
+                error(b.where, word + " closes a " + (b.isMacro ? ".macro" : ".rept") + " block");
+                block_.reset();
+                return;
+            }
+            Block done = std::move(*block_);
+            block_.reset();
+            if (!done.isMacro) {
+                expandRept(done);
+                return;
+            }
+            const std::string key = text::upper(done.macro.name);
+            if (macros_.contains(key)) {
+                error(done.where, "macro '" + done.macro.name + "' is already defined");
+                return;
+            }
+            contexts_.push_back(done.macro.name);
+            done.macro.context = static_cast<uint32_t>(contexts_.size() - 1);
+            macros_.emplace(key, std::move(done.macro));
+            return;
+        }
+    }
+    b.macro.body.emplace_back(raw);  // a .rept block keeps its lines there too
+}
+
+bool Assembly::handleConditional(std::string_view word, std::string_view rest, const Origin& o) {
+    if (word == ".IF" || word == ".IFDEF" || word == ".IFNDEF") {
+        const bool parentActive = active();
+        bool cond = false;
+        if (parentActive) {
+            if (word == ".IF") {
+                std::string err;
+                Expr e = parseExpression(rest, symbols_, scope_, err);
+                int64_t v = 0;
+                if (!err.empty()) error(o, ".if: " + err);
+                else if (evaluateNow(e, 0, v, o, ".if")) cond = v != 0;
+            } else {
+                const std::string name = qualify(text::trim(rest), scope_);
+                if (!isIdentifier(text::trim(rest))) error(o, std::string(word) + " needs a symbol name");
+                auto sym = symbols_.find(name);
+                const bool defined = sym && *sym < claimed_.size() && claimed_[*sym];
+                cond = (word == ".IFDEF") == defined;
+            }
+        }
+        conditions_.push_back({parentActive && cond, cond, false, parentActive, o});
+        return true;
+    }
+    if (word == ".ELSEIF" || word == ".ELSE" || word == ".ENDIF") {
+        if (conditions_.empty()) {
+            error(o, std::string(word) + " without .if");
+            return true;
+        }
+        Condition& c = conditions_.back();
+        if (word == ".ENDIF") {
+            conditions_.pop_back();
+            return true;
+        }
+        if (c.seenElse) {
+            error(o, std::string(word) + " after .else");
+            return true;
+        }
+        bool cond = true;
+        if (word == ".ELSEIF" && c.parentActive && !c.taken) {
+            std::string err;
+            Expr e = parseExpression(rest, symbols_, scope_, err);
+            int64_t v = 0;
+            if (!err.empty()) error(o, ".elseif: " + err);
+            cond = err.empty() && evaluateNow(e, 0, v, o, ".elseif") && v != 0;
+        }
+        if (word == ".ELSE") c.seenElse = true;
+        c.active = c.parentActive && !c.taken && cond;
+        c.taken = c.taken || c.active;
+        return true;
+    }
+    return false;
+}
+
+void Assembly::beginMacro(std::string_view rest, const Origin& o, int depth) {
+    auto [name, params] = firstWord(rest);
+    if (!name.empty() && name.back() == ',') name.remove_suffix(1);
+    Block b{true, 0, {}, 0, depth, o};
+    b.macro.name = std::string(name);
+    b.macro.defined = o.inner;
+    if (!isIdentifier(name)) {
+        error(o, ".macro needs a name");
+    } else if (isMnemonic(text::upper(name)) || isReservedName(name)) {
+        error(o, "macro name '" + std::string(name) + "' is an instruction or register name");
+    }
+    if (!params.empty()) {
+        for (std::string_view p : text::splitTopLevel(params, ',')) {
+            std::optional<std::string> def;
+            const size_t eq = p.find('=');
+            if (eq != std::string_view::npos) {
+                def = std::string(text::trim(p.substr(eq + 1)));
+                p = text::trim(p.substr(0, eq));
+            }
+            if (!isIdentifier(p)) error(o, "bad macro parameter '" + std::string(p) + "'");
+            b.macro.params.emplace_back(p);
+            b.macro.defaults.push_back(def);
+        }
+    }
+    block_ = std::move(b);
+}
+
+void Assembly::expandMacro(const Macro& m, std::string_view args, const Origin& o, int depth) {
+    if (depth >= kMaxDepth) {
+        error(o, "macro '" + m.name + "' nested more than " + std::to_string(kMaxDepth) +
+                     " deep (does it call itself?)");
+        return;
+    }
+    std::vector<std::string_view> given;
+    if (!text::trim(args).empty()) given = text::splitTopLevel(args, ',');
+    if (given.size() > m.params.size()) {
+        error(o, "macro '" + m.name + "' takes " + std::to_string(m.params.size()) + " argument(s), " +
+                     std::to_string(given.size()) + " given");
+        return;
+    }
+    std::vector<std::string> values(m.params.size());
+    for (size_t i = 0; i < m.params.size(); ++i) {
+        if (i < given.size() && !given[i].empty()) values[i] = std::string(given[i]);
+        else if (m.defaults[i]) values[i] = *m.defaults[i];
+        else if (i >= given.size()) {
+            error(o, "macro '" + m.name + "': missing argument '" + m.params[i] + "'");
+            return;
+        }
+    }
+    const uint64_t expansion = ++expansionCount_;
+    for (size_t k = 0; k < m.body.size() && !tooManyErrors_; ++k) {
+        const std::string line = substitute(m.body[k], m, values, expansion);
+        const Origin child{o.loc, {m.defined.file, m.defined.line + 1 + static_cast<uint32_t>(k)}, m.context};
+        processLine(line, child, depth + 1);
+    }
+}
+
+void Assembly::expandRept(const Block& b) {
+    if (b.depth >= kMaxDepth) {
+        error(b.where, ".rept nested too deep");
+        return;
+    }
+    for (int64_t r = 0; r < b.repeat && !tooManyErrors_; ++r) {
+        for (size_t k = 0; k < b.macro.body.size(); ++k) {
+            const Origin child{b.where.loc, {b.where.inner.file, b.where.inner.line + 1 + static_cast<uint32_t>(k)},
+                               b.where.context};
+            processLine(b.macro.body[k], child, b.depth + 1);
+        }
+    }
+}
+
+std::optional<std::string> Assembly::resolveInclude(std::string_view name, const Origin& o) {
+    namespace fs = std::filesystem;
+    const fs::path requested{std::string(name)};
+    std::vector<fs::path> candidates;
+    if (requested.is_absolute()) {
+        candidates.push_back(requested);
+    } else {
+        candidates.push_back(fs::path(files_[o.inner.file]).parent_path() / requested);
+        for (const auto& dir : options_.includeDirs) candidates.push_back(fs::path(dir) / requested);
+    }
+    auto read = options_.readFile ? options_.readFile : readDiskFile;
+    for (const auto& c : candidates) {
+        if (auto content = read(c.lexically_normal().string())) {
+            const uint32_t file = addFile(c.lexically_normal().string());
+            (void)file;
+            return content;
+        }
+    }
+    return std::nullopt;
+}
+
+void Assembly::handleInclude(std::string_view rest, const Origin& o, int depth, Statement* binaryInto) {
+    const char* directive = binaryInto ? ".incbin" : ".include";
+    rest = text::trim(rest);
+    if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') {
+        error(o, std::string(directive) + " needs a quoted file name");
+        return;
+    }
+    if (depth >= kMaxDepth) {
+        error(o, "includes nested more than " + std::to_string(kMaxDepth) + " deep");
+        return;
+    }
+    const std::string_view name = rest.substr(1, rest.size() - 2);
+    auto content = resolveInclude(name, o);
+    if (!content) {
+        error(o, "cannot open " + std::string(directive) + " file '" + std::string(name) + "'");
+        return;
+    }
+    if (binaryInto) {
+        binaryInto->blob.assign(content->begin(), content->end());
+        binaryInto->size = static_cast<uint32_t>(binaryInto->blob.size());
+        return;
+    }
+    readSource(*content, static_cast<uint32_t>(files_.size() - 1), depth + 1);
+}
+
+}  // namespace u8::as

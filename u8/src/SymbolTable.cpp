@@ -1,0 +1,35 @@
+#include "SymbolTable.h"
+
+#include "Registers.h"
+#include "Text.h"
+
+namespace u8::as {
+
+uint32_t SymbolTable::intern(std::string_view name) {
+    auto it = index_.find(std::string(name));
+    if (it != index_.end()) return it->second;
+    const auto i = static_cast<uint32_t>(symbols_.size());
+    symbols_.push_back(Symbol{std::string(name), 0, false, false, {}});
+    index_.emplace(std::string(name), i);
+    return i;
+}
+
+std::optional<uint32_t> SymbolTable::find(std::string_view name) const {
+    auto it = index_.find(std::string(name));
+    if (it == index_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::string qualify(std::string_view name, std::string_view scope) {
+    if (name.empty() || name[0] != '.') return std::string(name);
+    return std::string(scope) + std::string(name);
+}
+
+bool isReservedName(std::string_view name) {
+    if (parseRegister(name)) return true;
+    for (const char* op : {"LOW", "HIGH", "SEG", "SEGMENT", "OFFSET"})
+        if (text::equalsNoCase(name, op)) return true;
+    return false;
+}
+
+}  // namespace u8::as
