@@ -37,6 +37,22 @@ TEST(ScreenIndicators, MainWindowSlicesLandAtTwoThirdsOfTheScale) {
     EXPECT_EQ(DrawnBounds(target), QRect(30, 80, 16, 16));
 }
 
+TEST(CaptureIndicators, SlicesAreCopiedUnscaledBesideTheMargin) {
+    DisplayManager view(true);
+    QImage picture = SentinelImage(388, 147);
+    view.CaptureZoom = 2;
+    view.CaptureDc = &picture;
+    view.BlitIndicatorSlice(kIdbStripZoom2Lit, 363, 20);  // the last slice: columns 363..382
+    EXPECT_EQ(DrawnBounds(picture), QRect(365, 2, 20, 17));
+
+    picture = SentinelImage(388, 147);
+    const uint8_t vram[2048] = {};
+    view.CaptureZoom = 5;
+    view.DrawViewIndicators(vram, true);
+    EXPECT_EQ(view.CaptureZoom, 1);
+    EXPECT_EQ(DrawnBounds(picture), QRect(1, 1, 191, 8));
+}
+
 class BufferWindow final : public ViewWindow {
 public:
     QImage* ClientImage() override { return &image; }
