@@ -1,0 +1,418 @@
+; Decimal floating point.
+;
+; A number (NUMSZ bytes): sign byte (1 = negative), a byte unused, a signed
+; 16-bit exponent, NDIGITS decimal digits one to a byte, d0.d1d2... x 10^exp,
+; d0 not 0 unless the number is 0 (then sign and exponent are 0 as well).
+; Exponents run from -99 to 99.
+;
+; The operations work on FA and FB (FA := FA op FB) through W, 32 working
+; digits wide enough for every exact sum and product, and round once, half
+; away from zero, to NDIGITS digits: the exact result's first dropped digit
+; decides. They return R0 = 0, or 1 when the result overflows; a result below
+; 10^-99 becomes 0.
+
+fa_zero:
+        MOV     ER0, #0
+        MOV     ER2, #0
+        LEA     FA
+        ST      XR0, [EA+]
+        ST      XR0, [EA+]
+        ST      XR0, [EA+]
+        ST      XR0, [EA+]
+        ST      XR0, [EA+]
+        RT
+
+w_clear:
+        MOV     ER0, #0
+        MOV     ER2, #0
+        LEA     W
+        ST      XR0, [EA+]
+        ST      XR0, [EA+]
+        ST      XR0, [EA+]
+        ST      XR0, [EA+]
+        ST      XR0, [EA+]
+        ST      XR0, [EA+]
+        ST      XR0, [EA+]
+        ST      XR0, [EA+]
+        RT
+
+; f_neg: FA := -FA.
+f_neg:
+        L       R0, FA+N_DIG
+        BEQ     fn_done
+        L       R0, FA+N_SIGN
+        XOR     R0, #1
+        ST      R0, FA+N_SIGN
+fn_done:
+        RT
+
+; f_sub: FA := FA - FB (FB is changed).
+f_sub:
+        L       R0, FB+N_SIGN
+        XOR     R0, #1
+        ST      R0, FB+N_SIGN
+; f_add: FA := FA + FB (FB may be changed).
+f_add:
+        PUSH    LR
+        L       R0, FB+N_DIG
+        BEQ     fa_ok
+        L       R0, FA+N_DIG
+        BNE     fa_both
+        MOV     R0, #20H                ; FA := FB
+        MOV     R1, #0D6H
+        MOV     R2, #00H
+        MOV     R3, #0D6H
+        BL      num_copy
+fa_ok:
+        MOV     R0, #0
+        POP     PC
+fa_both:
+        BL      mag_cmp
+        CMP     R0, #0FFH
+        BNE     fa_ordered
+        BL      swap_fa_fb
+        MOV     R0, #1
+fa_ordered:
+        ; Now |FA| >= |FB|; R0 = 0 when they are equal.
+        MOV     R8, #0                  ; 0 add, 1 subtract the magnitudes
+        L       R1, FA+N_SIGN
+        L       R2, FB+N_SIGN
+        CMP     R1, R2
+        BEQ     fa_same
+        MOV     R8, #1
+        CMP     R0, #0
+        BNE     fa_same
+        BL      fa_zero                 ; x - x
+        BAL     fa_ok
+fa_same:
+        L       R0, FA+N_SIGN
+        ST      R0, WSIGN
+        L       ER0, FA+N_EXP
+        ST      ER0, WEXP
+        L       ER2, FB+N_EXP
+        SUB     R0, R2
+        SUBC    R1, R3                  ; ER0 = shift of FB, >= 0
+        CMP     R1, #0
+        BNE     fa_ok                   ; FB below FA's last digit and the rounding digit
+        CMP     R0, #16
+        BGE     fa_ok
+        PUSH    R8
+        PUSH    R0
+        BL      w_clear
+        MOV     ER2, #0
+fa_load:
+        L       R4, FA+N_DIG[ER2]
+        ST      R4, W+1[ER2]
+        ADD     ER2, #1
+        CMP     R2, #NDIGITS
+        BLT     fa_load
+        POP     R0
+        POP     R8
+        ; W[1+shift+j] +/-= FB[j], j from 14 down to 0.
+        MOV     R4, R0
+        ADD     R4, #NDIGITS-1
+        MOV     R5, #0
+        MOV     ER6, #NDIGITS-1
+        MOV     R9, #NDIGITS
+        MOV     R10, #0                 ; carry or borrow
+fa_digit:
+        L       R2, W+1[ER4]
+        L       R3, FB+N_DIG[ER6]
+        CMP     R8, #0
+        BNE     fa_digit_sub
+        ADD     R2, R3
+        ADD     R2, R10
+        MOV     R10, #0
+        CMP     R2, #10
+        BLT     fa_digit_put
+        ADD     R2, #-10
+        MOV     R10, #1
+        BAL     fa_digit_put
+fa_digit_sub:
+        SUB     R2, R3
+        SUB     R2, R10
+        MOV     R10, #0
+        CMP     R2, #80H
+        BLT     fa_digit_put
+        ADD     R2, #10
+        MOV     R10, #1
+fa_digit_put:
+        ST      R2, W+1[ER4]
+        ADD     ER4, #-1
+        ADD     ER6, #-1
+        ADD     R9, #-1
+        BNE     fa_digit
+        ; The carry or borrow runs on towards W[0].
+fa_carry:
+        CMP     R10, #0
+        BEQ     fa_norm
+        L       R2, W+1[ER4]
+        CMP     R8, #0
+        BNE     fa_carry_sub
+        ADD     R2, #1
+        MOV     R10, #0
+        CMP     R2, #10
+        BLT     fa_carry_put
+        MOV     R2, #0
+        MOV     R10, #1
+        BAL     fa_carry_put
+fa_carry_sub:
+        ADD     R2, #-1
+        MOV     R10, #0
+        CMP     R2, #80H
+        BLT     fa_carry_put
+        MOV     R2, #9
+        MOV     R10, #1
+fa_carry_put:
+        ST      R2, W+1[ER4]
+        ADD     ER4, #-1
+        BAL     fa_carry
+fa_norm:
+        BL      w_finish
+        POP     PC
+
+; mag_cmp: compares |FA| with |FB|, both not 0. R0 = 1 greater, 0 equal,
+; 0FFH less.
+mag_cmp:
+        L       ER0, FA+N_EXP
+        L       ER2, FB+N_EXP
+        CMP     ER0, ER2
+        BGTS    mc_gt
+        BLTS    mc_lt
+        MOV     ER4, #0
+mc_loop:
+        L       R0, FA+N_DIG[ER4]
+        L       R1, FB+N_DIG[ER4]
+        CMP     R0, R1
+        BGT     mc_gt
+        BLT     mc_lt
+        ADD     ER4, #1
+        CMP     R4, #NDIGITS
+        BLT     mc_loop
+        MOV     R0, #0
+        RT
+mc_gt:
+        MOV     R0, #1
+        RT
+mc_lt:
+        MOV     R0, #0FFH
+        RT
+
+swap_fa_fb:
+        MOV     ER4, #0
+sw_loop:
+        L       R0, FA[ER4]
+        L       R1, FB[ER4]
+        ST      R1, FA[ER4]
+        ST      R0, FB[ER4]
+        ADD     ER4, #1
+        CMP     R4, #NUMSZ
+        BLT     sw_loop
+        RT
+
+; w_finish: FA := W rounded, where W[p] weighs 10^(WEXP + 1 - p) and W[17..]
+; matters only as far as the rounding digit. Sign from WSIGN.
+w_finish:
+        MOV     ER4, #0
+wf_scan:
+        L       R2, W[ER4]
+        BNE     wf_found
+        ADD     ER4, #1
+        CMP     R4, #17
+        BLT     wf_scan
+        BL      fa_zero
+        MOV     R0, #0
+        RT
+wf_found:
+        L       ER0, WEXP
+        ADD     ER0, #1
+        SUB     R0, R4
+        SUBC    R1, R5
+        ST      ER0, FA+N_EXP
+        MOV     ER6, #0
+wf_copy:
+        L       R2, W[ER4]
+        ST      R2, FA+N_DIG[ER6]
+        ADD     ER4, #1
+        ADD     ER6, #1
+        CMP     R6, #NDIGITS
+        BLT     wf_copy
+        L       R2, W[ER4]              ; the first dropped digit
+        CMP     R2, #5
+        BLT     wf_rounded
+        MOV     ER6, #NDIGITS-1
+wf_inc:
+        L       R2, FA+N_DIG[ER6]
+        ADD     R2, #1
+        CMP     R2, #10
+        BLT     wf_inc_put
+        MOV     R2, #0
+        ST      R2, FA+N_DIG[ER6]
+        ADD     ER6, #-1
+        BPS     wf_inc
+        MOV     R2, #1                  ; 99..9 rounded up to 100..0
+        ST      R2, FA+N_DIG
+        L       ER0, FA+N_EXP
+        ADD     ER0, #1
+        ST      ER0, FA+N_EXP
+        BAL     wf_rounded
+wf_inc_put:
+        ST      R2, FA+N_DIG[ER6]
+wf_rounded:
+        L       R0, WSIGN
+        ST      R0, FA+N_SIGN
+        L       ER0, FA+N_EXP
+        MOV     R2, #99
+        MOV     R3, #0
+        CMP     ER0, ER2
+        BGTS    wf_over
+        MOV     R2, #9DH                ; -99
+        MOV     R3, #0FFH
+        CMP     ER0, ER2
+        BLTS    wf_under
+        MOV     R0, #0
+        RT
+wf_over:
+        MOV     R0, #1
+        RT
+wf_under:
+        BL      fa_zero
+        MOV     R0, #0
+        RT
+
+; f_mul: FA := FA x FB.
+f_mul:
+        PUSH    LR
+        L       R0, FA+N_SIGN
+        L       R1, FB+N_SIGN
+        XOR     R0, R1
+        ST      R0, WSIGN
+        L       R0, FA+N_DIG
+        BEQ     fm_zero
+        L       R0, FB+N_DIG
+        BEQ     fm_zero
+        L       ER0, FA+N_EXP
+        L       ER2, FB+N_EXP
+        ADD     ER0, ER2
+        ST      ER0, WEXP
+        BL      w_clear
+        ; Row i (14 down to 0): W[i+j+1] += a[i] x b[j], carries to W[i].
+        MOV     ER8, #NDIGITS-1
+fm_row:
+        L       R11, FA+N_DIG[ER8]
+        MOV     R4, R8
+        ADD     R4, #NDIGITS-1
+        MOV     R5, #0
+        MOV     ER6, #NDIGITS-1
+        MOV     R10, #0
+fm_col:
+        MOV     R0, R11
+        L       R2, FB+N_DIG[ER6]
+        MUL     ER0, R2
+        L       R3, W+1[ER4]
+        ADD     R0, R3
+        ADD     R0, R10
+        MOV     R2, #10
+        DIV     ER0, R2
+        ST      R2, W+1[ER4]
+        MOV     R10, R0
+        ADD     ER4, #-1
+        ADD     ER6, #-1
+        BPS     fm_col
+        ST      R10, W+1[ER4]
+        ADD     ER8, #-1
+        BPS     fm_row
+        BL      w_finish
+        POP     PC
+fm_zero:
+        BL      fa_zero
+        MOV     R0, #0
+        POP     PC
+
+; f_div: FA := FA / FB; R0 = 1 also for a division by 0.
+; Long division: 17 quotient digits into W[0..16], remainder in RM, the
+; divisor in DV (both with a leading 0 digit).
+f_div:
+        PUSH    LR
+        L       R0, FB+N_DIG
+        BNE     fd_go
+        MOV     R0, #1
+        POP     PC
+fd_go:
+        L       R0, FA+N_SIGN
+        L       R1, FB+N_SIGN
+        XOR     R0, R1
+        ST      R0, WSIGN
+        L       R0, FA+N_DIG
+        BEQ     fm_zero
+        L       ER0, FA+N_EXP
+        L       ER2, FB+N_EXP
+        SUB     R0, R2
+        SUBC    R1, R3
+        ADD     ER0, #-1
+        ST      ER0, WEXP
+        BL      w_clear
+        MOV     R0, #0
+        ST      R0, RM
+        ST      R0, DV
+        MOV     ER4, #0
+fd_load:
+        L       R0, FA+N_DIG[ER4]
+        ST      R0, RM+1[ER4]
+        L       R0, FB+N_DIG[ER4]
+        ST      R0, DV+1[ER4]
+        ADD     ER4, #1
+        CMP     R4, #NDIGITS
+        BLT     fd_load
+        MOV     ER8, #0                 ; quotient digit being found
+fd_digit:
+        MOV     R10, #0
+fd_try:
+        ; RM >= DV ?
+        MOV     ER4, #0
+fd_cmp:
+        L       R0, RM[ER4]
+        L       R1, DV[ER4]
+        CMP     R0, R1
+        BGT     fd_sub
+        BLT     fd_next
+        ADD     ER4, #1
+        CMP     R4, #16
+        BLT     fd_cmp
+fd_sub:
+        ; RM -= DV
+        MOV     ER4, #15
+        MOV     R6, #0                  ; borrow
+fd_sub_digit:
+        L       R0, RM[ER4]
+        L       R1, DV[ER4]
+        SUB     R0, R1
+        SUB     R0, R6
+        MOV     R6, #0
+        CMP     R0, #80H
+        BLT     fd_sub_put
+        ADD     R0, #10
+        MOV     R6, #1
+fd_sub_put:
+        ST      R0, RM[ER4]
+        ADD     ER4, #-1
+        BPS     fd_sub_digit
+        ADD     R10, #1
+        BAL     fd_try
+fd_next:
+        ST      R10, W[ER8]
+        ; RM := RM x 10
+        MOV     ER4, #0
+fd_shift:
+        L       R0, RM+1[ER4]
+        ST      R0, RM[ER4]
+        ADD     ER4, #1
+        CMP     R4, #15
+        BLT     fd_shift
+        MOV     R0, #0
+        ST      R0, RM+15
+        ADD     ER8, #1
+        CMP     R8, #17
+        BLT     fd_digit
+        BL      w_finish
+        POP     PC
