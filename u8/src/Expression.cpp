@@ -148,6 +148,11 @@ private:
         if (text::isIdentStart(c) || (c == '.' && pos_ + 1 < s_.size() && text::isIdentStart(s_[pos_ + 1]))) {
             size_t end = pos_ + 1;
             while (end < s_.size() && text::isIdentChar(s_[end])) ++end;
+            // "global.local" names a local label of another scope.
+            if (s_[pos_] != '.' && end + 1 < s_.size() && s_[end] == '.' && text::isIdentStart(s_[end + 1])) {
+                ++end;
+                while (end < s_.size() && text::isIdentChar(s_[end])) ++end;
+            }
             const std::string_view name = s_.substr(pos_, end - pos_);
             pos_ = end;
             if (parseRegister(name)) fail("register " + std::string(name) + " is not allowed in an expression");

@@ -109,8 +109,9 @@ std::string rangeText(int64_t lo, int64_t hi) {
     return show(lo) + ".." + show(hi);
 }
 
-std::string valueText(int64_t v) {
-    return v < 0 ? std::to_string(v) : (v > 255 ? text::hex(static_cast<uint64_t>(v)) : std::to_string(v));
+// Immediates are shown in decimal, addresses in hex.
+std::string valueText(int64_t v, bool asAddress = false) {
+    return (asAddress && v >= 0) ? text::hex(static_cast<uint64_t>(v)) : std::to_string(v);
 }
 
 class EncodeContext {
@@ -134,7 +135,8 @@ public:
 
     bool inRange(int64_t v, int64_t lo, int64_t hi, const std::string& what) {
         if (v >= lo && v <= hi) return true;
-        error_ = what + " " + valueText(v) + " out of range " + rangeText(lo, hi);
+        const bool asAddress = what.find("address") != std::string::npos || what.find("offset") != std::string::npos;
+        error_ = what + " " + valueText(v, asAddress) + " out of range " + rangeText(lo, hi);
         return false;
     }
 
@@ -317,7 +319,7 @@ bool encode(const Statement& st, const InstructionForm& f, const SymbolTable& sy
                 if (!cx.value(o.expr, target)) return false;
                 const uint32_t next = (address & 0xF0000u) | ((address + 2) & 0xFFFFu);
                 if (target < 0 || target > 0xFFFFF) {
-                    error = "branch target " + valueText(target) + " is not a code address";
+                    error = "branch target " + valueText(target, true) + " is not a code address";
                     return false;
                 }
                 if ((target >> 16) != (address >> 16)) {

@@ -1,0 +1,89 @@
+// Bad source gives "file:line: message" for the line at fault, and no image.
+#include <gtest/gtest.h>
+
+#include "AsmTestUtil.h"
+
+namespace {
+
+struct Case {
+    const char* source;
+    const char* where;    // "t.s:LINE"
+    const char* message;  // part of the message
+};
+
+}  // namespace
+
+TEST(AssemblerErrors, NameTheLineAndTheProblem) {
+    const Case cases[] = {
+        {"  NOP\n  MOV R0, #missing\n", "t.s:2", "undefined symbol 'missing'"},
+        {"  MOV ER0, #64\n", "t.s:1", "64 out of range -64..63"},
+        {"  MOV ER0, #-65\n", "t.s:1", "-65 out of range -64..63"},
+        {"  MOV R0, #256\n", "t.s:1", "256 out of range -128..255"},
+        {"  ADD SP, #128\n", "t.s:1", "128 out of range -128..127"},
+        {"  MOV PSW, #-1\n", "t.s:1", "-1 out of range 0..255"},
+        {"  SLL R0, #8\n", "t.s:1", "shift width 8 out of range 0..7"},
+        {"  SWI #64\n", "t.s:1", "64 out of range 0..63"},
+        {"  SB R0.8\n", "t.s:1", "bit number 8 out of range 0..7"},
+        {"  .org 100h\n  BAL $ + 2 + 256\n", "t.s:2", "out of reach"},
+        {"  .org 100h\n  BAL $ + 2 - 258\n", "t.s:2", "out of reach"},
+        {"  .org 100h\n  BNE $ + 3\n", "t.s:2", "is odd"},
+        {"  BNE far\n  .org 10000h\nfar: NOP\n", "t.s:1", "is in segment 1 but the branch is in segment 0"},
+        {"  MOV ER3, ER0\n", "t.s:1", "no register ER3: word registers are ER0, ER2 ... ER14"},
+        {"  L XR2, [EA]\n", "t.s:1", "no register XR2"},
+        {"  PUSH QR4\n", "t.s:1", "no register QR4"},
+        {"  MOVE R0, R1\n", "t.s:1", "unknown instruction 'MOVE'"},
+        {"  L R0, [ER1]\n", "t.s:1", "no register ER1"},
+        {"  MOV R0, ER2\n", "t.s:1", "no form of MOV takes these operands"},
+        {"  LEA 1:1234h\n", "t.s:1", "segment prefix is not allowed"},
+        {"  PUSH PC\n", "t.s:1", "PUSH lists take ELR, EPSW, LR and EA, not PC"},
+        {"  POP EA, EA\n", "t.s:1", "EA appears twice"},
+        {"  .dw 10000h\n", "t.s:1", "does not fit in a word"},
+        {"  .db 256\n", "t.s:1", "does not fit in a byte"},
+        {"x: NOP\nx: NOP\n", "t.s:2", "'x' is already defined at t.s:1"},
+        {"  .org 1\n  NOP\n", "t.s:2", "instruction at odd address"},
+        {"  .org 0FFFEh\n  L R0, 1234h\n", "t.s:2", "crosses a 64K segment boundary"},
+        {"  .org 40000h\n  NOP\n", "t.s:2", "outside the image"},
+        {"  .org 100h\n  NOP\n  .org 100h\n  NOP\n", "t.s:4", "overwrites bytes already placed at 00100h"},
+        {"  .if 1\n  NOP\n", "t.s:1", ".if without .endif"},
+        {"  .if later\n  .endif\nlater: NOP\n", "t.s:1", "'later' is not defined yet"},
+        {"  .include \"nothere.s\"\n", "t.s:1", "cannot open .include file 'nothere.s'"},
+        {"  MOV R0, #(1 +\n", "t.s:1", "expression"},
+        {"  .error \"unsupported model\"\n", "t.s:1", "unsupported model"},
+    };
+    for (const Case& c : cases) {
+        const auto r = u8test::assemble(c.source);
+        ASSERT_FALSE(r.ok) << c.source;
+        EXPECT_TRUE(r.image.empty());
+        ASSERT_FALSE(r.errors.empty());
+        const std::string text = r.errors[0].text();
+        EXPECT_EQ(text.rfind(std::string(c.where) + ": ", 0), 0u) << c.source << " -> " << text;
+        EXPECT_NE(text.find(c.message), std::string::npos) << c.source << " -> " << text;
+    }
+}
+
+TEST(AssemblerErrors, InsideAMacroTheInvocationLineIsNamedWithTheBodyLine) {
+    const auto r = u8test::assemble(
+        ".macro LOADK reg, value\n"
+        "  MOV \\reg, #\\value\n"
+        ".endm\n"
+        "  LOADK R0, 1\n"
+        "  LOADK R1, 300\n");
+    ASSERT_FALSE(r.ok);
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].text(), "t.s:5: immediate 300 out of range -128..255 (in LOADK at t.s:2)");
+}
+
+TEST(AssemblerErrors, RecursiveMacroStopsWithAMessage) {
+    const auto r = u8test::assemble(".macro LOOP\n  LOOP\n.endm\n  LOOP\n");
+    ASSERT_FALSE(r.ok);
+    EXPECT_NE(r.errorText().find("nested more than"), std::string::npos) << r.errorText();
+}
+
+TEST(AssemblerErrors, ManyErrorsAreCappedAndAllReported) {
+    std::string src;
+    for (int i = 0; i < 500; ++i) src += "  MOV R0, #999\n";
+    const auto r = u8test::assemble(src);
+    ASSERT_FALSE(r.ok);
+    EXPECT_LE(r.errors.size(), 101u);
+    EXPECT_EQ(r.errors[1].line, 2u);
+}
