@@ -48,6 +48,9 @@ public:
     uint8_t segment = 0;
     StopCause stopCause = StopCause::None;
     uint16_t stopPc = 0;
+    // Interrupts accepted so far and the vector of the last one (for traces).
+    uint64_t interruptsTaken = 0;
+    uint16_t lastVector = 0;
 };
 
 }  // namespace simu8

@@ -139,7 +139,7 @@ int32_t Simulator::reset() {
     HostLock lock(*this);
     machine_.reset();
     haltNotice_ = false;
-    resetNotice_ = thread_.joinable();
+    resetNotice_ = running_;  // announced only to a running host
     return 0;
 }
 

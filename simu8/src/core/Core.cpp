@@ -18,6 +18,8 @@ uint64_t Core::run(uint64_t budget) {
                 if (nmi || maskable) {
                     const AcceptedInterrupt irq = bus.device->acceptInterrupt(nmi, maskable);
                     if (irq.taken) {
+                        ++interruptsTaken;
+                        lastVector = irq.vector;
                         // NMI entry leaves MIE alone (A); maskable entry clears it.
                         enterException(irq.nonMaskable ? 2 : 1, irq.vector, s.pc, !irq.nonMaskable);
                     }
