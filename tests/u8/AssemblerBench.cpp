@@ -1,0 +1,55 @@
+// Benchmark: assembles a generated firmware-sized source (about 100k lines,
+// macros, local labels, branches, data) and prints the time per run.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "u8/Assembler.h"
+
+int main(int argc, char** argv) {
+    const int lines = argc > 1 ? std::atoi(argv[1]) : 100000;
+    std::string src =
+        ".macro LDW lo, hi, value\n"
+        "  MOV \\lo, #low(\\value)\n"
+        "  MOV \\hi, #high(\\value)\n"
+        ".endm\n"
+        "FRAME .equ -8\n"
+        "  .org 100h\n";
+    int emitted = 6;
+    for (int block = 0; emitted < lines; ++block) {
+        if (block % 800 == 0 && block > 0) src += "  .org (($ + 0FFFFh) & 0F0000h) + 100h\n";
+        src += "fn" + std::to_string(block) + ":\n"
+               "  PUSH LR, EA\n"
+               "  LDW R0, R1, 1234h + " + std::to_string(block) + "\n"
+               ".loop:\n"
+               "  L ER2, FRAME[FP]\n"
+               "  ST R4, 1:[ER2]   ; far data\n"
+               "  ADD ER0, #-1\n"
+               "  CMP ER0, ER2\n"
+               "  BNE .loop\n"
+               "  BL fn" + std::to_string(block / 2) + "\n"
+               "  TB 0F020h.3\n"
+               "  BEQ .done\n"
+               "  .db 1, 2, 3, 4\n"
+               "  .align 2\n"
+               ".done:\n"
+               "  POP EA, PC\n";
+        emitted += 16;
+    }
+    u8::AssemblerOptions options;
+    options.imageSize = 0x100000;
+    const int runs = 5;
+    double best = 1e9;
+    for (int i = 0; i < runs; ++i) {
+        const auto t0 = std::chrono::steady_clock::now();
+        const u8::AssemblyResult r = u8::assembleText(src, "bench.s", options);
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!r.ok) {
+            std::fprintf(stderr, "%s", r.errorText().c_str());
+            return 1;
+        }
+        best = s < best ? s : best;
+    }
+    std::printf("assembled %d lines: best of %d runs %.3f s (%.0f lines/s)\n", emitted, runs, best, emitted / best);
+    return 0;
+}
