@@ -83,6 +83,7 @@ struct Host {
     bool release = false;
     bool gateTimedOut = false;
     int resetAt = -1;        // service number at which the callback resets the CPU
+    int active = 0;          // callbacks running now
 
     size_t count(int32_t reason) {
         return static_cast<size_t>(std::count(reasons.begin(), reasons.end(), reason));
@@ -94,8 +95,21 @@ struct Host {
     }
 };
 
+void serve(Host& host, int32_t reason);
+
 void onEvent(int32_t reason, void* user) {
     auto& host = *static_cast<Host*>(user);
+    {
+        std::lock_guard lock(host.mutex);
+        ++host.active;
+    }
+    serve(host, reason);
+    std::lock_guard lock(host.mutex);
+    --host.active;
+    host.changed.notify_all();
+}
+
+void serve(Host& host, int32_t reason) {
     std::unique_lock lock(host.mutex);
     host.reasons.push_back(reason);
     host.changed.notify_all();
@@ -141,15 +155,16 @@ protected:
         WriteDataMemory(0xD000, 6, zero);
         SimReset();
     }
+    // As the host does: stop, pause, and only then let the callback's data go.
     void TearDown() override {
         SimStop();
-        // The callback may still be finishing: let it go before `host` dies.
         {
             std::lock_guard lock(host.mutex);
             host.release = true;
         }
         host.changed.notify_all();
-        host.waitFor([&] { return !host.held; });
+        std::this_thread::sleep_for(50ms);
+        EXPECT_TRUE(host.waitFor([&] { return host.active == 0; }));
         SetCallbackFunc(nullptr, nullptr);
     }
 
