@@ -213,6 +213,7 @@ sw_loop:
 ; w_finish: FA := W rounded, where W[p] weighs 10^(WEXP + 1 - p) and W[17..]
 ; matters only as far as the rounding digit. Sign from WSIGN.
 w_finish:
+        PUSH    LR
         MOV     ER4, #0
 wf_scan:
         L       R2, W[ER4]
@@ -222,7 +223,7 @@ wf_scan:
         BLT     wf_scan
         BL      fa_zero
         MOV     R0, #0
-        RT
+        POP     PC
 wf_found:
         L       ER0, WEXP
         ADD     ER0, #1
@@ -271,14 +272,14 @@ wf_rounded:
         CMP     ER0, ER2
         BLTS    wf_under
         MOV     R0, #0
-        RT
+        POP     PC
 wf_over:
         MOV     R0, #1
-        RT
+        POP     PC
 wf_under:
         BL      fa_zero
         MOV     R0, #0
-        RT
+        POP     PC
 
 ; f_mul: FA := FA x FB.
 f_mul:

@@ -1,0 +1,56 @@
+#include "CalcRun.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <sstream>
+
+namespace firmware_calc {
+namespace {
+
+struct Output {
+    int exitCode;
+    std::string text;
+};
+
+Output Run(const std::string& arguments) {
+    std::string command = std::string(KV_BIN_DIR) + "/calc-run --fast " + arguments + " 2>/dev/null";
+    Output out{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return out;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.text.append(buffer, n);
+    int status = pclose(pipe);
+    out.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return out;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+}  // namespace
+
+Screen Press(const std::string& keys) {
+    Output text = Run("--text --keys '" + keys + "'");
+    return Screen{text.exitCode, Lines(text.text)};
+}
+
+std::vector<std::string> Indicators(const std::string& keys) {
+    // The dot picture's first line names the lit indicators.
+    std::vector<std::string> lines = Lines(Run("--keys '" + keys + "'").text);
+    std::vector<std::string> names;
+    if (lines.empty()) return names;
+    std::istringstream words(lines.front());
+    std::string word;
+    words >> word;  // "indicators:"
+    while (words >> word) {
+        if (word != "-") names.push_back(word);
+    }
+    return names;
+}
+
+}  // namespace firmware_calc
