@@ -117,36 +117,36 @@ inline uint8_t zeroFlag(const CpuState& s, bool zero, bool sticky) {
     return zero && (!sticky || (s.psw & kPswZ)) ? kPswZ : 0;
 }
 
-// a + b + ci on `bits` (8 or 16); returns the result, sets C Z S OV HC.
+// Flag bits from the raw result bits, without branches: C is bit `Bits` of
+// the widened result, HC the carry or borrow out of the low nibble (bit 11
+// for words), OV and S from the sign bit.
+template <unsigned Bits>
+inline uint8_t arithFlags(const CpuState& s, unsigned r, unsigned half, unsigned ov, bool sticky) {
+    constexpr unsigned kMask = (1u << Bits) - 1, kHalfBit = Bits == 8 ? 4 : 12;
+    const unsigned zero = (r & kMask) == 0 ? 1u : 0u;
+    const unsigned z = sticky ? zero & (s.psw >> 6) : zero;
+    return static_cast<uint8_t>((s.psw & ~kArithFlags) | ((r >> Bits) & 1) << 7 | (z & 1) << 6 |
+                                ((r >> (Bits - 1)) & 1) << 5 | ((ov >> (Bits - 1)) & 1) << 4 |
+                                ((half >> kHalfBit) & 1) << 2);
+}
+
+// a + b + ci on `Bits` (8 or 16); returns the result, sets C Z S OV HC.
 template <unsigned Bits>
 inline unsigned addFlags(CpuState& s, unsigned a, unsigned b, unsigned ci, bool sticky = false) {
-    constexpr unsigned kMask = (1u << Bits) - 1, kSign = 1u << (Bits - 1);
-    constexpr unsigned kHalf = Bits == 8 ? 0xF : 0xFFF;
+    constexpr unsigned kMask = (1u << Bits) - 1, kHalf = Bits == 8 ? 0xF : 0xFFF;
     const unsigned r = a + b + ci;
-    uint8_t f = s.psw & static_cast<uint8_t>(~kArithFlags);
-    if (r > kMask) f |= kPswC;
-    if ((a & kHalf) + (b & kHalf) + ci > kHalf) f |= kPswHC;
-    if ((a ^ r) & (b ^ r) & kSign) f |= kPswOV;
-    if (r & kSign) f |= kPswS;
-    f |= zeroFlag(s, (r & kMask) == 0, sticky);
-    s.psw = f;
+    s.psw = arithFlags<Bits>(s, r, (a & kHalf) + (b & kHalf) + ci, (a ^ r) & (b ^ r), sticky);
     return r & kMask;
 }
 
-// a - b - bi on `bits`; returns the result, sets C Z S OV HC (C = borrow).
+// a - b - bi on `Bits`; returns the result, sets C Z S OV HC (C = borrow).
+// Unsigned wrap-around leaves the borrow in bit `Bits` of the difference.
 template <unsigned Bits>
 inline unsigned subFlags(CpuState& s, unsigned a, unsigned b, unsigned bi, bool sticky = false) {
-    constexpr unsigned kMask = (1u << Bits) - 1, kSign = 1u << (Bits - 1);
-    constexpr unsigned kHalf = Bits == 8 ? 0xF : 0xFFF;
-    const unsigned r = (a - b - bi) & kMask;
-    uint8_t f = s.psw & static_cast<uint8_t>(~kArithFlags);
-    if (a < b + bi) f |= kPswC;
-    if ((a & kHalf) < (b & kHalf) + bi) f |= kPswHC;
-    if ((a ^ b) & (a ^ r) & kSign) f |= kPswOV;
-    if (r & kSign) f |= kPswS;
-    f |= zeroFlag(s, r == 0, sticky);
-    s.psw = f;
-    return r;
+    constexpr unsigned kMask = (1u << Bits) - 1, kHalf = Bits == 8 ? 0xF : 0xFFF;
+    const unsigned r = a - b - bi;
+    s.psw = arithFlags<Bits>(s, r, (a & kHalf) - (b & kHalf) - bi, (a ^ b) & (a ^ r), sticky);
+    return r & kMask;
 }
 
 inline unsigned carry(const CpuState& s) { return (s.psw & kPswC) ? 1 : 0; }

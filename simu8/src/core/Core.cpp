@@ -6,6 +6,7 @@ namespace simu8 {
 
 uint64_t Core::run(uint64_t budget) {
     const Handler* table = dispatchTable();
+    const uint8_t* const code = bus.code;  // fixed while the core runs
     uint64_t done = 0;
     while (done < budget) {
         if (bus.attention) [[unlikely]] {
@@ -26,7 +27,9 @@ uint64_t Core::run(uint64_t budget) {
                 }
             }
         }
-        const uint16_t w = fetch(*this);
+        uint16_t w;
+        std::memcpy(&w, code + ((static_cast<uint32_t>(s.csr & 0xF) << 16) | s.pc), 2);
+        s.pc = static_cast<uint16_t>(s.pc + 2);
         table[w](*this, w);
         ++done;
     }

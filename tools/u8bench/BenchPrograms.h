@@ -1,0 +1,21 @@
+// Compute-bound U8 programs that loop forever, for measuring the core.
+#pragma once
+
+#include "simu8/Machine.h"
+
+#include <string>
+#include <vector>
+
+namespace u8bench {
+
+struct BenchProgram {
+    std::string name;
+    std::vector<uint8_t> code;  // placed at 0x100
+};
+
+std::vector<BenchProgram> benchPrograms();
+
+// Loads `p` (vectors included) and resets the machine.
+void loadProgram(simu8::Machine& m, const BenchProgram& p);
+
+}  // namespace u8bench
