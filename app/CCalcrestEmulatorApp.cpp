@@ -1,0 +1,63 @@
+#include "CCalcrestEmulatorApp.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <string>
+
+#include "AppPictures.h"
+#include "CCalcrestEmulatorDlg.h"
+#include "Companion.h"
+#include "EmulatorNames.h"
+#include "FileProfileStore.h"
+#include "PlatformPolicy.h"
+#include "SingleInstanceGuard.h"
+#include "SnapshotFolder.h"
+#include "emu/host/DefaultBindings.h"
+
+namespace {
+
+int32_t CompanionResetKey(int32_t id0, int32_t id1) { return calcrest::IsResetKey(id0, id1) ? 1 : 0; }
+int32_t CompanionBreakKey(int32_t id0, int32_t id1) { return calcrest::IsBreakKey(id0, id1) ? 1 : 0; }
+
+void RegisterKeyFont() {
+    const QString path = QString::fromStdString(calcrest::KeyFontPath());
+    if (!path.isEmpty() && QFileInfo::exists(path)) QFontDatabase::addApplicationFont(path);
+}
+
+}  // namespace
+
+int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
+    ApplyPlatformPolicy();
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(AppIcon());
+
+    // The application name (the executable's) names the profile file.
+    const QString applicationName = QCoreApplication::applicationName();
+    FileProfileStore profile(FileProfileStore::DefaultPath(applicationName), GetModelName());
+    ProfileStore::SetCurrent(&profile);
+
+    const QString title = BuildEmulatorTitle();
+    SingleInstanceGuard guard;
+    if (guard.Acquire(SingleInstanceName(), title) == 0) return 0;
+
+    std::string error;
+    if (!calcrest::Load(error)) {
+        QMessageBox::critical(nullptr, QStringLiteral("ERROR"), QString::fromStdString(error));
+        return 1;
+    }
+    RegisterKeyFont();
+
+    EmulatorSetup setup{emu::DefaultHostBindings(&CompanionResetKey, &CompanionBreakKey),
+                        applicationName,
+                        kv::snapshot::SnapshotFolder::DefaultPath().value_or(std::string())};
+    int result = 0;
+    {
+        CCalcrestEmulatorDlg window(setup);
+        window.show();
+        result = QApplication::exec();
+    }
+    ProfileStore::SetCurrent(nullptr);
+    return result;
+}

@@ -1,0 +1,159 @@
+#pragma once
+
+#include <QImage>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+#include <memory>
+#include <span>
+
+#include "CommandTarget.h"
+#include "EmulatorSetup.h"
+#include "Keyboard.h"
+#include "MonitorList.h"
+#include "ProfileHostSettings.h"
+#include "QtMonitorSource.h"
+#include "ViewWindow.h"
+#include "emu/host/U8Control.h"
+#include "platform/MessageReceiver.h"
+#include "platform/WindowHandle.h"
+
+class Calcrest_ToolBar;
+class ClientArea;
+class ProfileSettings;
+class QMenu;
+class QMenuBar;
+class QKeyEvent;
+class QMouseEvent;
+class QPainter;
+
+namespace kv::snapshot {
+class SnapshotStore;
+}
+
+// The main window. It is the emulation host itself (simulator control, key
+// queue, face and display view) and the receiver of the host's blocking
+// sends: each message runs on the user-interface thread while the simulator
+// thread waits. Below the menu bar lies the client area: the toolbar across
+// its top (TopOffset high) and the calculator face under it, drawn from a
+// back buffer of the client area's size.
+//
+// The class is split by concern: life cycle, drawing, input, messages and
+// commands each have a source file of their own.
+class CCalcrestEmulatorDlg final : public QWidget,
+                                   public emu::U8Control,
+                                   public kv::face::Keyboard,
+                                   public kv::display::ViewWindow,
+                                   public platform::MessageReceiver,
+                                   public CommandTarget {
+public:
+    // Loads the settings, starts the simulator with the firmware, restores
+    // the RAM snapshot, resets the calculator and lays out the window. The
+    // companion library must be loaded. Show the window afterwards.
+    explicit CCalcrestEmulatorDlg(const EmulatorSetup& setup);
+    // Runs the shut-down (as a close does) when the window was never closed.
+    ~CCalcrestEmulatorDlg() override;
+
+    platform::WindowHandle Handle() const { return messageWindow_.Handle(); }
+    ProfileSettings& Settings() { return *settings_; }
+    kv::face::MonitorList& Monitors() { return monitorList_; }
+    Calcrest_ToolBar* MainToolBar() const { return mainToolBar_.get(); }
+    QWidget* Client() const;
+
+    // --- life cycle -------------------------------------------------------
+    // Shut-down: window rectangle, simulator stop, settings, tool windows and
+    // the RAM snapshot last. Runs once.
+    void OnDestroy();
+    // The modal dialog shown now (null when none); a close then ends it first.
+    void SetModalDialog(QWidget* dialog, int active);
+
+    // --- drawing ----------------------------------------------------------
+    // Start-up steps of the first call, monitor check, fit, full redraw.
+    void OnPaint();
+    void RedrawAll();
+    void PaintBorderStrips(QImage* dc);
+    void PaintLcd(QImage* dc);
+    platform::LRESULT OnEmuLcdUpdate(platform::WPARAM, platform::LPARAM);
+    // Shows the back buffer below the toolbar band.
+    void PaintClient(QPainter& painter, const QRect& dirty);
+    QImage* ClientImage() override;
+    void ClientImageChanged() override;
+
+    // --- input ------------------------------------------------------------
+    void OnLButtonDown(POINT point);
+    void OnLButtonDblClk(POINT point);
+    void OnLButtonUp(POINT point);
+    void OnMouseMove(POINT point);
+    void OnKeyDown(int32_t virtualKey);
+    void OnChar(int32_t character);
+    void OnKeyUp(int32_t virtualKey);
+    void OnActivate();
+    void PressKeyAtPoint(POINT point);
+    void PressKeyById(KeyId key);
+    void PostPressedKey();
+    // A Qt key event as the key-down, key-up and character inputs of the PC
+    // keyboard; auto-repeated releases are dropped.
+    void HandleKeyEvent(QKeyEvent* event);
+
+    // --- messages ---------------------------------------------------------
+    platform::LRESULT HandleMessage(const platform::Message& message) override;
+    bool IsReceiverThread() const override;
+    void PostToReceiverThread(std::function<void()> task) override;
+    platform::LRESULT OnEmuServiceNotice(platform::WPARAM, platform::LPARAM);
+    platform::LRESULT OnEmuQrDisplay(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::LRESULT OnEmuQueryLcd(platform::WPARAM wParam, platform::LPARAM lParam);
+
+    // --- commands ---------------------------------------------------------
+    bool HandlesCommand(int commandId) const override;
+    void OnCommand(int commandId) override;
+    void CaptureScreen();
+    void OnCaptureSettingOuterFrame();
+    void OnCaptureSettingZoom(int zoom);
+    void OnWindowExit();
+    void SyncToolBarChecks(int commandId);
+    // Runs the update rules of a menu's items as it opens.
+    void OnInitMenuPopup(QMenu* menu);
+    QMenuBar* MenuBar() const { return menuBar_; }
+
+    // State the Parts name; read by the tests and by later windows.
+    int QrAllowed = 1;
+    bool FirstPaint = true;
+    int Sizing = 0;
+    int CtrlDown = 0;
+    int KeyLogBusy = 0;
+    int UpdateNoticePending = 0;
+    QWidget* ModalDialog = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+
+private:
+    void OnCreate();
+    void OnInitDialog();
+    void PlaceWindow();
+    bool KeyFontInstalled() const;
+    void BuildMenuBar();
+    // Adds the key to the key log; the key log is a window of its own.
+    void AppendKeyLog(int32_t id0, int32_t id1);
+    bool ReadSimulatorRam(std::span<uint8_t, emu::CALC_RAM_SIZE> ram);
+    bool WriteSimulatorRam(std::span<const uint8_t, emu::CALC_RAM_SIZE> ram);
+
+    emu::SimApi sim_;
+    QString applicationName_;
+    std::unique_ptr<ProfileSettings> settings_;
+    ProfileHostSettings hostSettings_;
+    std::unique_ptr<kv::snapshot::SnapshotStore> snapshot_;
+    kv::face::QtMonitorSource monitorSource_;
+    kv::face::MonitorList monitorList_{monitorSource_};
+    std::unique_ptr<Calcrest_ToolBar> mainToolBar_;
+    QMenuBar* menuBar_ = nullptr;
+    ClientArea* client_ = nullptr;
+    QImage back_;
+    emu::U8Control::Vram queriedLcd_{};
+    bool destroyed_ = false;
+    platform::MessageWindow messageWindow_{*this};
+};

@@ -1,0 +1,56 @@
+#include "ClientArea.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "CCalcrestEmulatorDlg.h"
+
+namespace {
+
+POINT PointOf(const QMouseEvent* event) {
+    const QPoint p = event->position().toPoint();
+    return {p.x(), p.y()};
+}
+
+}  // namespace
+
+ClientArea::ClientArea(CCalcrestEmulatorDlg& owner) : QWidget(&owner), owner_(owner) {
+    setFocusPolicy(Qt::StrongFocus);
+    setMouseTracking(true);  // a move off the pressed key releases it, button or not
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+bool ClientArea::event(QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        owner_.HandleKeyEvent(static_cast<QKeyEvent*>(event));
+        return true;
+    default: return QWidget::event(event);
+    }
+}
+
+void ClientArea::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    owner_.PaintClient(painter, event->rect());
+}
+
+void ClientArea::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    if (owner_.isVisible()) owner_.OnPaint();
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) owner_.OnLButtonDown(PointOf(event));
+}
+
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) owner_.OnLButtonDblClk(PointOf(event));
+}
+
+void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) owner_.OnLButtonUp(PointOf(event));
+}
+
+void ClientArea::mouseMoveEvent(QMouseEvent* event) { owner_.OnMouseMove(PointOf(event)); }

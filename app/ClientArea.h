@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class CCalcrestEmulatorDlg;
+
+// The main window's client area: shows the back buffer and hands mouse and
+// key events to the main window. It holds the keyboard focus, so every key
+// reaches the calculator, Tab, Enter and Esc included.
+class ClientArea final : public QWidget {
+public:
+    explicit ClientArea(CCalcrestEmulatorDlg& owner);
+
+protected:
+    bool event(QEvent* event) override;
+    bool focusNextPrevChild(bool) override { return false; }
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+
+private:
+    CCalcrestEmulatorDlg& owner_;
+};

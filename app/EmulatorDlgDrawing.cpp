@@ -1,0 +1,99 @@
+// The main window's drawing: the full redraw of strips, face and display
+// into the back buffer, the display-only update the firmware asks for, and
+// the paint step with its start-up work.
+#include <QPainter>
+#include <QThread>
+
+#include "CCalcrestEmulatorDlg.h"
+#include "Calcrest_ToolBar.h"
+#include "ClientArea.h"
+#include "Companion.h"
+#include "EmulatorNames.h"
+#include "ProfileSettings.h"
+
+namespace {
+
+constexpr int kStripWidth = 2;
+constexpr unsigned long kMonitorSettleMs = 1000;
+
+QColor FromColorRef(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
+
+}  // namespace
+
+void CCalcrestEmulatorDlg::OnPaint() {
+    if (FirstPaint) {
+        setWindowTitle(BuildEmulatorTitle());
+        // The pop-up display reopens here when it was open at the last exit;
+        // the pop-up display is a window of its own.
+        settings_->ReadInt(SETTING_POPUPDISP);
+        FirstPaint = false;
+    }
+    if (Sizing != 0) return;
+    if (monitorList_.MonitorsChanged()) {
+        // Monitors came, went or moved: the QR-code window's place is stale.
+        settings_->QRPOS = {};
+        settings_->WriteRect(SETTING_QRPOS);
+        QThread::msleep(kMonitorSettleMs);
+    }
+    FitToSize(client_->width(), client_->height() - TopOffset, false);
+    if (mainToolBar_) mainToolBar_->FitToOwner();
+    RedrawAll();
+}
+
+void CCalcrestEmulatorDlg::RedrawAll() {
+    const QSize size = client_->size();
+    if (size.isEmpty()) return;
+    if (back_.size() != size) back_ = QImage(size, QImage::Format_RGB32);
+    back_.fill(palette().color(QPalette::Window));
+    PaintBorderStrips(&back_);
+    DrawFace(&back_, false);
+    PaintLcd(&back_);
+    // A key held down through the redraw still shows pressed.
+    KeyRecord pressed{};
+    if (PressedKey.id0 != -1 || PressedKey.id1 != -1) {
+        if (FindKey(kv::face::kFindById, pressed, {}, PressedKey)) DrawKey(pressed, true);
+    }
+    client_->update();
+}
+
+void CCalcrestEmulatorDlg::PaintBorderStrips(QImage* dc) {
+    if (Sizing != 0) return;
+    QImage* target = dc != nullptr ? dc : ClientImage();
+    if (target == nullptr || target->isNull()) return;
+    const int w = target->width();
+    const int h = target->height();
+    QPainter painter(target);
+    const QColor colour = FromColorRef(calcrest::GetBorderColor());
+    painter.fillRect(QRect(0, h - kStripWidth, w, kStripWidth), colour);
+    painter.fillRect(QRect(w - kStripWidth, TopOffset, kStripWidth, h - TopOffset), colour);
+    if (dc == nullptr) client_->update();
+}
+
+void CCalcrestEmulatorDlg::PaintLcd(QImage* dc) {
+    if (Sizing != 0 || dc == nullptr || dc->isNull()) return;
+    const emu::U8Control::Vram vram = VramCopy();
+    DrawLcd(dc, vram.data(), BusyFlag ? 1 : 0);
+    // The pop-up display, a window of its own, is refreshed here with the
+    // same picture once it exists.
+}
+
+platform::LRESULT CCalcrestEmulatorDlg::OnEmuLcdUpdate(platform::WPARAM, platform::LPARAM) {
+    if (back_.isNull()) return 0;
+    PaintLcd(&back_);
+    client_->update();
+    return 0;
+}
+
+void CCalcrestEmulatorDlg::PaintClient(QPainter& painter, const QRect& dirty) {
+    if (back_.isNull()) {
+        painter.fillRect(dirty, palette().color(QPalette::Window));
+        return;
+    }
+    // The toolbar band belongs to the toolbar.
+    const QRect band = dirty.intersected(QRect(0, TopOffset, back_.width(), back_.height() - TopOffset));
+    if (!band.isEmpty()) painter.drawImage(band, back_, band);
+}
+
+QImage* CCalcrestEmulatorDlg::ClientImage() { return back_.isNull() ? nullptr : &back_; }
+
+void CCalcrestEmulatorDlg::ClientImageChanged() { client_->update(); }

@@ -1,0 +1,96 @@
+// The main window's mouse and keyboard: keys of the face shown pressed and
+// released, a pressed key handed to the key log and then to the key queue,
+// or the reset key resetting the calculator; Ctrl+C / Ctrl+Insert capture.
+#include <QKeyEvent>
+
+#include "CCalcrestEmulatorDlg.h"
+#include "ClientArea.h"
+#include "Companion.h"
+#include "PcKeys.h"
+
+namespace {
+
+constexpr int32_t kVkControl = 0x11;
+constexpr int32_t kVkInsert = 0x2D;
+constexpr int32_t kVkC = 0x43;
+
+bool NoKey(const KeyId& key) { return key.id0 == -1 && key.id1 == -1; }
+
+}  // namespace
+
+void CCalcrestEmulatorDlg::PostPressedKey() {
+    if (NoKey(PressedKey)) return;
+    const KeyId key = PressedKey;
+    AppendKeyLog(key.id0, key.id1);
+    if (calcrest::IsResetKey(key.id0, key.id1)) {
+        ResetAll();  // the reset key itself is never queued
+        return;
+    }
+    PushKey(key.id0, key.id1);  // a full queue drops the key
+}
+
+void CCalcrestEmulatorDlg::AppendKeyLog(int32_t, int32_t) {
+    // The key log is a window of its own; it records the key once it exists.
+}
+
+void CCalcrestEmulatorDlg::PressKeyAtPoint(POINT point) {
+    if (PressKey(&point, nullptr)) PostPressedKey();
+}
+
+void CCalcrestEmulatorDlg::PressKeyById(KeyId key) {
+    if (PressKey(nullptr, &key)) PostPressedKey();
+}
+
+void CCalcrestEmulatorDlg::OnLButtonDown(POINT point) { PressKeyAtPoint(point); }
+
+void CCalcrestEmulatorDlg::OnLButtonDblClk(POINT point) { PressKeyAtPoint(point); }
+
+void CCalcrestEmulatorDlg::OnLButtonUp(POINT) { ReleaseKey(); }
+
+void CCalcrestEmulatorDlg::OnMouseMove(POINT point) {
+    if (NoKey(PressedKey)) return;
+    if (!IsOnPressedKey(point)) ReleaseKey();
+}
+
+void CCalcrestEmulatorDlg::OnKeyDown(int32_t virtualKey) {
+    if (virtualKey == kVkControl) CtrlDown = 1;
+    if (CtrlDown != 0 && (virtualKey == kVkC || virtualKey == kVkInsert)) CaptureScreen();
+    KeyId key{-1, -1};
+    if (calcrest::TranslatePcKey(0, virtualKey, key)) PressKeyById(key);
+}
+
+void CCalcrestEmulatorDlg::OnChar(int32_t character) {
+    KeyId key{-1, -1};
+    if (calcrest::TranslatePcKey(character, 0, key)) PressKeyById(key);
+}
+
+void CCalcrestEmulatorDlg::OnKeyUp(int32_t) {
+    CtrlDown = 0;
+    ReleaseKey();
+}
+
+void CCalcrestEmulatorDlg::OnActivate() {
+    if (KeyLogBusy == 0) ReleaseKey();
+    client_->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void CCalcrestEmulatorDlg::HandleKeyEvent(QKeyEvent* event) {
+    if (event->type() == QEvent::KeyRelease) {
+        // A held key repeats as release-press pairs; only the real release counts.
+        if (!event->isAutoRepeat()) OnKeyUp(pckeys::VirtualKeyOf(event->key(), event->modifiers()));
+        return;
+    }
+    for (const pckeys::PcKeyInput& input : pckeys::PcKeyInputs(*event)) {
+        if (input.character == 0) OnKeyDown(input.virtualKey);
+        else OnChar(input.character);
+    }
+}
+
+void CCalcrestEmulatorDlg::keyPressEvent(QKeyEvent* event) { HandleKeyEvent(event); }
+
+void CCalcrestEmulatorDlg::keyReleaseEvent(QKeyEvent* event) { HandleKeyEvent(event); }
+
+void CCalcrestEmulatorDlg::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange) OnActivate();
+}

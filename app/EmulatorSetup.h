@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+#include <string>
+
+#include "emu/host/HostBindings.h"
+
+// What the main window is built from: the host's bindings to the simulator,
+// the firmware and the clock, the application name (the profile's key and
+// part of the RAM snapshot) and the folder of the RAM snapshot (empty: no
+// snapshot is read or written).
+struct EmulatorSetup {
+    emu::HostBindings bindings;
+    QString applicationName;
+    std::string snapshotFolder;
+};

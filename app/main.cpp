@@ -1,0 +1,7 @@
+// kv770lt-emulator: the calculator on the desktop.
+#include "CCalcrestEmulatorApp.h"
+
+int main(int argc, char** argv) {
+    CCalcrestEmulatorApp theApp;
+    return theApp.InitInstance(argc, argv);
+}

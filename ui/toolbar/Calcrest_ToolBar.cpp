@@ -1,0 +1,111 @@
+#include "Calcrest_ToolBar.h"
+
+#include <QAction>
+#include <QIcon>
+#include <QPixmap>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "AppPictures.h"
+#include "CommandIds.h"
+
+namespace {
+
+constexpr QRgb kMaskColour = qRgb(0, 255, 255);
+
+}  // namespace
+
+Calcrest_ToolBar::Calcrest_ToolBar(QWidget* mainWindow, CommandTarget& target)
+    : Calcrest_ToolBar(MainToolBarButtons(), mainWindow, target, IDR_TOOLBAR_MAIN) {}
+
+Calcrest_ToolBar::Calcrest_ToolBar(std::span<const ToolBarButton> table, QWidget* toolWindow,
+                                   CommandTarget& target, int bitmapId)
+    : bitmapId_(bitmapId), buttons_(table.begin(), table.end()), owner_(toolWindow),
+      target_(target) {}
+
+Calcrest_ToolBar::~Calcrest_ToolBar() { delete bar_.data(); }
+
+QImage Calcrest_ToolBar::CellImage(const QImage& strip, int index) {
+    if (strip.isNull() || index < 0 || (index + 1) * kCellWidth > strip.width()) return {};
+    QImage cell = strip.copy(index * kCellWidth, 0, kCellWidth, kCellHeight)
+                      .convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < cell.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(cell.scanLine(y));
+        for (int x = 0; x < cell.width(); ++x) {
+            if ((row[x] & 0xFFFFFF) == (kMaskColour & 0xFFFFFF)) row[x] = 0;
+        }
+    }
+    return cell;
+}
+
+void Calcrest_ToolBar::CreateBar() {
+    if (bar_ || owner_ == nullptr) return;
+    bar_ = new QToolBar(owner_);
+    bar_->setMovable(false);
+    bar_->setFloatable(false);
+    bar_->setFocusPolicy(Qt::NoFocus);
+    bar_->setIconSize(QSize(kCellWidth, kCellHeight));
+    bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    bar_->setContextMenuPolicy(Qt::PreventContextMenu);
+    const QImage strip = ToolBarBitmap(bitmapId_);
+    for (const ToolBarButton& button : buttons_) {
+        if (!target_.HandlesCommand(button.CommandId)) continue;
+        const int id = button.CommandId;
+        QAction* action = bar_->addAction(QString());
+        const QImage cell = CellImage(strip, button.ImageIndex);
+        if (!cell.isNull()) action->setIcon(QIcon(QPixmap::fromImage(cell)));
+        QObject::connect(action, &QAction::triggered, bar_, [this, id] { Triggered(id); });
+        if (QWidget* w = bar_->widgetForAction(action)) w->setFocusPolicy(Qt::NoFocus);
+        actions_[id] = action;
+    }
+    bar_->show();
+}
+
+void Calcrest_ToolBar::FitToOwner() {
+    QToolBar* bar = bar_.data();
+    if (bar == nullptr) return;
+    const int width = owner_ != nullptr ? owner_->width() : 0;
+    bar->setGeometry(0, 0, width, BarHeight());
+    if (QWidget* focus = focusWindow_.data()) focus->setFocus(Qt::OtherFocusReason);
+}
+
+int Calcrest_ToolBar::BarHeight() const {
+    const QToolBar* bar = bar_.data();
+    return bar != nullptr ? bar->sizeHint().height() : 0;
+}
+
+QAction* Calcrest_ToolBar::ActionFor(int commandId) const {
+    auto it = actions_.find(commandId);
+    return it != actions_.end() ? it->second : nullptr;
+}
+
+bool Calcrest_ToolBar::HasButton(int commandId) const { return ActionFor(commandId) != nullptr; }
+
+void Calcrest_ToolBar::CheckButton(int commandId, bool on) {
+    checks_[commandId] = on;
+    if (QAction* action = ActionFor(commandId)) {
+        action->setCheckable(true);
+        action->setChecked(on);
+    }
+}
+
+bool Calcrest_ToolBar::IsButtonChecked(int commandId) const {
+    auto it = checks_.find(commandId);
+    return it != checks_.end() && it->second;
+}
+
+void Calcrest_ToolBar::EnableButton(bool enabled) {
+    keyLogEnabled_ = enabled;
+    if (QAction* action = ActionFor(ID_TOOLBAR_KEYLOG)) action->setEnabled(enabled);
+}
+
+bool Calcrest_ToolBar::IsButtonEnabled() const { return keyLogEnabled_; }
+
+void Calcrest_ToolBar::Triggered(int commandId) {
+    // A checkable button toggles itself when clicked; its mark belongs to
+    // the owner, so put it back before the command runs.
+    if (QAction* action = ActionFor(commandId); action != nullptr && action->isCheckable()) {
+        action->setChecked(IsButtonChecked(commandId));
+    }
+    target_.OnCommand(commandId);
+}
