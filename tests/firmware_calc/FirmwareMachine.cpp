@@ -1,0 +1,97 @@
+#include "FirmwareMachine.h"
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+namespace firmware_calc {
+namespace {
+
+constexpr uint32_t kMailboxCommand = 0x48E00;
+constexpr uint32_t kMailboxKey0 = 0x48E01;
+constexpr uint32_t kMailboxKey1 = 0x48E02;
+constexpr uint32_t kRequest0 = 0xF014;
+constexpr uint8_t kKeyAnswer = 0x02;   // XI0INT
+constexpr uint8_t kDoneAnswer = 0x20;  // TM0INT
+constexpr uint8_t kKeyWait = 1;
+constexpr uint8_t kBusyPoll = 2;
+
+std::vector<simu8::InterruptSource> InterruptSources() {
+    std::vector<simu8::InterruptSource> sources;
+    for (uint16_t i = 0; i < 18; ++i) {
+        simu8::InterruptSource s;
+        s.vector = static_cast<uint16_t>(0x08 + 2 * i);
+        if (i != 0) {
+            s.enableAddress = 0xF010u + i / 8u;
+            s.enableBit = static_cast<uint8_t>(i % 8);
+        }
+        s.requestAddress = 0xF014u + i / 8u;
+        s.requestBit = static_cast<uint8_t>(i % 8);
+        s.name = "source" + std::to_string(i);
+        sources.push_back(s);
+    }
+    return sources;
+}
+
+// ".equ KEY_NAME, code" lines.
+std::map<std::string, int> ReadKeyCodes(const std::string& path) {
+    std::map<std::string, int> keys;
+    std::ifstream in(path);
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream words(line.substr(0, line.find(';')));
+        std::string directive, name;
+        int code = -1;
+        if (words >> directive >> name && directive == ".equ" && name.rfind("KEY_", 0) == 0 &&
+            name.back() == ',' && words >> code) {
+            keys[name.substr(4, name.size() - 5)] = code;
+        }
+    }
+    return keys;
+}
+
+}  // namespace
+
+FirmwareMachine::FirmwareMachine() {
+    std::ifstream rom(std::string(KV_BIN_DIR) + "/kv770lt.rom", std::ios::binary);
+    std::vector<uint8_t> image((std::istreambuf_iterator<char>(rom)), std::istreambuf_iterator<char>());
+    keys_ = ReadKeyCodes(std::string(KV_BIN_DIR) + "/../generated/firmware/keys.inc");
+    if (image.size() != 0x40000 || keys_.empty()) return;
+    machine_.chip.setInterruptSources(InterruptSources());
+    for (uint32_t a = 0; a < image.size(); ++a) machine_.chip.writeCode(a, image[a]);
+    ok_ = true;
+}
+
+void FirmwareMachine::Reset(bool cold) {
+    if (cold) machine_.chip.poke(0xF050, 0);
+    machine_.reset();
+}
+
+std::optional<uint64_t> FirmwareMachine::RunToKeyWait(uint64_t budget) {
+    uint64_t total = 0;
+    while (total < budget) {
+        uint64_t executed = 0;
+        simu8::RunResult result = machine_.run(budget - total, executed);
+        total += executed;
+        if (result == simu8::RunResult::Budget) continue;
+        if (result != simu8::RunResult::Service) return std::nullopt;
+        machine_.chip.takeServiceRequest();
+        uint8_t command = machine_.chip.peek(kMailboxCommand);
+        if (command == kKeyWait) return total;
+        if (command == kBusyPoll) machine_.chip.poke(kMailboxCommand, 0);
+        machine_.chip.poke(kRequest0, static_cast<uint8_t>(machine_.chip.peek(kRequest0) | kDoneAnswer));
+        machine_.chip.clearEvent();
+    }
+    return std::nullopt;
+}
+
+bool FirmwareMachine::Deliver(const std::string& key) {
+    auto found = keys_.find(key);
+    if (found == keys_.end()) return false;
+    machine_.chip.poke(kMailboxKey0, static_cast<uint8_t>(1u << (found->second % 8)));
+    machine_.chip.poke(kMailboxKey1, static_cast<uint8_t>(1u << (found->second / 8)));
+    machine_.chip.poke(kRequest0, static_cast<uint8_t>(machine_.chip.peek(kRequest0) | kKeyAnswer));
+    machine_.chip.clearEvent();
+    return true;
+}
+
+}  // namespace firmware_calc

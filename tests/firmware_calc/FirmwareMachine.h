@@ -1,0 +1,45 @@
+// The firmware image on the bare simulated chip, with the host's services
+// played by this class: key waits take keys from a list, every other service
+// is answered at once. For tests of what calc-run cannot show (RAM across
+// resets) and for counting instructions.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "simu8/Machine.h"
+
+namespace firmware_calc {
+
+class FirmwareMachine {
+public:
+    // Loads KV_BIN_DIR/kv770lt.rom and the key codes of keys.inc; ok() tells.
+    FirmwareMachine();
+    bool ok() const { return ok_; }
+
+    // The chip's reset (data memory kept). `cold` writes 0 to 0xF050 first,
+    // as the host does before the first reset.
+    void Reset(bool cold);
+    // Runs to the next key wait; the instructions executed, or nothing when
+    // the firmware stopped or ran past `budget`.
+    std::optional<uint64_t> RunToKeyWait(uint64_t budget = 50'000'000);
+    // Answers the pending key wait with the named key (keys.inc name without KEY_).
+    bool Deliver(const std::string& key);
+    // Deliver, then RunToKeyWait.
+    std::optional<uint64_t> Press(const std::string& key) {
+        return Deliver(key) ? RunToKeyWait() : std::nullopt;
+    }
+
+    uint8_t Peek(uint32_t address) const { return machine_.chip.peek(address); }
+    void Poke(uint32_t address, uint8_t value) { machine_.chip.poke(address, value); }
+
+private:
+    simu8::Machine machine_;
+    std::map<std::string, int> keys_;
+    bool ok_ = false;
+};
+
+}  // namespace firmware_calc
