@@ -1,0 +1,110 @@
+#include "EmulatorFixture.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFontDatabase>
+#include <QTest>
+#include <array>
+
+#include "Companion.h"
+#include "DisplayText.h"
+#include "KeyNames.h"
+#include "SimU8.h"
+#include "emu/host/DefaultBindings.h"
+
+namespace apptest {
+namespace {
+
+int32_t ResetKeyTest(int32_t id0, int32_t id1) { return calcrest::IsResetKey(id0, id1) ? 1 : 0; }
+int32_t BreakKeyTest(int32_t id0, int32_t id1) { return calcrest::IsBreakKey(id0, id1) ? 1 : 0; }
+
+std::string LastLine(const std::string& text) {
+    std::string trimmed = text;
+    while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == ' ')) trimmed.pop_back();
+    const auto at = trimmed.rfind('\n');
+    std::string line = at == std::string::npos ? trimmed : trimmed.substr(at + 1);
+    const auto first = line.find_first_not_of(' ');
+    return first == std::string::npos ? std::string() : line.substr(first);
+}
+
+}  // namespace
+
+void EmulatorTest::SetUpTestSuite() {
+    std::string error;
+    ASSERT_TRUE(calcrest::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error)) << error;
+    QFontDatabase::addApplicationFont(QString::fromStdString(calcrest::KeyFontPath()));
+}
+
+void EmulatorTest::SetUp() {
+    ASSERT_TRUE(state_.isValid());
+    ProfileStore::SetCurrent(&profile_);
+}
+
+void EmulatorTest::TearDown() {
+    window_.reset();
+    ProfileStore::SetCurrent(nullptr);
+}
+
+CCalcrestEmulatorDlg& EmulatorTest::Start() {
+    // The simulator lives as long as the process: blank the calculator RAM
+    // so nothing of an earlier window survives but through the snapshot.
+    static const std::array<uint8_t, emu::CALC_RAM_SIZE> blank{};
+    WriteDataMemory(emu::CALC_RAM_ADDR, emu::CALC_RAM_SIZE, blank.data());
+    EmulatorSetup setup{emu::DefaultHostBindings(&ResetKeyTest, &BreakKeyTest),
+                        QStringLiteral("kv770lt-emulator-test"), SnapshotFolder()};
+    window_ = std::make_unique<CCalcrestEmulatorDlg>(setup);
+    window_->show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    return *window_;
+}
+
+void EmulatorTest::Close() {
+    window_->close();
+    window_.reset();
+}
+
+std::string EmulatorTest::Text() {
+    return calcrun::DecodeDisplayText(window_->VramCopy()).value_or("<no decoder>");
+}
+
+std::optional<std::string> EmulatorTest::WaitForText(
+    const std::function<bool(const std::string&)>& accept, int maxWaitMs) {
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+        const std::string text = Text();
+        if (accept(text)) return text;
+    } while (timer.elapsed() < maxWaitMs);
+    return std::nullopt;
+}
+
+bool EmulatorTest::WaitForLastLine(const std::string& line, int maxWaitMs) {
+    return WaitForText([&](const std::string& text) { return LastLine(text) == line; }, maxWaitMs)
+        .has_value();
+}
+
+void EmulatorTest::ClickKey(KeyId key) {
+    KeyRecord record{};
+    ASSERT_TRUE(window_->FindKey(kv::face::kFindById, record, {}, key));
+    const QPoint middle(static_cast<int>((record.x + record.width / 2) * window_->ScaleX),
+                        static_cast<int>((record.y + record.height / 2) * window_->ScaleY) +
+                            window_->TopOffset);
+    QTest::mouseClick(window_->Client(), Qt::LeftButton, {}, middle);
+}
+
+KeyId EmulatorTest::KeyNamed(const char* name) {
+    const auto key = calcrun::FindKey(name);
+    EXPECT_TRUE(key.has_value()) << name;
+    return key ? KeyId{key->id0, key->id1} : KeyId{-1, -1};
+}
+
+KeyId EmulatorTest::ResetKey() {
+    for (int32_t i = 0; i < calcrest::GetKeyCount(); ++i) {
+        const KeyRecord r = calcrest::GetKeyRecord(i);
+        if (calcrest::IsResetKey(r.id0, r.id1)) return {r.id0, r.id1};
+    }
+    return {-1, -1};
+}
+
+}  // namespace apptest

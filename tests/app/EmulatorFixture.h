@@ -1,0 +1,66 @@
+// A main window on the real simulator, firmware and companion library, with
+// a profile in memory and a snapshot folder of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QHash>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "CCalcrestEmulatorDlg.h"
+#include "ProfileStore.h"
+
+namespace apptest {
+
+class MemoryProfile final : public ProfileStore {
+public:
+    int GetProfileInt(const QString& name, int defaultValue) const override {
+        return ints.value(name, defaultValue);
+    }
+    void WriteProfileInt(const QString& name, int value) override { ints[name] = value; }
+    QString GetProfileString(const QString& name, const QString& defaultValue) const override {
+        return texts.value(name, defaultValue);
+    }
+    void WriteProfileString(const QString& name, const QString& value) override { texts[name] = value; }
+
+    QHash<QString, int> ints;
+    QHash<QString, QString> texts;
+};
+
+class EmulatorTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // A new, shown main window; the calculator's memory starts blank, as in a
+    // fresh process.
+    CCalcrestEmulatorDlg& Start();
+    // Closes the window as the user does and destroys it.
+    void Close();
+
+    // The display's text lines once `accept` holds for them; nothing when
+    // that takes longer than `maxWaitMs`.
+    std::optional<std::string> WaitForText(const std::function<bool(const std::string&)>& accept,
+                                           int maxWaitMs = 10000);
+    // The last line of the display once it reads `line`.
+    bool WaitForLastLine(const std::string& line, int maxWaitMs = 10000);
+    std::string Text();
+
+    // Clicks the middle of the key with that id on the face.
+    void ClickKey(KeyId key);
+    static KeyId KeyNamed(const char* name);
+    static KeyId ResetKey();
+
+    std::string SnapshotFolder() const { return state_.path().toStdString(); }
+
+    MemoryProfile profile_;
+    QTemporaryDir state_;
+    std::unique_ptr<CCalcrestEmulatorDlg> window_;
+};
+
+}  // namespace apptest

@@ -1,0 +1,167 @@
+// The main window with the real calculator: typing, clicking, the reset key,
+// settings and the RAM snapshot across a restart, and shut-down while the
+// simulator thread waits in a send.
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QThread>
+#include <array>
+
+#include "Calcrest_ToolBar.h"
+#include "CommandIds.h"
+#include "EmulatorFixture.h"
+#include "ProfileSettings.h"
+#include "SimU8.h"
+
+namespace apptest {
+namespace {
+
+constexpr uint32_t kKeptStateSize = 0x200;  // the firmware's state kept across resets
+
+std::array<uint8_t, kKeptStateSize> KeptState() {
+    std::array<uint8_t, kKeptStateSize> state{};
+    ReadDataMemory(emu::CALC_RAM_ADDR, kKeptStateSize, state.data());
+    return state;
+}
+
+QAction* FindAction(QMenu* menu, int id) {
+    for (QAction* action : menu->actions()) {
+        if (action->data().toInt() == id) return action;
+        if (action->menu() != nullptr) {
+            if (QAction* inner = FindAction(action->menu(), id)) return inner;
+        }
+    }
+    return nullptr;
+}
+
+TEST_F(EmulatorTest, TypingOnThePcKeyboardComputes) {
+    CCalcrestEmulatorDlg& window = Start();
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("kv-770LT Emulator"));
+    QTest::keyClicks(window.Client(), QStringLiteral("1+2="));
+    EXPECT_TRUE(WaitForLastLine("3")) << Text();
+    EXPECT_EQ(window.PressedKey.id0, -1) << "every key-up releases the key";
+}
+
+TEST_F(EmulatorTest, ClickedKeysShowPressedUntilReleasedAndCompute) {
+    CCalcrestEmulatorDlg& window = Start();
+    const KeyId one = KeyNamed("1");
+    KeyRecord record{};
+    ASSERT_TRUE(window.FindKey(kv::face::kFindById, record, {}, one));
+    const QPoint middle(static_cast<int>((record.x + record.width / 2) * window.ScaleX),
+                        static_cast<int>((record.y + record.height / 2) * window.ScaleY) +
+                            window.TopOffset);
+    const QImage before = *window.ClientImage();
+
+    QTest::mousePress(window.Client(), Qt::LeftButton, {}, middle);
+    EXPECT_EQ(window.PressedKey.id0, one.id0);
+    EXPECT_EQ(window.PressedKey.id1, one.id1);
+    EXPECT_NE(window.ClientImage()->pixel(middle), before.pixel(middle)) << "drawn inverted";
+    // Dragged off the key: released at once, and the button-up does nothing more.
+    QTest::mouseMove(window.Client(), QPoint(1, window.Client()->height() - 1));
+    EXPECT_EQ(window.PressedKey.id0, -1);
+    EXPECT_EQ(window.ClientImage()->pixel(middle), before.pixel(middle));
+    QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, QPoint(1, window.Client()->height() - 1));
+
+    for (const char* name : {"+", "2", "="}) ClickKey(KeyNamed(name));
+    EXPECT_TRUE(WaitForLastLine("3")) << Text();
+
+    // A click beside every key presses nothing.
+    QTest::mousePress(window.Client(), Qt::LeftButton, {}, QPoint(0, window.TopOffset));
+    EXPECT_EQ(window.PressedKey.id0, -1);
+}
+
+TEST_F(EmulatorTest, ResetKeyRestartsTheFirmware) {
+    Start();
+    const KeyId reset = ResetKey();
+    ASSERT_NE(reset.id0, -1) << "the companion library names a reset key";
+    const auto fresh = WaitForText([](const std::string& text) { return text != "<no decoder>"; });
+    ASSERT_TRUE(fresh.has_value());
+
+    QTest::keyClicks(window_->Client(), QStringLiteral("1+2="));
+    ASSERT_TRUE(WaitForLastLine("3")) << Text();
+    // Keys still waiting in the queue are dropped by the reset.
+    for (int i = 0; i < 5; ++i) window_->PushKey(KeyNamed("9").id0, KeyNamed("9").id1);
+    ClickKey(reset);
+    EXPECT_EQ(window_->QueueCount(), 0);
+    EXPECT_TRUE(WaitForText([&](const std::string& text) { return text == *fresh; }).has_value())
+        << "after the reset: " << Text() << "\nat start: " << *fresh;
+}
+
+TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
+    CCalcrestEmulatorDlg& first = Start();
+    // A fresh profile gives the defaults.
+    EXPECT_EQ(first.Settings().OSUPDATE, 1);
+    EXPECT_EQ(first.Settings().CAPTZOOM, 1);
+    EXPECT_EQ(first.Settings().FRAME, 0);
+    EXPECT_EQ(first.Settings().KEYLOGFONT, 24);
+    EXPECT_EQ(first.MainToolBar()->HasButton(ID_TOOLBAR_CAPTURE), true);
+    EXPECT_FALSE(first.MainToolBar()->HasButton(ID_TOOLBAR_NORMAL)) << "no dead buttons";
+
+    first.OnCommand(ID_CAPTURESETTING_OUTERFRAME);
+    first.OnCommand(ID_CAPTURESETTING_ZOOM3);
+    EXPECT_EQ(profile_.ints.value(QStringLiteral("FRAME")), 1) << "written at once";
+    first.setGeometry(40, 50, 300, 500);
+    QTest::keyClicks(first.Client(), QStringLiteral("1+2="));
+    ASSERT_TRUE(WaitForLastLine("3")) << Text();
+    Close();
+
+    const auto saved = KeptState();
+    EXPECT_EQ(QDir(QString::fromStdString(SnapshotFolder())).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(profile_.ints.value(QStringLiteral("M_DISPPOS_X1")), 40);
+    EXPECT_EQ(profile_.ints.value(QStringLiteral("M_DISPPOS_Y2")), 550);
+    EXPECT_EQ(profile_.ints.value(QStringLiteral("CAPTZOOM")), 3);
+    EXPECT_EQ(profile_.ints.value(QStringLiteral("QRPOS_X2"), -1), 0) << "forgotten at every start";
+
+    CCalcrestEmulatorDlg& second = Start();
+    EXPECT_EQ(second.Settings().FRAME, 1);
+    EXPECT_EQ(second.MainToolBar()->IsButtonChecked(ID_TOOLBAR_CAPTUREFRAME), true);
+    EXPECT_EQ(second.geometry(), QRect(40, 50, 300, 500));
+    ASSERT_TRUE(WaitForText([](const std::string& t) { return t != "<no decoder>"; }).has_value());
+    EXPECT_EQ(KeptState(), saved) << "the answer and history came back from the snapshot";
+
+    // The menus show what this window handles, with marks from the settings.
+    QMenu* tools = nullptr;
+    for (QAction* top : second.MenuBar()->actions()) {
+        if (top->text() == QStringLiteral("&Tools")) tools = top->menu();
+        EXPECT_NE(top->text(), QStringLiteral("&Help")) << "a menu of dead items is left out";
+    }
+    ASSERT_NE(tools, nullptr);
+    QAction* zoom3 = FindAction(tools, ID_CAPTURESETTING_ZOOM3);
+    QAction* zoom1 = FindAction(tools, ID_CAPTURESETTING_ZOOM1);
+    QAction* frame = FindAction(tools, ID_CAPTURESETTING_OUTERFRAME);
+    ASSERT_TRUE(zoom3 && zoom1 && frame);
+    second.OnInitMenuPopup(qobject_cast<QMenu*>(zoom3->parent()));
+    EXPECT_TRUE(zoom3->isChecked());
+    EXPECT_FALSE(zoom1->isChecked());
+    EXPECT_TRUE(frame->isChecked());
+}
+
+TEST_F(EmulatorTest, WithoutASnapshotTheCalculatorStartsCold) {
+    Start();
+    QTest::keyClicks(window_->Client(), QStringLiteral("1+2="));
+    ASSERT_TRUE(WaitForLastLine("3")) << Text();
+    Close();
+    const auto saved = KeptState();
+    QDir folder(QString::fromStdString(SnapshotFolder()));
+    for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) folder.remove(name);
+
+    Start();
+    ASSERT_TRUE(WaitForText([](const std::string& t) { return t != "<no decoder>"; }).has_value());
+    EXPECT_NE(KeptState(), saved);
+}
+
+TEST_F(EmulatorTest, ClosingWhileTheSimulatorWaitsInASendDoesNotHang) {
+    Start();
+    // The firmware sends a display update at every key wait; without an
+    // event loop the simulator thread soon waits for this thread.
+    QThread::msleep(700);
+    window_->close();
+    window_.reset();  // returns: the waiting send was let go
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace apptest

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QSet>
+#include <QToolBar>
+#include <QWidget>
+#include <vector>
+
+#include "AppPictures.h"
+#include "Calcrest_ToolBar.h"
+#include "CommandIds.h"
+
+namespace {
+
+class Target final : public CommandTarget {
+public:
+    explicit Target(QSet<int> handled) : handled_(std::move(handled)) {}
+    bool HandlesCommand(int id) const override { return handled_.contains(id); }
+    void OnCommand(int id) override { sent.push_back(id); }
+    std::vector<int> sent;
+
+private:
+    QSet<int> handled_;
+};
+
+QAction* ActionAt(const Calcrest_ToolBar& bar, int index) {
+    const QToolBar* widget = bar.Bar();
+    return widget != nullptr ? widget->actions().value(index) : nullptr;
+}
+
+TEST(ToolBar, ShowsOnlyHandledCommandsAndKeepsTheOwnersMarks) {
+    QWidget owner;
+    owner.resize(300, 200);
+    Target target({ID_TOOLBAR_CAPTURE, ID_TOOLBAR_POPUPDISPLAY});
+    Calcrest_ToolBar bar(&owner, target);
+    bar.CreateBar();
+    EXPECT_TRUE(bar.HasButton(ID_TOOLBAR_POPUPDISPLAY));
+    EXPECT_TRUE(bar.HasButton(ID_TOOLBAR_CAPTURE));
+    EXPECT_FALSE(bar.HasButton(ID_TOOLBAR_NORMAL));
+    EXPECT_FALSE(bar.HasButton(ID_TOOLBAR_KEYLOG));
+    QToolBar* widget = bar.Bar();
+    ASSERT_NE(widget, nullptr);
+    ASSERT_EQ(widget->actions().size(), 2);
+    EXPECT_GT(bar.BarHeight(), 0);
+
+    // A click sends the command; the check mark stays what the owner set.
+    bar.CheckButton(ID_TOOLBAR_POPUPDISPLAY, true);
+    ActionAt(bar, 0)->trigger();
+    EXPECT_EQ(target.sent, std::vector<int>{ID_TOOLBAR_POPUPDISPLAY});
+    EXPECT_TRUE(ActionAt(bar, 0)->isChecked());
+
+    // The key-log state is kept though the button is not shown.
+    bar.EnableButton(false);
+    EXPECT_FALSE(bar.IsButtonEnabled());
+    // A check for a command without a button changes nothing shown.
+    bar.CheckButton(ID_TOOLBAR_CAPTUREFRAME, true);
+    EXPECT_EQ(widget->actions().size(), 2);
+
+    bar.FitToOwner();
+    EXPECT_EQ(widget->geometry(), QRect(0, 0, 300, bar.BarHeight()));
+}
+
+TEST(ToolBar, CellsAreCutFromTheStripWithCyanTransparent) {
+    struct Case {
+        int bitmap;
+        int cells;
+    };
+    for (const Case c : {Case{IDR_TOOLBAR_MAIN, 8}, Case{IDR_TOOLBAR_POPUP, 2},
+                         Case{IDR_TOOLBAR_KEYLOG, 5}, Case{IDR_TOOLBAR_QR, 3}}) {
+        const QImage strip = ToolBarBitmap(c.bitmap);
+        EXPECT_EQ(strip.size(), QSize(17 * c.cells, 15)) << c.bitmap;
+    }
+    QImage strip(34, 15, QImage::Format_RGB32);
+    strip.fill(QColor(0, 255, 255));
+    strip.setPixel(17 + 3, 4, qRgb(0, 0, 0));
+    const QImage cell = Calcrest_ToolBar::CellImage(strip, 1);
+    EXPECT_EQ(qAlpha(cell.pixel(0, 0)), 0);
+    EXPECT_EQ(cell.pixel(3, 4), qRgb(0, 0, 0));
+    EXPECT_TRUE(Calcrest_ToolBar::CellImage(strip, 2).isNull()) << "past the strip's end";
+}
+
+}  // namespace
