@@ -1,0 +1,13 @@
+// Fills the lines that the fixed part of the layout leaves free with blocks
+// of the routines, so that every routine ends with its budgeted pieces,
+// bytes, whole lines and runs.
+#pragma once
+
+#include "FillerBudget.h"
+
+namespace fwlayout {
+
+// Throws std::runtime_error when the budget does not fit the free lines.
+void fillGaps(Territory& territory, const FixedLayout& fixed, const FillerBudget& budget);
+
+}  // namespace fwlayout

@@ -1,0 +1,12 @@
+// Chooses the single unwritten bytes: odd addresses between 0x00033 and
+// 0x09303 where the image holds 0, in lines that one block writes whole.
+#pragma once
+
+#include "FillerBudget.h"
+
+namespace fwlayout {
+
+// Throws std::runtime_error when the image leaves too few zero bytes there.
+void pickHoles(Territory& territory, const Image& image);
+
+}  // namespace fwlayout

@@ -1,0 +1,91 @@
+// fwlayout: the build-time tool around the firmware image.
+//   fwlayout stamp --in RAW --out ROM [--id TEXT] [--version TEXT]
+//     checks that the assembled image leaves alone every byte no loader
+//     writes, then stamps the ROM identification and its checksum.
+//   fwlayout loaders --image ROM --out-dir DIR [--report FILE]
+//     splits the image into the loaders' pieces and writes their sources.
+#include "LayoutBuilder.h"
+#include "LoaderWriter.h"
+#include "RomStamp.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <stdexcept>
+#include <string>
+
+using namespace fwlayout;
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: fwlayout stamp --in RAW --out ROM [--id TEXT] [--version TEXT]\n"
+                 "       fwlayout loaders --image ROM --out-dir DIR [--report FILE]\n";
+    return 2;
+}
+
+Image readImage(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot read " + path);
+    Image image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (image.size() != kCodeSize)
+        throw std::runtime_error(path + " holds " + std::to_string(image.size()) + " bytes, not 262144");
+    return image;
+}
+
+void writeFile(const std::string& path, const void* data, size_t size) {
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
+        file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+        if (!file) throw std::runtime_error("cannot write " + temporary);
+    }
+    std::filesystem::rename(temporary, path);
+}
+
+int stamp(std::map<std::string, std::string>& options) {
+    Image image = readImage(options.at("--in"));
+    const auto misplaced = misplacedBytes(image);
+    if (!misplaced.empty()) {
+        std::cerr << "fwlayout: the firmware puts bytes where no loader writes or where the ROM identification goes;"
+                     " these must stay 0:\n";
+        for (const auto& m : misplaced) std::cerr << "  " << m << "\n";
+        return 1;
+    }
+    stampRomIdentification(image, options.count("--id") ? options["--id"] : "KV-770", options.count("--version") ? options["--version"] : "LT");
+    writeFile(options.at("--out"), image.data(), image.size());
+    return 0;
+}
+
+int loaders(std::map<std::string, std::string>& options) {
+    const Image image = readImage(options.at("--image"));
+    const Layout layout = buildLayout(image);
+    writeLoaderSources(layout.sequence, image, options.at("--out-dir"));
+    if (options.count("--report")) {
+        std::string text;
+        for (const auto& note : layout.notes) text += note + "\n";
+        writeFile(options["--report"], text.data(), text.size());
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) return usage();
+    const std::string command = argv[1];
+    std::map<std::string, std::string> options;
+    for (int i = 2; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
+    if ((argc - 2) % 2 != 0) return usage();
+    try {
+        if (command == "stamp" && options.count("--in") && options.count("--out")) return stamp(options);
+        if (command == "loaders" && options.count("--image") && options.count("--out-dir")) return loaders(options);
+        return usage();
+    } catch (const std::exception& e) {
+        std::cerr << "fwlayout: " << e.what() << "\n";
+        return 1;
+    }
+}
