@@ -16,8 +16,27 @@ constexpr std::uint32_t kDataMemoryEnd = 0x90000;  // one past the last data add
 
 }  // namespace
 
+// Counts a callback in progress for the host's destructor.
+class U8Control::CallbackScope {
+public:
+    explicit CallbackScope(U8Control& host) : host_(host) {
+        std::lock_guard lock(host_.callbackLock_);
+        ++host_.callbacksInFlight_;
+    }
+    ~CallbackScope() {
+        std::lock_guard lock(host_.callbackLock_);
+        if (--host_.callbacksInFlight_ == 0) host_.callbackDone_.notify_all();
+    }
+    CallbackScope(const CallbackScope&) = delete;
+    CallbackScope& operator=(const CallbackScope&) = delete;
+
+private:
+    U8Control& host_;
+};
+
 void U8Control::OnSimulatorEvent(std::int32_t reason, void* user) {
     auto* self = static_cast<U8Control*>(user);
+    CallbackScope scope(*self);
     self->BusyFlag = false;
     if (reason != kReasonService) return;
     std::uint8_t code = self->ReadByte(EMU_MBOX_COMMAND);
@@ -46,6 +65,7 @@ void U8Control::ServeKeyWait() {
     std::int32_t id1 = 0;
     bool gotKey = false;
     for (int polls = 0; polls < kKeyPolls; ++polls) {
+        if (stopping_) return;  // the calculator is being switched off
         if (PopKey(id0, id1)) {
             gotKey = true;
             break;

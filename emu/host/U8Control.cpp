@@ -12,12 +12,17 @@ U8Control::U8Control(const HostBindings& bindings) : bindings_(bindings) {}
 
 U8Control::~U8Control() {
     StopSimulator();
+    {
+        std::unique_lock lock(callbackLock_);
+        callbackDone_.wait(lock, [&] { return callbacksInFlight_ == 0; });
+    }
     FreeQrText();
 }
 
 void U8Control::SetUpSimulator(platform::WindowHandle mainWindow) {
     const SimApi& sim = bindings_.sim;
     mainWindow_ = std::move(mainWindow);
+    stopping_ = false;
     sim.SetMemoryModel(1);
     sim.SetCodeMemorySize(0x00000, 0x3FFFF);
     sim.SetDataMemorySize(0x0D000, 0x8FFFF);
@@ -66,6 +71,7 @@ void U8Control::ResetAll() {
 }
 
 void U8Control::StopSimulator() {
+    stopping_ = true;
     bindings_.sim.SimStop();
     bindings_.clock->Pause(PauseKind::AfterStop, 500);
 }

@@ -106,6 +106,15 @@ TEST_F(Services, KeyPushedDuringTheWaitIsTakenAtTheNextPoll) {
     EXPECT_EQ(sim.Log().back(), kRaiseXi0);
 }
 
+TEST_F(Services, KeyWaitGivesUpWhenTheSimulatorIsStopped) {
+    sim.onPause = [&](emu::PauseKind kind, std::uint32_t) {
+        if (kind == emu::PauseKind::KeyPoll && sim.Count("Pause(KeyPoll,15)") == 2) host.StopSimulator();
+    };
+    sim.Request(emu::EMU_SVC_KEY_WAIT);
+    EXPECT_EQ(sim.Count("Pause(KeyPoll,15)"), 2);
+    EXPECT_EQ(sim.Log().back(), "Pause(AfterStop,500)");  // no key bytes, no interrupt
+}
+
 TEST_F(Services, KeyWaitTakingTheResetKeyResetsWithoutInterrupt) {
     SetText(5, 'a');
     sim.Request(emu::EMU_SVC_QR_TEXT_SMALL);

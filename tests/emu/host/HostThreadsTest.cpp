@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <future>
+#include <memory>
 #include <thread>
 
 #include "FakeSimulator.h"
@@ -59,6 +61,30 @@ TEST(HostThreads, ResetOnUiThreadDuringKeyWaitsWithQrText) {
     EXPECT_EQ(badText, 0);
     EXPECT_GT(qrShown + qrStale, 0);
     sim.ClearLog();
+}
+
+// A key wait still polling when the host goes away: the destructor waits for
+// the callback to return, so it never runs on a destroyed host.
+TEST(HostThreads, DestructorWaitsForACallbackInProgress) {
+    fake::FakeSimulator sim;
+    auto host = std::make_unique<emu::U8Control>(sim.Bindings());
+    host->SetUpSimulator(sim.Window());
+    std::promise<void> polling, destroying;
+    auto destroyingFuture = destroying.get_future();
+    bool first = true;
+    sim.onPause = [&](emu::PauseKind kind, std::uint32_t) {
+        if (kind != emu::PauseKind::KeyPoll || !first) return;
+        first = false;
+        polling.set_value();
+        destroyingFuture.wait();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // give a wrong destructor its chance
+    };
+    std::thread simulator([&] { sim.Request(emu::EMU_SVC_KEY_WAIT); });
+    polling.get_future().wait();
+    destroying.set_value();
+    host.reset();
+    simulator.join();
+    EXPECT_EQ(sim.Count("WriteBit(0xf014,0x5,0x1)"), 0);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -22,7 +24,9 @@ public:
 
     /// Touches neither the simulator nor calculator memory.
     explicit U8Control(const HostBindings& bindings);
-    /// Stops the simulator (as StopSimulator) and drops the QR text.
+    /// Stops the simulator (as StopSimulator), waits for a callback still in
+    /// progress to return, and drops the QR text. Close the main window's
+    /// message registration first, so such a callback cannot wait in a send.
     ~U8Control();
 
     // --- User-interface thread ---
@@ -38,7 +42,8 @@ public:
     /// The full reset: ends the QR display, empties the key queue, then
     /// ResetSimulator. Also run on the simulator thread for a queued reset key.
     void ResetAll();
-    /// SimStop, then a pause of 500 ms after which no callback comes.
+    /// SimStop, then a pause of 500 ms after which no callback comes. A key
+    /// wait in progress gives up at its next poll.
     void StopSimulator();
     /// The three parts of the ROM identification, for buffers of 7, 3 and 5
     /// units: two texts of the firmware image and four hexadecimal digits.
@@ -73,6 +78,8 @@ public:
     bool TakeBreakKey();
 
 private:
+    class CallbackScope;
+
     void ServeKeyWait();
     void ServeBusyPoll();
     void ServeNotice();
@@ -89,6 +96,12 @@ private:
 
     HostBindings bindings_;
     platform::WindowHandle mainWindow_;  // written before SimStart only
+    std::atomic<bool> stopping_{false};
+
+    // Callbacks in progress, so the host outlives every one of them.
+    std::mutex callbackLock_;
+    std::condition_variable callbackDone_;
+    int callbacksInFlight_ = 0;
 
     mutable std::mutex vramLock_;  // held only to copy the 2048 bytes
     Vram vramCopy_{};
