@@ -123,6 +123,8 @@ public:
     int KeyLogBusy = 0;
     int UpdateNoticePending = 0;
     QWidget* ModalDialog = nullptr;
+    // Display updates handled so far.
+    int LcdUpdateCount = 0;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -78,6 +78,7 @@ void CCalcrestEmulatorDlg::PaintLcd(QImage* dc) {
 }
 
 platform::LRESULT CCalcrestEmulatorDlg::OnEmuLcdUpdate(platform::WPARAM, platform::LPARAM) {
+    ++LcdUpdateCount;
     if (back_.isNull()) return 0;
     PaintLcd(&back_);
     client_->update();
@@ -89,7 +90,10 @@ void CCalcrestEmulatorDlg::PaintClient(QPainter& painter, const QRect& dirty) {
         painter.fillRect(dirty, palette().color(QPalette::Window));
         return;
     }
-    // The toolbar band belongs to the toolbar.
+    // The toolbar band belongs to the toolbar; under it lies the window colour.
+    if (dirty.top() < TopOffset) {
+        painter.fillRect(dirty.intersected(QRect(0, 0, width(), TopOffset)), palette().color(QPalette::Window));
+    }
     const QRect band = dirty.intersected(QRect(0, TopOffset, back_.width(), back_.height() - TopOffset));
     if (!band.isEmpty()) painter.drawImage(band, back_, band);
 }

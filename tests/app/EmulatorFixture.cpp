@@ -55,6 +55,15 @@ CCalcrestEmulatorDlg& EmulatorTest::Start() {
     window_ = std::make_unique<CCalcrestEmulatorDlg>(setup);
     window_->show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
+    // The key wait begun before the start-up reset finishes on its own; the
+    // second display update comes from the calculator as restarted, which
+    // takes the keys from here on.
+    QElapsedTimer timer;
+    timer.start();
+    while (window_->LcdUpdateCount < 2 && timer.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_GE(window_->LcdUpdateCount, 2);
     return *window_;
 }
 
