@@ -105,6 +105,9 @@ void pickHoles(Territory& territory, const Image& image) {
             if (used[index] || writes[static_cast<size_t>(id)] + extraPieces(pattern) > limit(r)) return false;
             const auto offsets = offsetsFor(pattern, &image[base], minPiece, preferredInner);
             if (!offsets) return false;
+            for (uint32_t offset : *offsets) {
+                if (base + offset < kSingleHoleLow || base + offset > kSingleHoleHigh) return false;
+            }
             for (uint32_t offset : *offsets) territory.clear(base + offset);
             writes[static_cast<size_t>(id)] += extraPieces(pattern);
             used[index] = true;

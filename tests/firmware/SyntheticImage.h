@@ -1,0 +1,7 @@
+// A stand-in firmware image for the layout tests: code-like bytes where a
+// firmware keeps its code and tables, zeros where no loader writes.
+#pragma once
+
+#include "CodeImage.h"
+
+fwlayout::Image makeSyntheticImage();
