@@ -53,8 +53,6 @@ struct FillBlock {
 
 struct Unit {
     std::vector<int> blocks;  // joined by shared lines
-    int firstRoutine(const std::vector<FillBlock>& b) const { return b[blocks.front()].routine; }
-    int lastRoutine(const std::vector<FillBlock>& b) const { return b[blocks.back()].routine; }
 };
 
 class SegmentFiller {
@@ -440,8 +438,6 @@ private:
         }
     }
 
-    int kindLimit(int routine) const { return capFor(routine); }
-
     void paint() {
         for (Gap& g : gaps_) {
             uint32_t line = g.firstLine;
@@ -451,7 +447,7 @@ private:
                 int previous = -1;
                 for (size_t k = 0; k < unit.blocks.size(); ++k) {
                     FillBlock& b = blocks_[unit.blocks[k]];
-                    b.id = t_.addBlock(b.routine, BlockKind::Filler, kindLimit(b.routine));
+                    b.id = t_.addBlock(b.routine, BlockKind::Filler);
                     if (k > 0) {
                         const uint32_t base = line * kLineSize;
                         const int leftShare = blocks_[previous].exitShare;

@@ -7,8 +7,8 @@ namespace fwlayout {
 
 Territory::Territory() : blockOf_(kCodeSize, -1), cut_(kCodeSize, 0) {}
 
-int Territory::addBlock(int routine, BlockKind kind, int maxWrites) {
-    blocks_.push_back({routine, kind, maxWrites});
+int Territory::addBlock(int routine, BlockKind kind) {
+    blocks_.push_back({routine, kind});
     return static_cast<int>(blocks_.size()) - 1;
 }
 

@@ -19,14 +19,13 @@ enum class BlockKind {
 struct Block {
     int routine = 0;
     BlockKind kind = BlockKind::Filler;
-    int maxWrites = 0;  // 0: no limit; else the most calls the block may make
 };
 
 class Territory {
 public:
     Territory();
 
-    int addBlock(int routine, BlockKind kind, int maxWrites = 0);
+    int addBlock(int routine, BlockKind kind);
     // Paints [first, last] for a block; every byte must still be free.
     void paint(uint32_t first, uint32_t last, int block);
     // Makes a piece begin at `address` even when the block goes on.
