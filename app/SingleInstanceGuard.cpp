@@ -48,6 +48,10 @@ QString SingleInstanceGuard::RuntimeFolder() {
 
 int SingleInstanceGuard::Acquire(const QString& name, const QString& windowTitle) {
     const QString base = GuardFileName(name);
+    // The socket lies beside the lock, in this user's own folder: a bare
+    // name would put it in the shared temporary folder, where another user
+    // could take it first.
+    const QString socketPath = RuntimeFolder() + QStringLiteral("/") + base + QStringLiteral(".sock");
     const QByteArray lockPath = QFile::encodeName(RuntimeFolder() + QStringLiteral("/") + base + QStringLiteral(".lock"));
     const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
@@ -58,14 +62,14 @@ int SingleInstanceGuard::Acquire(const QString& name, const QString& windowTitle
         const int err = errno;
         ::close(fd);
         if (err == EWOULDBLOCK) {
-            RaiseRunningCopy(base, windowTitle);
+            RaiseRunningCopy(socketPath, windowTitle);
         } else {
             ShowErrorBox(kErrorInternal, err);
         }
         return 0;
     }
     lockFd_ = fd;
-    ServeRaiseRequests(base);
+    ServeRaiseRequests(socketPath);
     return 1;
 }
 
