@@ -180,14 +180,15 @@ TEST(AssemblerFeatures, SymbolMapIsSortedByNameWithFiveHexDigits) {
         "zeta .equ -2\n"
         "  .org 12340h\n"
         "alpha: NOP\n"
-        "Mid = 7\n");
+        "Mid = 7\n"
+        "Tight=Mid+1\n");
     ASSERT_TRUE(r.ok) << r.errorText();
-    EXPECT_EQ(r.symbolMap(), "Mid 0x00007\nalpha 0x12340\nzeta -0x00002\n");
+    EXPECT_EQ(r.symbolMap(), "Mid 0x00007\nTight 0x00008\nalpha 0x12340\nzeta -0x00002\n");
     const auto parsed = u8::parseSymbolMap(r.symbolMap());
     ASSERT_TRUE(parsed);
-    ASSERT_EQ(parsed->size(), 3u);
-    EXPECT_EQ((*parsed)[1].value, 0x12340);
-    EXPECT_EQ((*parsed)[2].value, -2);
+    ASSERT_EQ(parsed->size(), 4u);
+    EXPECT_EQ((*parsed)[2].value, 0x12340);
+    EXPECT_EQ((*parsed)[3].value, -2);
 }
 
 TEST(AssemblerFeatures, ListingShowsAddressWordsAndSourceAndAssemblesAgain) {

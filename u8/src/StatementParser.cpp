@@ -226,7 +226,7 @@ void Assembly::parseStatement(std::string_view line, std::string_view raw, const
         return;
     }
     size_t w = 0;
-    while (w < rest.size() && !std::isspace(static_cast<unsigned char>(rest[w]))) ++w;
+    while (w < rest.size() && !std::isspace(static_cast<unsigned char>(rest[w])) && rest[w] != '=') ++w;
     const std::string_view word = rest.substr(0, w);
     const std::string_view args = text::trim(rest.substr(w));
 
