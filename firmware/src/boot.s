@@ -27,10 +27,8 @@ brk_entry:
 ; Clears the work area and sets up the editor.
 work_init:
         PUSH    LR
-        MOV     R0, #0
-        MOV     R1, #0D4H               ; WORK
-        MOV     R2, #0
-        MOV     R3, #0CH                ; WORK_LEN
+        LDW     R0, R1, WORK
+        LDW     R2, R3, WORK_LEN
         BL      mem_zero
         BL      editor_init
         POP     PC

@@ -58,10 +58,8 @@ f_add:
         BEQ     fa_ok
         L       R0, FA+N_DIG
         BNE     fa_both
-        MOV     R0, #20H                ; FA := FB
-        MOV     R1, #0D6H
-        MOV     R2, #00H
-        MOV     R3, #0D6H
+        LDW     R0, R1, FB              ; FA := FB
+        LDW     R2, R3, FA
         BL      num_copy
 fa_ok:
         MOV     R0, #0

@@ -281,10 +281,8 @@ enter_line:
         BL      evaluate
         CMP     R0, #0
         BNE     en_error
-        MOV     R0, #0                  ; Ans := FA
-        MOV     R1, #0D6H
-        MOV     R2, #10H
-        MOV     R3, #0D0H
+        LDW     R0, R1, FA              ; Ans := FA
+        LDW     R2, R3, ST_ANS
         BL      num_copy
         BL      state_commit
         MOV     R0, #ED_RESULT

@@ -3,6 +3,7 @@
 ; Everything lives in code segment 0, below the ROM window's end (0xD000), so
 ; tables are read with plain loads. Calling convention: see README.md.
 
+        .include "macros.inc"
         .include "hw.inc"
         .include "ram.inc"
         .include "keys.inc"

@@ -121,8 +121,7 @@ rn_x_loop:
         OR      R1, #NF_XDIGITS
         ST      R1, NUM_FLAGS
         L       ER2, NUM_X
-        MOV     R4, #0E8H               ; stop growing at 1000: far out of range anyway
-        MOV     R5, #03H
+        LDW     R4, R5, 1000            ; stop growing at 1000: far out of range anyway
         CMP     ER2, ER4
         BGE     rn_x_next
         MOV     ER4, ER2

@@ -17,8 +17,7 @@ evaluate:
         ST      ER0, EVAL_SP
         MOV     R0, #0
         ST      R0, P_POS
-        MOV     R0, #00H                ; VSP := VSTACK
-        MOV     R1, #0D7H
+        LDW     R0, R1, VSTACK
         ST      ER0, VSP
         BL      p_expr
         BL      peek
@@ -242,8 +241,7 @@ pp_ans:
 pp_const:
         MOV     R1, #0
         L       ER0, const_table[ER0]
-        MOV     R2, #00H                ; FA
-        MOV     R3, #0D6H
+        LDW     R2, R3, FA
         BL      num_copy
         BL      advance
         BL      vpush_fa
@@ -267,18 +265,15 @@ const_e:
 vpush_fa:
         PUSH    LR
         L       ER2, VSP
-        MOV     R0, #00H                ; FA
-        MOV     R1, #0D6H
+        LDW     R0, R1, FA
         BL      num_copy                ; leaves ER2 past the copy
         ST      ER2, VSP
         POP     PC
 vpop_fa:
-        MOV     R2, #00H                ; FA
-        MOV     R3, #0D6H
+        LDW     R2, R3, FA
         BAL     vpop
 vpop_fb:
-        MOV     R2, #20H                ; FB
-        MOV     R3, #0D6H
+        LDW     R2, R3, FB
 vpop:
         L       ER0, VSP
         ADD     ER0, #-NUMSZ

@@ -206,20 +206,16 @@ di_down:
 ; exponent (if any) raised, in the small font.
 draw_result:
         PUSH    LR
-        MOV     R0, #10H                ; FA := Ans
-        MOV     R1, #0D0H
-        MOV     R2, #00H
-        MOV     R3, #0D6H
+        LDW     R0, R1, ST_ANS          ; FA := Ans
+        LDW     R2, R3, FA
         BL      num_copy
         BL      format_number
-        MOV     R0, #0B0H               ; RESBUF
-        MOV     R1, #0D5H
+        LDW     R0, R1, RESBUF
         BL      str_len
         MOV     R2, #8
         MUL     ER0, R2
         PUSH    ER0
-        MOV     R0, #0D0H               ; EXPBUF
-        MOV     R1, #0D5H
+        LDW     R0, R1, EXPBUF
         BL      str_len
         MOV     R2, #6
         MUL     ER0, R2
@@ -233,13 +229,11 @@ draw_result:
         ADD     R2, #-1
 dr_place:
         MOV     R3, #RESULT_Y
-        MOV     R0, #0B0H               ; RESBUF
-        MOV     R1, #0D5H
+        LDW     R0, R1, RESBUF
         MOV     R4, #1
         BL      draw_text
         MOV     R3, #EXPONENT_Y
-        MOV     R0, #0D0H               ; EXPBUF
-        MOV     R1, #0D5H
+        LDW     R0, R1, EXPBUF
         MOV     R4, #0
         BL      draw_text
         POP     PC

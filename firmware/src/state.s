@@ -31,10 +31,8 @@ state_validate:
         BGE     sv_fresh
         POP     PC
 sv_fresh:
-        MOV     R0, #0
-        MOV     R1, #0D0H               ; ST_SIG
-        MOV     R2, #0
-        MOV     R3, #2                  ; 0x200 bytes: the whole kept state
+        LDW     R0, R1, ST_SIG
+        LDW     R2, R3, ST_END-ST_SIG
         BL      mem_zero
         MOV     R0, #4BH
         ST      R0, ST_SIG
@@ -60,8 +58,7 @@ state_sum:
         MOV     R0, #5AH
         MOV     R1, #0A5H
         LEA     ST_BODY
-        MOV     R4, #0F8H               ; ST_BODY_LEN = 0x1F8
-        MOV     R5, #01H
+        LDW     R4, R5, ST_BODY_LEN
 ss_loop:
         L       R2, [EA+]
         ADD     R0, R2
