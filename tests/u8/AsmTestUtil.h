@@ -19,7 +19,8 @@ inline u8::AssemblyResult assemble(const std::string& source, u8::AssemblerOptio
 inline std::vector<uint16_t> wordsAt(const u8::AssemblyResult& r, uint32_t address, size_t count) {
     std::vector<uint16_t> w;
     for (size_t i = 0; i < count; ++i)
-        w.push_back(static_cast<uint16_t>(r.image[address + 2 * i] | r.image[address + 2 * i + 1] << 8));
+        w.push_back(
+            static_cast<uint16_t>(r.image[address + 2 * i] | r.image[address + 2 * i + 1] << 8));
     return w;
 }
 

@@ -18,16 +18,21 @@ int main(int argc, char** argv) {
     int emitted = 6;
     for (int block = 0; emitted < lines; ++block) {
         if (block % 800 == 0 && block > 0) src += "  .org (($ + 0FFFFh) & 0F0000h) + 100h\n";
-        src += "fn" + std::to_string(block) + ":\n"
+        src += "fn" + std::to_string(block) +
+               ":\n"
                "  PUSH LR, EA\n"
-               "  LDW R0, R1, 1234h + " + std::to_string(block) + "\n"
+               "  LDW R0, R1, 1234h + " +
+               std::to_string(block) +
+               "\n"
                ".loop:\n"
                "  L ER2, FRAME[FP]\n"
                "  ST R4, 1:[ER2]   ; far data\n"
                "  ADD ER0, #-1\n"
                "  CMP ER0, ER2\n"
                "  BNE .loop\n"
-               "  BL fn" + std::to_string(block / 2) + "\n"
+               "  BL fn" +
+               std::to_string(block / 2) +
+               "\n"
                "  TB 0F020h.3\n"
                "  BEQ .done\n"
                "  .db 1, 2, 3, 4\n"
@@ -43,13 +48,15 @@ int main(int argc, char** argv) {
     for (int i = 0; i < runs; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
         const u8::AssemblyResult r = u8::assembleText(src, "bench.s", options);
-        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        const double s =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (!r.ok) {
             std::fprintf(stderr, "%s", r.errorText().c_str());
             return 1;
         }
         best = s < best ? s : best;
     }
-    std::printf("assembled %d lines: best of %d runs %.3f s (%.0f lines/s)\n", emitted, runs, best, emitted / best);
+    std::printf("assembled %d lines: best of %d runs %.3f s (%.0f lines/s)\n", emitted, runs, best,
+                emitted / best);
     return 0;
 }

@@ -27,7 +27,8 @@ TEST(AssemblerErrors, NameTheLineAndTheProblem) {
         {"  .org 100h\n  BAL $ + 2 + 256\n", "t.s:2", "out of reach"},
         {"  .org 100h\n  BAL $ + 2 - 258\n", "t.s:2", "out of reach"},
         {"  .org 100h\n  BNE $ + 3\n", "t.s:2", "is odd"},
-        {"  BNE far\n  .org 10000h\nfar: NOP\n", "t.s:1", "is in segment 1 but the branch is in segment 0"},
+        {"  BNE far\n  .org 10000h\nfar: NOP\n", "t.s:1",
+         "is in segment 1 but the branch is in segment 0"},
         {"  MOV ER3, ER0\n", "t.s:1", "no register ER3: word registers are ER0, ER2 ... ER14"},
         {"  L XR2, [EA]\n", "t.s:1", "no register XR2"},
         {"  PUSH QR4\n", "t.s:1", "no register QR4"},
@@ -43,7 +44,8 @@ TEST(AssemblerErrors, NameTheLineAndTheProblem) {
         {"  .org 1\n  NOP\n", "t.s:2", "instruction at odd address"},
         {"  .org 0FFFEh\n  L R0, 1234h\n", "t.s:2", "crosses a 64K segment boundary"},
         {"  .org 40000h\n  NOP\n", "t.s:2", "outside the image"},
-        {"  .org 100h\n  NOP\n  .org 100h\n  NOP\n", "t.s:4", "overwrites bytes already placed at 00100h"},
+        {"  .org 100h\n  NOP\n  .org 100h\n  NOP\n", "t.s:4",
+         "overwrites bytes already placed at 00100h"},
         {"  .if 1\n  NOP\n", "t.s:1", ".if without .endif"},
         {"  .if later\n  .endif\nlater: NOP\n", "t.s:1", "'later' is not defined yet"},
         {"  .include \"nothere.s\"\n", "t.s:1", "cannot open .include file 'nothere.s'"},
@@ -70,7 +72,8 @@ TEST(AssemblerErrors, InsideAMacroTheInvocationLineIsNamedWithTheBodyLine) {
         "  LOADK R1, 300\n");
     ASSERT_FALSE(r.ok);
     ASSERT_EQ(r.errors.size(), 1u);
-    EXPECT_EQ(r.errors[0].text(), "t.s:5: immediate 300 out of range -128..255 (in LOADK at t.s:2)");
+    EXPECT_EQ(r.errors[0].text(),
+              "t.s:5: immediate 300 out of range -128..255 (in LOADK at t.s:2)");
 }
 
 TEST(AssemblerErrors, RecursiveMacroStopsWithAMessage) {

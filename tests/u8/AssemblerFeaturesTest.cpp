@@ -36,7 +36,8 @@ TEST(AssemblerFeatures, ExpressionsAndNumberForms) {
     ASSERT_TRUE(r.ok) << r.errorText();
     EXPECT_EQ(bytesAt(r, 0, 4), (std::vector<uint8_t>{0x44, 0x23, 0x01, 0x01}));
     EXPECT_EQ(wordsAt(r, 4, 6), (Words{0x2344, 7, 9, 0x11, (0xF0 & 0x3C) ^ 0xFF, 0xFFFF}));
-    EXPECT_EQ(bytesAt(r, 16, 10), (std::vector<uint8_t>{0xFF, 0x7F, 10, 3, 15, 'A', '\n', 3, 3, 0x0F}));
+    EXPECT_EQ(bytesAt(r, 16, 10),
+              (std::vector<uint8_t>{0xFF, 0x7F, 10, 3, 15, 'A', '\n', 3, 3, 0x0F}));
     EXPECT_EQ(bytesAt(r, 26, 5), (std::vector<uint8_t>{1, 0, 1, 1, 26}));
 }
 
@@ -54,8 +55,8 @@ TEST(AssemblerFeatures, DataAndSpaceDirectives) {
         "  .dw here\n",
         options);
     ASSERT_TRUE(r.ok) << r.errorText();
-    EXPECT_EQ(bytesAt(r, 0, 14),
-              (std::vector<uint8_t>{'a', 'b', 'c', 1, 0, 0xAA, 0xAA, 0x55, 0x55, 0xAA, 0xAA, 0xAA, 0x0C, 0x00}));
+    EXPECT_EQ(bytesAt(r, 0, 14), (std::vector<uint8_t>{'a', 'b', 'c', 1, 0, 0xAA, 0xAA, 0x55, 0x55,
+                                                       0xAA, 0xAA, 0xAA, 0x0C, 0x00}));
     EXPECT_EQ(r.image.size(), 0x40u);
 }
 
@@ -172,7 +173,8 @@ TEST(AssemblerFeatures, IncludesResolveBesideTheIncluderThenOnTheSearchPath) {
     options.defines = {{"undefined_here", 0x42}};
     const auto r = u8::assembleFile("src/main.s", options);
     ASSERT_TRUE(r.ok) << r.errorText();
-    EXPECT_EQ(bytesAt(r, 0, 9), (std::vector<uint8_t>{0x0B, 0x0A, 0x0C, 0, 0x42, 0x00, 0x01, 0x00, 0x02}));
+    EXPECT_EQ(bytesAt(r, 0, 9),
+              (std::vector<uint8_t>{0x0B, 0x0A, 0x0C, 0, 0x42, 0x00, 0x01, 0x00, 0x02}));
 }
 
 TEST(AssemblerFeatures, SymbolMapIsSortedByNameWithFiveHexDigits) {
@@ -208,7 +210,8 @@ TEST(AssemblerFeatures, ListingShowsAddressWordsAndSourceAndAssemblesAgain) {
         "start2:\n";
     const auto r = assemble(src, options);
     ASSERT_TRUE(r.ok) << r.errorText();
-    EXPECT_NE(r.listing.find("        L R0, 1:[ER2]                    ; 00100  E301 9020     | start: L R0, 1:[ER2]   ; comment"),
+    EXPECT_NE(r.listing.find("        L R0, 1:[ER2]                    ; 00100  E301 9020     | "
+                             "start: L R0, 1:[ER2]   ; comment"),
               std::string::npos)
         << r.listing;
     EXPECT_NE(r.listing.find(".org 10000h"), std::string::npos);

@@ -67,11 +67,11 @@ TEST(RoundTrip, DisassemblerShowsWhatItCannotDecodeAsData) {
         std::vector<std::string> texts;
     };
     const Case cases[] = {
-        {{0xFF, 0xCF}, {".dw 0CFFFh"}},                         // condition F
-        {{0x01, 0xE3, 0x8F, 0xFE}, {".dw 0E301h", "NOP"}},      // prefix before NOP
-        {{0x01, 0xE3, 0x20, 0x90}, {"L R0, 1:[ER2]"}},          // prefix merged
-        {{0x0C, 0xF0}, {".dw 0F00Ch"}},                         // LEA Dadr cut off
-        {{0x8F, 0xFE, 0x12}, {"NOP", ".db 12h"}},               // lone last byte
+        {{0xFF, 0xCF}, {".dw 0CFFFh"}},                     // condition F
+        {{0x01, 0xE3, 0x8F, 0xFE}, {".dw 0E301h", "NOP"}},  // prefix before NOP
+        {{0x01, 0xE3, 0x20, 0x90}, {"L R0, 1:[ER2]"}},      // prefix merged
+        {{0x0C, 0xF0}, {".dw 0F00Ch"}},                     // LEA Dadr cut off
+        {{0x8F, 0xFE, 0x12}, {"NOP", ".db 12h"}},           // lone last byte
         {{0xFF, 0xCE}, {"BAL 00000h"}},
     };
     for (const Case& c : cases) {
@@ -83,7 +83,8 @@ TEST(RoundTrip, DisassemblerShowsWhatItCannotDecodeAsData) {
 }
 
 TEST(RoundTrip, BaseAddressPlacesBranchTargetsAndOrg) {
-    const std::vector<uint8_t> bytes = {0xFF, 0xCE, 0x01, 0xF1, 0x44, 0x23};  // BAL self; BL 1:2344h
+    const std::vector<uint8_t> bytes = {0xFF, 0xCE, 0x01,
+                                        0xF1, 0x44, 0x23};  // BAL self; BL 1:2344h
     const auto lines = u8::disassemble(bytes, 0x12340);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "BAL 12340h");

@@ -1,11 +1,11 @@
 // The u8asm and u8dis command lines, run as a user would.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <sstream>
 #include <string>
 
@@ -37,13 +37,16 @@ std::string slurp(const fs::path& p) {
     return ss.str();
 }
 
-void spit(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+void spit(const fs::path& p, const std::string& text) {
+    std::ofstream(p, std::ios::binary) << text;
+}
 
 class Tools : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("u8tools-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        dir_ = fs::temp_directory_path() /
+               ("u8tools-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir_);
         fs::create_directories(dir_ / "inc");
     }
@@ -58,8 +61,9 @@ protected:
 TEST_F(Tools, AssembleWithOptionsThenDisassembleARange) {
     spit(dir_ / "inc" / "defs.s", "COUNT .equ VALUE + 1\n");
     spit(dir_ / "main.s", "  .include \"defs.s\"\n  .org 100h\nstart: MOV R0, #COUNT\n  NOP\n");
-    const ToolRun a = run(bin("u8asm") + " -o " + at("out.bin") + " --size 0x200 --fill 0xFF -l " + at("out.lst") +
-                      " --map " + at("out.map") + " -I " + at("inc") + " -D VALUE=5 " + at("main.s"));
+    const ToolRun a = run(bin("u8asm") + " -o " + at("out.bin") + " --size 0x200 --fill 0xFF -l " +
+                          at("out.lst") + " --map " + at("out.map") + " -I " + at("inc") +
+                          " -D VALUE=5 " + at("main.s"));
     ASSERT_EQ(a.status, 0) << a.output;
     const std::string image = slurp(dir_ / "out.bin");
     ASSERT_EQ(image.size(), 0x200u);
@@ -75,16 +79,20 @@ TEST_F(Tools, AssembleWithOptionsThenDisassembleARange) {
               "        MOV R0, #06h                     ; 00100  0006\n"
               "        NOP                              ; 00102  FE8F\n");
 
-    const ToolRun based = run(bin("u8dis") + " --base 0x10000 --start 0x10102 --end 0x10104 " + at("out.bin"));
+    const ToolRun based =
+        run(bin("u8dis") + " --base 0x10000 --start 0x10102 --end 0x10104 " + at("out.bin"));
     ASSERT_EQ(based.status, 0) << based.output;
-    EXPECT_NE(based.output.find("NOP                              ; 10102  FE8F"), std::string::npos) << based.output;
+    EXPECT_NE(based.output.find("NOP                              ; 10102  FE8F"),
+              std::string::npos)
+        << based.output;
 }
 
 TEST_F(Tools, AFailedAssemblyLeavesTheOldOutputsAlone) {
     spit(dir_ / "main.s", "  NOP\n  MOV R0, #nowhere\n");
     spit(dir_ / "out.bin", "old image");
     spit(dir_ / "out.map", "old map");
-    const ToolRun a = run(bin("u8asm") + " -o " + at("out.bin") + " --map " + at("out.map") + " " + at("main.s"));
+    const ToolRun a =
+        run(bin("u8asm") + " -o " + at("out.bin") + " --map " + at("out.map") + " " + at("main.s"));
     EXPECT_EQ(a.status, 1);
     EXPECT_EQ(a.output, at("main.s") + ":2: undefined symbol 'nowhere'\n");
     EXPECT_EQ(slurp(dir_ / "out.bin"), "old image");
@@ -97,7 +105,7 @@ TEST_F(Tools, AFailedAssemblyLeavesTheOldOutputsAlone) {
 TEST_F(Tools, BadCommandLinesAreRefused) {
     spit(dir_ / "img.bin", std::string(16, '\0'));
     const std::string cases[] = {
-        bin("u8asm") + " " + at("main.s"),                          // no -o
+        bin("u8asm") + " " + at("main.s"),  // no -o
         bin("u8asm") + " -o x.bin --size nope " + at("main.s"),
         bin("u8dis") + " --start 0x10 --end 0x20 " + at("img.bin"),  // past the end
         bin("u8dis") + " --bogus " + at("img.bin"),

@@ -66,12 +66,16 @@ int main(int argc, char** argv) {
                 options.fill = static_cast<uint8_t>(n);
             }
         } else if (arg.starts_with("-I")) {
-            if (arg.size() > 2) v = arg.substr(2);
-            else if (!value(v)) return usage("-I needs a folder");
+            if (arg.size() > 2)
+                v = arg.substr(2);
+            else if (!value(v))
+                return usage("-I needs a folder");
             options.includeDirs.push_back(v);
         } else if (arg.starts_with("-D")) {
-            if (arg.size() > 2) v = arg.substr(2);
-            else if (!value(v)) return usage("-D needs NAME=VALUE");
+            if (arg.size() > 2)
+                v = arg.substr(2);
+            else if (!value(v))
+                return usage("-D needs NAME=VALUE");
             const size_t eq = v.find('=');
             long long n = 1;
             if (eq != std::string::npos && !parseInt(std::string_view(v).substr(eq + 1), n))
@@ -95,7 +99,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string err;
-    const std::string_view image(reinterpret_cast<const char*>(result.image.data()), result.image.size());
+    const std::string_view image(reinterpret_cast<const char*>(result.image.data()),
+                                 result.image.size());
     if (!u8::writeFileAtomically(output, image, err) ||
         (!listing.empty() && !u8::writeFileAtomically(listing, result.listing, err)) ||
         (!map.empty() && !u8::writeFileAtomically(map, result.symbolMap(), err))) {

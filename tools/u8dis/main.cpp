@@ -11,9 +11,10 @@
 
 namespace {
 
-constexpr const char* kUsage = "usage: u8dis [--base ADDR] [--start A --end B] image.bin\n"
-                               "  ADDR: address of the image's first byte (default 0)\n"
-                               "  A, B: addresses to show, B exclusive (default: the whole image)\n";
+constexpr const char* kUsage =
+    "usage: u8dis [--base ADDR] [--start A --end B] image.bin\n"
+    "  ADDR: address of the image's first byte (default 0)\n"
+    "  A, B: addresses to show, B exclusive (default: the whole image)\n";
 
 int usage(const std::string& problem) {
     std::cerr << "u8dis: " << problem << "\n" << kUsage;
@@ -34,7 +35,9 @@ int main(int argc, char** argv) {
     std::string input;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        auto number = [&](long long& into) { return i + 1 < argc && parseAddress(argv[++i], into); };
+        auto number = [&](long long& into) {
+            return i + 1 < argc && parseAddress(argv[++i], into);
+        };
         if (arg == "-h" || arg == "--help") {
             std::cout << kUsage;
             return 0;
@@ -58,7 +61,8 @@ int main(int argc, char** argv) {
         std::cerr << "u8dis: cannot open " << input << "\n";
         return 1;
     }
-    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)),
+                                     std::istreambuf_iterator<char>());
     if (in.bad()) {
         std::cerr << "u8dis: cannot read " << input << "\n";
         return 1;
@@ -69,7 +73,8 @@ int main(int argc, char** argv) {
     if (start < base || end > imageEnd || start > end)
         return usage("the range must lie within the image (" + std::to_string(base) + ".." +
                      std::to_string(imageEnd) + ")");
-    const std::span<const uint8_t> part(image.data() + (start - base), static_cast<size_t>(end - start));
+    const std::span<const uint8_t> part(image.data() + (start - base),
+                                        static_cast<size_t>(end - start));
     std::cout << u8::renderDisassembly(u8::disassemble(part, static_cast<uint32_t>(start)));
     return 0;
 }

@@ -24,7 +24,8 @@ std::string AssemblyResult::symbolMap() const {
     std::string r;
     char buf[32];
     for (const auto& s : symbols) {
-        const uint64_t magnitude = s.value < 0 ? 0 - static_cast<uint64_t>(s.value) : static_cast<uint64_t>(s.value);
+        const uint64_t magnitude =
+            s.value < 0 ? 0 - static_cast<uint64_t>(s.value) : static_cast<uint64_t>(s.value);
         std::snprintf(buf, sizeof buf, "%s0x%05llX", s.value < 0 ? "-" : "",
                       static_cast<unsigned long long>(magnitude));
         r += s.name + " " + buf + "\n";
@@ -43,7 +44,8 @@ std::optional<std::vector<SymbolValue>> parseSymbolMap(std::string_view textIn) 
         const bool negative = !value.empty() && value[0] == '-';
         std::string_view digits = value;
         if (negative) digits.remove_prefix(1);
-        if (digits.size() < 3 || digits[0] != '0' || (digits[1] != 'x' && digits[1] != 'X')) continue;
+        if (digits.size() < 3 || digits[0] != '0' || (digits[1] != 'x' && digits[1] != 'X'))
+            continue;
         auto v = text::parseNumber(digits);
         if (!v) continue;
         out.push_back({name, negative ? -*v : *v});
@@ -59,7 +61,8 @@ AssemblyResult Assembly::run(std::string_view mainSource, const std::string& mai
     defineCommandLineSymbols();
     const uint32_t mainFile = addFile(mainName);
     readSource(mainSource, mainFile, 0);
-    if (block_) error(block_->where, block_->isMacro ? ".macro without .endm" : ".rept without .endr");
+    if (block_)
+        error(block_->where, block_->isMacro ? ".macro without .endm" : ".rept without .endr");
     for (const auto& c : conditions_) error(c.where, ".if without .endif");
     if (errors_.empty()) {
         layout();
@@ -78,7 +81,8 @@ AssemblyResult Assembly::run(std::string_view mainSource, const std::string& mai
 
 }  // namespace as
 
-AssemblyResult assembleText(std::string_view source, const std::string& name, const AssemblerOptions& options) {
+AssemblyResult assembleText(std::string_view source, const std::string& name,
+                            const AssemblerOptions& options) {
     as::Assembly assembly(options);
     return assembly.run(source, name);
 }

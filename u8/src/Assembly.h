@@ -33,16 +33,16 @@ struct Macro {
 };
 
 class Assembly {
-public:
+  public:
     explicit Assembly(const AssemblerOptions& options);
 
     // Reads the main source, lays it out and emits the image.
     AssemblyResult run(std::string_view mainSource, const std::string& mainName);
 
-private:
+  private:
     struct Condition {
-        bool active;     // this branch is being assembled
-        bool taken;      // some branch of this .if was taken
+        bool active;  // this branch is being assembled
+        bool taken;   // some branch of this .if was taken
         bool seenElse;
         bool parentActive;
         Origin where;
@@ -67,7 +67,8 @@ private:
     // Reads an included source, or for .incbin fills st.blob.
     void handleInclude(std::string_view rest, const Origin& o, int depth, Statement* binaryInto);
     void beginMacro(std::string_view rest, const Origin& o, int depth);
-    void defineEqu(std::string_view name, std::string_view exprText, Statement& st, const Origin& o);
+    void defineEqu(std::string_view name, std::string_view exprText, Statement& st,
+                   const Origin& o);
     void expandMacro(const Macro& m, std::string_view args, const Origin& o, int depth);
     void expandRept(const Block& b);
     std::optional<std::string> resolveInclude(std::string_view name, const Origin& o);
@@ -76,10 +77,12 @@ private:
 
     // ---- Statements (StatementParser.cpp) ----
     void parseStatement(std::string_view line, std::string_view raw, const Origin& o, int depth);
-    bool parseDirective(const std::string& word, std::string_view rest, Statement& st, const Origin& o);
+    bool parseDirective(const std::string& word, std::string_view rest, Statement& st,
+                        const Origin& o);
     void defineLabel(std::string_view name, Statement& st, const Origin& o);
     bool claimSymbol(uint32_t sym, const Origin& o, bool isLabel);
-    bool parseData(std::string_view rest, Statement& st, const Origin& o, int width, bool terminate);
+    bool parseData(std::string_view rest, Statement& st, const Origin& o, int width,
+                   bool terminate);
 
     // ---- Layout and output (Layout.cpp, Listing.cpp) ----
     void layout();
@@ -93,7 +96,8 @@ private:
     // ---- Diagnostics ----
     void error(const Origin& o, std::string message);
     void error(const Statement& st, std::string message);
-    bool evaluateNow(const Expr& e, int64_t here, int64_t& value, const Origin& o, const char* what);
+    bool evaluateNow(const Expr& e, int64_t here, int64_t& value, const Origin& o,
+                     const char* what);
 
     const AssemblerOptions& options_;
     std::vector<std::string> files_;
@@ -102,7 +106,7 @@ private:
     std::vector<bool> claimed_;  // symbol already defined by a label or .equ
     std::vector<Statement> statements_;
     std::unordered_map<std::string, Macro> macros_;  // by upper-case name
-    std::string scope_;  // last global label, for local labels
+    std::string scope_;                              // last global label, for local labels
     uint64_t expansionCount_ = 0;
 
     std::optional<Block> block_;
@@ -116,7 +120,7 @@ private:
     uint32_t listNext_ = 0;
 };
 
-inline constexpr int kMaxDepth = 64;      // macro/include nesting
+inline constexpr int kMaxDepth = 64;  // macro/include nesting
 inline constexpr size_t kMaxErrors = 100;
 
 }  // namespace u8::as

@@ -48,44 +48,82 @@ bool isMemoryKind(K k) {
 
 std::string operandText(K k, uint16_t w, uint16_t w2, uint32_t address) {
     switch (k) {
-        case K::None: return "";
-        case K::RegN: return reg("R", fieldN(w));
-        case K::RegM: return reg("R", fieldM(w));
-        case K::ERegN: return reg("ER", fieldN(w));
-        case K::ERegM: return reg("ER", fieldM(w));
-        case K::XRegN: return reg("XR", fieldN(w));
-        case K::QRegN: return reg("QR", fieldN(w));
-        case K::ERegExtbw: return reg("ER", fieldM(w));
-        case K::CRegN: return reg("CR", fieldN(w));
-        case K::CRegM: return reg("CR", fieldM(w));
-        case K::CERegN: return reg("CER", fieldN(w));
-        case K::CXRegN: return reg("CXR", fieldN(w));
-        case K::CQRegN: return reg("CQR", fieldN(w));
-        case K::Sp: return "SP";
-        case K::Psw: return "PSW";
-        case K::Epsw: return "EPSW";
-        case K::Elr: return "ELR";
-        case K::Ecsr: return "ECSR";
-        case K::Imm8: case K::UImm8: return "#" + text::hex(imm8(w), 2);
-        case K::SImm7: return "#" + signedDec(simm7(w));
-        case K::SImm8: return "#" + signedDec(simm8(w));
-        case K::Width3: return "#" + std::to_string(bit3(w));
-        case K::Snum6: return "#" + std::to_string(snum(w));
-        case K::IndERegM: return "[" + reg("ER", fieldM(w)) + "]";
-        case K::Disp16ERegM: return text::hex(w2, 4) + "[" + reg("ER", fieldM(w)) + "]";
-        case K::Disp6Bp: return signedDec(disp6(w)) + "[BP]";
-        case K::Disp6Fp: return signedDec(disp6(w)) + "[FP]";
-        case K::Dadr: return text::hex(w2, 4);
-        case K::IndEa: return "[EA]";
-        case K::IndEaInc: return "[EA+]";
-        case K::BitRegN: return reg("R", fieldN(w)) + "." + std::to_string(bit3(w));
-        case K::BitDadr: return text::hex(w2, 4) + "." + std::to_string(bit3(w));
+        case K::None:
+            return "";
+        case K::RegN:
+            return reg("R", fieldN(w));
+        case K::RegM:
+            return reg("R", fieldM(w));
+        case K::ERegN:
+            return reg("ER", fieldN(w));
+        case K::ERegM:
+            return reg("ER", fieldM(w));
+        case K::XRegN:
+            return reg("XR", fieldN(w));
+        case K::QRegN:
+            return reg("QR", fieldN(w));
+        case K::ERegExtbw:
+            return reg("ER", fieldM(w));
+        case K::CRegN:
+            return reg("CR", fieldN(w));
+        case K::CRegM:
+            return reg("CR", fieldM(w));
+        case K::CERegN:
+            return reg("CER", fieldN(w));
+        case K::CXRegN:
+            return reg("CXR", fieldN(w));
+        case K::CQRegN:
+            return reg("CQR", fieldN(w));
+        case K::Sp:
+            return "SP";
+        case K::Psw:
+            return "PSW";
+        case K::Epsw:
+            return "EPSW";
+        case K::Elr:
+            return "ELR";
+        case K::Ecsr:
+            return "ECSR";
+        case K::Imm8:
+        case K::UImm8:
+            return "#" + text::hex(imm8(w), 2);
+        case K::SImm7:
+            return "#" + signedDec(simm7(w));
+        case K::SImm8:
+            return "#" + signedDec(simm8(w));
+        case K::Width3:
+            return "#" + std::to_string(bit3(w));
+        case K::Snum6:
+            return "#" + std::to_string(snum(w));
+        case K::IndERegM:
+            return "[" + reg("ER", fieldM(w)) + "]";
+        case K::Disp16ERegM:
+            return text::hex(w2, 4) + "[" + reg("ER", fieldM(w)) + "]";
+        case K::Disp6Bp:
+            return signedDec(disp6(w)) + "[BP]";
+        case K::Disp6Fp:
+            return signedDec(disp6(w)) + "[FP]";
+        case K::Dadr:
+            return text::hex(w2, 4);
+        case K::IndEa:
+            return "[EA]";
+        case K::IndEaInc:
+            return "[EA+]";
+        case K::BitRegN:
+            return reg("R", fieldN(w)) + "." + std::to_string(bit3(w));
+        case K::BitDadr:
+            return text::hex(w2, 4) + "." + std::to_string(bit3(w));
         case K::Radr:
-            return text::hex((address & 0xF0000u) | relativeTarget(static_cast<uint16_t>(address), w), 5);
-        case K::Cadr: return text::hex(static_cast<uint32_t>(cadrSegment(w)) << 16 | w2, 5);
-        case K::ListPush: return listText(regList(w), true);
-        case K::ListPop: return listText(regList(w), false);
-        case K::SegImm: return "#" + std::to_string(imm8(w));
+            return text::hex(
+                (address & 0xF0000u) | relativeTarget(static_cast<uint16_t>(address), w), 5);
+        case K::Cadr:
+            return text::hex(static_cast<uint32_t>(cadrSegment(w)) << 16 | w2, 5);
+        case K::ListPush:
+            return listText(regList(w), true);
+        case K::ListPop:
+            return listText(regList(w), false);
+        case K::SegImm:
+            return "#" + std::to_string(imm8(w));
     }
     return "";
 }
@@ -94,7 +132,8 @@ std::string dataLine(const char* directive, std::span<const uint8_t> bytes, bool
     std::string r = directive;
     for (size_t i = 0; i < bytes.size(); i += words ? 2 : 1) {
         r += i == 0 ? " " : ", ";
-        r += words ? text::hex(static_cast<unsigned>(bytes[i] | bytes[i + 1] << 8), 4) : text::hex(bytes[i], 2);
+        r += words ? text::hex(static_cast<unsigned>(bytes[i] | bytes[i + 1] << 8), 4)
+                   : text::hex(bytes[i], 2);
     }
     return r;
 }

@@ -10,14 +10,16 @@ namespace u8::as {
 namespace {
 
 class Parser {
-public:
+  public:
     Parser(std::string_view s, SymbolTable& symbols, std::string_view scope)
         : s_(s), symbols_(symbols), scope_(scope) {}
 
     Expr run(std::string& error) {
         skipSpace();
-        if (pos_ >= s_.size()) fail("expression expected");
-        else parseBinary(0);
+        if (pos_ >= s_.size())
+            fail("expression expected");
+        else
+            parseBinary(0);
         skipSpace();
         if (error_.empty() && pos_ < s_.size())
             fail("unexpected '" + std::string(s_.substr(pos_)) + "' in expression");
@@ -26,7 +28,7 @@ public:
         return std::move(expr_);
     }
 
-private:
+  private:
     struct BinOp {
         std::string_view token;
         NodeKind kind;
@@ -91,7 +93,10 @@ private:
             return add(Node{k, 0, a});
         };
         if (c == '-') return unary(NodeKind::Neg, 1);
-        if (c == '+') { ++pos_; return parseUnary(); }
+        if (c == '+') {
+            ++pos_;
+            return parseUnary();
+        }
         if (c == '~') return unary(NodeKind::Not, 1);
         if (c == '!' && s_.substr(pos_, 2) != "!=") return unary(NodeKind::LogNot, 1);
         if (text::isIdentStart(c)) {
@@ -100,11 +105,16 @@ private:
             const std::string word = text::upper(s_.substr(pos_, end - pos_));
             NodeKind k{};
             bool isOperator = true;
-            if (word == "LOW") k = NodeKind::Low;
-            else if (word == "HIGH") k = NodeKind::High;
-            else if (word == "SEG" || word == "SEGMENT") k = NodeKind::Seg;
-            else if (word == "OFFSET") k = NodeKind::Offset;
-            else isOperator = false;
+            if (word == "LOW")
+                k = NodeKind::Low;
+            else if (word == "HIGH")
+                k = NodeKind::High;
+            else if (word == "SEG" || word == "SEGMENT")
+                k = NodeKind::Seg;
+            else if (word == "OFFSET")
+                k = NodeKind::Offset;
+            else
+                isOperator = false;
             if (isOperator) return unary(k, end - pos_);
         }
         return parsePrimary();
@@ -116,8 +126,10 @@ private:
             ++pos_;
             const int32_t inner = parseBinary(0);
             skipSpace();
-            if (pos_ >= s_.size() || s_[pos_] != ')') fail("missing ')'");
-            else ++pos_;
+            if (pos_ >= s_.size() || s_[pos_] != ')')
+                fail("missing ')'");
+            else
+                ++pos_;
             return inner;
         }
         if (c == '$' && (pos_ + 1 >= s_.size() || !text::isIdentChar(s_[pos_ + 1]))) {
@@ -143,19 +155,23 @@ private:
             auto body = text::unescape(s_.substr(pos_ + 1, end - pos_ - 1));
             pos_ = end + 1;
             if (!body || body->size() != 1) fail("a character literal holds one character");
-            return add(Node{NodeKind::Number, body && !body->empty() ? static_cast<uint8_t>((*body)[0]) : 0});
+            return add(Node{NodeKind::Number,
+                            body && !body->empty() ? static_cast<uint8_t>((*body)[0]) : 0});
         }
-        if (text::isIdentStart(c) || (c == '.' && pos_ + 1 < s_.size() && text::isIdentStart(s_[pos_ + 1]))) {
+        if (text::isIdentStart(c) ||
+            (c == '.' && pos_ + 1 < s_.size() && text::isIdentStart(s_[pos_ + 1]))) {
             size_t end = pos_ + 1;
             while (end < s_.size() && text::isIdentChar(s_[end])) ++end;
             // "global.local" names a local label of another scope.
-            if (s_[pos_] != '.' && end + 1 < s_.size() && s_[end] == '.' && text::isIdentStart(s_[end + 1])) {
+            if (s_[pos_] != '.' && end + 1 < s_.size() && s_[end] == '.' &&
+                text::isIdentStart(s_[end + 1])) {
                 ++end;
                 while (end < s_.size() && text::isIdentChar(s_[end])) ++end;
             }
             const std::string_view name = s_.substr(pos_, end - pos_);
             pos_ = end;
-            if (parseRegister(name)) fail("register " + std::string(name) + " is not allowed in an expression");
+            if (parseRegister(name))
+                fail("register " + std::string(name) + " is not allowed in an expression");
             return add(Node{NodeKind::Symbol, symbols_.intern(qualify(name, scope_))});
         }
         fail("unexpected '" + std::string(1, c) + "' in expression");
@@ -183,8 +199,10 @@ struct Evaluator {
     int64_t eval(int32_t i) {
         const Node& n = e.nodes[static_cast<size_t>(i)];
         switch (n.kind) {
-            case NodeKind::Number: return n.value;
-            case NodeKind::Here: return here;
+            case NodeKind::Number:
+                return n.value;
+            case NodeKind::Here:
+                return here;
             case NodeKind::Symbol: {
                 const Symbol& s = symbols[static_cast<uint32_t>(n.value)];
                 if (!s.defined && result.ok()) {
@@ -193,46 +211,73 @@ struct Evaluator {
                 }
                 return s.value;
             }
-            default: break;
+            default:
+                break;
         }
         const int64_t a = eval(n.a);
         switch (n.kind) {
-            case NodeKind::Neg: return wrap(0 - static_cast<uint64_t>(a));
-            case NodeKind::Not: return ~a;
-            case NodeKind::LogNot: return a == 0;
-            case NodeKind::Low: return a & 0xFF;
-            case NodeKind::High: return (a >> 8) & 0xFF;
-            case NodeKind::Seg: return (a >> 16) & 0xFF;
-            case NodeKind::Offset: return a & 0xFFFF;
-            default: break;
+            case NodeKind::Neg:
+                return wrap(0 - static_cast<uint64_t>(a));
+            case NodeKind::Not:
+                return ~a;
+            case NodeKind::LogNot:
+                return a == 0;
+            case NodeKind::Low:
+                return a & 0xFF;
+            case NodeKind::High:
+                return (a >> 8) & 0xFF;
+            case NodeKind::Seg:
+                return (a >> 16) & 0xFF;
+            case NodeKind::Offset:
+                return a & 0xFFFF;
+            default:
+                break;
         }
         const int64_t b = eval(n.b);
         switch (n.kind) {
-            case NodeKind::Mul: return wrap(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+            case NodeKind::Mul:
+                return wrap(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
             case NodeKind::Div:
             case NodeKind::Mod:
                 if (b == 0) {
                     if (result.ok()) result.error = EvalResult::Error::DivideByZero;
                     return 0;
                 }
-                if (b == -1) return n.kind == NodeKind::Div ? wrap(0 - static_cast<uint64_t>(a)) : 0;
+                if (b == -1)
+                    return n.kind == NodeKind::Div ? wrap(0 - static_cast<uint64_t>(a)) : 0;
                 return n.kind == NodeKind::Div ? a / b : a % b;
-            case NodeKind::Add: return wrap(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-            case NodeKind::Sub: return wrap(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
-            case NodeKind::Shl: return (b < 0 || b > 63) ? 0 : static_cast<int64_t>(static_cast<uint64_t>(a) << b);
-            case NodeKind::Shr: return (b < 0 || b > 63) ? (a < 0 ? -1 : 0) : a >> b;
-            case NodeKind::Lt: return a < b;
-            case NodeKind::Le: return a <= b;
-            case NodeKind::Gt: return a > b;
-            case NodeKind::Ge: return a >= b;
-            case NodeKind::Eq: return a == b;
-            case NodeKind::Ne: return a != b;
-            case NodeKind::And: return a & b;
-            case NodeKind::Xor: return a ^ b;
-            case NodeKind::Or: return a | b;
-            case NodeKind::LogAnd: return (a != 0) && (b != 0);
-            case NodeKind::LogOr: return (a != 0) || (b != 0);
-            default: return 0;
+            case NodeKind::Add:
+                return wrap(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+            case NodeKind::Sub:
+                return wrap(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+            case NodeKind::Shl:
+                return (b < 0 || b > 63) ? 0 : static_cast<int64_t>(static_cast<uint64_t>(a) << b);
+            case NodeKind::Shr:
+                return (b < 0 || b > 63) ? (a < 0 ? -1 : 0) : a >> b;
+            case NodeKind::Lt:
+                return a < b;
+            case NodeKind::Le:
+                return a <= b;
+            case NodeKind::Gt:
+                return a > b;
+            case NodeKind::Ge:
+                return a >= b;
+            case NodeKind::Eq:
+                return a == b;
+            case NodeKind::Ne:
+                return a != b;
+            case NodeKind::And:
+                return a & b;
+            case NodeKind::Xor:
+                return a ^ b;
+            case NodeKind::Or:
+                return a | b;
+            case NodeKind::LogAnd:
+                return (a != 0) && (b != 0);
+            case NodeKind::LogOr:
+                return (a != 0) || (b != 0);
+            default:
+                return 0;
         }
     }
 };

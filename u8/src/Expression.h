@@ -12,9 +12,34 @@
 namespace u8::as {
 
 enum class NodeKind : uint8_t {
-    Number, Symbol, Here,
-    Neg, Not, LogNot, Low, High, Seg, Offset,
-    Mul, Div, Mod, Add, Sub, Shl, Shr, Lt, Le, Gt, Ge, Eq, Ne, And, Xor, Or, LogAnd, LogOr,
+    Number,
+    Symbol,
+    Here,
+    Neg,
+    Not,
+    LogNot,
+    Low,
+    High,
+    Seg,
+    Offset,
+    Mul,
+    Div,
+    Mod,
+    Add,
+    Sub,
+    Shl,
+    Shr,
+    Lt,
+    Le,
+    Gt,
+    Ge,
+    Eq,
+    Ne,
+    And,
+    Xor,
+    Or,
+    LogAnd,
+    LogOr,
 };
 
 struct Node {

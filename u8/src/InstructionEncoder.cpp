@@ -29,8 +29,12 @@ bool isMemoryKind(K k) {
 bool isListRegister(const Operand& o) {
     if (o.type != OperandType::Register) return false;
     switch (o.reg.cls) {
-        case RegClass::Ea: case RegClass::Elr: case RegClass::Pc:
-        case RegClass::Epsw: case RegClass::Psw: case RegClass::Lr:
+        case RegClass::Ea:
+        case RegClass::Elr:
+        case RegClass::Pc:
+        case RegClass::Epsw:
+        case RegClass::Psw:
+        case RegClass::Lr:
             return true;
         default:
             return false;
@@ -39,38 +43,63 @@ bool isListRegister(const Operand& o) {
 
 bool registerFits(K k, const RegisterName& r) {
     switch (k) {
-        case K::RegN: case K::RegM: return r.cls == RegClass::R;
-        case K::ERegN: case K::ERegM: case K::ERegExtbw: return r.cls == RegClass::ER;
-        case K::XRegN: return r.cls == RegClass::XR;
-        case K::QRegN: return r.cls == RegClass::QR;
-        case K::CRegN: case K::CRegM: return r.cls == RegClass::CR;
-        case K::CERegN: return r.cls == RegClass::CER;
-        case K::CXRegN: return r.cls == RegClass::CXR;
-        case K::CQRegN: return r.cls == RegClass::CQR;
-        case K::Sp: return r.cls == RegClass::Sp;
-        case K::Psw: return r.cls == RegClass::Psw;
-        case K::Epsw: return r.cls == RegClass::Epsw;
-        case K::Elr: return r.cls == RegClass::Elr;
-        case K::Ecsr: return r.cls == RegClass::Ecsr;
-        default: return false;
+        case K::RegN:
+        case K::RegM:
+            return r.cls == RegClass::R;
+        case K::ERegN:
+        case K::ERegM:
+        case K::ERegExtbw:
+            return r.cls == RegClass::ER;
+        case K::XRegN:
+            return r.cls == RegClass::XR;
+        case K::QRegN:
+            return r.cls == RegClass::QR;
+        case K::CRegN:
+        case K::CRegM:
+            return r.cls == RegClass::CR;
+        case K::CERegN:
+            return r.cls == RegClass::CER;
+        case K::CXRegN:
+            return r.cls == RegClass::CXR;
+        case K::CQRegN:
+            return r.cls == RegClass::CQR;
+        case K::Sp:
+            return r.cls == RegClass::Sp;
+        case K::Psw:
+            return r.cls == RegClass::Psw;
+        case K::Epsw:
+            return r.cls == RegClass::Epsw;
+        case K::Elr:
+            return r.cls == RegClass::Elr;
+        case K::Ecsr:
+            return r.cls == RegClass::Ecsr;
+        default:
+            return false;
     }
 }
 
 bool syntaxFits(K k, const Operand& o) {
     switch (o.type) {
-        case OperandType::Register: return registerFits(k, o.reg);
+        case OperandType::Register:
+            return registerFits(k, o.reg);
         case OperandType::Immediate:
             return k == K::Imm8 || k == K::SImm7 || k == K::SImm8 || k == K::UImm8 ||
                    k == K::Width3 || k == K::Snum6;
-        case OperandType::MemIndirect: return k == K::IndERegM;
+        case OperandType::MemIndirect:
+            return k == K::IndERegM;
         case OperandType::MemDisp:
             if (k == K::Disp16ERegM) return true;
             if (!o.reg.bpFpSpelling) return false;
-            return (k == K::Disp6Bp && o.reg.number == 12) || (k == K::Disp6Fp && o.reg.number == 14);
-        case OperandType::MemEa: return k == K::IndEa;
-        case OperandType::MemEaInc: return k == K::IndEaInc;
-        case OperandType::Expression: return k == K::Dadr || k == K::Radr || k == K::Cadr;
-        case OperandType::Bit: return o.bitOnRegister ? k == K::BitRegN : k == K::BitDadr;
+            return (k == K::Disp6Bp && o.reg.number == 12) ||
+                   (k == K::Disp6Fp && o.reg.number == 14);
+        case OperandType::MemEa:
+            return k == K::IndEa;
+        case OperandType::MemEaInc:
+            return k == K::IndEaInc;
+        case OperandType::Expression:
+            return k == K::Dadr || k == K::Radr || k == K::Cadr;
+        case OperandType::Bit:
+            return o.bitOnRegister ? k == K::BitRegN : k == K::BitDadr;
     }
     return false;
 }
@@ -94,18 +123,27 @@ struct Range {
 };
 Range rangeOf(K k) {
     switch (k) {
-        case K::Imm8: return {-128, 255, "immediate"};
-        case K::SImm7: return {-64, 63, "immediate (#imm7, sign-extended)"};
-        case K::SImm8: return {-128, 127, "immediate (signed byte)"};
-        case K::UImm8: return {0, 255, "immediate (unsigned byte)"};
-        case K::Width3: return {0, 7, "shift width"};
-        case K::Snum6: return {0, 63, "software-interrupt number"};
-        default: return {0, 0, "value"};
+        case K::Imm8:
+            return {-128, 255, "immediate"};
+        case K::SImm7:
+            return {-64, 63, "immediate (#imm7, sign-extended)"};
+        case K::SImm8:
+            return {-128, 127, "immediate (signed byte)"};
+        case K::UImm8:
+            return {0, 255, "immediate (unsigned byte)"};
+        case K::Width3:
+            return {0, 7, "shift width"};
+        case K::Snum6:
+            return {0, 63, "software-interrupt number"};
+        default:
+            return {0, 0, "value"};
     }
 }
 
 std::string rangeText(int64_t lo, int64_t hi) {
-    auto show = [](int64_t v) { return v > 255 ? text::hex(static_cast<uint64_t>(v)) : std::to_string(v); };
+    auto show = [](int64_t v) {
+        return v > 255 ? text::hex(static_cast<uint64_t>(v)) : std::to_string(v);
+    };
     return show(lo) + ".." + show(hi);
 }
 
@@ -115,7 +153,7 @@ std::string valueText(int64_t v, bool asAddress = false) {
 }
 
 class EncodeContext {
-public:
+  public:
     EncodeContext(const SymbolTable& symbols, uint32_t address, std::string& error)
         : symbols_(symbols), address_(address), error_(error) {}
 
@@ -135,7 +173,8 @@ public:
 
     bool inRange(int64_t v, int64_t lo, int64_t hi, const std::string& what) {
         if (v >= lo && v <= hi) return true;
-        const bool asAddress = what.find("address") != std::string::npos || what.find("offset") != std::string::npos;
+        const bool asAddress =
+            what.find("address") != std::string::npos || what.find("offset") != std::string::npos;
         error_ = what + " " + valueText(v, asAddress) + " out of range " + rangeText(lo, hi);
         return false;
     }
@@ -143,7 +182,7 @@ public:
     std::string& error() { return error_; }
     uint32_t address() const { return address_; }
 
-private:
+  private:
     const SymbolTable& symbols_;
     uint32_t address_;
     std::string& error_;
@@ -157,17 +196,37 @@ bool encodeList(const InstructionForm& f, const std::vector<Operand>& ops, uint1
         unsigned bit = 0;
         const char* name = "";
         switch (o.reg.cls) {
-            case RegClass::Ea: bit = kListEa; name = "EA"; break;
-            case RegClass::Lr: bit = kListLr; name = "LR"; break;
-            case RegClass::Elr: bit = push ? kListElrPc : 0; name = "ELR"; break;
-            case RegClass::Epsw: bit = push ? kListEpswPsw : 0; name = "EPSW"; break;
-            case RegClass::Pc: bit = push ? 0 : kListElrPc; name = "PC"; break;
-            case RegClass::Psw: bit = push ? 0 : kListEpswPsw; name = "PSW"; break;
-            default: break;
+            case RegClass::Ea:
+                bit = kListEa;
+                name = "EA";
+                break;
+            case RegClass::Lr:
+                bit = kListLr;
+                name = "LR";
+                break;
+            case RegClass::Elr:
+                bit = push ? kListElrPc : 0;
+                name = "ELR";
+                break;
+            case RegClass::Epsw:
+                bit = push ? kListEpswPsw : 0;
+                name = "EPSW";
+                break;
+            case RegClass::Pc:
+                bit = push ? 0 : kListElrPc;
+                name = "PC";
+                break;
+            case RegClass::Psw:
+                bit = push ? 0 : kListEpswPsw;
+                name = "PSW";
+                break;
+            default:
+                break;
         }
         if (bit == 0) {
             error = std::string(push ? "PUSH lists take ELR, EPSW, LR and EA, not "
-                                     : "POP lists take PC, PSW, LR and EA, not ") + name;
+                                     : "POP lists take PC, PSW, LR and EA, not ") +
+                    name;
             return false;
         }
         if (bits & bit) {
@@ -217,13 +276,15 @@ std::vector<const InstructionForm*> selectForms(std::string_view mnemonic,
         fits.push_back(f);
     }
     if (fits.empty()) {
-        error = prefixRejected ? "a segment prefix is not allowed on this operand of " + std::string(mnemonic)
-                               : "no form of " + std::string(mnemonic) + " takes these operands";
+        error = prefixRejected
+                    ? "a segment prefix is not allowed on this operand of " + std::string(mnemonic)
+                    : "no form of " + std::string(mnemonic) + " takes these operands";
         return {};
     }
     // Disp6 (one word) before Disp16 (two words).
-    std::stable_sort(fits.begin(), fits.end(),
-                     [](const InstructionForm* a, const InstructionForm* b) { return a->words < b->words; });
+    std::stable_sort(
+        fits.begin(), fits.end(),
+        [](const InstructionForm* a, const InstructionForm* b) { return a->words < b->words; });
     return fits;
 }
 
@@ -255,7 +316,8 @@ bool encode(const Statement& st, const InstructionForm& f, const SymbolTable& sy
             w = static_cast<uint16_t>(form(Op::PrefixReg).pattern | p->prefixReg << 4);
         } else {
             int64_t seg = 0;
-            if (!cx.value(p->prefixExpr, seg) || !cx.inRange(seg, 0, 255, "data segment")) return false;
+            if (!cx.value(p->prefixExpr, seg) || !cx.inRange(seg, 0, 255, "data segment"))
+                return false;
             w = static_cast<uint16_t>(form(Op::PrefixImm).pattern | seg);
         }
         out.words[out.count++] = w;
@@ -276,17 +338,24 @@ bool encode(const Statement& st, const InstructionForm& f, const SymbolTable& sy
         const Operand& o = ops[i];
         int64_t v = 0;
         switch (k) {
-            case K::Imm8: case K::SImm7: case K::SImm8: case K::UImm8: case K::Width3: case K::Snum6: {
+            case K::Imm8:
+            case K::SImm7:
+            case K::SImm8:
+            case K::UImm8:
+            case K::Width3:
+            case K::Snum6: {
                 const Range r = rangeOf(k);
                 if (!cx.value(o.expr, v) || !cx.inRange(v, r.lo, r.hi, r.what)) return false;
                 break;
             }
-            case K::Disp6Bp: case K::Disp6Fp:
+            case K::Disp6Bp:
+            case K::Disp6Fp:
                 if (!cx.value(o.expr, v) || !cx.inRange(v, -32, 31, "displacement")) return false;
                 break;
             case K::Disp16ERegM: {
                 int64_t d = 0;
-                if (!cx.value(o.expr, d) || !cx.inRange(d, -32768, 65535, "displacement")) return false;
+                if (!cx.value(o.expr, d) || !cx.inRange(d, -32768, 65535, "displacement"))
+                    return false;
                 hasSecond = true;
                 second = static_cast<uint16_t>(d);
                 v = o.reg.number;
@@ -299,7 +368,8 @@ bool encode(const Statement& st, const InstructionForm& f, const SymbolTable& sy
                 second = static_cast<uint16_t>(a);
                 break;
             }
-            case K::BitRegN: case K::BitDadr: {
+            case K::BitRegN:
+            case K::BitDadr: {
                 int64_t b = 0;
                 if (!cx.value(o.bit, b) || !cx.inRange(b, 0, 7, "bit number")) return false;
                 word |= static_cast<uint16_t>(b << 4);
@@ -307,7 +377,8 @@ bool encode(const Statement& st, const InstructionForm& f, const SymbolTable& sy
                     v = o.reg.number;
                 } else {
                     int64_t a = 0;
-                    if (!cx.value(o.expr, a) || !cx.inRange(a, 0, 0xFFFF, "data address")) return false;
+                    if (!cx.value(o.expr, a) || !cx.inRange(a, 0, 0xFFFF, "data address"))
+                        return false;
                     hasSecond = true;
                     second = static_cast<uint16_t>(a);
                     continue;
@@ -323,20 +394,23 @@ bool encode(const Statement& st, const InstructionForm& f, const SymbolTable& sy
                     return false;
                 }
                 if ((target >> 16) != (address >> 16)) {
-                    error = "branch target " + text::hex(static_cast<uint64_t>(target), 5) + " is in segment " +
-                            std::to_string(target >> 16) + " but the branch is in segment " +
-                            std::to_string(address >> 16) + "; near branches stay in their segment (use B)";
+                    error = "branch target " + text::hex(static_cast<uint64_t>(target), 5) +
+                            " is in segment " + std::to_string(target >> 16) +
+                            " but the branch is in segment " + std::to_string(address >> 16) +
+                            "; near branches stay in their segment (use B)";
                     return false;
                 }
                 if (target & 1) {
-                    error = "branch target " + text::hex(static_cast<uint64_t>(target), 5) + " is odd";
+                    error =
+                        "branch target " + text::hex(static_cast<uint64_t>(target), 5) + " is odd";
                     return false;
                 }
                 const auto delta = static_cast<int16_t>(static_cast<uint16_t>(target - next));
                 if (delta < -256 || delta > 254) {
-                    error = "branch target " + text::hex(static_cast<uint64_t>(target), 5) +
-                            " out of reach (" + std::to_string(delta) +
-                            " bytes; a relative branch reaches -256..+254 from the next instruction)";
+                    error =
+                        "branch target " + text::hex(static_cast<uint64_t>(target), 5) +
+                        " out of reach (" + std::to_string(delta) +
+                        " bytes; a relative branch reaches -256..+254 from the next instruction)";
                     return false;
                 }
                 v = delta / 2;
@@ -350,7 +424,8 @@ bool encode(const Statement& st, const InstructionForm& f, const SymbolTable& sy
                         return false;
                 } else {
                     int64_t a = 0;
-                    if (!cx.value(o.expr, a) || !cx.inRange(a, 0, 0xFFFFF, "code address")) return false;
+                    if (!cx.value(o.expr, a) || !cx.inRange(a, 0, 0xFFFFF, "code address"))
+                        return false;
                     seg = a >> 16;
                     off = a & 0xFFFF;
                 }
@@ -360,9 +435,19 @@ bool encode(const Statement& st, const InstructionForm& f, const SymbolTable& sy
                 second = static_cast<uint16_t>(off);
                 break;
             }
-            case K::RegN: case K::RegM: case K::ERegN: case K::ERegM: case K::XRegN: case K::QRegN:
-            case K::ERegExtbw: case K::CRegN: case K::CRegM: case K::CERegN: case K::CXRegN:
-            case K::CQRegN: case K::IndERegM:
+            case K::RegN:
+            case K::RegM:
+            case K::ERegN:
+            case K::ERegM:
+            case K::XRegN:
+            case K::QRegN:
+            case K::ERegExtbw:
+            case K::CRegN:
+            case K::CRegM:
+            case K::CERegN:
+            case K::CXRegN:
+            case K::CQRegN:
+            case K::IndERegM:
                 v = o.reg.number;
                 break;
             default:

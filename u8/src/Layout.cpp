@@ -25,7 +25,9 @@ void Assembly::layout() {
         for (Statement& st : statements_) {
             switch (st.kind) {
                 case StatementKind::Org:
-                    if (auto v = valueOf(st.arg, symbols_, addr); v && *v >= 0 && *v < kAddressLimit) addr = *v;
+                    if (auto v = valueOf(st.arg, symbols_, addr);
+                        v && *v >= 0 && *v < kAddressLimit)
+                        addr = *v;
                     st.size = 0;
                     break;
                 case StatementKind::Align:
@@ -60,7 +62,8 @@ void Assembly::layout() {
                     break;
                 }
                 case StatementKind::Space:
-                    if (auto v = valueOf(st.arg, symbols_, addr); v && *v >= 0 && *v < kAddressLimit)
+                    if (auto v = valueOf(st.arg, symbols_, addr);
+                        v && *v >= 0 && *v < kAddressLimit)
                         st.size = static_cast<uint32_t>(*v);
                     else
                         st.size = 0;
@@ -82,8 +85,9 @@ void Assembly::layout() {
         }
         if (!changed) return;
     }
-    errors_.push_back({files_[0], 0, "addresses do not settle after " + std::to_string(kMaxPasses) +
-                                         " passes (a size depends on a later label in a loop)"});
+    errors_.push_back({files_[0], 0,
+                       "addresses do not settle after " + std::to_string(kMaxPasses) +
+                           " passes (a size depends on a later label in a loop)"});
 }
 
 void Assembly::emitBytes(const Statement& st, uint32_t address, const uint8_t* data, size_t n,
@@ -134,8 +138,9 @@ void Assembly::emit(AssemblyResult& result) {
                 break;
             case StatementKind::Org:
                 if (value(st, st.arg, v, ".org") && (v < 0 || v > options_.imageSize))
-                    error(st, "origin " + text::hex(static_cast<uint64_t>(v)) + " outside the image (size " +
-                                  text::hex(options_.imageSize, 5) + ")");
+                    error(st, "origin " + text::hex(static_cast<uint64_t>(v)) +
+                                  " outside the image (size " + text::hex(options_.imageSize, 5) +
+                                  ")");
                 break;
             case StatementKind::Align:
                 if (value(st, st.arg, v, ".align") && (v <= 0 || v > 0x10000))
@@ -170,9 +175,13 @@ void Assembly::emit(AssemblyResult& result) {
                     const int64_t lo = st.width == 1 ? -128 : -32768;
                     const int64_t hi = st.width == 1 ? 255 : 65535;
                     if (v < lo || v > hi) {
-                        error(st, "value " + (v < 0 ? std::to_string(v) : text::hex(static_cast<uint64_t>(v))) +
-                                      " does not fit in a " + (st.width == 1 ? "byte" : "word") +
-                                      (st.width == 2 && v > hi ? " (use offset() for a code address)" : ""));
+                        error(
+                            st,
+                            "value " +
+                                (v < 0 ? std::to_string(v) : text::hex(static_cast<uint64_t>(v))) +
+                                " does not fit in a " + (st.width == 1 ? "byte" : "word") +
+                                (st.width == 2 && v > hi ? " (use offset() for a code address)"
+                                                         : ""));
                         break;
                     }
                     bytes.push_back(static_cast<uint8_t>(v));
@@ -190,7 +199,8 @@ void Assembly::emit(AssemblyResult& result) {
                     break;
                 }
                 if ((st.address & 0xFFFF) + st.size > 0x10000) {
-                    error(st, "instruction at " + text::hex(st.address, 5) + " crosses a 64K segment boundary");
+                    error(st, "instruction at " + text::hex(st.address, 5) +
+                                  " crosses a 64K segment boundary");
                     break;
                 }
                 const InstructionForm* f = chooseForm(st, symbols_);

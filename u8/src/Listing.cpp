@@ -36,7 +36,8 @@ void Assembly::listOrg(uint32_t address) {
 
 void Assembly::listStatement(const Statement& st, const std::vector<uint8_t>& bytes, bool isCode) {
     std::string_view source = st.text;
-    while (!source.empty() && (source.back() == '\r' || source.back() == ' ')) source.remove_suffix(1);
+    while (!source.empty() && (source.back() == '\r' || source.back() == ' '))
+        source.remove_suffix(1);
     if (bytes.empty()) {
         listing_ += line("", "", source);
         return;
@@ -53,8 +54,9 @@ void Assembly::listStatement(const Statement& st, const std::vector<uint8_t>& by
             std::string t = words ? ".dw" : ".db";
             for (size_t k = 0; k < n; k += words ? 2 : 1) {
                 t += k == 0 ? " " : ", ";
-                t += words ? text::hex(static_cast<unsigned>(bytes[i + k] | bytes[i + k + 1] << 8), 4)
-                           : text::hex(bytes[i + k], 2);
+                t += words
+                         ? text::hex(static_cast<unsigned>(bytes[i + k] | bytes[i + k + 1] << 8), 4)
+                         : text::hex(bytes[i + k], 2);
             }
             items.push_back({static_cast<uint32_t>(st.address + i),
                              std::vector<uint8_t>(bytes.begin() + static_cast<ptrdiff_t>(i),
@@ -63,14 +65,16 @@ void Assembly::listStatement(const Statement& st, const std::vector<uint8_t>& by
         }
     }
     for (size_t i = 0; i < items.size(); ++i)
-        listing_ += line(items[i].text, addressAndWords(items[i].address, items[i].bytes), i == 0 ? source : "");
+        listing_ += line(items[i].text, addressAndWords(items[i].address, items[i].bytes),
+                         i == 0 ? source : "");
     listNext_ = st.address + static_cast<uint32_t>(bytes.size());
 }
 
 void Assembly::collectSymbols(AssemblyResult& result) const {
     for (size_t i = 0; i < symbols_.size(); ++i) {
         const Symbol& s = symbols_[static_cast<uint32_t>(i)];
-        if (i < claimed_.size() && claimed_[i] && s.defined) result.symbols.push_back({s.name, s.value});
+        if (i < claimed_.size() && claimed_[i] && s.defined)
+            result.symbols.push_back({s.name, s.value});
     }
     std::sort(result.symbols.begin(), result.symbols.end(),
               [](const SymbolValue& a, const SymbolValue& b) { return a.name < b.name; });

@@ -9,12 +9,24 @@ namespace {
 std::string badRegisterMessage(std::string_view name, const RegisterName& r) {
     std::string what;
     switch (r.cls) {
-        case RegClass::ER: what = "word registers are ER0, ER2 ... ER14"; break;
-        case RegClass::XR: what = "XR registers are XR0, XR4, XR8, XR12"; break;
-        case RegClass::QR: what = "QR registers are QR0, QR8"; break;
-        case RegClass::CER: what = "CER registers are even"; break;
-        case RegClass::CXR: what = "CXR registers are CXR0, CXR4, CXR8, CXR12"; break;
-        default: what = "CQR registers are CQR0, CQR8"; break;
+        case RegClass::ER:
+            what = "word registers are ER0, ER2 ... ER14";
+            break;
+        case RegClass::XR:
+            what = "XR registers are XR0, XR4, XR8, XR12";
+            break;
+        case RegClass::QR:
+            what = "QR registers are QR0, QR8";
+            break;
+        case RegClass::CER:
+            what = "CER registers are even";
+            break;
+        case RegClass::CXR:
+            what = "CXR registers are CXR0, CXR4, CXR8, CXR12";
+            break;
+        default:
+            what = "CQR registers are CQR0, CQR8";
+            break;
     }
     return "no register " + text::upper(name) + ": " + what;
 }
@@ -25,9 +37,12 @@ size_t bitDot(std::string_view s) {
     size_t found = std::string_view::npos;
     for (size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
-        if (c == '(') ++depth;
-        else if (c == ')') --depth;
-        else if (c == '.' && depth == 0 && i > 0 && (text::isIdentChar(s[i - 1]) || s[i - 1] == ')'))
+        if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        else if (c == '.' && depth == 0 && i > 0 &&
+                 (text::isIdentChar(s[i - 1]) || s[i - 1] == ')'))
             found = i;
     }
     return found;
@@ -70,7 +85,8 @@ Operand parseOperand(std::string_view textIn, bool bitSyntax, SymbolTable& symbo
             op.prefix = PrefixType::Reg;
             op.prefixReg = r->number;
         } else if (r) {
-            error = "a segment prefix is a constant, a byte register or DSR, not " + text::upper(left);
+            error =
+                "a segment prefix is a constant, a byte register or DSR, not " + text::upper(left);
             return op;
         } else {
             op.prefix = PrefixType::Imm;
@@ -108,7 +124,8 @@ Operand parseOperand(std::string_view textIn, bool bitSyntax, SymbolTable& symbo
         int depth = 0;
         size_t open = std::string_view::npos;
         for (size_t i = s.size(); i-- > 0;) {
-            if (s[i] == ']') ++depth;
+            if (s[i] == ']')
+                ++depth;
             else if (s[i] == '[' && --depth == 0) {
                 open = i;
                 break;

@@ -14,18 +14,29 @@ struct Family {
 };
 // Longer prefixes first so "CER" is not read as "C" + "ER".
 constexpr std::array<Family, 8> kFamilies{{
-    {"CER", RegClass::CER, 2}, {"CXR", RegClass::CXR, 4}, {"CQR", RegClass::CQR, 8},
-    {"CR", RegClass::CR, 1},   {"ER", RegClass::ER, 2},   {"XR", RegClass::XR, 4},
-    {"QR", RegClass::QR, 8},   {"R", RegClass::R, 1},
+    {"CER", RegClass::CER, 2},
+    {"CXR", RegClass::CXR, 4},
+    {"CQR", RegClass::CQR, 8},
+    {"CR", RegClass::CR, 1},
+    {"ER", RegClass::ER, 2},
+    {"XR", RegClass::XR, 4},
+    {"QR", RegClass::QR, 8},
+    {"R", RegClass::R, 1},
 }};
 struct Fixed {
     std::string_view name;
     RegClass cls;
 };
 constexpr std::array<Fixed, 9> kFixed{{
-    {"SP", RegClass::Sp}, {"PSW", RegClass::Psw}, {"EPSW", RegClass::Epsw},
-    {"ELR", RegClass::Elr}, {"ECSR", RegClass::Ecsr}, {"LR", RegClass::Lr},
-    {"EA", RegClass::Ea}, {"PC", RegClass::Pc}, {"DSR", RegClass::Dsr},
+    {"SP", RegClass::Sp},
+    {"PSW", RegClass::Psw},
+    {"EPSW", RegClass::Epsw},
+    {"ELR", RegClass::Elr},
+    {"ECSR", RegClass::Ecsr},
+    {"LR", RegClass::Lr},
+    {"EA", RegClass::Ea},
+    {"PC", RegClass::Pc},
+    {"DSR", RegClass::Dsr},
 }};
 }  // namespace
 
@@ -36,7 +47,8 @@ std::optional<RegisterName> parseRegister(std::string_view name) {
     for (const auto& f : kFixed)
         if (text::equalsNoCase(name, f.name)) return RegisterName{f.cls, 0, false, false};
     for (const auto& f : kFamilies) {
-        if (name.size() <= f.prefix.size() || !text::equalsNoCase(name.substr(0, f.prefix.size()), f.prefix))
+        if (name.size() <= f.prefix.size() ||
+            !text::equalsNoCase(name.substr(0, f.prefix.size()), f.prefix))
             continue;
         const std::string_view digits = name.substr(f.prefix.size());
         if (digits.size() > 2 || (digits.size() == 2 && digits[0] == '0')) return std::nullopt;

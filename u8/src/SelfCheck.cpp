@@ -207,16 +207,21 @@ SelfCheckResult runSelfCheck() {
     }
     const std::vector<bool> used = formsUsed(first.image);
     for (size_t i = 0; i < kForms.size(); ++i) {
-        if (!used[i]) r.report += "form not covered by the sample: " + std::string(kForms[i].mnemonic) + " #" +
-                                  std::to_string(i) + "\n";
+        if (!used[i])
+            r.report += "form not covered by the sample: " + std::string(kForms[i].mnemonic) +
+                        " #" + std::to_string(i) + "\n";
     }
     const std::string disassembly = renderDisassembly(disassemble(first.image, 0));
     const AssemblyResult again = assembleText(disassembly, "self-check.dis", options);
-    if (!again.ok) r.report += "the disassembly does not assemble:\n" + again.errorText();
-    else if (again.image != first.image) r.report += "the disassembly assembles to different bytes\n";
+    if (!again.ok)
+        r.report += "the disassembly does not assemble:\n" + again.errorText();
+    else if (again.image != first.image)
+        r.report += "the disassembly assembles to different bytes\n";
     const AssemblyResult fromListing = assembleText(first.listing, "self-check.lst", options);
-    if (!fromListing.ok) r.report += "the listing does not assemble:\n" + fromListing.errorText();
-    else if (fromListing.image != first.image) r.report += "the listing assembles to different bytes\n";
+    if (!fromListing.ok)
+        r.report += "the listing does not assemble:\n" + fromListing.errorText();
+    else if (fromListing.image != first.image)
+        r.report += "the listing assembles to different bytes\n";
     r.ok = r.report.empty();
     if (r.ok)
         r.report = "self-check passed: " + std::to_string(kForms.size()) +

@@ -35,8 +35,8 @@ bool isIdentifier(std::string_view s) {
 }
 
 // Replaces \param, \@ (expansion number) and \() (nothing) in a macro line.
-std::string substitute(std::string_view line, const Macro& m, const std::vector<std::string>& values,
-                       uint64_t expansion) {
+std::string substitute(std::string_view line, const Macro& m,
+                       const std::vector<std::string>& values, uint64_t expansion) {
     std::string out;
     out.reserve(line.size() + 16);
     for (size_t i = 0; i < line.size(); ++i) {
@@ -101,7 +101,8 @@ void Assembly::readSource(std::string_view source, uint32_t file, int depth) {
     while (pos <= source.size() && !tooManyErrors_) {
         size_t nl = source.find('\n', pos);
         if (nl == std::string_view::npos) nl = source.size();
-        if (nl == source.size() && pos == source.size() && pos > 0) break;  // after the last newline
+        if (nl == source.size() && pos == source.size() && pos > 0)
+            break;  // after the last newline
         std::string_view line = source.substr(pos, nl - pos);
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         ++lineNo;
@@ -190,11 +191,14 @@ bool Assembly::handleConditional(std::string_view word, std::string_view rest, c
                 std::string err;
                 Expr e = parseExpression(rest, symbols_, scope_, err);
                 int64_t v = 0;
-                if (!err.empty()) error(o, ".if: " + err);
-                else if (evaluateNow(e, 0, v, o, ".if")) cond = v != 0;
+                if (!err.empty())
+                    error(o, ".if: " + err);
+                else if (evaluateNow(e, 0, v, o, ".if"))
+                    cond = v != 0;
             } else {
                 const std::string name = qualify(text::trim(rest), scope_);
-                if (!isIdentifier(text::trim(rest))) error(o, std::string(word) + " needs a symbol name");
+                if (!isIdentifier(text::trim(rest)))
+                    error(o, std::string(word) + " needs a symbol name");
                 auto sym = symbols_.find(name);
                 const bool defined = sym && *sym < claimed_.size() && claimed_[*sym];
                 cond = (word == ".IFDEF") == defined;
@@ -269,14 +273,16 @@ void Assembly::expandMacro(const Macro& m, std::string_view args, const Origin& 
     std::vector<std::string_view> given;
     if (!text::trim(args).empty()) given = text::splitTopLevel(args, ',');
     if (given.size() > m.params.size()) {
-        error(o, "macro '" + m.name + "' takes " + std::to_string(m.params.size()) + " argument(s), " +
-                     std::to_string(given.size()) + " given");
+        error(o, "macro '" + m.name + "' takes " + std::to_string(m.params.size()) +
+                     " argument(s), " + std::to_string(given.size()) + " given");
         return;
     }
     std::vector<std::string> values(m.params.size());
     for (size_t i = 0; i < m.params.size(); ++i) {
-        if (i < given.size() && !given[i].empty()) values[i] = std::string(given[i]);
-        else if (m.defaults[i]) values[i] = *m.defaults[i];
+        if (i < given.size() && !given[i].empty())
+            values[i] = std::string(given[i]);
+        else if (m.defaults[i])
+            values[i] = *m.defaults[i];
         else if (i >= given.size()) {
             error(o, "macro '" + m.name + "': missing argument '" + m.params[i] + "'");
             return;
@@ -285,7 +291,8 @@ void Assembly::expandMacro(const Macro& m, std::string_view args, const Origin& 
     const uint64_t expansion = ++expansionCount_;
     for (size_t k = 0; k < m.body.size() && !tooManyErrors_; ++k) {
         const std::string line = substitute(m.body[k], m, values, expansion);
-        const Origin child{o.loc, {m.defined.file, m.defined.line + 1 + static_cast<uint32_t>(k)}, m.context};
+        const Origin child{
+            o.loc, {m.defined.file, m.defined.line + 1 + static_cast<uint32_t>(k)}, m.context};
         processLine(line, child, depth + 1);
     }
 }
@@ -297,8 +304,10 @@ void Assembly::expandRept(const Block& b) {
     }
     for (int64_t r = 0; r < b.repeat && !tooManyErrors_; ++r) {
         for (size_t k = 0; k < b.macro.body.size(); ++k) {
-            const Origin child{b.where.loc, {b.where.inner.file, b.where.inner.line + 1 + static_cast<uint32_t>(k)},
-                               b.where.context};
+            const Origin child{
+                b.where.loc,
+                {b.where.inner.file, b.where.inner.line + 1 + static_cast<uint32_t>(k)},
+                b.where.context};
             processLine(b.macro.body[k], child, b.depth + 1);
         }
     }
@@ -312,7 +321,8 @@ std::optional<std::string> Assembly::resolveInclude(std::string_view name, const
         candidates.push_back(requested);
     } else {
         candidates.push_back(fs::path(files_[o.inner.file]).parent_path() / requested);
-        for (const auto& dir : options_.includeDirs) candidates.push_back(fs::path(dir) / requested);
+        for (const auto& dir : options_.includeDirs)
+            candidates.push_back(fs::path(dir) / requested);
     }
     auto read = options_.readFile ? options_.readFile : readDiskFile;
     for (const auto& c : candidates) {
@@ -325,7 +335,8 @@ std::optional<std::string> Assembly::resolveInclude(std::string_view name, const
     return std::nullopt;
 }
 
-void Assembly::handleInclude(std::string_view rest, const Origin& o, int depth, Statement* binaryInto) {
+void Assembly::handleInclude(std::string_view rest, const Origin& o, int depth,
+                             Statement* binaryInto) {
     const char* directive = binaryInto ? ".incbin" : ".include";
     rest = text::trim(rest);
     if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') {

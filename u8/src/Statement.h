@@ -29,8 +29,8 @@ struct Operand {
     OperandType type = OperandType::Expression;
     RegisterName reg{RegClass::R};  // the register, base register, or register of a bit
     bool bitOnRegister = false;
-    Expr expr;    // immediate, displacement, address or bit target
-    Expr bit;     // bit number
+    Expr expr;  // immediate, displacement, address or bit target
+    Expr bit;   // bit number
     // What stood before a top-level ':' — a data-segment prefix on a memory
     // operand, or the segment of a code address.
     PrefixType prefix = PrefixType::None;

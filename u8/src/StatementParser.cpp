@@ -43,11 +43,12 @@ void Assembly::error(const Statement& st, std::string message) {
     error(Origin{st.loc, st.inner, st.context}, std::move(message));
 }
 
-bool Assembly::evaluateNow(const Expr& e, int64_t here, int64_t& value, const Origin& o, const char* what) {
+bool Assembly::evaluateNow(const Expr& e, int64_t here, int64_t& value, const Origin& o,
+                           const char* what) {
     const EvalResult r = evaluate(e, symbols_, here);
     if (r.error == EvalResult::Error::Undefined) {
-        error(o, std::string(what) + " needs a value known at this point; '" + symbols_[r.symbol].name +
-                     "' is not defined yet");
+        error(o, std::string(what) + " needs a value known at this point; '" +
+                     symbols_[r.symbol].name + "' is not defined yet");
         return false;
     }
     if (r.error == EvalResult::Error::DivideByZero) {
@@ -62,8 +63,9 @@ bool Assembly::claimSymbol(uint32_t sym, const Origin& o, bool isLabel) {
     claimed_.resize(symbols_.size());
     Symbol& s = symbols_[sym];
     if (claimed_[sym]) {
-        const std::string where = s.where.line ? " at " + files_[s.where.file] + ":" + std::to_string(s.where.line)
-                                               : " on the command line";
+        const std::string where =
+            s.where.line ? " at " + files_[s.where.file] + ":" + std::to_string(s.where.line)
+                         : " on the command line";
         error(o, "symbol '" + s.name + "' is already defined" + where);
         return false;
     }
@@ -85,7 +87,8 @@ void Assembly::defineLabel(std::string_view name, Statement& st, const Origin& o
     if (claimSymbol(sym, o, true)) st.labels.push_back(sym);
 }
 
-void Assembly::defineEqu(std::string_view name, std::string_view exprText, Statement& st, const Origin& o) {
+void Assembly::defineEqu(std::string_view name, std::string_view exprText, Statement& st,
+                         const Origin& o) {
     name = text::trim(name);
     if (labelLength(name) != name.size() || name.empty()) {
         error(o, ".equ needs a symbol name");
@@ -116,7 +119,8 @@ void Assembly::defineEqu(std::string_view name, std::string_view exprText, State
     st.arg = std::move(e);
 }
 
-bool Assembly::parseData(std::string_view rest, Statement& st, const Origin& o, int width, bool terminate) {
+bool Assembly::parseData(std::string_view rest, Statement& st, const Origin& o, int width,
+                         bool terminate) {
     st.kind = StatementKind::Data;
     st.width = static_cast<uint8_t>(width);
     if (text::trim(rest).empty()) {
@@ -165,7 +169,8 @@ bool Assembly::parseData(std::string_view rest, Statement& st, const Origin& o, 
     return true;
 }
 
-bool Assembly::parseDirective(const std::string& word, std::string_view rest, Statement& st, const Origin& o) {
+bool Assembly::parseDirective(const std::string& word, std::string_view rest, Statement& st,
+                              const Origin& o) {
     auto expr = [&](std::string_view t, Expr& out) {
         std::string err;
         out = parseExpression(t, symbols_, scope_, err);
@@ -200,7 +205,8 @@ bool Assembly::parseDirective(const std::string& word, std::string_view rest, St
         defineEqu(rest.substr(0, comma), rest.substr(comma + 1), st, o);
     } else if (word == ".ERROR") {
         std::string_view msg = text::trim(rest);
-        if (msg.size() >= 2 && msg.front() == '"' && msg.back() == '"') msg = msg.substr(1, msg.size() - 2);
+        if (msg.size() >= 2 && msg.front() == '"' && msg.back() == '"')
+            msg = msg.substr(1, msg.size() - 2);
         error(o, std::string(msg.empty() ? ".error" : msg));
     } else {
         error(o, "unknown directive '" + word + "'");
@@ -209,7 +215,8 @@ bool Assembly::parseDirective(const std::string& word, std::string_view rest, St
     return true;
 }
 
-void Assembly::parseStatement(std::string_view line, std::string_view raw, const Origin& o, int depth) {
+void Assembly::parseStatement(std::string_view line, std::string_view raw, const Origin& o,
+                              int depth) {
     Statement st;
     st.loc = o.loc;
     st.inner = o.inner;
@@ -226,16 +233,20 @@ void Assembly::parseStatement(std::string_view line, std::string_view raw, const
         return;
     }
     size_t w = 0;
-    while (w < rest.size() && !std::isspace(static_cast<unsigned char>(rest[w])) && rest[w] != '=') ++w;
+    while (w < rest.size() && !std::isspace(static_cast<unsigned char>(rest[w])) && rest[w] != '=')
+        ++w;
     const std::string_view word = rest.substr(0, w);
     const std::string_view args = text::trim(rest.substr(w));
 
     // NAME .equ value, NAME equ value, NAME = value
     {
         size_t a = 0;
-        while (a < args.size() && !std::isspace(static_cast<unsigned char>(args[a])) && args[a] != '=') ++a;
+        while (a < args.size() && !std::isspace(static_cast<unsigned char>(args[a])) &&
+               args[a] != '=')
+            ++a;
         const std::string second = text::upper(args.substr(0, a));
-        if (labelLength(word) == word.size() && (second == ".EQU" || second == "EQU" || (a == 0 && !args.empty() && args[0] == '='))) {
+        if (labelLength(word) == word.size() &&
+            (second == ".EQU" || second == "EQU" || (a == 0 && !args.empty() && args[0] == '='))) {
             const size_t skip = second.empty() ? 1 : a;
             defineEqu(word, args.substr(skip), st, o);
             statements_.push_back(std::move(st));

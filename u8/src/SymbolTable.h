@@ -25,7 +25,7 @@ struct Symbol {
 };
 
 class SymbolTable {
-public:
+  public:
     // Index of the symbol, creating an undefined entry on first use.
     uint32_t intern(std::string_view name);
     std::optional<uint32_t> find(std::string_view name) const;
@@ -33,7 +33,7 @@ public:
     const Symbol& operator[](uint32_t i) const { return symbols_[i]; }
     size_t size() const { return symbols_.size(); }
 
-private:
+  private:
     std::vector<Symbol> symbols_;
     std::unordered_map<std::string, uint32_t> index_;
 };

@@ -38,13 +38,24 @@ void walkTopLevel(std::string_view s, F visit) {
     for (size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
         if (quote) {
-            if (c == '\\') ++i;
-            else if (c == quote) quote = 0;
+            if (c == '\\')
+                ++i;
+            else if (c == quote)
+                quote = 0;
             continue;
         }
-        if (c == '"' || c == '\'') { quote = c; continue; }
-        if (c == '(' || c == '[') { ++depth; continue; }
-        if ((c == ')' || c == ']') && depth > 0) { --depth; continue; }
+        if (c == '"' || c == '\'') {
+            quote = c;
+            continue;
+        }
+        if (c == '(' || c == '[') {
+            ++depth;
+            continue;
+        }
+        if ((c == ')' || c == ']') && depth > 0) {
+            --depth;
+            continue;
+        }
         if (depth == 0 && !visit(i)) return;
     }
 }
@@ -79,8 +90,10 @@ size_t commentStart(std::string_view s) {
     for (size_t i = 0; i < s.size(); ++i) {
         const char c = s[i];
         if (quote) {
-            if (c == '\\') ++i;
-            else if (c == quote) quote = 0;
+            if (c == '\\')
+                ++i;
+            else if (c == quote)
+                quote = 0;
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == ';') {
@@ -97,10 +110,14 @@ std::optional<int64_t> parseDigits(std::string_view d, int base) {
     for (char c : d) {
         if (c == '_') continue;
         int digit;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return std::nullopt;
+        if (c >= '0' && c <= '9')
+            digit = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            digit = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            digit = c - 'A' + 10;
+        else
+            return std::nullopt;
         if (digit >= base) return std::nullopt;
         v = v * static_cast<uint64_t>(base) + static_cast<uint64_t>(digit);
         if (v > 0xFFFFFFFFull) return std::nullopt;
@@ -112,7 +129,8 @@ std::optional<int64_t> parseDigits(std::string_view d, int base) {
 std::optional<int64_t> parseNumber(std::string_view t) {
     if (t.empty() || !std::isdigit(static_cast<unsigned char>(t[0]))) return std::nullopt;
     const char last = static_cast<char>(std::toupper(static_cast<unsigned char>(t.back())));
-    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X')) return parseDigits(t.substr(2), 16);
+    if (t.size() > 2 && t[0] == '0' && (t[1] == 'x' || t[1] == 'X'))
+        return parseDigits(t.substr(2), 16);
     if (last == 'H') return parseDigits(t.substr(0, t.size() - 1), 16);
     if (t.size() > 2 && t[0] == '0' && (t[1] == 'b' || t[1] == 'B')) {
         if (auto v = parseDigits(t.substr(2), 2)) return v;
@@ -143,13 +161,27 @@ std::optional<std::string> unescape(std::string_view body) {
         }
         if (++i >= body.size()) return std::nullopt;
         switch (body[i]) {
-            case 'n': r += '\n'; break;
-            case 'r': r += '\r'; break;
-            case 't': r += '\t'; break;
-            case '0': r += '\0'; break;
-            case '\\': r += '\\'; break;
-            case '"': r += '"'; break;
-            case '\'': r += '\''; break;
+            case 'n':
+                r += '\n';
+                break;
+            case 'r':
+                r += '\r';
+                break;
+            case 't':
+                r += '\t';
+                break;
+            case '0':
+                r += '\0';
+                break;
+            case '\\':
+                r += '\\';
+                break;
+            case '"':
+                r += '"';
+                break;
+            case '\'':
+                r += '\'';
+                break;
             case 'x': {
                 if (body.size() < i + 3) return std::nullopt;
                 auto v = parseDigits(body.substr(i + 1, 2), 16);
@@ -158,7 +190,8 @@ std::optional<std::string> unescape(std::string_view body) {
                 i += 2;
                 break;
             }
-            default: return std::nullopt;
+            default:
+                return std::nullopt;
         }
     }
     return r;

@@ -13,6 +13,7 @@ namespace u8 {
 
 // One value per instruction form, in table order (kForms[i].op == Op(i)).
 // New forms are only ever appended before Count.
+// clang-format off
 enum class Op : uint8_t {
     // Byte ALU, register-register
     MovRR, AddRR, AndRR, OrRR, XorRR, CmpcRR, AddcRR, CmpRR, SubRR, SubcRR,
@@ -92,12 +93,13 @@ enum class OperandKind : uint8_t {
     ListPop,          // PC, PSW, LR, EA in bits 9, 10, 11, 8; never empty
     SegImm,           // #seg: prefix, bits 7-0
 };
+// clang-format on
 
 // Bits of a PUSH/POP register list, as they sit in bits 11-8 of the word.
-inline constexpr unsigned kListEa = 1;     // EA
-inline constexpr unsigned kListElrPc = 2;  // ELR in PUSH, PC in POP (+ segment, large model)
+inline constexpr unsigned kListEa = 1;       // EA
+inline constexpr unsigned kListElrPc = 2;    // ELR in PUSH, PC in POP (+ segment, large model)
 inline constexpr unsigned kListEpswPsw = 4;  // EPSW in PUSH, PSW in POP
-inline constexpr unsigned kListLr = 8;     // LR (+ LCSR, large model)
+inline constexpr unsigned kListLr = 8;       // LR (+ LCSR, large model)
 
 enum FormFlag : uint8_t {
     kPrefixable = 1,  // a data-segment prefix may stand before it
@@ -110,8 +112,8 @@ struct InstructionForm {
     std::array<OperandKind, 2> operands;
     uint16_t pattern;  // first word: (w & mask) == pattern
     uint16_t mask;
-    uint8_t words;     // 1, or 2 when a second word follows
-    uint8_t flags;     // FormFlag bits
+    uint8_t words;  // 1, or 2 when a second word follows
+    uint8_t flags;  // FormFlag bits
 
     constexpr int operandCount() const {
         return operands[0] == OperandKind::None ? 0 : operands[1] == OperandKind::None ? 1 : 2;
@@ -336,15 +338,15 @@ static_assert([] {
 constexpr const InstructionForm& form(Op op) { return kForms[static_cast<size_t>(op)]; }
 
 // ---- Field extractors (first word) ----
-constexpr unsigned fieldN(uint16_t w) { return (w >> 8) & 0xF; }    // bits 11-8
-constexpr unsigned fieldM(uint16_t w) { return (w >> 4) & 0xF; }    // bits 7-4
+constexpr unsigned fieldN(uint16_t w) { return (w >> 8) & 0xF; }  // bits 11-8
+constexpr unsigned fieldM(uint16_t w) { return (w >> 4) & 0xF; }  // bits 7-4
 constexpr unsigned imm8(uint16_t w) { return w & 0xFF; }
 constexpr int simm7(uint16_t w) { return (w & 0x40) ? int(w & 0x7F) - 0x80 : int(w & 0x7F); }
 constexpr int simm8(uint16_t w) { return (w & 0x80) ? int(w & 0xFF) - 0x100 : int(w & 0xFF); }
 constexpr int disp6(uint16_t w) { return (w & 0x20) ? int(w & 0x3F) - 0x40 : int(w & 0x3F); }
-constexpr unsigned bit3(uint16_t w) { return (w >> 4) & 7; }        // bit number or shift width
+constexpr unsigned bit3(uint16_t w) { return (w >> 4) & 7; }  // bit number or shift width
 constexpr unsigned snum(uint16_t w) { return w & 0x3F; }
-constexpr int radr(uint16_t w) { return simm8(w); }                 // in words
+constexpr int radr(uint16_t w) { return simm8(w); }  // in words
 constexpr unsigned cadrSegment(uint16_t w) { return fieldN(w); }
 constexpr unsigned regList(uint16_t w) { return fieldN(w); }
 // Condition code of a Bcond word (0..14).
