@@ -3,6 +3,9 @@
 // simulator thread waits in a send.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
@@ -151,6 +154,38 @@ TEST_F(EmulatorTest, WithoutASnapshotTheCalculatorStartsCold) {
     Start();
     ASSERT_TRUE(WaitForText([](const std::string& t) { return t != "<no decoder>"; }).has_value());
     EXPECT_NE(KeptState(), saved);
+}
+
+TEST_F(EmulatorTest, CtrlCCapturesTheDisplayAtTheChosenZoom) {
+    CCalcrestEmulatorDlg& window = Start();
+    QTest::keyClicks(window.Client(), QStringLiteral("1+2="));
+    ASSERT_TRUE(WaitForLastLine("3")) << Text();
+    window.OnCommand(ID_CAPTURESETTING_ZOOM2);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+
+    // Key events as the keyboard gives them, without the modifier presses
+    // that QTest adds on its own.
+    auto send = [&window](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, QString text) {
+        QKeyEvent event(type, key, modifiers, text);
+        QApplication::sendEvent(window.Client(), &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_Control, Qt::ControlModifier, {});
+    send(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    const QImage picture = QGuiApplication::clipboard()->image();
+    int width = 0;
+    int height = 0;
+    window.GetCapturePictureSize(width, height);
+    EXPECT_EQ(window.CaptureZoom, 2);
+    EXPECT_EQ(picture.size(), QSize(width, height));
+    // The C key's release ends the Ctrl state though Ctrl is still held: a
+    // further C captures nothing.
+    send(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    EXPECT_EQ(window.CtrlDown, 0);
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    send(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
+    send(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
+    send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, {});
 }
 
 TEST_F(EmulatorTest, ClosingWhileTheSimulatorWaitsInASendDoesNotHang) {
