@@ -58,6 +58,13 @@ void onSimulatorEvent(int32_t reason, void* user) {
     WriteBitDataMemory(kRequestRegister, kKeyAnswerBit, 1);
 }
 
+// The simulator may still be inside the callback when SimStop returns, so the
+// host state lives as long as the process.
+Host& theHost() {
+    static Host* host = new Host;
+    return *host;
+}
+
 Screen readScreen() {
     Screen screen{};
     ReadDataMemory(kDisplay, static_cast<uint32_t>(screen.size()), screen.data());
@@ -117,7 +124,7 @@ protected:
         host_.changed.notify_all();
     }
 
-    Host host_;
+    Host& host_ = theHost();
 };
 
 }  // namespace
