@@ -16,6 +16,7 @@
 #include "Calcrest_ToolBar.h"
 #include "CommandIds.h"
 #include "EmulatorFixture.h"
+#include "Companion.h"
 #include "ProfileSettings.h"
 #include "SimU8.h"
 
@@ -74,6 +75,23 @@ TEST_F(EmulatorTest, ClickedKeysShowPressedUntilReleasedAndCompute) {
     // A click beside every key presses nothing.
     QTest::mousePress(window.Client(), Qt::LeftButton, {}, QPoint(0, window.TopOffset));
     EXPECT_EQ(window.PressedKey.id0, -1);
+}
+
+TEST_F(EmulatorTest, AWiderWindowShowsBorderStripsBesideTheFittedFace) {
+    CCalcrestEmulatorDlg& window = Start();
+    window.resize(window.width() + 120, window.height());
+    QApplication::processEvents();
+    const QImage& image = *window.ClientImage();
+    ASSERT_EQ(image.size(), window.Client()->size());
+    const COLORREF c = calcrest::GetBorderColor();
+    const QRgb border = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+    const int w = image.width();
+    const int h = image.height();
+    EXPECT_LT(window.ContentWidth, w - 2) << "the face keeps its proportions";
+    EXPECT_EQ(image.pixel(w - 1, window.TopOffset), border);
+    EXPECT_EQ(image.pixel(w - 2, h / 2), border);
+    EXPECT_EQ(image.pixel(w - 3, h - 1), border);
+    EXPECT_NE(image.pixel(w - 3, h / 2), border);
 }
 
 TEST_F(EmulatorTest, ResetKeyRestartsTheFirmware) {
