@@ -52,6 +52,7 @@ void U8Control::LoadFirmware() {
 }
 
 void U8Control::ResetSimulator() {
+    ++resets_;
     WriteByte(EMU_MBOX_KEY0, 0);
     WriteByte(EMU_MBOX_KEY1, 0);
     Vram blank{};

@@ -115,6 +115,29 @@ TEST_F(Services, KeyWaitGivesUpWhenTheSimulatorIsStopped) {
     EXPECT_EQ(sim.Log().back(), "Pause(AfterStop,500)");  // no key bytes, no interrupt
 }
 
+TEST_F(Services, AResetDuringAWaitEndsItWithoutAnswer) {
+    // The reset key pressed on the window while the firmware waits: a key
+    // typed right after belongs to the restarted firmware.
+    sim.onPause = [&](emu::PauseKind kind, std::uint32_t) {
+        if (kind == emu::PauseKind::KeyPoll && sim.Count("Pause(KeyPoll,15)") == 2) {
+            sim.RunOnUi([&] { host.ResetAll(); });
+            host.PushKey(0x02, 0x20);
+        }
+    };
+    sim.Request(emu::EMU_SVC_KEY_WAIT);
+    EXPECT_EQ(sim.Count("Pause(KeyPoll,15)"), 2);
+    EXPECT_EQ(sim.Log().back(), "SimReset");
+    EXPECT_EQ(host.QueueCount(), 1);
+
+    sim.onPause = [&](emu::PauseKind kind, std::uint32_t) {
+        if (kind == emu::PauseKind::TimerWait) sim.RunOnUi([&] { host.ResetAll(); });
+    };
+    sim.ClearLog();
+    sim.Request(0);
+    EXPECT_EQ(sim.Log().back(), "SimReset");
+    EXPECT_EQ(sim.Count(kRaiseTm0), 0);
+}
+
 TEST_F(Services, KeyWaitTakingTheResetKeyResetsWithoutInterrupt) {
     SetText(5, 'a');
     sim.Request(emu::EMU_SVC_QR_TEXT_SMALL);

@@ -97,6 +97,9 @@ private:
     HostBindings bindings_;
     platform::WindowHandle mainWindow_;  // written before SimStart only
     std::atomic<bool> stopping_{false};
+    // Counts resets, so a service that a reset overtook knows that the
+    // firmware which asked for it is gone and must not be answered.
+    std::atomic<std::uint32_t> resets_{0};
 
     // Callbacks in progress, so the host outlives every one of them.
     std::mutex callbackLock_;
