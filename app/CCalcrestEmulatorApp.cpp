@@ -18,9 +18,6 @@
 
 namespace {
 
-int32_t CompanionResetKey(int32_t id0, int32_t id1) { return calcrest::IsResetKey(id0, id1) ? 1 : 0; }
-int32_t CompanionBreakKey(int32_t id0, int32_t id1) { return calcrest::IsBreakKey(id0, id1) ? 1 : 0; }
-
 void RegisterKeyFont() {
     const QString path = QString::fromStdString(calcrest::KeyFontPath());
     if (!path.isEmpty() && QFileInfo::exists(path)) QFontDatabase::addApplicationFont(path);
@@ -49,7 +46,7 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     }
     RegisterKeyFont();
 
-    EmulatorSetup setup{emu::DefaultHostBindings(&CompanionResetKey, &CompanionBreakKey),
+    EmulatorSetup setup{emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey),
                         applicationName,
                         kv::snapshot::SnapshotFolder::DefaultPath().value_or(std::string())};
     int result = 0;

@@ -77,7 +77,7 @@ void U8Control::ServeKeyWait() {
         }
         bindings_.clock->Pause(PauseKind::KeyPoll, kKeyPollMs);
     }
-    if (gotKey && bindings_.isResetKey(id0, id1) != 0) {
+    if (gotKey && bindings_.isResetKey(id0, id1)) {
         ResetAll();  // the firmware starts again; no key byte, no interrupt
         return;
     }

@@ -146,7 +146,7 @@ bool U8Control::TakeBreakKey() {
     std::int32_t id0 = 0;
     std::int32_t id1 = 0;
     if (!PopKey(id0, id1)) return false;
-    return bindings_.isBreakKey(id0, id1) != 0;
+    return bindings_.isBreakKey(id0, id1);
 }
 
 void U8Control::Send(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) {

@@ -15,9 +15,6 @@
 namespace apptest {
 namespace {
 
-int32_t ResetKeyTest(int32_t id0, int32_t id1) { return calcrest::IsResetKey(id0, id1) ? 1 : 0; }
-int32_t BreakKeyTest(int32_t id0, int32_t id1) { return calcrest::IsBreakKey(id0, id1) ? 1 : 0; }
-
 std::string LastLine(const std::string& text) {
     std::string trimmed = text;
     while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == ' ')) trimmed.pop_back();
@@ -50,7 +47,7 @@ CCalcrestEmulatorDlg& EmulatorTest::Start() {
     // so nothing of an earlier window survives but through the snapshot.
     static const std::array<uint8_t, emu::CALC_RAM_SIZE> blank{};
     WriteDataMemory(emu::CALC_RAM_ADDR, emu::CALC_RAM_SIZE, blank.data());
-    EmulatorSetup setup{emu::DefaultHostBindings(&ResetKeyTest, &BreakKeyTest),
+    EmulatorSetup setup{emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey),
                         QStringLiteral("kv770lt-emulator-test"), SnapshotFolder()};
     window_ = std::make_unique<CCalcrestEmulatorDlg>(setup);
     window_->show();

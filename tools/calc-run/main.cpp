@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "CompanionKeys.h"
+#include "Companion.h"
 #include "DisplayPicture.h"
 #include "DisplayText.h"
 #include "KeyFeeder.h"
@@ -29,7 +29,7 @@ struct RunResult {
 RunResult Run(const std::vector<calcrun::NamedKey>& keys, const calcrun::Options& options) {
     calcrun::KeyFeeder feeder(keys, options.fast);
     emu::HostBindings bindings =
-        emu::DefaultHostBindings(calcrun::CompanionResetKeyTest(), calcrun::CompanionBreakKeyTest());
+        emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey);
     bindings.clock = &feeder;
     platform::HeadlessReceiver mainWindow;
     emu::U8Control host(bindings);
@@ -74,6 +74,10 @@ int main(int argc, char** argv) {
         return kExitUsage;
     }
 
+    if (!calcrest::Load(error)) {
+        std::fprintf(stderr, "calc-run: %s\n", error.c_str());
+        return kExitUsage;
+    }
     RunResult result = Run(keys, *options);
 
     if (options->text) {

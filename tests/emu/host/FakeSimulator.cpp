@@ -82,12 +82,8 @@ emu::HostBindings FakeSimulator::Bindings() {
         sim,
         {&Loader<1>, &Loader<2>, &Loader<3>, &Loader<4>, &Loader<5>, &Loader<6>, &Loader<7>,
          &Loader<8>, &Loader<9>, &Loader<10>},
-        [](std::int32_t id0, std::int32_t id1) -> std::int32_t {
-            return id0 == kResetId0 && id1 == kResetId1;
-        },
-        [](std::int32_t id0, std::int32_t id1) -> std::int32_t {
-            return id0 == kBreakId0 && id1 == kBreakId1;
-        },
+        [](std::int32_t id0, std::int32_t id1) { return id0 == kResetId0 && id1 == kResetId1; },
+        [](std::int32_t id0, std::int32_t id1) { return id0 == kBreakId0 && id1 == kBreakId1; },
         this,
     };
 }

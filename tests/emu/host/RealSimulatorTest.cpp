@@ -95,8 +95,8 @@ emu::HostBindings RealSimulator(emu::HostClock& clock) {
     return emu::HostBindings{
         sim,
         {&LoadEcho},
-        [](std::int32_t id0, std::int32_t id1) -> std::int32_t { return id0 == 0x80 && id1 == 0x01; },
-        [](std::int32_t id0, std::int32_t id1) -> std::int32_t { return id0 == 0x10 && id1 == 0x08; },
+        [](std::int32_t id0, std::int32_t id1) { return id0 == 0x80 && id1 == 0x01; },
+        [](std::int32_t id0, std::int32_t id1) { return id0 == 0x10 && id1 == 0x08; },
         &clock,
     };
 }

@@ -52,7 +52,7 @@ public:
 };
 
 using FirmwareLoader = void (*)();
-using KeyTest = std::int32_t (*)(std::int32_t id0, std::int32_t id1);
+using KeyTest = bool (*)(std::int32_t id0, std::int32_t id1);
 
 struct HostBindings {
     SimApi sim;
