@@ -127,11 +127,16 @@ int32_t Simulator::start() {
     return 0;
 }
 
-// Never waits for a callback: the thread checks running_ before every
-// callback it starts, so none starts once this has returned.
+// Never waits for a callback in progress. The thread checks running_ before
+// every callback; one that passed the check before this call is waited for
+// until it is being called (no host code runs in that stretch), so no
+// callback starts after this has returned.
 int32_t Simulator::stop() {
-    HostLock lock(*this);
-    running_ = false;
+    {
+        HostLock lock(*this);
+        running_ = false;
+    }
+    while (callbackStarting_.load()) std::this_thread::yield();
     return 0;
 }
 
@@ -194,7 +199,9 @@ void Simulator::deliver(std::unique_lock<std::mutex>& lock, int32_t reason) {
     if (!running_ || quit_ || callback_ == nullptr) return;
     const SimCallback callback = callback_;
     void* const user = user_;
+    callbackStarting_.store(true);
     lock.unlock();
+    callbackStarting_.store(false);
     callback(reason, user);
     lock.lock();
 }

@@ -65,6 +65,8 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     std::atomic<int> hostWaiting_{0};
+    // A callback is on its way between the check of running_ and its call.
+    std::atomic<bool> callbackStarting_{false};
     Machine machine_;
     SimCallback callback_ = nullptr;
     void* user_ = nullptr;
