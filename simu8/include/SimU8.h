@@ -17,10 +17,10 @@ extern "C" {
 // Reasons given to the callback. Only kSimReasonService carries a request;
 // the others are notifications the host may ignore.
 enum {
-    kSimReasonHalted = 1,   // the core stopped by itself (undefined instruction, BRK at the top level)
+    kSimReasonHalted = 1,   // the core stopped by itself on an undefined instruction
     kSimReasonService = 2,  // the firmware stored a service code at data address 0x48E00
-    kSimReasonReset = 3,    // the core has just been reset
-    kSimReasonStopped = 4,  // SimStop took effect
+    kSimReasonReset = 3,    // the core was reset while running
+    kSimReasonStopped = 4,  // reserved: never sent, since no callback may follow SimStop
 };
 
 // The callback runs on the simulator thread, one call at a time, with no lock
