@@ -44,12 +44,21 @@ hk_noshift:
         BEQ     hk_noalpha
         MOV     R2, #4
 hk_noalpha:
+        L       R1, MENU
+        BEQ     hk_no_menu
+        B       hk_menu
+hk_no_menu:
+        L       R1, PENDING
+        BEQ     hk_no_pending
+        B       hk_pending
+hk_no_pending:
         MOV     R3, #0
         L       ER2, key_lists[ER2]
         BL      key_lookup
         MOV     R1, #0
         ST      R1, ED_SHIFT
         ST      R1, ED_ALPHA
+hk_act:
         CMP     R0, #0FFH
         BEQ     hk_done
         CMP     R0, #A_SHIFT
@@ -64,22 +73,20 @@ hk_noalpha:
         BGE     hk_action
         B       hk_token
 hk_action:
-        CMP     R0, #A_AC
-        BEQ     hk_ac
-        CMP     R0, #A_EQ
-        BEQ     hk_eq
-        CMP     R0, #A_LEFT
-        BEQ     hk_left
-        CMP     R0, #A_RIGHT
-        BEQ     hk_right
-        CMP     R0, #A_DEL
-        BEQ     hk_del
-        CMP     R0, #A_UP
-        BEQ     hk_up
-        CMP     R0, #A_DOWN
-        BEQ     hk_down
+        ; Jump to the action's handler (see action_table).
+        ADD     R0, #100H-A_FIRST
+        MOV     R1, #0
+        ADD     ER0, ER0
+        L       ER0, action_table[ER0]
+        B       ER0
 hk_done:
         POP     PC
+
+        .align  2
+action_table:
+        .dw     hk_done, hk_done, hk_up, hk_down, hk_left, hk_right, hk_del, hk_ac
+        .dw     hk_eq, hk_mode, hk_sto, hk_rcl, hk_mplus, hk_mminus
+
 hk_shift:
         MOV     R0, #1
         ST      R0, ED_SHIFT
@@ -143,6 +150,14 @@ hk_right_start:
         ST      R0, ED_CUR
         POP     PC
 
+; hk_del_go_sub: removes the token before the cursor.
+hk_del_go_sub:
+        PUSH    LR
+        PUSH    R2
+        BL      del_before
+        POP     R2
+        POP     PC
+
 ; DEL removes the token before the cursor (after a result: the last one).
 hk_del:
         BL      leave_result
@@ -151,8 +166,11 @@ hk_del:
         L       R0, ED_LEN
         ST      R0, ED_CUR
 hk_del_go:
+        BL      del_before
+        POP     PC
+del_before:
         L       R0, ED_CUR
-        BEQ     hk_done
+        BEQ     db_none
         ADD     R0, #-1
         ST      R0, ED_CUR
         MOV     R1, #0
@@ -166,22 +184,25 @@ hk_del_end:
         L       R0, ED_LEN
         ADD     R0, #-1
         ST      R0, ED_LEN
-        POP     PC
+db_none:
+        RT
 
 ; Up and down walk through the kept expressions.
 hk_up:
         L       R0, ST_HCOUNT
-        BEQ     hk_done
+        BEQ     hk_up_none
         L       R1, ED_BROWSE
         ADD     R1, #1
         CMP     R1, R0
-        BGE     hk_done
+        BGE     hk_up_none
         MOV     R0, R1
         BAL     hk_recall
+hk_up_none:
+        POP     PC
 hk_down:
         L       R0, ED_BROWSE
         CMP     R0, #0FFH
-        BEQ     hk_done
+        BEQ     hk_up_none
         ADD     R0, #-1
         CMP     R0, #0FFH
         BNE     hk_recall
@@ -210,6 +231,18 @@ hk_token:
         CMP     R0, #T_MUL
         BEQ     hk_from_ans
         CMP     R0, #T_DIV
+        BEQ     hk_from_ans
+        CMP     R0, #T_SQR
+        BEQ     hk_from_ans
+        CMP     R0, #T_CUBE
+        BEQ     hk_from_ans
+        CMP     R0, #T_INVX
+        BEQ     hk_from_ans
+        CMP     R0, #T_FACT
+        BEQ     hk_from_ans
+        CMP     R0, #T_POW
+        BEQ     hk_from_ans
+        CMP     R0, #T_XROOT
         BNE     hk_insert
 hk_from_ans:
         PUSH    R0
@@ -290,9 +323,17 @@ enter_line:
 en_done:
         POP     PC
 en_error:
+        CMP     R0, #ERR_BREAK
+        BEQ     en_break
         ST      R0, ERR_KIND
         MOV     R0, #ED_ERROR
         ST      R0, ED_STATE
+        POP     PC
+en_break:
+        MOV     R0, #ED_EDIT            ; stopped: the line again, no result
+        ST      R0, ED_STATE
+        L       R0, ED_LEN
+        ST      R0, ED_CUR
         POP     PC
 
 ; num_copy: NUMSZ bytes from ER0 to ER2.
@@ -306,3 +347,100 @@ ncp_loop:
         ADD     R4, #-1
         BNE     ncp_loop
         RT
+
+; The mode menu takes every key while it is shown; modifiers do not count.
+hk_menu:
+        MOV     R1, #0
+        ST      R1, ED_SHIFT
+        ST      R1, ED_ALPHA
+        LDW     R2, R3, keys_plain
+        BL      key_lookup
+        BL      menu_key
+        POP     PC
+hk_mode:
+        MOV     R0, #1
+        ST      R0, MENU
+        POP     PC
+
+; STO and RCL wait for a memory key (its ALPHA label, without ALPHA); any
+; other key cancels them and then does what it does.
+hk_pending:
+        MOV     R1, #0
+        ST      R1, ED_SHIFT
+        ST      R1, ED_ALPHA
+        LDW     R2, R3, keys_alpha
+        PUSH    R0
+        BL      key_lookup
+        BL      var_index
+        POP     R2
+        CMP     R0, #VAR_COUNT
+        BLT     hk_pending_var
+        L       R1, PENDING
+        MOV     R0, #0
+        ST      R0, PENDING
+        CMP     R1, #A_STO
+        BNE     hk_pending_key
+        BL      hk_del_go_sub           ; the arrow goes again
+hk_pending_key:
+        MOV     R0, R2
+        LDW     R2, R3, keys_plain
+        BL      key_lookup
+        B       hk_act
+hk_pending_var:
+        MOV     R2, R0
+        MOV     R3, #0
+        L       R0, var_tokens[ER2]
+        L       R1, PENDING
+        MOV     R2, #0
+        ST      R2, PENDING
+        CMP     R1, #A_STO
+        BEQ     hk_sto_var
+        PUSH    R0                      ; RCL: the memory alone, evaluated
+        BL      editor_init
+        POP     R0
+        BL      insert_token
+        BL      enter_line
+        POP     PC
+hk_sto_var:
+        BL      insert_token
+        BL      enter_line
+        POP     PC
+
+hk_rcl:
+        MOV     R0, #A_RCL
+        ST      R0, PENDING
+        POP     PC
+hk_sto:
+        MOV     R0, #T_STO
+        BL      from_ans
+        MOV     R0, #A_STO
+        ST      R0, PENDING
+        POP     PC
+hk_mplus:
+        MOV     R0, #T_MPLUS
+        BAL     hk_memory
+hk_mminus:
+        MOV     R0, #T_MMINUS
+hk_memory:
+        BL      from_ans
+        BL      enter_line
+        POP     PC
+
+; from_ans: R0 = a token that needs a value before it; after a result or on
+; an empty line that value is Ans.
+from_ans:
+        PUSH    LR
+        PUSH    R0
+        L       R1, ED_STATE
+        CMP     R1, #ED_RESULT
+        BEQ     fan_new
+        L       R1, ED_LEN
+        BNE     fan_put
+fan_new:
+        BL      editor_init
+        MOV     R0, #T_ANS
+        BL      insert_token
+fan_put:
+        POP     R0
+        BL      insert_token
+        POP     PC

@@ -129,6 +129,11 @@ font_small_names:
         .db     0E2H, 097H, 080H, 000H   ; ◀
         .db     0E2H, 096H, 0B6H, 000H   ; ▶
         .db     0E2H, 088H, 09AH, 000H   ; √
+        .db     0E2H, 086H, 092H, 000H   ; →
+        .db     0C2H, 0B2H, 000H   ; ²
+        .db     0C2H, 0B3H, 000H   ; ³
+        .db     0C2H, 0B9H, 000H   ; ¹
+        .db     0CBH, 0A3H, 000H   ; ˣ
 font_large_names:
         .db     030H, 000H   ; 0
         .db     031H, 000H   ; 1

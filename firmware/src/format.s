@@ -1,7 +1,10 @@
-; format_number: FA as the display shows it, rounded half up to 10 digits,
-; trailing zeros dropped. Normal notation for 10^-2 <= |x| < 10^10, otherwise
-; d.ddd x10 and the exponent. RESBUF gets the large-font part, EXPBUF the
-; exponent for the small font (empty in normal notation). FA is kept.
+; format_number: FA as the display shows it. RESBUF gets the large-font part,
+; EXPBUF the exponent for the small font (empty in normal notation). FA is
+; kept. Rounding is half up, at
+;   Norm:  10 significant digits, trailing zeros dropped; normal notation for
+;          10^-2 <= |x| < 10^10, d.ddd x10^n otherwise;
+;   Fix n: n decimals (at most 10 digits in all), normal notation below 10^10;
+;   Sci n: n significant digits, always d.ddd x10^n.
 
         .equ SHOWN_DIGITS, 10
 
@@ -9,68 +12,203 @@ format_number:
         PUSH    LR
         MOV     R0, #0
         ST      R0, EXPBUF
-        ; W[0..9] := the shown digits.
+        ST      R0, FMT_KIND
+        L       R0, ST_FORMAT
+        CMP     R0, #FMT_FIX
+        BEQ     fmt_fix
+        CMP     R0, #FMT_SCI
+        BEQ     fmt_sci_mode
+fmt_norm:
+        MOV     R0, #0
+        ST      R0, FMT_KIND
+        MOV     R0, #SHOWN_DIGITS
+        BL      fmt_round
+        BL      fmt_trim
+        B       fmt_build
+
+fmt_sci_mode:
+        L       R0, ST_DIGITS
+        CMP     R0, #1
+        BLT     fmt_sci_ten
+        CMP     R0, #SHOWN_DIGITS+1
+        BLT     fmt_sci_n
+fmt_sci_ten:
+        MOV     R0, #SHOWN_DIGITS
+fmt_sci_n:
+        PUSH    R0
+        BL      fmt_round
+        POP     R0
+        ST      R0, CNT
+        LEA     RESBUF
+        BL      fmt_sign
+        B       fmt_sci
+
+fmt_fix:
+        L       ER0, FA+N_EXP
+        MOV     R2, #9
+        MOV     R3, #0
+        CMP     ER0, ER2
+        BGTS    fmt_norm                ; 10^10 and above
+        L       R2, FA+N_DIG
+        BEQ     fmt_fix_zero
+        ; P := digits up to the n-th decimal.
+        L       R2, ST_DIGITS
+        MOV     R3, #0
+        ADD     ER0, ER2
+        ADD     ER0, #1
+        MOV     ER2, #1
+        CMP     ER0, ER2
+        BLTS    fmt_fix_tiny
+        MOV     ER2, #SHOWN_DIGITS
+        CMP     ER0, ER2
+        BLES    fmt_fix_p
+        MOV     R0, #SHOWN_DIGITS
+fmt_fix_p:
+        BL      fmt_round
+        MOV     R2, #9
+        MOV     R3, #0
+        CMP     ER8, ER2
+        BGTS    fmt_norm                ; rounded up to 10^10
+fmt_fix_digits:
+        ; CNT := e + 1 + n, at most 10 digits when e >= 0.
+        MOV     R0, #1
+        ST      R0, FMT_KIND
+        L       R0, ST_DIGITS
+        ADD     R0, R8
+        ADD     R0, #1
+        CMP     R9, #0
+        BNE     fmt_fix_cnt
+        CMP     R0, #SHOWN_DIGITS+1
+        BLT     fmt_fix_cnt
+        MOV     R0, #SHOWN_DIGITS
+fmt_fix_cnt:
+        ST      R0, CNT
+        B       fmt_build
+fmt_fix_tiny:
+        ; Below half of the last decimal: 0; from half: one unit of it.
+        OR      R0, R1
+        BNE     fmt_fix_zero            ; P < 0
+        L       R0, FA+N_DIG
+        CMP     R0, #5
+        BLT     fmt_fix_zero
+        MOV     R0, #1
+        BL      fmt_round               ; clears W
+        MOV     R0, #1
+        ST      R0, W
+        L       R0, ST_DIGITS
+        MOV     R8, #0
+        SUB     R8, R0
+        MOV     R9, #0FFH               ; e = -n
+        BAL     fmt_fix_digits
+fmt_fix_zero:
+        LEA     RESBUF
+        MOV     R0, #30H
+        ST      R0, [EA+]
+        L       R1, ST_DIGITS
+        BNE     fmt_fix_point
+        B       fmt_end
+fmt_fix_point:
+        MOV     R0, #2EH
+        ST      R0, [EA+]
+        MOV     R0, #30H
+fmt_fix_zeros:
+        ST      R0, [EA+]
+        ADD     R1, #-1
+        BNE     fmt_fix_zeros
+        B       fmt_end
+
+; fmt_round: W[0..R0-1] := FA's first R0 digits rounded half up, W[R0..] := 0;
+; ER8 := the exponent after rounding.
+fmt_round:
+        ST      R0, CNT
         MOV     ER4, #0
-fmt_copy:
+fr_clear:
+        MOV     R0, #0
+        ST      R0, W[ER4]
+        ADD     ER4, #1
+        CMP     R4, #20
+        BLT     fr_clear
+        MOV     ER4, #0
+fr_copy:
+        L       R0, CNT
+        CMP     R4, R0
+        BGE     fr_copied
         L       R0, FA+N_DIG[ER4]
         ST      R0, W[ER4]
         ADD     ER4, #1
-        CMP     R4, #SHOWN_DIGITS
-        BLT     fmt_copy
+        BAL     fr_copy
+fr_copied:
         L       ER8, FA+N_EXP
-        L       R0, FA+N_DIG+SHOWN_DIGITS
+        L       R0, FA+N_DIG[ER4]       ; the first dropped digit
         CMP     R0, #5
-        BLT     fmt_rounded
-        MOV     ER4, #SHOWN_DIGITS-1
-fmt_inc:
+        BLT     fr_done
+fr_inc:
+        ADD     ER4, #-1
+        BNS     fr_carry
         L       R0, W[ER4]
         ADD     R0, #1
+        ST      R0, W[ER4]
         CMP     R0, #10
-        BLT     fmt_inc_put
+        BLT     fr_done
         MOV     R0, #0
         ST      R0, W[ER4]
-        ADD     ER4, #-1
-        BPS     fmt_inc
+        BAL     fr_inc
+fr_carry:
         MOV     R0, #1
         ST      R0, W
         ADD     ER8, #1
-        BAL     fmt_rounded
-fmt_inc_put:
-        ST      R0, W[ER4]
-fmt_rounded:
-        ; CNT := digits up to the last one that is not 0.
+fr_done:
+        RT
+
+; fmt_trim: CNT := the digits up to the last one that is not 0 (at least 1).
+fmt_trim:
         MOV     ER4, #SHOWN_DIGITS
-fmt_n:
+ftr_loop:
         ADD     ER4, #-1
         L       R0, W[ER4]
-        BNE     fmt_n_found
+        BNE     ftr_found
         CMP     R4, #0
-        BNE     fmt_n
-fmt_n_found:
+        BNE     ftr_loop
+ftr_found:
         ADD     R4, #1
         ST      R4, CNT
+        RT
+
+; fmt_sign: a minus to [EA+] for a negative FA.
+fmt_sign:
+        L       R0, FA+N_DIG
+        BEQ     fs_done
+        L       R0, FA+N_SIGN
+        BEQ     fs_done
+        MOV     R0, #2DH
+        ST      R0, [EA+]
+fs_done:
+        RT
+
+; fmt_build: the digits W[0..CNT-1] with exponent ER8, as notation requires.
+fmt_build:
         LEA     RESBUF
         L       R0, FA+N_DIG
         BNE     fmt_nonzero
         MOV     R0, #30H
         ST      R0, [EA+]
-        BAL     fmt_end
+        B       fmt_end
 fmt_nonzero:
-        L       R0, FA+N_SIGN
-        BEQ     fmt_pos
-        MOV     R0, #2DH
-        ST      R0, [EA+]
-fmt_pos:
+        BL      fmt_sign
         MOV     R0, #9
         MOV     R1, #0
         CMP     ER8, ER0
         BGTS    fmt_sci
+        CMP     R9, #0
+        BEQ     fmt_normal
+        L       R0, FMT_KIND
+        BNE     fmt_small               ; fixed decimals: never x10^n below 1
         MOV     R0, #0FEH               ; -2
         MOV     R1, #0FFH
         CMP     ER8, ER0
         BLTS    fmt_sci
-        CMP     R9, #0
-        BNE     fmt_small
+        BAL     fmt_small
+fmt_normal:
         ; 0 <= e <= 9: integer digits, then the fraction if any.
         MOV     ER4, #0
 fmt_int:
@@ -91,15 +229,19 @@ fmt_int_done:
         BL      fmt_digits
         BAL     fmt_end
 fmt_small:
-        ; e = -1 or -2: 0. and -e-1 zeros before the digits.
+        ; e < 0: "0." and -e-1 zeros before the digits.
         MOV     R0, #30H
         ST      R0, [EA+]
         MOV     R0, #2EH
         ST      R0, [EA+]
-        CMP     R8, #0FEH
-        BNE     fmt_small_digits
+        MOV     R1, #0FFH
+        SUB     R1, R8                  ; -e-1
+        BEQ     fmt_small_digits
         MOV     R0, #30H
+fmt_small_zero:
         ST      R0, [EA+]
+        ADD     R1, #-1
+        BNE     fmt_small_zero
 fmt_small_digits:
         MOV     ER4, #0
         BL      fmt_digits
@@ -159,11 +301,13 @@ fmt_end:
 
 ; fmt_digits: W[ER4 .. CNT-1] as characters to [EA+].
 fmt_digits:
+        L       R0, CNT
+        CMP     R4, R0
+        BGE     fd_done
         L       R0, W[ER4]
         ADD     R0, #30H
         ST      R0, [EA+]
         ADD     ER4, #1
-        L       R0, CNT
-        CMP     R4, R0
-        BLT     fmt_digits
+        BAL     fmt_digits
+fd_done:
         RT

@@ -31,6 +31,19 @@ keys_plain:
         .db     KEY_NEG, T_NEG
         .db     KEY_EXP, T_EXP
         .db     KEY_ANS, T_ANS
+        .db     KEY_MODE, A_MODE
+        .db     KEY_INV, T_INVX
+        .db     KEY_SQRT, T_SQRT
+        .db     KEY_SQR, T_SQR
+        .db     KEY_POW, T_POW
+        .db     KEY_LOG, T_LOG
+        .db     KEY_LN, T_LN
+        .db     KEY_ABS, T_ABS
+        .db     KEY_RCL, A_RCL
+        .db     KEY_SIN, T_SIN
+        .db     KEY_COS, T_COS
+        .db     KEY_TAN, T_TAN
+        .db     KEY_MPLUS, A_MPLUS
         .db     0FFH, 0FFH
 
 keys_shift:
@@ -38,6 +51,18 @@ keys_shift:
         .db     KEY_ALPHA, A_ALPHA
         .db     KEY_EXP, T_PI
         .db     KEY_AC, A_AC
+        .db     KEY_MODE, A_MODE        ; SETUP
+        .db     KEY_INV, T_FACT
+        .db     KEY_SQRT, T_CBRT
+        .db     KEY_SQR, T_CUBE
+        .db     KEY_POW, T_XROOT
+        .db     KEY_LOG, T_EXP10
+        .db     KEY_LN, T_EXPE
+        .db     KEY_RCL, A_STO
+        .db     KEY_SIN, T_ASIN
+        .db     KEY_COS, T_ACOS
+        .db     KEY_TAN, T_ATAN
+        .db     KEY_MPLUS, A_MMINUS
         .db     0FFH, 0FFH
 
 keys_alpha:
@@ -45,6 +70,15 @@ keys_alpha:
         .db     KEY_ALPHA, A_ALPHA
         .db     KEY_EXP, T_E
         .db     KEY_AC, A_AC
+        .db     KEY_NEG, 41H            ; the memories A-F, X, Y, M
+        .db     KEY_RCL, 42H
+        .db     KEY_SIN, 43H
+        .db     KEY_COS, 44H
+        .db     KEY_TAN, 45H
+        .db     KEY_LPAR, 46H
+        .db     KEY_RPAR, 58H
+        .db     KEY_ABS, 59H
+        .db     KEY_MPLUS, 4DH
         .db     0FFH, 0FFH
 
 ; key_lookup: R0 = key code, ER2 = list. Returns R0 = token or action,

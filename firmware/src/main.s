@@ -46,6 +46,12 @@
         .include "number.s"
         .include "decimal.s"
         .include "format.s"
+        .include "modes.s"
+        .include "math_core.s"
+        .include "math_log.s"
+        .include "math_pow.s"
+        .include "math_trig.s"
+        .include "math_const.s"
 
         .align 2
         .include "fontdir.s"

@@ -1,13 +1,15 @@
 ; Expression evaluation: recursive descent over the tokens of LINE, values on
 ; a stack of numbers (VSTACK).
 ;
+;   line    := expr [ -> memory | M+ | M- ]
 ;   expr    := term { (+|-) term }
 ;   term    := unary { (x|/) unary | unary-without-sign }    implicit x: 2pi, 3(4+5)
-;   unary   := ((-)|-|+) unary | primary
-;   primary := number | ( expr [)] | pi | e | Ans          ")" may be left out at the end
+;   unary   := ((-)|-|+) unary | postfix
+;   postfix := primary { ^2 | ^3 | ^-1 | ! | ^( expr [)] | x-root( expr [)] }
+;   primary := number | ( expr [)] | func( expr [)] | pi | e | Ans | memory
 ;
-; An error unwinds the whole descent at once: raise_error restores the stack
-; pointer that evaluate saved.
+; ")" may be left out at the end of the line. An error unwinds the whole
+; descent at once: raise_error restores the stack pointer that evaluate saved.
 
 ; evaluate: R0 = 0 and FA = the value, or R0 = error kind and ERR_POS set.
 evaluate:
@@ -17,17 +19,77 @@ evaluate:
         ST      ER0, EVAL_SP
         MOV     R0, #0
         ST      R0, P_POS
+        ST      R0, BUSY_CNT
+        MOV     R0, #1
+        ST      R0, BUSY_ON
         LDW     R0, R1, VSTACK
         ST      ER0, VSP
         BL      p_expr
+        BL      vpop_fa
+        BL      peek
+        CMP     R0, #T_STO
+        BEQ     ev_sto
+        CMP     R0, #T_MPLUS
+        BEQ     ev_mplus
+        CMP     R0, #T_MMINUS
+        BEQ     ev_mplus
+ev_end:
         BL      peek
         CMP     R0, #T_END
         BNE     ev_syntax
-        BL      vpop_fa
         MOV     R0, #0
 ev_out:
+        MOV     R1, #0
+        ST      R1, BUSY_ON
         POP     XR12
         POP     PC
+ev_sto:
+        ; -> memory, and nothing after it.
+        BL      advance
+        BL      peek
+        BL      var_index
+        CMP     R0, #VAR_COUNT
+        BGE     ev_syntax
+        PUSH    R0
+        BL      advance
+        BL      peek
+        POP     R1
+        CMP     R0, #T_END
+        BNE     ev_syntax
+        MOV     R0, R1
+        BL      var_address
+        MOV     ER2, ER0
+        LDW     R0, R1, FA
+        BL      num_copy
+        BAL     ev_end
+ev_mplus:
+        ; M := M + value (M+) or M - value (M-); the value is the result.
+        L       R1, P_POS
+        ST      R1, OP_POS
+        PUSH    R0
+        BL      advance
+        FST     T_X
+        MOV     R0, #VAR_M
+        BL      var_address
+        BL      m_ldb
+        BL      swap_fa_fb
+        POP     R0
+        CMP     R0, #T_MPLUS
+        BEQ     ev_madd
+        BL      f_sub
+        BAL     ev_mdone
+ev_madd:
+        BL      f_add
+ev_mdone:
+        BL      math_check
+        BL      peek
+        CMP     R0, #T_END
+        BNE     ev_syntax
+        MOV     R0, #VAR_M
+        BL      var_address
+        BL      m_sta
+        FLD     T_X
+        BAL     ev_end
 ev_syntax:
         MOV     R0, #ERR_SYNTAX
         L       R1, P_POS
@@ -150,6 +212,7 @@ pt_done:
 ; starts_operand: R0 = token. Z clear when it can follow an operand as an
 ; implied multiplication (a number, an opening parenthesis, a constant, Ans).
 starts_operand:
+        PUSH    LR
         CMP     R0, #T_LPAR
         BEQ     so_yes
         CMP     R0, #T_PI
@@ -160,16 +223,28 @@ starts_operand:
         BEQ     so_yes
         CMP     R0, #T_DOT
         BEQ     so_yes
+        CMP     R0, #T_SIN
+        BLT     so_digit
+        CMP     R0, #T_ABS+1
+        BLT     so_yes
+so_digit:
         CMP     R0, #T_D0
-        BLT     so_no
+        BLT     so_var
         CMP     R0, #T_D9+1
+        BLT     so_yes
+so_var:
+        PUSH    R0
+        BL      var_index
+        MOV     R3, R0
+        POP     R0
+        CMP     R3, #VAR_COUNT
         BLT     so_yes
 so_no:
         MOV     R3, #0                  ; Z set
-        RT
+        POP     PC
 so_yes:
         MOV     R3, #1                  ; Z clear
-        RT
+        POP     PC
 
 p_unary:
         PUSH    LR
@@ -180,7 +255,7 @@ p_unary:
         BEQ     pu_neg
         CMP     R0, #T_ADD
         BEQ     pu_plus
-        BL      p_primary
+        BL      p_postfix
         POP     PC
 pu_plus:
         BL      advance
@@ -197,6 +272,12 @@ pu_neg:
 p_primary:
         PUSH    LR
         BL      peek
+        CMP     R0, #T_SIN
+        BLT     pp_not_fn
+        CMP     R0, #T_ABS+1
+        BGE     pp_not_fn
+        B       pp_func
+pp_not_fn:
         CMP     R0, #T_LPAR
         BEQ     pp_paren
         CMP     R0, #T_PI
@@ -210,25 +291,28 @@ p_primary:
         CMP     R0, #T_EXP
         BEQ     pp_number
         CMP     R0, #T_D0
-        BLT     pp_bad
+        BLT     pp_var
         CMP     R0, #T_D9+1
-        BGE     pp_bad
+        BGE     pp_var
 pp_number:
         BL      read_number
         BL      vpush_fa
         POP     PC
 pp_bad:
         B       syntax_here
+pp_var:
+        BL      var_index
+        CMP     R0, #VAR_COUNT
+        BGE     pp_bad
+        BL      var_address
+        BL      m_lda
+        BL      advance
+        BL      vpush_fa
+        POP     PC
 pp_paren:
         BL      advance
         BL      p_expr
-        BL      peek
-        CMP     R0, #T_END
-        BEQ     pp_closed
-        CMP     R0, #T_RPAR
-        BNE     pp_bad
-        BL      advance
-pp_closed:
+        BL      p_close
         POP     PC
 pp_pi:
         MOV     R0, #0
@@ -279,3 +363,132 @@ vpop:
         ADD     ER0, #-NUMSZ
         ST      ER0, VSP
         B       num_copy
+
+pp_func:
+        ; func( expr [)]: the function is applied where its token stands.
+        L       R0, P_POS
+        MOV     R1, #0
+        L       R1, LINE[ER0]
+        PUSH    ER0
+        BL      advance
+        BL      p_expr
+        BL      p_close
+        BL      vpop_fa
+        POP     ER0
+        ST      R0, OP_POS
+        MOV     R0, R1
+        ADD     R0, #100H-T_SIN
+        MOV     R1, #0
+        ADD     ER0, ER0
+        L       ER0, fn_table[ER0]
+        BL      ER0
+        BL      vpush_fa
+        POP     PC
+
+; p_close: past a ")", which may be left out where the line (or its
+; statement part) ends.
+p_close:
+        PUSH    LR
+        BL      peek
+        CMP     R0, #T_RPAR
+        BEQ     pcl_skip
+        BL      at_line_end
+        BEQ     pcl_done
+        B       syntax_here
+pcl_skip:
+        BL      advance
+pcl_done:
+        POP     PC
+
+; at_line_end: R0 = token; Z set when it ends the expression of the line.
+at_line_end:
+        CMP     R0, #T_END
+        BEQ     ale_done
+        CMP     R0, #T_STO
+        BEQ     ale_done
+        CMP     R0, #T_MPLUS
+        BEQ     ale_done
+        CMP     R0, #T_MMINUS
+ale_done:
+        RT
+
+p_postfix:
+        PUSH    LR
+        BL      p_primary
+pf_loop:
+        BL      peek
+        LDW     R2, R3, fn_sqr
+        CMP     R0, #T_SQR
+        BEQ     pf_unary
+        LDW     R2, R3, fn_cube
+        CMP     R0, #T_CUBE
+        BEQ     pf_unary
+        LDW     R2, R3, fn_inv
+        CMP     R0, #T_INVX
+        BEQ     pf_unary
+        LDW     R2, R3, fn_fact
+        CMP     R0, #T_FACT
+        BEQ     pf_unary
+        LDW     R2, R3, fn_pow
+        CMP     R0, #T_POW
+        BEQ     pf_binary
+        LDW     R2, R3, fn_xroot
+        CMP     R0, #T_XROOT
+        BEQ     pf_binary
+        POP     PC
+pf_unary:
+        L       R0, P_POS
+        ST      R0, OP_POS
+        PUSH    ER2
+        BL      advance
+        BL      vpop_fa
+        POP     ER2
+        BL      ER2
+        BL      vpush_fa
+        BAL     pf_loop
+pf_binary:
+        L       R0, P_POS
+        PUSH    ER0
+        PUSH    ER2
+        BL      advance
+        BL      p_expr
+        BL      p_close
+        BL      vpop_fb
+        BL      vpop_fa
+        POP     ER2
+        POP     ER0
+        ST      R0, OP_POS
+        BL      ER2
+        BL      vpush_fa
+        BAL     pf_loop
+
+        .align  2
+fn_table:
+        .dw     fn_sin, fn_cos, fn_tan, fn_asin, fn_acos, fn_atan
+        .dw     fn_log, fn_ln, fn_exp10, fn_exp, fn_sqrt, fn_cbrt, fn_abs
+
+; var_index: R0 = token. R0 = the memory it names (0 .. VAR_COUNT-1), or
+; VAR_COUNT when it names none.
+var_index:
+        MOV     ER2, #0
+vi_loop:
+        L       R1, var_tokens[ER2]
+        CMP     R0, R1
+        BEQ     vi_found
+        ADD     ER2, #1
+        CMP     R2, #VAR_COUNT
+        BLT     vi_loop
+vi_found:
+        MOV     R0, R2
+        RT
+
+; var_address: ER0 = the address of memory R0.
+var_address:
+        MOV     R1, #NUMSZ
+        MUL     ER0, R1
+        LDW     R2, R3, ST_VARS
+        ADD     ER0, ER2
+        RT
+
+var_tokens:
+        .db     41H, 42H, 43H, 44H, 45H, 46H, 58H, 59H, 4DH, 0

@@ -5,6 +5,11 @@ screen_draw:
         BL      lcd_clear
         BL      expand_line
         BL      draw_indicators
+        L       R0, MENU
+        BEQ     sd_editor
+        BL      draw_menu
+        POP     PC
+sd_editor:
         L       R0, ED_STATE
         CMP     R0, #ED_ERROR
         BEQ     sd_error
@@ -143,9 +148,24 @@ draw_indicators:
         L       R0, ED_ALPHA
         ST      R0, IND_A
         MOV     R0, #0
-        ST      R0, IND_M
         ST      R0, IND_FIX
         ST      R0, IND_SCI
+        L       R0, ST_VARS+VAR_M*NUMSZ+N_DIG
+        BEQ     di_m
+        MOV     R0, #1                  ; M is not 0
+di_m:
+        ST      R0, IND_M
+        MOV     R1, #1
+        L       R0, ST_FORMAT
+        CMP     R0, #FMT_FIX
+        BNE     di_notfix
+        ST      R1, IND_FIX
+di_notfix:
+        CMP     R0, #FMT_SCI
+        BNE     di_notsci
+        ST      R1, IND_SCI
+di_notsci:
+        MOV     R0, #0
         ST      R0, IND_D
         ST      R0, IND_R
         ST      R0, IND_G
@@ -245,12 +265,27 @@ cursor_glyph:
         .equ MSG_MATH,    0
         .equ MSG_CANCEL,  3
         .equ MSG_GOTO,    4
+        .equ MSG_MENU_ANGLE, 5
+        .equ MSG_MENU_FORMAT, 6
+        .equ MSG_MENU_RESET, 7
+        .equ MSG_ASK_FIX, 8
+        .equ MSG_ASK_SCI, 9
+        .equ MSG_ASK_RESET, 10
+        .equ MSG_YES,     11
+        .equ MSG_RESET_ALL, 12
+        .equ MSG_DONE,    13
 
 msg_table:
         .dw     str_math, str_syntax, str_stack, str_cancel, str_goto
+        .dw     str_menu_angle, str_menu_format, str_menu_reset
+        .dw     str_ask_fix, str_ask_sci, str_ask_reset, str_yes
+        .dw     str_reset_all, str_done
 
+; Names of the tokens from T_MULTI on, in token order.
 token_names:
-        .dw     str_ans
+        .dw     str_ans, str_sin, str_cos, str_tan, str_asin, str_acos, str_atan
+        .dw     str_log, str_ln, str_exp10, str_expe, str_sqrt, str_cbrt, str_abs
+        .dw     str_pow, str_xroot, str_invx, str_mplus, str_mminus
 
 str_math:
         .db     4DH, 61H, 74H, 68H, 20H, 45H, 52H, 52H, 4FH, 52H, 0            ; Math ERROR
@@ -264,4 +299,58 @@ str_goto:
         .db     5BH, G_LEFT, 5DH, 5BH, G_RIGHT, 5DH, 3AH, 47H, 6FH, 74H, 6FH, 0    ; [<][>]:Goto
 str_ans:
         .db     41H, 6EH, 73H, 0                                               ; Ans
+str_sin:
+        .asciz  "sin("
+str_cos:
+        .asciz  "cos("
+str_tan:
+        .asciz  "tan("
+str_asin:
+        .db     "sin", G_NEG, G_ONE, "(", 0
+str_acos:
+        .db     "cos", G_NEG, G_ONE, "(", 0
+str_atan:
+        .db     "tan", G_NEG, G_ONE, "(", 0
+str_log:
+        .asciz  "log("
+str_ln:
+        .asciz  "ln("
+str_exp10:
+        .asciz  "10^("
+str_expe:
+        .asciz  "e^("
+str_sqrt:
+        .db     G_ROOT, "(", 0
+str_cbrt:
+        .db     G_CUBE, G_ROOT, "(", 0
+str_abs:
+        .asciz  "Abs("
+str_pow:
+        .asciz  "^("
+str_xroot:
+        .db     G_X, G_ROOT, "(", 0
+str_invx:
+        .db     G_NEG, G_ONE, 0
+str_mplus:
+        .asciz  "M+"
+str_mminus:
+        .asciz  "M-"
+str_menu_angle:
+        .asciz  "1:Deg 2:Rad 3:Gra"
+str_menu_format:
+        .asciz  "4:Fix 5:Sci 6:Norm"
+str_menu_reset:
+        .asciz  "7:Reset All"
+str_ask_fix:
+        .asciz  "Fix 0-9?"
+str_ask_sci:
+        .asciz  "Sci 0-9?"
+str_ask_reset:
+        .asciz  "Reset All?"
+str_yes:
+        .asciz  "[=]   :Yes"
+str_reset_all:
+        .asciz  "Reset All"
+str_done:
+        .asciz  "Done"
         .align  2

@@ -29,8 +29,24 @@ state_validate:
         L       R0, ST_HHEAD
         CMP     R0, #HIST_N
         BGE     sv_fresh
+        L       R0, ST_ANGLE
+        CMP     R0, #3
+        BGE     sv_fresh
+        L       R0, ST_FORMAT
+        CMP     R0, #FMT_SCI+1
+        BGE     sv_fresh
+        L       R0, ST_DIGITS
+        CMP     R0, #SHOWN_DIGITS+1
+        BGE     sv_fresh
         POP     PC
 sv_fresh:
+        BL      state_fresh
+        POP     PC
+
+; state_fresh: the factory state: Ans and memories 0, no history, degrees,
+; normal display.
+state_fresh:
+        PUSH    LR
         LDW     R0, R1, ST_SIG
         LDW     R2, R3, ST_END-ST_SIG
         BL      mem_zero

@@ -34,6 +34,8 @@ public:
     }
 
     uint8_t Peek(uint32_t address) const { return machine_.chip.peek(address); }
+    // Where the core stands (for messages when a run goes wrong).
+    uint16_t Pc() const { return machine_.core.s.pc; }
     void Poke(uint32_t address, uint8_t value) { machine_.chip.poke(address, value); }
 
 private:

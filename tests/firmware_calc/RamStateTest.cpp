@@ -12,7 +12,7 @@ namespace {
 constexpr uint32_t kSignature = 0xD000;
 constexpr uint32_t kChecksum = 0xD004;
 constexpr uint32_t kBody = 0xD008;
-constexpr uint32_t kEnd = 0xD200;
+constexpr uint32_t kEnd = 0xD300;
 constexpr uint32_t kAnsFirstDigit = 0xD014;
 constexpr uint32_t kHistoryCount = 0xD00B;
 

@@ -1,0 +1,267 @@
+; Powers, roots, reciprocal, factorial and absolute value.
+; Numbers used: T_X, T_Y (powers), T_R, T_G (roots), T_B, T_I (integer
+; powers); they call the logarithms and exponentials, which use others.
+
+; fn_sqr, fn_cube, fn_inv, fn_abs: x^2, x^3, 1/x, |x|.
+fn_sqr:
+        PUSH    LR
+        FST     T_B
+        FMUL    T_B
+        POP     PC
+fn_cube:
+        PUSH    LR
+        FST     T_B
+        FMUL    T_B
+        FMUL    T_B
+        POP     PC
+fn_inv:
+        PUSH    LR
+        LDW     R0, R1, c_one
+        BL      m_rdiv
+        POP     PC
+fn_abs:
+        MOV     R0, #0
+        ST      R0, FA+N_SIGN
+        RT
+
+; ipow: FA := FA^ER0 (ER0 >= 0) by squaring; 0^0 is 1 here.
+ipow:
+        PUSH    LR
+        ST      ER0, M_IP
+        FST     T_B
+        FLDI    1
+        FST     T_I
+ip_loop:
+        L       ER0, M_IP
+        BEQ     ip_done
+        TB      R0.0
+        BEQ     ip_square
+        FLD     T_I
+        FMUL    T_B
+        FST     T_I
+ip_square:
+        L       ER0, M_IP
+        SRLC    R0, #1
+        SRL     R1, #1
+        ST      ER0, M_IP
+        BEQ     ip_done
+        FLD     T_B
+        FMUL    T_B
+        FST     T_B
+        BAL     ip_loop
+ip_done:
+        FLD     T_I
+        POP     PC
+
+; fn_pow: FA := FA^FB. Integer exponents up to 64 by squaring (exact where
+; the result fits), others as e^(y ln|x|); a negative base needs an
+; integer exponent.
+fn_pow:
+        PUSH    LR
+        FST     T_X
+        LDW     R0, R1, FB
+        LDW     R2, R3, T_Y
+        BL      num_copy
+        FLD     T_Y
+        BL      fa_small_int
+        CMP     R2, #0
+        BNE     pw_general
+        LDW     R2, R3, 65
+        CMP     ER0, ER2
+        BGE     pw_general
+        PUSH    ER0
+        L       R0, FA+N_SIGN
+        PUSH    R0
+        FLD     T_X
+        POP     R0
+        POP     ER2
+        L       R1, FA+N_DIG
+        BNE     pw_int
+        ; 0^n: 0 for n > 0, undefined otherwise.
+        CMP     R0, #0
+        BNE     pw_bad
+        MOV     R0, R2
+        OR      R0, R3
+        BEQ     pw_bad
+        POP     PC
+pw_int:
+        CMP     R0, #0
+        BEQ     pw_int_go
+        PUSH    ER2
+        BL      fn_inv                  ; x^-n = (1/x)^n
+        POP     ER2
+pw_int_go:
+        MOV     ER0, ER2
+        BL      ipow
+        POP     PC
+pw_general:
+        FLD     T_X
+        L       R0, FA+N_DIG
+        BNE     pw_nonzero
+        FLD     T_Y                     ; 0^y: 0 for y > 0
+        L       R0, FA+N_DIG
+        BEQ     pw_bad
+        L       R0, FA+N_SIGN
+        BNE     pw_bad
+        B       fa_zero_pop
+pw_nonzero:
+        MOV     R0, #0
+        ST      R0, M_RNEG
+        L       R0, FA+N_SIGN
+        BEQ     pw_log
+        FLD     T_Y                     ; a negative base: y must be an integer
+        BL      fa_is_int
+        CMP     R0, #0
+        BEQ     pw_bad
+        BL      fa_int_odd
+        ST      R0, M_RNEG
+        FLD     T_X
+pw_log:
+        BL      fn_abs
+        BL      ln_check
+        BL      fn_ln
+        FMUL    T_Y
+        BL      fn_exp
+        L       R0, M_RNEG
+        BEQ     pw_done
+        BL      f_neg
+pw_done:
+        POP     PC
+pw_bad:
+        B       math_error
+
+fa_zero_pop:
+        BL      fa_zero
+        POP     PC
+
+; fn_xroot: FA := the FB-th root of FA... called as y xroot x: FA = y,
+; FB = x. Integer indices go through root_n; others through x^(1/y).
+fn_xroot:
+        PUSH    LR
+        FST     T_Y
+        BL      fa_small_int
+        CMP     R2, #0
+        BNE     xr_general
+        LDW     R2, R3, 65
+        CMP     ER0, ER2
+        BGE     xr_general
+        MOV     R2, R0
+        OR      R2, R1
+        BEQ     xr_bad                  ; the 0th root
+        L       R2, FA+N_SIGN
+        BNE     xr_general
+        PUSH    ER0
+        LDW     R0, R1, FB
+        BL      m_lda
+        POP     ER0
+        BL      root_n
+        POP     PC
+xr_general:
+        FLD     T_Y
+        L       R0, FA+N_DIG
+        BEQ     xr_bad
+        LDW     R0, R1, FB
+        LDW     R2, R3, T_X
+        BL      num_copy
+        LDW     R0, R1, c_one
+        BL      m_rdiv                  ; 1 / y
+        LDW     R0, R1, FA
+        LDW     R2, R3, FB
+        BL      num_copy
+        FLD     T_X
+        BL      fn_pow
+        POP     PC
+xr_bad:
+        B       math_error
+
+; fn_sqrt, fn_cbrt: the square and the cube root.
+fn_sqrt:
+        MOV     ER0, #2
+        BAL     root_n
+fn_cbrt:
+        MOV     ER0, #3
+
+; root_n: FA := the ER0-th root of FA (1 <= ER0 <= 64); a negative FA
+; has one only for an odd index. A first guess from e^(ln|x| / n), then
+; two Newton steps g := ((n-1) g + x / g^(n-1)) / n, which make exact
+; roots exact.
+root_n:
+        PUSH    LR
+        ST      R0, M_RN
+        L       R1, FA+N_DIG
+        BEQ     rn_out                  ; the root of 0 is 0
+        L       R1, FA+N_SIGN
+        ST      R1, M_RNEG
+        BEQ     rn_go
+        TB      R0.0
+        BEQ     rt_bad
+rn_go:
+        MOV     R1, #0
+        ST      R1, FA+N_SIGN
+        FST     T_R
+        BL      fn_ln
+        L       R0, M_RN
+        MOV     R1, #0
+        BL      m_divi
+        BL      fn_exp
+        FST     T_G
+        BL      root_step
+        BL      root_step
+        L       R0, M_RNEG
+        BEQ     rn_out
+        BL      f_neg
+rn_out:
+        POP     PC
+rt_bad:
+        B       math_error
+
+; root_step: one Newton step from T_G towards the M_RN-th root of T_R.
+root_step:
+        PUSH    LR
+        FLD     T_G
+        L       R0, M_RN
+        MOV     R1, #0
+        ADD     ER0, #-1
+        BL      ipow                    ; g^(n-1)
+        FRDIV   T_R                     ; x / g^(n-1)
+        FST     T_P
+        FLD     T_G
+        L       R0, M_RN
+        MOV     R1, #0
+        ADD     ER0, #-1
+        BL      m_muli
+        FADD    T_P
+        L       R0, M_RN
+        MOV     R1, #0
+        BL      m_divi
+        FST     T_G
+        POP     PC
+
+; fn_fact: FA := FA! for the integers 0 to 69.
+fn_fact:
+        PUSH    LR
+        BL      fa_small_int
+        CMP     R2, #0
+        BNE     ft_bad
+        L       R2, FA+N_SIGN
+        BNE     ft_bad
+        CMP     R1, #0
+        BNE     ft_bad
+        CMP     R0, #70
+        BGE     ft_bad
+        ST      R0, M_N
+        FLDI    1
+ft_loop:
+        L       R0, M_N
+        CMP     R0, #2
+        BLT     ft_done
+        MOV     R1, #0
+        BL      m_muli
+        L       R0, M_N
+        ADD     R0, #-1
+        ST      R0, M_N
+        BAL     ft_loop
+ft_done:
+        POP     PC
+ft_bad:
+        B       math_error

@@ -1,0 +1,434 @@
+; Trigonometry in the angle unit of ST_ANGLE (0 degrees, 1 radians, 2 grads).
+; Numbers used: T_SINV, T_COSV, T_A, T_U, T_V, and T_S, T_P, T_Z2 for the
+; series; asin and acos also take a square root.
+
+; trig_table: per unit the quarter turn, the eighth, and the radians per unit.
+        .align  2
+trig_quarter:
+        .dw     c_90, c_pi2, c_100
+trig_eighth:
+        .dw     c_45, c_pi4, c_50
+trig_to_rad:
+        .dw     c_rad_per_deg, c_one, c_rad_per_grad
+trig_from_rad:
+        .dw     c_deg_per_rad, c_one, c_grad_per_rad
+
+; unit_const: ER0 = the table at ER0, entry of the angle unit.
+unit_const:
+        L       R2, ST_ANGLE
+        CMP     R2, #3
+        BLT     uc_ok
+        MOV     R2, #0
+uc_ok:
+        ADD     R2, R2
+        MOV     R3, #0
+        ADD     ER0, ER2
+        L       ER0, [ER0]
+        RT
+
+; sin_cos: T_SINV, T_COSV := sin and cos of FA. The angle is reduced to a
+; quadrant and an angle s of at most an eighth of a turn, exactly in
+; degrees and grads, so sin 30 = 0.5, cos 90 = 0 and tan 45 = 1 exactly.
+sin_cos:
+        PUSH    LR
+        LDW     R0, R1, c_trig_limit
+        BL      m_cmp_abs
+        CMP     R0, #0FFH
+        BEQ     sc_in
+        B       math_error
+sc_in:
+        L       R0, FA+N_SIGN
+        ST      R0, M_NEG
+        MOV     R0, #0
+        ST      R0, FA+N_SIGN
+        FST     T_A                     ; |x|
+        ; q := trunc(|x| / quarter), r := |x| - q x quarter.
+        LDW     R0, R1, trig_quarter
+        BL      unit_const
+        BL      m_div
+        BL      f_int
+        FST     T_U                     ; q
+        BL      quadrant_of
+        ST      R0, M_Q
+        L       R0, ST_ANGLE
+        CMP     R0, #1
+        BEQ     sc_rad_r
+        LDW     R0, R1, trig_quarter
+        BL      unit_const
+        BL      m_mul
+        FRSUB   T_A
+        BAL     sc_fix
+sc_rad_r:
+        ; In radians the quarter is pi/2 in two parts: q x the first is exact
+        ; for q below 1000.
+        LDW     R0, R1, c_pi2_hi
+        BL      m_mul
+        FRSUB   T_A
+        FST     T_A
+        FLD     T_U
+        LDW     R0, R1, c_pi2_lo
+        BL      m_mul
+        FRSUB   T_A
+sc_fix:
+        ; The division may have rounded q by one: bring r into [0, quarter).
+        FST     T_A
+        L       R0, FA+N_SIGN
+        BEQ     sc_not_neg
+        LDW     R0, R1, trig_quarter
+        BL      unit_const
+        BL      m_add
+        FST     T_A
+        L       R0, M_Q
+        ADD     R0, #-1
+        ST      R0, M_Q
+        BAL     sc_reduced
+sc_not_neg:
+        LDW     R0, R1, trig_quarter
+        BL      unit_const
+        BL      m_cmp
+        CMP     R0, #0FFH
+        BEQ     sc_reduced
+        LDW     R0, R1, trig_quarter
+        BL      unit_const
+        BL      m_sub
+        FST     T_A
+        L       R0, M_Q
+        ADD     R0, #1
+        ST      R0, M_Q
+sc_reduced:
+        ; Above an eighth: s := quarter - r, and sin and cos change places.
+        MOV     R0, #0
+        ST      R0, M_COMPL
+        FLD     T_A
+        LDW     R0, R1, trig_eighth
+        BL      unit_const
+        BL      m_cmp
+        CMP     R0, #1
+        BNE     sc_s
+        LDW     R0, R1, trig_quarter
+        BL      unit_const
+        BL      m_rsub
+        MOV     R0, #1
+        ST      R0, M_COMPL
+sc_s:
+        FST     T_A
+        BL      sin_cos_small
+        ; Exchange for the complement, then turn by the quadrant.
+        L       R0, M_COMPL
+        BEQ     sc_quad
+        BL      swap_sin_cos
+sc_quad:
+        L       R0, M_Q
+        AND     R0, #3
+        ST      R0, M_Q
+        TB      R0.0
+        BEQ     sc_q_even
+        BL      swap_sin_cos            ; q 1, 3: sin = cos s, cos = -sin s
+        LDW     R0, R1, T_COSV
+        BL      negate_at
+sc_q_even:
+        L       R0, M_Q
+        TB      R0.1
+        BEQ     sc_sign
+        LDW     R0, R1, T_SINV           ; q 2, 3: both change sign
+        BL      negate_at
+        LDW     R0, R1, T_COSV
+        BL      negate_at
+sc_sign:
+        L       R0, M_NEG
+        BEQ     sc_out
+        LDW     R0, R1, T_SINV
+        BL      negate_at
+sc_out:
+        POP     PC
+
+; quadrant_of: R0 = FA mod 4, FA a non-negative integer.
+quadrant_of:
+        MOV     R0, #0
+        L       R2, FA+N_DIG
+        BEQ     qo_done
+        L       ER4, FA+N_EXP
+        CMP     R4, #NDIGITS
+        BGE     qo_done
+        L       R0, FA+N_DIG[ER4]       ; ones
+        CMP     R4, #0
+        BEQ     qo_mod
+        ADD     ER4, #-1
+        L       R1, FA+N_DIG[ER4]       ; tens: 10 = 2 mod 4
+        ADD     R1, R1
+        ADD     R0, R1
+qo_mod:
+        AND     R0, #3
+qo_done:
+        RT
+
+; sin_cos_small: T_SINV, T_COSV of the angle T_A (0 to an eighth of a turn).
+sin_cos_small:
+        PUSH    LR
+        L       R0, ST_ANGLE
+        BNE     scs_series
+        FLD     T_A                     ; 30 degrees: exactly one half
+        LDW     R0, R1, c_30
+        BL      m_cmp
+        CMP     R0, #0
+        BNE     scs_series
+        LDW     R0, R1, c_half
+        LDW     R2, R3, T_SINV
+        BL      num_copy
+        BL      scs_rad
+        BL      cos_series
+        FST     T_COSV
+        POP     PC
+scs_series:
+        BL      scs_rad
+        BL      sin_series
+        FST     T_SINV
+        BL      cos_series
+        FST     T_COSV
+        POP     PC
+scs_rad:
+        PUSH    LR
+        FLD     T_A
+        LDW     R0, R1, trig_to_rad
+        BL      unit_const
+        BL      m_mul
+        FST     T_A                     ; now in radians
+        POP     PC
+
+; sin_series, cos_series: FA := sin, cos of T_A (|T_A| <= pi/4).
+sin_series:
+        PUSH    LR
+        FLD     T_A
+        MOV     R0, #1
+        BAL     trig_series
+cos_series:
+        PUSH    LR
+        FLDI    1
+        MOV     R0, #0
+; trig_series: the series from the term in FA, R0 its power of the angle:
+; term := -term x a^2 / ((n+1)(n+2)).
+trig_series:
+        ST      R0, M_N
+        FST     T_S
+        FST     T_P
+        FLD     T_A
+        FMUL    T_A
+        FST     T_Z2
+ts_term:
+        FLD     T_P
+        FMUL    T_Z2
+        L       R0, M_N
+        ADD     R0, #1
+        MOV     R2, R0
+        ADD     R2, #1
+        ST      R2, M_N
+        MUL     ER0, R2
+        BL      m_divi
+        BL      f_neg
+        FST     T_P
+        LDW     R0, R1, T_S
+        BL      negligible
+        BNE     ts_done
+        FADD    T_S
+        FST     T_S
+        BAL     ts_term
+ts_done:
+        FLD     T_S
+        POP     PC
+
+swap_sin_cos:
+        PUSH    LR
+        FLD     T_SINV
+        LDW     R0, R1, T_COSV
+        LDW     R2, R3, T_SINV
+        BL      num_copy
+        FST     T_COSV
+        POP     PC
+
+; negate_at: the number at ER0 changes sign (0 stays 0).
+negate_at:
+        MOV     ER4, ER0
+        L       R0, N_DIG[ER4]
+        BEQ     na_done
+        L       R0, N_SIGN[ER4]
+        XOR     R0, #1
+        ST      R0, N_SIGN[ER4]
+na_done:
+        RT
+
+fn_sin:
+        PUSH    LR
+        BL      sin_cos
+        FLD     T_SINV
+        POP     PC
+fn_cos:
+        PUSH    LR
+        BL      sin_cos
+        FLD     T_COSV
+        POP     PC
+fn_tan:
+        PUSH    LR
+        BL      sin_cos
+        FLD     T_SINV
+        FDIV    T_COSV                   ; cos 0: a Math ERROR
+        POP     PC
+
+; atan_rad: FA := atan FA in radians. |x| > 1 goes through pi/2 - atan(1/x);
+; above tan 15 degrees, atan x = pi/6 + atan((sqrt3 x - 1) / (sqrt3 + x));
+; the rest by the series x - x^3/3 + x^5/5 - ...
+atan_rad:
+        PUSH    LR
+        L       R0, FA+N_SIGN
+        ST      R0, M_NEG
+        MOV     R0, #0
+        ST      R0, FA+N_SIGN
+        ST      R0, M_INV
+        ST      R0, M_ADD30
+        LDW     R0, R1, c_one
+        BL      m_cmp
+        CMP     R0, #1
+        BNE     at_small
+        BL      fn_inv
+        MOV     R0, #1
+        ST      R0, M_INV
+at_small:
+        LDW     R0, R1, c_tan15
+        BL      m_cmp
+        CMP     R0, #1
+        BNE     at_series
+        FST     T_U
+        LDW     R0, R1, c_sqrt3
+        BL      m_add
+        FST     T_V
+        FLD     T_U
+        LDW     R0, R1, c_sqrt3
+        BL      m_mul
+        FADDI   -1
+        FDIV    T_V
+        MOV     R0, #1
+        ST      R0, M_ADD30
+at_series:
+        FST     T_S
+        FST     T_P
+        FMUL    T_P
+        BL      f_neg
+        FST     T_Z2                    ; -x^2
+        MOV     R0, #1
+        ST      R0, M_N
+at_term:
+        FLD     T_P
+        FMUL    T_Z2
+        FST     T_P
+        L       R0, M_N
+        ADD     R0, #2
+        ST      R0, M_N
+        MOV     R1, #0
+        BL      m_divi
+        LDW     R0, R1, T_S
+        BL      negligible
+        BNE     at_sum
+        FADD    T_S
+        FST     T_S
+        BAL     at_term
+at_sum:
+        FLD     T_S
+        L       R0, M_ADD30
+        BEQ     at_no30
+        LDW     R0, R1, c_pi6
+        BL      m_add
+at_no30:
+        L       R0, M_INV
+        BEQ     at_noinv
+        LDW     R0, R1, c_pi2
+        BL      m_rsub
+at_noinv:
+        L       R0, M_NEG
+        BEQ     at_out
+        BL      f_neg
+at_out:
+        POP     PC
+
+; angle_out: FA radians into the angle unit; in degrees and grads rounded to
+; 13 digits, so that atan 1 is 45 exactly.
+angle_out:
+        PUSH    LR
+        L       R0, ST_ANGLE
+        CMP     R0, #1
+        BEQ     ao_out
+        LDW     R0, R1, trig_from_rad
+        BL      unit_const
+        BL      m_mul
+        MOV     R0, #13
+        BL      fa_round_digits
+        BL      math_check
+ao_out:
+        POP     PC
+
+fn_atan:
+        PUSH    LR
+        BL      atan_rad
+        BL      angle_out
+        POP     PC
+
+; asin_prep: T_V := x; a Math ERROR for |x| > 1; FA := sqrt((1-x)(1+x)).
+asin_prep:
+        PUSH    LR
+        FST     T_V
+        LDW     R0, R1, c_one
+        BL      m_cmp_abs
+        CMP     R0, #1
+        BNE     ap_ok
+        B       math_error
+ap_ok:
+        FLD     T_V
+        FADDI   1
+        FST     T_U
+        FLDI    1
+        FSUB    T_V
+        FMUL    T_U
+        BL      fn_sqrt
+        POP     PC
+
+; fn_asin: atan(x / sqrt(1 - x^2)); +-90 degrees at +-1.
+fn_asin:
+        PUSH    LR
+        BL      asin_prep
+        L       R0, FA+N_DIG
+        BNE     as_go
+        FLD     T_V
+        L       R0, FA+N_SIGN
+        PUSH    R0
+        FLD     c_pi2
+        POP     R0
+        ST      R0, FA+N_SIGN
+        BAL     as_out
+as_go:
+        FRDIV   T_V
+        BL      atan_rad
+as_out:
+        BL      angle_out
+        POP     PC
+
+; fn_acos: atan(sqrt(1 - x^2) / x), plus pi for a negative x; 90 at 0.
+fn_acos:
+        PUSH    LR
+        BL      asin_prep
+        FST     T_U
+        FLD     T_V
+        L       R0, FA+N_DIG
+        BNE     ac_go
+        FLD     c_pi2
+        BAL     ac_out
+ac_go:
+        L       R0, FA+N_SIGN
+        PUSH    R0
+        FRDIV   T_U
+        BL      atan_rad
+        POP     R0
+        CMP     R0, #0
+        BEQ     ac_out
+        LDW     R0, R1, c_pi
+        BL      m_add
+ac_out:
+        BL      angle_out
+        POP     PC
