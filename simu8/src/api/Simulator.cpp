@@ -50,42 +50,25 @@ int32_t Simulator::setMemoryModel(int32_t model) {
     return 0;
 }
 
-int32_t Simulator::configure(ChipConfig config) {
+int32_t Simulator::configureRange(uint32_t ChipConfig::*first, uint32_t ChipConfig::*last,
+                                  uint32_t firstValue, uint32_t lastValue) {
     HostLock lock(*this);
-    return machine_.chip.configure(config) ? 0 : -1;
+    ChipConfig c = machine_.chip.config();
+    c.*first = firstValue;
+    c.*last = lastValue;
+    return machine_.chip.configure(c) ? 0 : -1;
 }
 
 int32_t Simulator::setCodeMemorySize(uint32_t first, uint32_t last) {
-    ChipConfig c;
-    {
-        HostLock lock(*this);
-        c = machine_.chip.config();
-    }
-    c.codeFirst = first;
-    c.codeLast = last;
-    return configure(c);
+    return configureRange(&ChipConfig::codeFirst, &ChipConfig::codeLast, first, last);
 }
 
 int32_t Simulator::setDataMemorySize(uint32_t first, uint32_t last) {
-    ChipConfig c;
-    {
-        HostLock lock(*this);
-        c = machine_.chip.config();
-    }
-    c.dataFirst = first;
-    c.dataLast = last;
-    return configure(c);
+    return configureRange(&ChipConfig::dataFirst, &ChipConfig::dataLast, first, last);
 }
 
 int32_t Simulator::setRomWindowSize(uint32_t first, uint32_t last) {
-    ChipConfig c;
-    {
-        HostLock lock(*this);
-        c = machine_.chip.config();
-    }
-    c.romFirst = first;
-    c.romLast = last;
-    return configure(c);
+    return configureRange(&ChipConfig::romFirst, &ChipConfig::romLast, first, last);
 }
 
 int32_t Simulator::setDefaultCode(uint32_t fill) {

@@ -56,7 +56,9 @@ private:
         std::unique_lock<std::mutex> lock_;
     };
 
-    int32_t configure(ChipConfig config);
+    // Changes one address range of the chip's configuration, as one step.
+    int32_t configureRange(uint32_t ChipConfig::*first, uint32_t ChipConfig::*last,
+                           uint32_t firstValue, uint32_t lastValue);
     void threadMain();
     void deliver(std::unique_lock<std::mutex>& lock, int32_t reason);
     void letHostIn(std::unique_lock<std::mutex>& lock);
