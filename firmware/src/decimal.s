@@ -54,6 +54,8 @@ f_sub:
 ; f_add: FA := FA + FB (FB may be changed).
 f_add:
         PUSH    LR
+        MOV     R0, #1                  ; weights: see busy_tick
+        BL      busy_tick
         L       R0, FB+N_DIG
         BEQ     fa_ok
         L       R0, FA+N_DIG
@@ -282,6 +284,8 @@ wf_under:
 ; f_mul: FA := FA x FB.
 f_mul:
         PUSH    LR
+        MOV     R0, #2
+        BL      busy_tick
         L       R0, FA+N_SIGN
         L       R1, FB+N_SIGN
         XOR     R0, R1
@@ -333,6 +337,8 @@ fm_zero:
 ; divisor in DV (both with a leading 0 digit).
 f_div:
         PUSH    LR
+        MOV     R0, #6
+        BL      busy_tick
         L       R0, FB+N_DIG
         BNE     fd_go
         MOV     R0, #1

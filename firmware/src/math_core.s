@@ -309,10 +309,11 @@ math_error:
         B       math_check
 
 ; busy_tick: R0 = the weight of an arithmetic operation (about 2,300
-; instructions a unit). While an expression is evaluated, the host is polled
+; instructions a unit, more with the parsing around it). While an expression
+; is evaluated, the host is polled
 ; after every BUSY_UNITS units, so a long computation shows the busy display
 ; and the break key (AC) ends it without a result.
-        .equ BUSY_UNITS,  20
+        .equ BUSY_UNITS,  12
 busy_tick:
         L       R1, BUSY_ON
         BEQ     bt_done

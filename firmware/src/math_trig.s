@@ -26,9 +26,11 @@ uc_ok:
         L       ER0, [ER0]
         RT
 
-; sin_cos: T_SINV, T_COSV := sin and cos of FA. The angle is reduced to a
-; quadrant and an angle s of at most an eighth of a turn, exactly in
-; degrees and grads, so sin 30 = 0.5, cos 90 = 0 and tan 45 = 1 exactly.
+; sin_cos: T_SINV, T_COSV := sin and cos of FA. With q the nearest whole
+; number of quarter turns, r = x - q x quarter lies within an eighth of a
+; turn; in degrees and grads r is exact, so sin 30 = 0.5, cos 90 = 0 and
+; tan 45 = 1 exactly. In radians the quarter is taken in parts, so that r
+; keeps its digits even for a large x or one close to a multiple of pi/2.
 sin_cos:
         PUSH    LR
         LDW     R0, R1, c_trig_limit
@@ -42,95 +44,48 @@ sc_in:
         MOV     R0, #0
         ST      R0, FA+N_SIGN
         FST     T_A                     ; |x|
-        ; q := trunc(|x| / quarter), r := |x| - q x quarter.
         LDW     R0, R1, trig_quarter
         BL      unit_const
         BL      m_div
+        LDW     R0, R1, c_half
+        BL      m_add
         BL      f_int
         FST     T_U                     ; q
         BL      quadrant_of
         ST      R0, M_Q
         L       R0, ST_ANGLE
         CMP     R0, #1
-        BEQ     sc_rad_r
-        LDW     R0, R1, trig_quarter
-        BL      unit_const
-        BL      m_mul
-        FRSUB   T_A
-        BAL     sc_fix
-sc_rad_r:
-        ; In radians the quarter is pi/2 in two parts: q x the first is exact
-        ; for q below 1000.
-        LDW     R0, R1, c_pi2_hi
-        BL      m_mul
-        FRSUB   T_A
-        FST     T_A
+        BEQ     sc_rad
         FLD     T_U
-        LDW     R0, R1, c_pi2_lo
+        LDW     R0, R1, trig_quarter
+        BL      unit_const
         BL      m_mul
         FRSUB   T_A
-sc_fix:
-        ; The division may have rounded q by one: bring r into [0, quarter).
-        FST     T_A
-        L       R0, FA+N_SIGN
-        BEQ     sc_not_neg
-        LDW     R0, R1, trig_quarter
-        BL      unit_const
-        BL      m_add
-        FST     T_A
-        L       R0, M_Q
-        ADD     R0, #-1
-        ST      R0, M_Q
         BAL     sc_reduced
-sc_not_neg:
-        LDW     R0, R1, trig_quarter
-        BL      unit_const
-        BL      m_cmp
-        CMP     R0, #0FFH
-        BEQ     sc_reduced
-        LDW     R0, R1, trig_quarter
-        BL      unit_const
-        BL      m_sub
-        FST     T_A
-        L       R0, M_Q
-        ADD     R0, #1
-        ST      R0, M_Q
+sc_rad:
+        LDW     R0, R1, c_rp1
+        BL      sc_part
+        LDW     R0, R1, c_rp2
+        BL      sc_part
+        LDW     R0, R1, c_rp3
+        BL      sc_part
+        LDW     R0, R1, c_rp4
+        BL      sc_part
 sc_reduced:
-        ; Above an eighth: s := quarter - r, and sin and cos change places.
-        MOV     R0, #0
-        ST      R0, M_COMPL
-        FLD     T_A
-        LDW     R0, R1, trig_eighth
-        BL      unit_const
-        BL      m_cmp
-        CMP     R0, #1
-        BNE     sc_s
-        LDW     R0, R1, trig_quarter
-        BL      unit_const
-        BL      m_rsub
-        MOV     R0, #1
-        ST      R0, M_COMPL
-sc_s:
         FST     T_A
         BL      sin_cos_small
-        ; Exchange for the complement, then turn by the quadrant.
-        L       R0, M_COMPL
-        BEQ     sc_quad
-        BL      swap_sin_cos
-sc_quad:
+        ; Turn by the quadrant.
         L       R0, M_Q
-        AND     R0, #3
-        ST      R0, M_Q
         TB      R0.0
         BEQ     sc_q_even
-        BL      swap_sin_cos            ; q 1, 3: sin = cos s, cos = -sin s
+        BL      swap_sin_cos            ; q 1, 3: sin = cos r, cos = -sin r
         LDW     R0, R1, T_COSV
         BL      negate_at
 sc_q_even:
         L       R0, M_Q
         TB      R0.1
         BEQ     sc_sign
-        LDW     R0, R1, T_SINV           ; q 2, 3: both change sign
+        LDW     R0, R1, T_SINV          ; q 2, 3: both change sign
         BL      negate_at
         LDW     R0, R1, T_COSV
         BL      negate_at
@@ -140,6 +95,17 @@ sc_sign:
         LDW     R0, R1, T_SINV
         BL      negate_at
 sc_out:
+        POP     PC
+
+; sc_part: T_A := T_A - q x the part of pi/2 at ER0; FA the same.
+sc_part:
+        PUSH    LR
+        PUSH    ER0
+        FLD     T_U
+        POP     ER0
+        BL      m_mul
+        FRSUB   T_A
+        FST     T_A
         POP     PC
 
 ; quadrant_of: R0 = FA mod 4, FA a non-negative integer.
@@ -162,29 +128,57 @@ qo_mod:
 qo_done:
         RT
 
-; sin_cos_small: T_SINV, T_COSV of the angle T_A (0 to an eighth of a turn).
+; sin_cos_small: T_SINV, T_COSV of the angle T_A (within an eighth of a
+; turn, either sign). 30 degrees gives exactly one half; an eighth gives
+; sin and cos the same value.
 sin_cos_small:
         PUSH    LR
+        FLD     T_A
+        L       R0, FA+N_SIGN
+        PUSH    R0
+        MOV     R0, #0
+        ST      R0, FA+N_SIGN
+        FST     T_A                     ; |r|
+        L       R0, ST_ANGLE
+        CMP     R0, #1
+        BEQ     scs_series
+        LDW     R0, R1, trig_eighth
+        BL      unit_const
+        BL      m_cmp
+        CMP     R0, #0
+        BEQ     scs_eighth
         L       R0, ST_ANGLE
         BNE     scs_series
-        FLD     T_A                     ; 30 degrees: exactly one half
         LDW     R0, R1, c_30
         BL      m_cmp
         CMP     R0, #0
         BNE     scs_series
-        LDW     R0, R1, c_half
+        LDW     R0, R1, c_half          ; 30 degrees
         LDW     R2, R3, T_SINV
         BL      num_copy
         BL      scs_rad
         BL      cos_series
         FST     T_COSV
-        POP     PC
+        BAL     scs_sign
+scs_eighth:
+        BL      scs_rad
+        BL      sin_series
+        FST     T_SINV
+        FST     T_COSV
+        BAL     scs_sign
 scs_series:
         BL      scs_rad
         BL      sin_series
         FST     T_SINV
         BL      cos_series
         FST     T_COSV
+scs_sign:
+        POP     R0
+        CMP     R0, #0
+        BEQ     scs_out
+        LDW     R0, R1, T_SINV
+        BL      negate_at
+scs_out:
         POP     PC
 scs_rad:
         PUSH    LR

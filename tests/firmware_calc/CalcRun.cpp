@@ -35,8 +35,14 @@ std::vector<std::string> Lines(const std::string& text) {
 }  // namespace
 
 Screen Press(const std::string& keys) {
-    Output text = Run("--text --keys '" + keys + "'");
-    return Screen{text.exitCode, Lines(text.text)};
+    Output text = Run("--text --busy-count --keys '" + keys + "'");
+    Screen screen{text.exitCode, Lines(text.text)};
+    const std::string counted = "busy displays: ";
+    if (!screen.lines.empty() && screen.lines.back().rfind(counted, 0) == 0) {
+        screen.busyDisplays = std::stoi(screen.lines.back().substr(counted.size()));
+        screen.lines.pop_back();
+    }
+    return screen;
 }
 
 std::vector<std::string> Indicators(const std::string& keys) {

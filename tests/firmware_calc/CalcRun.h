@@ -9,6 +9,7 @@ namespace firmware_calc {
 struct Screen {
     int exitCode = -1;
     std::vector<std::string> lines;  // the text lines (calc-run --text)
+    int busyDisplays = -1;           // busy displays the host drew during the run
 };
 
 // `keys` as calc-run takes them ("D1 ADD D2 EQ").

@@ -1,6 +1,8 @@
 // Not a test: run it by hand to see how many U8 instructions the firmware
 // spends on each key, for typical keys and for the slowest cases we know, and
-// what that is in time at this machine's simulator speed.
+// what that is in time at this machine's simulator speed. For the functions:
+// the worst key of each family, and the longest stretch the firmware ran
+// without polling the host (the busy poll must come at least every ~50,000).
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -41,13 +43,37 @@ std::string Repeat(const std::string& unit, int times, const std::string& tail) 
     return s + tail;
 }
 
+struct Sequence {
+    const char* name;
+    std::string keys;
+};
+
+// Each sequence on a fresh calculator; `first` keys (mode settings) run before.
+bool Measure1(const Sequence& s, const std::string& first) {
+    FirmwareMachine m;
+    if (!m.ok()) {
+        std::fprintf(stderr, "firmware image or keys.inc missing\n");
+        return false;
+    }
+    m.Reset(true);
+    Measure setup;
+    Measure r;
+    if (!m.RunToKeyWait() || !Run(m, first, setup) || !Run(m, s.keys, r)) {
+        std::printf("%-36s did not reach a key wait\n", s.name);
+        return true;
+    }
+    std::printf("%-36s %12llu %12llu %-6s %10.1f %10llu %6llu\n", s.name,
+                static_cast<unsigned long long>(r.instructions), static_cast<unsigned long long>(r.worstKey),
+                r.worstName.c_str(), r.seconds > 0 ? static_cast<double>(r.instructions) / r.seconds / 1e6 : 0.0,
+                static_cast<unsigned long long>(m.LongestStretch()),
+                static_cast<unsigned long long>(m.BusyPolls()));
+    return true;
+}
+
 }  // namespace
 
 int main() {
-    struct Sequence {
-        const char* name;
-        std::string keys;
-    } sequences[] = {
+    const Sequence sequences[] = {
         {"typing a number", "D1 D2 D3 D4 D5 DOT D6 D7 D8 D9"},
         {"1+2×3=", "D1 ADD D2 MUL D3 EQ"},
         {"15-digit ÷ 15-digit =", "D9 D8 D7 D6 D5 D4 D3 D2 D1 D9 D8 D7 D6 D5 D4 DIV D1 D2 D3 D4 D5 D6 D7 D8 D9 D1 D2 D3 D4 D5 D7 EQ"},
@@ -55,25 +81,33 @@ int main() {
         {"49 divisions =", "D9 " + Repeat("DIV D7 ", 49, "EQ")},
         {"49 multiplications of 15 digits =", "D3 DOT D1 D4 D1 D5 D9 D2 D6 D5 D3 D5 D8 D9 D7 D9 " + Repeat("MUL SHIFT EXP ", 41, "EQ")},
         {"32 nested parentheses =", Repeat("LPAR D9 DIV ", 32, "D7 EQ")},
+        // Function families, at their slowest arguments.
+        {"√ of 15 digits", "SQRT D9 D8 D7 D6 D5 D4 D3 D2 D1 D9 D8 D7 D6 D5 D4 EQ"},
+        {"∛ of a negative number", "SHIFT SQRT NEG D9 D8 D7 D6 D5 D4 D3 D2 D1 EXP D7 EQ"},
+        {"ln 1.4 (longest series)", "LN D1 DOT D4 D1 D4 EQ"},
+        {"log 3.16", "LOG D3 DOT D1 D6 EQ"},
+        {"e^230", "SHIFT LN D2 D3 D0 EQ"},
+        {"10^-99.5", "SHIFT LOG NEG D9 D9 DOT D5 EQ"},
+        {"1.0000001^(1234.5678)", "D1 DOT D0 D0 D0 D0 D0 D0 D1 POW D1 D2 D3 D4 DOT D5 D6 D7 D8 EQ"},
+        {"x^64 by squaring", "D1 DOT D0 D1 POW D6 D4 EQ"},
+        {"7 x-root 1234.5", "D7 SHIFT POW D1 D2 D3 D4 DOT D5 EQ"},
+        {"69!", "D6 D9 SHIFT INV EQ"},
+        {"sin 44.9999°", "SIN D4 D4 DOT D9 D9 D9 D9 EQ"},
+        {"tan 123456789.5°", "TAN D1 D2 D3 D4 D5 D6 D7 D8 D9 DOT D5 EQ"},
+        {"sin⁻¹ 0.99999", "SHIFT SIN D0 DOT D9 D9 D9 D9 D9 EQ"},
+        {"cos⁻¹ -0.5", "SHIFT COS NEG D0 DOT D5 EQ"},
+        {"tan⁻¹ 0.5773", "SHIFT TAN D0 DOT D5 D7 D7 D3 EQ"},
+        {"sin(sin(sin(sin(1))))", "SIN SIN SIN SIN D1 EQ"},
     };
-    std::printf("%-36s %12s %12s %-6s %10s\n", "sequence", "instructions", "worst key", "key", "sim MIPS");
+    std::printf("%-36s %12s %12s %-6s %10s %10s %6s\n", "sequence", "instructions", "worst key", "key", "sim MIPS",
+                "stretch", "polls");
     for (const auto& s : sequences) {
-        FirmwareMachine m;
-        if (!m.ok()) {
-            std::fprintf(stderr, "firmware image or keys.inc missing\n");
-            return 1;
-        }
-        m.Reset(true);
-        Measure boot;
-        auto first = m.RunToKeyWait();
-        Measure r;
-        if (!first || !Run(m, s.keys, r)) {
-            std::printf("%-36s did not reach a key wait\n", s.name);
-            continue;
-        }
-        std::printf("%-36s %12llu %12llu %-6s %10.1f\n", s.name, static_cast<unsigned long long>(r.instructions),
-                    static_cast<unsigned long long>(r.worstKey), r.worstName.c_str(),
-                    r.seconds > 0 ? static_cast<double>(r.instructions) / r.seconds / 1e6 : 0.0);
+        if (!Measure1(s, "")) return 1;
+    }
+    // Radians: the reduction of large arguments takes the other path.
+    const Sequence radians[] = {{"sin 1e9 (radians)", "SIN D1 EXP D9 EQ"}};
+    for (const auto& s : radians) {
+        if (!Measure1(s, "MODE D2")) return 1;
     }
     return 0;
 }

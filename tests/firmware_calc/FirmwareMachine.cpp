@@ -1,5 +1,6 @@
 #include "FirmwareMachine.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -72,12 +73,18 @@ std::optional<uint64_t> FirmwareMachine::RunToKeyWait(uint64_t budget) {
         uint64_t executed = 0;
         simu8::RunResult result = machine_.run(budget - total, executed);
         total += executed;
+        sinceService_ += executed;
         if (result == simu8::RunResult::Budget) continue;
         if (result != simu8::RunResult::Service) return std::nullopt;
+        longestStretch_ = std::max(longestStretch_, sinceService_);
+        sinceService_ = 0;
         machine_.chip.takeServiceRequest();
         uint8_t command = machine_.chip.peek(kMailboxCommand);
         if (command == kKeyWait) return total;
-        if (command == kBusyPoll) machine_.chip.poke(kMailboxCommand, 0);
+        if (command == kBusyPoll) {
+            ++busyPolls_;
+            machine_.chip.poke(kMailboxCommand, 0);
+        }
         machine_.chip.poke(kRequest0, static_cast<uint8_t>(machine_.chip.peek(kRequest0) | kDoneAnswer));
         machine_.chip.clearEvent();
     }

@@ -33,6 +33,12 @@ public:
         return Deliver(key) ? RunToKeyWait() : std::nullopt;
     }
 
+    // The most instructions run between two service requests (the firmware's
+    // longest stretch without a key wait or busy poll), and the busy polls,
+    // since construction.
+    uint64_t LongestStretch() const { return longestStretch_; }
+    uint64_t BusyPolls() const { return busyPolls_; }
+
     uint8_t Peek(uint32_t address) const { return machine_.chip.peek(address); }
     // Where the core stands (for messages when a run goes wrong).
     uint16_t Pc() const { return machine_.core.s.pc; }
@@ -42,6 +48,9 @@ private:
     simu8::Machine machine_;
     std::map<std::string, int> keys_;
     bool ok_ = false;
+    uint64_t sinceService_ = 0;
+    uint64_t longestStretch_ = 0;
+    uint64_t busyPolls_ = 0;
 };
 
 }  // namespace firmware_calc

@@ -11,7 +11,8 @@ void KeyFeeder::Pause(emu::PauseKind kind, std::uint32_t milliseconds) {
         RealPause(milliseconds);
         return;
     }
-    // A key poll: the firmware waits for a key and the queue is empty.
+    // A key poll: the firmware waits for a key and the queue is empty. A key
+    // meant for a busy display that never came is pressed here instead.
     RealPause(milliseconds);
     std::lock_guard lock(mutex_);
     if (finished_) return;
@@ -23,6 +24,19 @@ void KeyFeeder::Pause(emu::PauseKind kind, std::uint32_t milliseconds) {
     display_ = host_->VramCopy();
     finished_ = true;
     finishedChanged_.notify_all();
+}
+
+void KeyFeeder::OnBusyDisplay() {
+    std::lock_guard lock(mutex_);
+    ++busyDisplays_;
+    if (finished_ || next_ >= keys_.size() || !keys_[next_].atBusy) return;
+    const NamedKey& key = keys_[next_++];
+    host_->PushKey(key.id0, key.id1);
+}
+
+std::size_t KeyFeeder::BusyDisplays() const {
+    std::lock_guard lock(mutex_);
+    return busyDisplays_;
 }
 
 void KeyFeeder::RealPause(std::uint32_t milliseconds) {

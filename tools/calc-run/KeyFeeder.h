@@ -24,6 +24,15 @@ public:
 
     void Pause(emu::PauseKind kind, std::uint32_t milliseconds) override;
 
+    /// The host drew its busy display (the firmware polls during a long
+    /// computation). A key marked atBusy that is next goes into the queue
+    /// now, where the poll takes it. Called while the simulator thread
+    /// waits for the display update to be handled.
+    void OnBusyDisplay();
+
+    /// Busy displays seen so far.
+    std::size_t BusyDisplays() const;
+
     /// Waits until the run has finished; false when `maxWaitMs` passed first.
     bool WaitFinished(int maxWaitMs);
 
@@ -44,6 +53,7 @@ private:
     mutable std::mutex mutex_;
     std::condition_variable finishedChanged_;
     std::size_t next_ = 0;
+    std::size_t busyDisplays_ = 0;
     bool finished_ = false;
     emu::U8Control::Vram display_{};
 };

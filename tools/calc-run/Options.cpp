@@ -8,14 +8,17 @@ namespace calcrun {
 
 const char* const kUsage =
     "usage: calc-run [--keys \"1 + 2 =\"] [--keys-file FILE] [--fast] [--text] [--timeout SECONDS]\n"
+    "                [--busy-count]\n"
     "Runs the calculator firmware, presses the keys one at a time at its key waits and\n"
     "prints the display when it waits for a key after the last one: the lit indicators,\n"
     "then 63 rows of 192 dots ('#' dark, '.' clear).\n"
-    "  --keys TEXT       keys by name (D1, ADD, EQ, SHIFT, ...) or main label (1, +, =)\n"
+    "  --keys TEXT       keys by name (D1, ADD, EQ, SHIFT, ...) or main label (1, +, =);\n"
+    "                    busy:KEY presses KEY at the next busy display (busy:AC breaks)\n"
     "  --keys-file FILE  the same from a file; '#' starts a comment\n"
     "  --fast            timer waits and key polls take no real time\n"
     "  --text            print the display as text instead of dots\n"
-    "  --timeout SECONDS give up when the firmware has not finished by then (default 20)\n";
+    "  --timeout SECONDS give up when the firmware has not finished by then (default 20)\n"
+    "  --busy-count      add a last line \"busy displays: N\"\n";
 
 namespace {
 
@@ -67,6 +70,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.fast = true;
         } else if (arg == "--text") {
             options.text = true;
+        } else if (arg == "--busy-count") {
+            options.busyCount = true;
         } else if (arg == "-h" || arg == "--help") {
             options.help = true;
         } else {

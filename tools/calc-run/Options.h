@@ -12,6 +12,7 @@ struct Options {
     bool fast = false;       // no real pauses
     bool text = false;       // print the decoded text instead of the dots
     int timeoutMs = 20000;   // wall-clock limit of the whole run
+    bool busyCount = false;  // also print how many busy displays the run showed
     bool help = false;
 };
 

@@ -1,5 +1,6 @@
 // calc-run: the calculator without a window. Runs our firmware on the
 // simulator under the emulation host, presses keys and prints the display.
+#include <atomic>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@ struct RunResult {
     bool finished;
     std::size_t keysDelivered;
     emu::U8Control::Vram display;
+    std::size_t busyDisplays;
 };
 
 RunResult Run(const std::vector<calcrun::NamedKey>& keys, const calcrun::Options& options) {
@@ -31,12 +33,18 @@ RunResult Run(const std::vector<calcrun::NamedKey>& keys, const calcrun::Options
     emu::HostBindings bindings =
         emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey);
     bindings.clock = &feeder;
-    platform::HeadlessReceiver mainWindow;
+    std::atomic<emu::U8Control*> busyHost{nullptr};
+    platform::HeadlessReceiver mainWindow([&](const platform::Message& message) -> platform::LRESULT {
+        emu::U8Control* host = busyHost.load();
+        if (message.id == platform::WM_EMU_LCD_UPDATE && host != nullptr && host->BusyFlag) feeder.OnBusyDisplay();
+        return 0;
+    });
     emu::U8Control host(bindings);
+    busyHost = &host;
     feeder.Attach(host);
     host.SetUpSimulator(mainWindow.Handle());
     bool finished = feeder.WaitFinished(options.timeoutMs);
-    RunResult result{finished, feeder.KeysDelivered(), feeder.Display()};
+    RunResult result{finished, feeder.KeysDelivered(), feeder.Display(), feeder.BusyDisplays()};
     host.StopSimulator();
     mainWindow.Close();  // a service still waiting in a send returns
     return result;
@@ -85,6 +93,7 @@ int main(int argc, char** argv) {
     } else {
         PrintDisplay(result.display);
     }
+    if (options->busyCount) std::printf("busy displays: %zu\n", result.busyDisplays);
     if (!result.finished) {
         std::fprintf(stderr,
                      "calc-run: the firmware did not wait for a key after the last key in time "

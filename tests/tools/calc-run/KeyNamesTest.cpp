@@ -39,3 +39,20 @@ TEST(KeyNames, ParseListsUnknownWordsInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(KeyNames, BusyPrefixMarksAKeyForTheBusyDisplay) {
+    std::vector<std::string> unknown;
+    auto keys = calcrun::ParseKeys("= busy:AC busy:= AC busy: busy:nope", unknown);
+    ASSERT_EQ(keys.size(), 4u);
+    EXPECT_FALSE(keys[0].atBusy);
+    EXPECT_TRUE(keys[1].atBusy);
+    EXPECT_EQ(keys[1].name, "AC");
+    EXPECT_TRUE(keys[2].atBusy);
+    EXPECT_EQ(keys[2].name, "EQ");
+    EXPECT_FALSE(keys[3].atBusy);
+    EXPECT_EQ(unknown, (std::vector<std::string>{"busy:", "busy:nope"}));
+}
+
+}  // namespace
