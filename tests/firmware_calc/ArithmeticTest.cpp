@@ -8,13 +8,7 @@
 namespace firmware_calc {
 namespace {
 
-struct Case {
-    const char* keys;
-    const char* input;   // the expression line as shown
-    const char* result;  // the result line
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.keys; }
+using Case = ResultCase;
 
 class Evaluation : public ::testing::TestWithParam<Case> {};
 

@@ -1,6 +1,7 @@
 // Runs calc-run on a key sequence and reads back what the display shows.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,23 @@ struct Screen {
     std::vector<std::string> lines;  // the text lines (calc-run --text)
     int busyDisplays = -1;           // busy displays the host drew during the run
 };
+
+// A key sequence and the two lines (expression, result) it must leave.
+struct ResultCase {
+    const char* keys;
+    const char* input;   // the expression line as shown
+    const char* result;  // the result line
+};
+
+// A key sequence and every text line it must leave.
+struct ScreenCase {
+    const char* keys;
+    std::vector<std::string> lines;
+};
+
+// Parameterised tests name their cases by the keys.
+inline void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.keys; }
+inline void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.keys; }
 
 // `keys` as calc-run takes them ("D1 ADD D2 EQ").
 Screen Press(const std::string& keys);

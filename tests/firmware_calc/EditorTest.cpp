@@ -9,12 +9,7 @@
 namespace firmware_calc {
 namespace {
 
-struct Case {
-    const char* keys;
-    std::vector<std::string> lines;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.keys; }
+using Case = ScreenCase;
 
 class Editing : public ::testing::TestWithParam<Case> {};
 

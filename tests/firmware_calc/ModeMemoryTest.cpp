@@ -14,12 +14,7 @@ bool Lit(const std::vector<std::string>& lit, const std::string& name) {
     return std::find(lit.begin(), lit.end(), name) != lit.end();
 }
 
-struct Case {
-    const char* keys;
-    std::vector<std::string> lines;
-};
-
-void PrintTo(const Case& c, std::ostream* os) { *os << c.keys; }
+using Case = ScreenCase;
 
 class Screens : public ::testing::TestWithParam<Case> {};
 
