@@ -36,6 +36,7 @@ TEST(AssemblerErrors, NameTheLineAndTheProblem) {
         {"  L R0, [ER1]\n", "t.s:1", "no register ER1"},
         {"  MOV R0, ER2\n", "t.s:1", "no form of MOV takes these operands"},
         {"  LEA 1:1234h\n", "t.s:1", "segment prefix is not allowed"},
+        {"  SB 1+:5.3\n", "t.s:1", "expression ends early"},
         {"  PUSH PC\n", "t.s:1", "PUSH lists take ELR, EPSW, LR and EA, not PC"},
         {"  POP EA, EA\n", "t.s:1", "EA appears twice"},
         {"  .dw 10000h\n", "t.s:1", "does not fit in a word"},

@@ -23,8 +23,12 @@ class Parser {
         skipSpace();
         if (error_.empty() && pos_ < s_.size())
             fail("unexpected '" + std::string(s_.substr(pos_)) + "' in expression");
-        error = error_;
-        if (!error_.empty()) expr_.nodes.clear();
+        // Only a failure writes `error`: a caller that parses several parts
+        // into one message keeps the first failure.
+        if (!error_.empty()) {
+            error = error_;
+            expr_.nodes.clear();
+        }
         return std::move(expr_);
     }
 

@@ -63,7 +63,8 @@ struct EvalResult {
 };
 
 // Parses `text` (the whole of it). Symbols are interned into `symbols`, local
-// names qualified with `scope`. On failure `error` says why.
+// names qualified with `scope`. On failure `error` says why; on success it
+// is left as it was.
 Expr parseExpression(std::string_view text, SymbolTable& symbols, std::string_view scope,
                      std::string& error);
 
