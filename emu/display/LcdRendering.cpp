@@ -46,30 +46,19 @@ bool ApplyDotsToBitmap(uint16_t bitsPerPixel, uint8_t* colour, const uint8_t* do
 
 void ResizeLcdBitmap(const QImage& colour, QImage* dc, int x, int y, double scale) {
     if (dc == nullptr || colour.isNull()) return;
-    const QImage source = colour.convertToFormat(QImage::Format_RGB32);
-    cv::Mat picture(source.height(), source.width(), CV_8UC3);
-    for (int i = 0; i < source.height(); ++i) {
-        const auto* line = reinterpret_cast<const QRgb*>(source.constScanLine(i));
-        for (int j = 0; j < source.width(); ++j) {
-            picture.at<cv::Vec3b>(i, j) =
-                cv::Vec3b(static_cast<uchar>(qBlue(line[j])), static_cast<uchar>(qGreen(line[j])),
-                          static_cast<uchar>(qRed(line[j])));
-        }
-    }
     const int w = static_cast<int>(kLcdDotColumns * scale);
     const int h = static_cast<int>(kLcdDotRows * scale);
     if (w <= 0 || h <= 0) return;
-    cv::Mat resized;
-    cv::resize(picture, resized, cv::Size(w, h), 0, 0, cv::INTER_LINEAR);
-    QImage packed(w, h, QImage::Format_RGB32);
-    for (int i = 0; i < h; ++i) {
-        auto* line = reinterpret_cast<QRgb*>(packed.scanLine(i));
-        for (int j = 0; j < w; ++j) {
-            const cv::Vec3b& bgr = resized.at<cv::Vec3b>(i, j);
-            line[j] = qRgb(bgr[2], bgr[1], bgr[0]);
-        }
-    }
-    BlitImage(*dc, x, y, packed);
+    // OpenCV works on the RGB32 rows in place: each of the four bytes of a
+    // pixel is a channel of its own, and the opaque byte stays opaque.
+    const QImage source = colour.convertToFormat(QImage::Format_RGB32);
+    const cv::Mat picture(source.height(), source.width(), CV_8UC4,
+                          const_cast<uchar*>(source.constBits()),
+                          static_cast<size_t>(source.bytesPerLine()));
+    QImage resized(w, h, QImage::Format_RGB32);
+    cv::Mat target(h, w, CV_8UC4, resized.bits(), static_cast<size_t>(resized.bytesPerLine()));
+    cv::resize(picture, target, target.size(), 0, 0, cv::INTER_LINEAR);
+    BlitImage(*dc, x, y, resized);
 }
 
 namespace {
