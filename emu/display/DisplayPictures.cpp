@@ -20,4 +20,9 @@ QImage LoadDisplayPicture(uint16_t id) {
     return image;
 }
 
+int DisplayPictureHeight(uint16_t id) {
+    const RawDisplayPicture* raw = FindRawDisplayPicture(id);
+    return raw != nullptr ? raw->height : 0;
+}
+
 }  // namespace kv::display

@@ -11,4 +11,8 @@ namespace kv::display {
 // every call makes its own copy.
 QImage LoadDisplayPicture(uint16_t id);
 
+// The height of display picture `id` without making the image; 0 for an
+// unknown number.
+int DisplayPictureHeight(uint16_t id);
+
 }  // namespace kv::display

@@ -25,7 +25,7 @@ DisplayPictureId CaptureUnlitPicture(int zoom) {
 int Qd597Data::GetStripHeight(int zoom, bool captureStrip) {
     zoom = ClampZoom(zoom);
     const uint16_t id = captureStrip ? CaptureLitPicture(zoom) : kIdbStripScreenLit;
-    return LoadDisplayPicture(id).height();
+    return DisplayPictureHeight(id);
 }
 
 int Qd597Data::GetIndicatorEdge(int selector, int index) {
