@@ -1,5 +1,6 @@
 #include "emu/host/U8Control.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -97,11 +98,10 @@ std::int32_t U8Control::CopyAnsiToWide(const char* text, char16_t* out, std::int
     if (text == nullptr) return 0;
     std::u16string wide = platform::AnsiToWide(text);
     auto needed = static_cast<std::int32_t>(wide.size()) + 1;
-    std::int32_t count = needed < size ? needed : size;
     // A text longer than the buffer is cut, never overrun.
-    std::int32_t units = count < size ? count - 1 : size - 1;
-    std::memcpy(out, wide.data(), static_cast<std::size_t>(units) * sizeof(char16_t));
-    out[units] = 0;
+    const std::int32_t count = std::min(needed, size);
+    std::memcpy(out, wide.data(), static_cast<std::size_t>(count - 1) * sizeof(char16_t));
+    out[count - 1] = 0;
     return count;
 }
 
