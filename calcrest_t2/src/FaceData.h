@@ -1,5 +1,5 @@
 // The face picture, embedded at build time: width x height pixels 0xAARRGGBB,
-// rows top to bottom, no padding (FaceData.S).
+// rows top to bottom, no padding (embedded by FaceData.cpp).
 #pragma once
 
 #include <cstddef>
