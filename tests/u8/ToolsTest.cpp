@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -116,4 +117,20 @@ TEST_F(Tools, BadCommandLinesAreRefused) {
         EXPECT_NE(r.output.find("usage:"), std::string::npos) << c;
     }
     EXPECT_EQ(run(bin("u8asm") + " --self-check").status, 0);
+}
+
+TEST_F(Tools, AFolderGivenAsAFileIsRefusedNotReadAsEmpty) {
+    spit(dir_ / "main.s", "  .incbin \"inc\"\n");
+    std::vector<std::string> cases = {
+        bin("u8asm") + " -o " + at("out.bin") + " " + at("inc"),
+        bin("u8asm") + " -o " + at("out.bin") + " " + at("main.s"),
+        bin("u8dis") + " " + at("inc"),
+    };
+    if (fs::exists(bin("u8run"))) cases.push_back(bin("u8run") + " " + at("inc"));
+    for (const auto& c : cases) {
+        const ToolRun r = run(c);
+        EXPECT_EQ(r.status, 1) << c << "\n" << r.output;
+        EXPECT_NE(r.output.find("inc"), std::string::npos) << c << "\n" << r.output;
+    }
+    EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
 }

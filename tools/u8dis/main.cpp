@@ -1,13 +1,13 @@
 // u8dis: disassembles a flat U8 image into source that assembles to the same bytes.
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
-#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "u8/Disassembler.h"
+#include "u8/ReadWholeFile.h"
 
 namespace {
 
@@ -56,17 +56,12 @@ int main(int argc, char** argv) {
         }
     }
     if (input.empty()) return usage("no image file");
-    std::ifstream in(input, std::ios::binary);
-    if (!in) {
-        std::cerr << "u8dis: cannot open " << input << "\n";
-        return 1;
-    }
-    const std::vector<uint8_t> image((std::istreambuf_iterator<char>(in)),
-                                     std::istreambuf_iterator<char>());
-    if (in.bad()) {
+    const std::optional<std::string> file = u8::readWholeFile(input);
+    if (!file) {
         std::cerr << "u8dis: cannot read " << input << "\n";
         return 1;
     }
+    const std::vector<uint8_t> image(file->begin(), file->end());
     const long long imageEnd = base + static_cast<long long>(image.size());
     if (start < 0) start = base;
     if (end < 0) end = imageEnd;

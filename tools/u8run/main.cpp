@@ -7,10 +7,9 @@
 #include "Tracer.h"
 
 #include "simu8/Machine.h"
+#include "u8/ReadWholeFile.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,9 +19,9 @@ using simu8::Machine;
 using simu8::RunResult;
 
 std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+    const std::optional<std::string> bytes = u8::readWholeFile(path);
+    if (!bytes) return std::nullopt;
+    return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }
 
 void printRegisters(const simu8::CpuState& s) {

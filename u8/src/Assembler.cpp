@@ -1,11 +1,11 @@
 #include "u8/Assembler.h"
 
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "Assembly.h"
 #include "Text.h"
+#include "u8/ReadWholeFile.h"
 
 namespace u8 {
 
@@ -88,17 +88,8 @@ AssemblyResult assembleText(std::string_view source, const std::string& name,
 }
 
 AssemblyResult assembleFile(const std::string& path, const AssemblerOptions& options) {
-    std::optional<std::string> content;
-    if (options.readFile) {
-        content = options.readFile(path);
-    } else {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::ostringstream ss;
-            ss << in.rdbuf();
-            content = ss.str();
-        }
-    }
+    const std::optional<std::string> content =
+        options.readFile ? options.readFile(path) : readWholeFile(path);
     if (!content) {
         AssemblyResult r;
         r.errors.push_back({path, 0, "cannot read the file"});

@@ -1,12 +1,11 @@
 // Reading sources: lines, .include, .macro/.rept blocks and conditionals.
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "Assembly.h"
 #include "InstructionEncoder.h"
 #include "Text.h"
+#include "u8/ReadWholeFile.h"
 
 namespace u8::as {
 
@@ -16,15 +15,6 @@ std::pair<std::string_view, std::string_view> firstWord(std::string_view line) {
     size_t i = 0;
     while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
     return {line.substr(0, i), text::trim(line.substr(i))};
-}
-
-std::optional<std::string> readDiskFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return ss.str();
 }
 
 bool isIdentifier(std::string_view s) {
@@ -324,11 +314,11 @@ std::optional<std::string> Assembly::resolveInclude(std::string_view name, const
         for (const auto& dir : options_.includeDirs)
             candidates.push_back(fs::path(dir) / requested);
     }
-    auto read = options_.readFile ? options_.readFile : readDiskFile;
+    auto read = options_.readFile ? options_.readFile : readWholeFile;
     for (const auto& c : candidates) {
-        if (auto content = read(c.lexically_normal().string())) {
-            const uint32_t file = addFile(c.lexically_normal().string());
-            (void)file;
+        const std::string path = c.lexically_normal().string();
+        if (auto content = read(path)) {
+            addFile(path);  // handleInclude reads it as the newest file
             return content;
         }
     }
