@@ -1,43 +1,65 @@
 #include "ProfileSettings.h"
 
+#include <cstddef>
+
 #include "ProfileStore.h"
 
 namespace {
 
+// Each setting once: its id, its profile name and default, and the field of
+// the record that holds it.
 struct IntSetting {
     int id;
     const char* name;
     int defaultValue;
+    int ProfileSettings::*field;
 };
 
-// The integer settings with their profile names and defaults.
 constexpr IntSetting kIntSettings[] = {
-    {SETTING_POPUPDISP, "POPUPDISP", 0},   {SETTING_FRAME, "FRAME", 0},
-    {SETTING_CAPTDOT, "CAPTDOT", 0},       {SETTING_CAPTZOOM, "CAPTZOOM", 1},
-    {SETTING_POS_TOP, "POS_TOP", 0},       {SETTING_POS_LEFT, "POS_LEFT", 0},
-    {SETTING_QR_ZOOM, "QR_ZOOM", 1},       {SETTING_OSUPDATE, "OSUPDATE", 1},
-    {SETTING_SIZE_MAXZOOM, "SIZE_MAXZOOM", 0}, {SETTING_KEYLOGFONT, "KEYLOGFONT", 24},
+    {SETTING_POPUPDISP, "POPUPDISP", 0, &ProfileSettings::POPUPDISP},
+    {SETTING_FRAME, "FRAME", 0, &ProfileSettings::FRAME},
+    {SETTING_CAPTDOT, "CAPTDOT", 0, &ProfileSettings::CAPTDOT},
+    {SETTING_CAPTZOOM, "CAPTZOOM", 1, &ProfileSettings::CAPTZOOM},
+    {SETTING_POS_TOP, "POS_TOP", 0, &ProfileSettings::POS_TOP},
+    {SETTING_POS_LEFT, "POS_LEFT", 0, &ProfileSettings::POS_LEFT},
+    {SETTING_QR_ZOOM, "QR_ZOOM", 1, &ProfileSettings::QR_ZOOM},
+    {SETTING_OSUPDATE, "OSUPDATE", 1, &ProfileSettings::OSUPDATE},
+    {SETTING_SIZE_MAXZOOM, "SIZE_MAXZOOM", 0, &ProfileSettings::SIZE_MAXZOOM},
+    {SETTING_KEYLOGFONT, "KEYLOGFONT", 24, &ProfileSettings::KEYLOGFONT},
 };
 
-const IntSetting* FindInt(int id) {
-    for (const auto& s : kIntSettings)
+// A rectangle is four values, <prefix>_X1, _Y1, _X2, _Y2, all defaulting to 0.
+struct RectSetting {
+    int id;
+    const char* prefix;
+    RECT ProfileSettings::*field;
+};
+
+constexpr RectSetting kRectSettings[] = {
+    {SETTING_M_DISPPOS, "M_DISPPOS", &ProfileSettings::M_DISPPOS},
+    {SETTING_DISPPOS, "DISPPOS", &ProfileSettings::DISPPOS},
+    {SETTING_QRPOS, "QRPOS", &ProfileSettings::QRPOS},
+    {SETTING_KEYLOGPOS, "KEYLOGPOS", &ProfileSettings::KEYLOGPOS},
+};
+
+// The four values of a rectangle, in the order they are read and written.
+struct Corner {
+    const char* suffix;
+    int32_t RECT::*part;
+};
+
+constexpr Corner kCorners[] = {
+    {"X1", &RECT::left}, {"Y1", &RECT::top}, {"X2", &RECT::right}, {"Y2", &RECT::bottom}};
+
+template <typename Setting, std::size_t N>
+const Setting* Find(const Setting (&table)[N], int id) {
+    for (const Setting& s : table)
         if (s.id == id) return &s;
     return nullptr;
 }
 
-// Profile name prefix of each rectangle; the four values are <prefix>_X1 ... _Y2.
-const char* RectPrefix(int id) {
-    switch (id) {
-        case SETTING_M_DISPPOS: return "M_DISPPOS";
-        case SETTING_DISPPOS: return "DISPPOS";
-        case SETTING_QRPOS: return "QRPOS";
-        case SETTING_KEYLOGPOS: return "KEYLOGPOS";
-        default: return nullptr;
-    }
-}
-
-QString RectName(const char* prefix, const char* corner) {
-    return QString::fromLatin1(prefix) + QLatin1Char('_') + QLatin1String(corner);
+QString RectName(const char* prefix, const Corner& corner) {
+    return QString::fromLatin1(prefix) + QLatin1Char('_') + QLatin1String(corner.suffix);
 }
 
 constexpr int kKeyLogFontMin = 6;
@@ -68,7 +90,7 @@ void ProfileSettings::LoadAll() {
 }
 
 int ProfileSettings::ReadInt(int id) const {
-    const IntSetting* s = FindInt(id);
+    const IntSetting* s = Find(kIntSettings, id);
     if (!s) return 0;
     const int value =
         ProfileStore::Current().GetProfileInt(QString::fromLatin1(s->name), s->defaultValue);
@@ -78,14 +100,11 @@ int ProfileSettings::ReadInt(int id) const {
 }
 
 RECT ProfileSettings::ReadRect(int id) const {
-    const char* prefix = RectPrefix(id);
-    if (!prefix) return RECT{};
+    const RectSetting* s = Find(kRectSettings, id);
+    if (!s) return RECT{};
     const ProfileStore& store = ProfileStore::Current();
     RECT r;
-    r.left = store.GetProfileInt(RectName(prefix, "X1"), 0);
-    r.top = store.GetProfileInt(RectName(prefix, "Y1"), 0);
-    r.right = store.GetProfileInt(RectName(prefix, "X2"), 0);
-    r.bottom = store.GetProfileInt(RectName(prefix, "Y2"), 0);
+    for (const Corner& c : kCorners) r.*c.part = store.GetProfileInt(RectName(s->prefix, c), 0);
     return r;
 }
 
@@ -94,7 +113,7 @@ QString ProfileSettings::ReadRomVersionText() const {
 }
 
 void ProfileSettings::WriteSetting(int id) {
-    if (RectPrefix(id)) {
+    if (Find(kRectSettings, id)) {
         WriteRect(id);
         return;
     }
@@ -103,21 +122,17 @@ void ProfileSettings::WriteSetting(int id) {
         return;
     }
     // CAPTDOT is loaded but never written.
-    const IntSetting* s = FindInt(id);
-    int* field = IntField(id);
-    if (!s || !field || id == SETTING_CAPTDOT) return;
-    ProfileStore::Current().WriteProfileInt(QString::fromLatin1(s->name), *field);
+    const IntSetting* s = Find(kIntSettings, id);
+    if (!s || id == SETTING_CAPTDOT) return;
+    ProfileStore::Current().WriteProfileInt(QString::fromLatin1(s->name), this->*s->field);
 }
 
 void ProfileSettings::WriteRect(int id) {
-    const char* prefix = RectPrefix(id);
-    RECT* r = RectField(id);
-    if (!prefix || !r) return;
+    const RectSetting* s = Find(kRectSettings, id);
+    if (!s) return;
+    const RECT& r = this->*s->field;
     ProfileStore& store = ProfileStore::Current();
-    store.WriteProfileInt(RectName(prefix, "X1"), r->left);
-    store.WriteProfileInt(RectName(prefix, "Y1"), r->top);
-    store.WriteProfileInt(RectName(prefix, "X2"), r->right);
-    store.WriteProfileInt(RectName(prefix, "Y2"), r->bottom);
+    for (const Corner& c : kCorners) store.WriteProfileInt(RectName(s->prefix, c), r.*c.part);
 }
 
 void ProfileSettings::SaveAll(bool partial) {
@@ -132,30 +147,4 @@ void ProfileSettings::SaveAll(bool partial) {
 
 void ProfileSettings::WriteLastError(int code) {
     ProfileStore::Current().WriteProfileInt(QStringLiteral("LAST_ER"), code);
-}
-
-RECT* ProfileSettings::RectField(int id) {
-    switch (id) {
-        case SETTING_M_DISPPOS: return &M_DISPPOS;
-        case SETTING_DISPPOS: return &DISPPOS;
-        case SETTING_QRPOS: return &QRPOS;
-        case SETTING_KEYLOGPOS: return &KEYLOGPOS;
-        default: return nullptr;
-    }
-}
-
-int* ProfileSettings::IntField(int id) {
-    switch (id) {
-        case SETTING_POPUPDISP: return &POPUPDISP;
-        case SETTING_FRAME: return &FRAME;
-        case SETTING_CAPTDOT: return &CAPTDOT;
-        case SETTING_CAPTZOOM: return &CAPTZOOM;
-        case SETTING_POS_TOP: return &POS_TOP;
-        case SETTING_POS_LEFT: return &POS_LEFT;
-        case SETTING_QR_ZOOM: return &QR_ZOOM;
-        case SETTING_OSUPDATE: return &OSUPDATE;
-        case SETTING_SIZE_MAXZOOM: return &SIZE_MAXZOOM;
-        case SETTING_KEYLOGFONT: return &KEYLOGFONT;
-        default: return nullptr;
-    }
 }

@@ -54,8 +54,4 @@ public:
     int KEYLOGFONT = 24;
     RECT QRPOS{};
     int QR_ZOOM = 1;
-
-private:
-    RECT* RectField(int id);
-    int* IntField(int id);
 };

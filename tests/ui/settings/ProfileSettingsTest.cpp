@@ -91,6 +91,45 @@ TEST_F(ProfileSettingsTest, PartialSaveWritesTheScalarsOnly) {
     EXPECT_EQ(store.written.size(), 7u + 4 * 4 + 1);
 }
 
+TEST_F(ProfileSettingsTest, EachFieldIsSavedUnderItsOwnNameAndLoadedBack) {
+    ProfileSettings s(false);
+    s.POPUPDISP = 2;
+    s.FRAME = 3;
+    s.CAPTZOOM = 5;
+    s.QR_ZOOM = 10;
+    s.OSUPDATE = 12;
+    s.SIZE_MAXZOOM = 13;
+    s.KEYLOGFONT = 18;
+    s.M_DISPPOS = RECT{1, 2, 3, 4};
+    s.DISPPOS = RECT{61, 62, 63, 64};
+    s.QRPOS = RECT{111, 112, 113, 114};
+    s.KEYLOGPOS = RECT{171, 172, 173, 174};
+    s.SaveAll(false);
+
+    const std::pair<const char*, int> stored[] = {
+        {"POPUPDISP", 2},      {"FRAME", 3},          {"CAPTZOOM", 5},        {"QR_ZOOM", 10},
+        {"OSUPDATE", 12},      {"SIZE_MAXZOOM", 13},  {"KEYLOGFONT", 18},     {"M_DISPPOS_X1", 1},
+        {"M_DISPPOS_Y2", 4},   {"DISPPOS_X1", 61},    {"DISPPOS_Y1", 62},     {"DISPPOS_X2", 63},
+        {"QRPOS_Y1", 112},     {"QRPOS_Y2", 114},     {"KEYLOGPOS_X2", 173},  {"KEYLOGPOS_Y2", 174},
+    };
+    for (const auto& [name, value] : stored) {
+        EXPECT_EQ(store.ints.value(QString::fromLatin1(name), -1), value) << name;
+    }
+
+    const ProfileSettings loaded(true);
+    EXPECT_EQ(loaded.POPUPDISP, 2);
+    EXPECT_EQ(loaded.FRAME, 3);
+    EXPECT_EQ(loaded.CAPTZOOM, 5);
+    EXPECT_EQ(loaded.QR_ZOOM, 10);
+    EXPECT_EQ(loaded.OSUPDATE, 12);
+    EXPECT_EQ(loaded.SIZE_MAXZOOM, 13);
+    EXPECT_EQ(loaded.KEYLOGFONT, 18);
+    EXPECT_EQ(loaded.M_DISPPOS, s.M_DISPPOS);
+    EXPECT_EQ(loaded.DISPPOS, s.DISPPOS);
+    EXPECT_EQ(loaded.QRPOS, s.QRPOS);
+    EXPECT_EQ(loaded.KEYLOGPOS, s.KEYLOGPOS);
+}
+
 TEST_F(ProfileSettingsTest, RectanglesRoundTripThroughAFile) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
