@@ -41,6 +41,7 @@ TEST(AssemblerErrors, NameTheLineAndTheProblem) {
         {"  POP EA, EA\n", "t.s:1", "EA appears twice"},
         {"  .dw 10000h\n", "t.s:1", "does not fit in a word"},
         {"  .db 256\n", "t.s:1", "does not fit in a byte"},
+        {"  .ds 2000000h, 1\n", "t.s:1", ".ds size 2000000h is too large"},
         {"x: NOP\nx: NOP\n", "t.s:2", "'x' is already defined at t.s:1"},
         {"  .org 1\n  NOP\n", "t.s:2", "instruction at odd address"},
         {"  .org 0FFFEh\n  L R0, 1234h\n", "t.s:2", "crosses a 64K segment boundary"},

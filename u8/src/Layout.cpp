@@ -155,6 +155,10 @@ void Assembly::emit(AssemblyResult& result) {
                     error(st, ".ds size " + std::to_string(v) + " is negative");
                     break;
                 }
+                if (v >= kAddressLimit) {  // layout gave it no room
+                    error(st, ".ds size " + text::hex(static_cast<uint64_t>(v)) + " is too large");
+                    break;
+                }
                 if (st.arg2.empty()) break;
                 int64_t fill = 0;
                 if (!value(st, st.arg2, fill, ".ds")) break;
