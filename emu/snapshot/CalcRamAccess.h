@@ -12,8 +12,8 @@ namespace kv::snapshot {
 // ReadCalcRam and WriteCalcRam. Each reports whether the simulator took the
 // whole transfer.
 struct CalcRamAccess {
-    std::function<bool(std::span<uint8_t, kCalcRamSize>)> read;
-    std::function<bool(std::span<const uint8_t, kCalcRamSize>)> write;
+    std::function<bool(std::span<uint8_t, emu::CALC_RAM_SIZE>)> read;
+    std::function<bool(std::span<const uint8_t, emu::CALC_RAM_SIZE>)> write;
 };
 
 }  // namespace kv::snapshot

@@ -7,16 +7,16 @@
 #include <string_view>
 #include <vector>
 
+#include "emu/host/CalcAddresses.h"
+
 namespace kv::snapshot {
 
-// The calculator RAM that survives between runs: data addresses 0xD000-0xEFFF.
-inline constexpr uint32_t kCalcRamAddr = 0xD000;
-inline constexpr size_t kCalcRamSize = 0x2000;
 inline constexpr uint32_t kSnapshotMarker = 0x100;
 // Bytes after the record: 12 zeros, then the checksum's high byte, 0, low byte, 0.
 inline constexpr size_t kTrailerSize = 16;
 
-using CalcRam = std::array<uint8_t, kCalcRamSize>;
+// The calculator RAM that survives between runs.
+using CalcRam = std::array<uint8_t, emu::CALC_RAM_SIZE>;
 
 // Two's complement in 16 bits of the byte sum: sum + checksum == 0 mod 0x10000.
 uint16_t SnapshotChecksum(std::span<const uint8_t> data);
@@ -26,7 +26,7 @@ size_t SnapshotRecordLength(std::u16string_view model, std::u16string_view appli
 
 // The record: the RAM, the marker, the model name with half its terminator,
 // then the application name (at an odd offset) with its whole terminator.
-std::vector<uint8_t> BuildSnapshotRecord(std::span<const uint8_t, kCalcRamSize> ram,
+std::vector<uint8_t> BuildSnapshotRecord(std::span<const uint8_t, emu::CALC_RAM_SIZE> ram,
                                          std::u16string_view model,
                                          std::u16string_view application);
 

@@ -58,12 +58,12 @@ struct FakeRam {
 
     CalcRamAccess Access() {
         return {
-            [this](std::span<uint8_t, kCalcRamSize> out) {
+            [this](std::span<uint8_t, emu::CALC_RAM_SIZE> out) {
                 if (readFails) return false;
                 std::copy(bytes.begin(), bytes.end(), out.begin());
                 return true;
             },
-            [this](std::span<const uint8_t, kCalcRamSize> in) {
+            [this](std::span<const uint8_t, emu::CALC_RAM_SIZE> in) {
                 ++writes;
                 if (writeFails) return false;
                 std::copy(in.begin(), in.end(), bytes.begin());

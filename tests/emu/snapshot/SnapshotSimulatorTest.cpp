@@ -44,18 +44,18 @@ void SetUpSimulator() {
 
 CalcRamAccess SimulatorRam() {
     return {
-        [](std::span<uint8_t, kCalcRamSize> out) {
-            return ReadDataMemory(kCalcRamAddr, kCalcRamSize, out.data()) == 0;
+        [](std::span<uint8_t, emu::CALC_RAM_SIZE> out) {
+            return ReadDataMemory(emu::CALC_RAM_ADDR, emu::CALC_RAM_SIZE, out.data()) == 0;
         },
-        [](std::span<const uint8_t, kCalcRamSize> in) {
-            return WriteDataMemory(kCalcRamAddr, kCalcRamSize, in.data()) == 0;
+        [](std::span<const uint8_t, emu::CALC_RAM_SIZE> in) {
+            return WriteDataMemory(emu::CALC_RAM_ADDR, emu::CALC_RAM_SIZE, in.data()) == 0;
         },
     };
 }
 
 CalcRam ReadRam() {
     CalcRam ram{};
-    ReadDataMemory(kCalcRamAddr, kCalcRamSize, ram.data());
+    ReadDataMemory(emu::CALC_RAM_ADDR, emu::CALC_RAM_SIZE, ram.data());
     return ram;
 }
 
