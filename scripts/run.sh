@@ -4,8 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/build.sh build
-if [ -x build/bin/kv770lt-emulator ]; then
-  exec build/bin/kv770lt-emulator "$@"
+if [ ! -x build/bin/kv770lt-emulator ]; then
+  echo "build/bin/kv770lt-emulator was not built (is KV_WITH_GUI off in build/CMakeCache.txt?)" >&2
+  exit 1
 fi
-echo "The emulator window is not built yet; running the assembler's self-check instead."
-exec build/bin/u8asm --self-check
+exec build/bin/kv770lt-emulator "$@"
