@@ -1,8 +1,9 @@
 #include "LoaderWriter.h"
 
+#include "u8/AtomicFile.h"
+
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -58,14 +59,8 @@ void writeLoaderSources(const std::vector<Piece>& sequence, const Image& image, 
     for (int r = 0; r < kRoutineCount; ++r) {
         const std::string text = loaderSource(r, sequence, image);
         const std::filesystem::path path = std::filesystem::path(folder) / ("LoadFirmwarePart" + std::to_string(r + 1) + ".cpp");
-        // Write beside, then rename: a build never sees half a file.
-        const std::filesystem::path temporary = path.string() + ".tmp";
-        {
-            std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-            file << text;
-            if (!file) throw std::runtime_error("cannot write " + temporary.string());
-        }
-        std::filesystem::rename(temporary, path);
+        std::string error;
+        if (!u8::writeFileAtomically(path.string(), text, error)) throw std::runtime_error(error);
     }
 }
 

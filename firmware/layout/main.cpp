@@ -7,15 +7,15 @@
 #include "LayoutBuilder.h"
 #include "LoaderWriter.h"
 #include "RomStamp.h"
+#include "u8/AtomicFile.h"
+#include "u8/ReadWholeFile.h"
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 using namespace fwlayout;
 
@@ -28,22 +28,18 @@ int usage() {
 }
 
 Image readImage(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + path);
-    Image image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    const std::optional<std::string> bytes = u8::readWholeFile(path);
+    if (!bytes) throw std::runtime_error("cannot read " + path);
+    Image image(bytes->begin(), bytes->end());
     if (image.size() != kCodeSize)
         throw std::runtime_error(path + " holds " + std::to_string(image.size()) + " bytes, not 262144");
     return image;
 }
 
 void writeFile(const std::string& path, const void* data, size_t size) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
-        if (!file) throw std::runtime_error("cannot write " + temporary);
-    }
-    std::filesystem::rename(temporary, path);
+    std::string error;
+    if (!u8::writeFileAtomically(path, std::string_view(static_cast<const char*>(data), size), error))
+        throw std::runtime_error(error);
 }
 
 int stamp(std::map<std::string, std::string>& options) {
