@@ -51,6 +51,10 @@ public:
     // Interrupts accepted so far and the vector of the last one (for traces).
     uint64_t interruptsTaken = 0;
     uint16_t lastVector = 0;
+
+private:
+    // Takes an allowed interrupt request; false when the run must return.
+    bool serveAttention();
 };
 
 }  // namespace simu8

@@ -117,35 +117,37 @@ inline uint8_t zeroFlag(const CpuState& s, bool zero, bool sticky) {
     return zero && (!sticky || (s.psw & kPswZ)) ? kPswZ : 0;
 }
 
-// Flag bits from the raw result bits, without branches: C is bit `Bits` of
-// the widened result, HC the carry or borrow out of the low nibble (bit 11
-// for words), OV and S from the sign bit.
+// Flag bits from the raw result r and the carry vector x = a ^ b ^ r, whose
+// bit k is the carry (or borrow) into bit k: C is bit `Bits` of the widened
+// result, S its sign bit, OV the carry into the sign bit differing from the
+// carry out of it, HC the carry into bit 4 (bit 12 for words).
 template <unsigned Bits>
-inline uint8_t arithFlags(const CpuState& s, unsigned r, unsigned half, unsigned ov, bool sticky) {
+inline uint8_t arithFlags(const CpuState& s, unsigned r, unsigned x, bool sticky) {
     constexpr unsigned kMask = (1u << Bits) - 1, kHalfBit = Bits == 8 ? 4 : 12;
-    const unsigned zero = (r & kMask) == 0 ? 1u : 0u;
-    const unsigned z = sticky ? zero & (s.psw >> 6) : zero;
-    return static_cast<uint8_t>((s.psw & ~kArithFlags) | ((r >> Bits) & 1) << 7 | (z & 1) << 6 |
-                                ((r >> (Bits - 1)) & 1) << 5 | ((ov >> (Bits - 1)) & 1) << 4 |
-                                ((half >> kHalfBit) & 1) << 2);
+    unsigned z = (r & kMask) == 0 ? kPswZ : 0u;
+    if (sticky) z &= s.psw;
+    const unsigned f = ((r >> (Bits - 7)) & kPswC) | ((r >> (Bits - 6)) & kPswS) |
+                       (((x ^ (x >> 1)) >> (Bits - 5)) & kPswOV) | ((x >> (kHalfBit - 2)) & kPswHC);
+    return static_cast<uint8_t>((s.psw & ~kArithFlags) | f | z);
 }
 
 // a + b + ci on `Bits` (8 or 16); returns the result, sets C Z S OV HC.
 template <unsigned Bits>
 inline unsigned addFlags(CpuState& s, unsigned a, unsigned b, unsigned ci, bool sticky = false) {
-    constexpr unsigned kMask = (1u << Bits) - 1, kHalf = Bits == 8 ? 0xF : 0xFFF;
+    constexpr unsigned kMask = (1u << Bits) - 1;
     const unsigned r = a + b + ci;
-    s.psw = arithFlags<Bits>(s, r, (a & kHalf) + (b & kHalf) + ci, (a ^ r) & (b ^ r), sticky);
+    s.psw = arithFlags<Bits>(s, r, a ^ b ^ r, sticky);
     return r & kMask;
 }
 
 // a - b - bi on `Bits`; returns the result, sets C Z S OV HC (C = borrow).
-// Unsigned wrap-around leaves the borrow in bit `Bits` of the difference.
+// Unsigned wrap-around leaves the borrow in bit `Bits` of the difference,
+// and a ^ b ^ r is then the borrow into each bit.
 template <unsigned Bits>
 inline unsigned subFlags(CpuState& s, unsigned a, unsigned b, unsigned bi, bool sticky = false) {
-    constexpr unsigned kMask = (1u << Bits) - 1, kHalf = Bits == 8 ? 0xF : 0xFFF;
+    constexpr unsigned kMask = (1u << Bits) - 1;
     const unsigned r = a - b - bi;
-    s.psw = arithFlags<Bits>(s, r, (a & kHalf) - (b & kHalf) - bi, (a ^ b) & (a ^ r), sticky);
+    s.psw = arithFlags<Bits>(s, r, a ^ b ^ r, sticky);
     return r & kMask;
 }
 

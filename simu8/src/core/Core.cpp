@@ -5,35 +5,40 @@
 namespace simu8 {
 
 uint64_t Core::run(uint64_t budget) {
-    const Handler* table = dispatchTable();
-    const uint8_t* const code = bus.code;  // fixed while the core runs
-    uint64_t done = 0;
-    while (done < budget) {
-        if (bus.attention) [[unlikely]] {
-            if (bus.attention & (kAttnEvent | kAttnHalted)) break;
-            // Requests are sampled between instructions only; both kinds
-            // need ELEVEL 0 or 1 (R), maskable ones also MIE.
-            if (s.elevel() < 2) {
-                const bool nmi = bus.attention & kAttnNmi;
-                const bool maskable = (bus.attention & kAttnMaskable) && (s.psw & kPswMIE);
-                if (nmi || maskable) {
-                    const AcceptedInterrupt irq = bus.device->acceptInterrupt(nmi, maskable);
-                    if (irq.taken) {
-                        ++interruptsTaken;
-                        lastVector = irq.vector;
-                        // NMI entry leaves MIE alone (A); maskable entry clears it.
-                        enterException(irq.nonMaskable ? 2 : 1, irq.vector, s.pc, !irq.nonMaskable);
-                    }
-                }
-            }
+    const Handler* const table = dispatchTable();
+    const Bus& b = bus;
+    const uint8_t* const code = b.code;  // fixed while the core runs
+    uint64_t left = budget;
+    while (left != 0) {
+        if (b.attention) [[unlikely]] {
+            if (!serveAttention()) break;
         }
         uint16_t w;
         std::memcpy(&w, code + ((static_cast<uint32_t>(s.csr & 0xF) << 16) | s.pc), 2);
         s.pc = static_cast<uint16_t>(s.pc + 2);
         table[w](*this, w);
-        ++done;
+        --left;
     }
-    return done;
+    return budget - left;
+}
+
+// Kept out of the loop above so that the loop stays small.
+bool Core::serveAttention() {
+    if (bus.attention & (kAttnEvent | kAttnHalted)) return false;
+    // Requests are sampled between instructions only; both kinds need
+    // ELEVEL 0 or 1 (R), maskable ones also MIE.
+    if (s.elevel() >= 2) return true;
+    const bool nmi = bus.attention & kAttnNmi;
+    const bool maskable = (bus.attention & kAttnMaskable) && (s.psw & kPswMIE);
+    if (!nmi && !maskable) return true;
+    const AcceptedInterrupt irq = bus.device->acceptInterrupt(nmi, maskable);
+    if (irq.taken) {
+        ++interruptsTaken;
+        lastVector = irq.vector;
+        // NMI entry leaves MIE alone (A); maskable entry clears it.
+        enterException(irq.nonMaskable ? 2 : 1, irq.vector, s.pc, !irq.nonMaskable);
+    }
+    return true;
 }
 
 void Core::reset() {
