@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace simu8 {
 
@@ -14,6 +16,8 @@ inline constexpr uint8_t kPswOV = 0x10;
 inline constexpr uint8_t kPswMIE = 0x08;
 inline constexpr uint8_t kPswHC = 0x04;
 inline constexpr uint8_t kPswElevel = 0x03;
+
+static_assert(std::endian::native == std::endian::little, "ERn is read as a host word");
 
 struct CpuState {
     std::array<uint8_t, 16> r{};  // R0..R15; ERn = R(n+1):Rn
@@ -31,11 +35,14 @@ struct CpuState {
     std::array<uint8_t, 4> epsw{};
 
     unsigned elevel() const { return psw & kPswElevel; }
-    uint16_t er(unsigned n) const { return static_cast<uint16_t>(r[n] | r[n + 1] << 8); }
-    void setEr(unsigned n, uint16_t v) {
-        r[n] = static_cast<uint8_t>(v);
-        r[n + 1] = static_cast<uint8_t>(v >> 8);
+    // n is even (0..14). One host word access: the registers are stored
+    // low byte first, like a little-endian host word.
+    uint16_t er(unsigned n) const {
+        uint16_t v;
+        std::memcpy(&v, &r[n & 14], 2);
+        return v;
     }
+    void setEr(unsigned n, uint16_t v) { std::memcpy(&r[n & 14], &v, 2); }
 };
 
 }  // namespace simu8
