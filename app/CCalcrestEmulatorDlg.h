@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QImage>
-#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -24,7 +23,6 @@ class ProfileSettings;
 class QMenu;
 class QMenuBar;
 class QKeyEvent;
-class QMouseEvent;
 class QPainter;
 
 namespace kv::snapshot {
@@ -56,7 +54,6 @@ public:
 
     platform::WindowHandle Handle() const { return messageWindow_.Handle(); }
     ProfileSettings& Settings() { return *settings_; }
-    kv::face::MonitorList& Monitors() { return monitorList_; }
     Calcrest_ToolBar* MainToolBar() const { return mainToolBar_.get(); }
     QWidget* Client() const;
 

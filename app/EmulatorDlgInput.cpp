@@ -4,15 +4,14 @@
 #include <QKeyEvent>
 
 #include "CCalcrestEmulatorDlg.h"
+#include "CalcrestVirtualKeys.h"
 #include "ClientArea.h"
 #include "Companion.h"
 #include "PcKeys.h"
 
 namespace {
 
-constexpr int32_t kVkControl = 0x11;
-constexpr int32_t kVkInsert = 0x2D;
-constexpr int32_t kVkC = 0x43;
+constexpr int32_t kVkC = calcrest::vk::LetterA + ('C' - 'A');
 
 bool NoKey(const KeyId& key) { return key.id0 == -1 && key.id1 == -1; }
 
@@ -53,8 +52,8 @@ void CCalcrestEmulatorDlg::OnMouseMove(POINT point) {
 }
 
 void CCalcrestEmulatorDlg::OnKeyDown(int32_t virtualKey) {
-    if (virtualKey == kVkControl) CtrlDown = 1;
-    if (CtrlDown != 0 && (virtualKey == kVkC || virtualKey == kVkInsert)) CaptureScreen();
+    if (virtualKey == calcrest::vk::Control) CtrlDown = 1;
+    if (CtrlDown != 0 && (virtualKey == kVkC || virtualKey == calcrest::vk::Insert)) CaptureScreen();
     KeyId key{-1, -1};
     if (calcrest::TranslatePcKey(0, virtualKey, key)) PressKeyById(key);
 }
