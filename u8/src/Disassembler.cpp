@@ -41,11 +41,6 @@ std::string prefixText(uint16_t p) {
     return "DSR:";
 }
 
-bool isMemoryKind(K k) {
-    return k == K::IndERegM || k == K::Disp16ERegM || k == K::Disp6Bp || k == K::Disp6Fp ||
-           k == K::Dadr || k == K::IndEa || k == K::IndEaInc || k == K::BitDadr;
-}
-
 std::string operandText(K k, uint16_t w, uint16_t w2, uint32_t address) {
     switch (k) {
         case K::None:
@@ -128,16 +123,6 @@ std::string operandText(K k, uint16_t w, uint16_t w2, uint32_t address) {
     return "";
 }
 
-std::string dataLine(const char* directive, std::span<const uint8_t> bytes, bool words) {
-    std::string r = directive;
-    for (size_t i = 0; i < bytes.size(); i += words ? 2 : 1) {
-        r += i == 0 ? " " : ", ";
-        r += words ? text::hex(static_cast<unsigned>(bytes[i] | bytes[i + 1] << 8), 4)
-                   : text::hex(bytes[i], 2);
-    }
-    return r;
-}
-
 }  // namespace
 
 std::string formatInstruction(const InstructionForm& f, const uint16_t* words, uint32_t address,
@@ -167,7 +152,7 @@ std::vector<DisassemblyLine> disassemble(std::span<const uint8_t> bytes, uint32_
     while (pos < bytes.size()) {
         const uint32_t address = static_cast<uint32_t>(base + pos);
         if ((address & 1) || pos + 2 > bytes.size()) {
-            emit(1, dataLine(".db", bytes.subspan(pos, 1), false));
+            emit(1, text::dataDirective(bytes.subspan(pos, 1), false));
             continue;
         }
         const uint16_t w = word(pos);
@@ -189,7 +174,7 @@ std::vector<DisassemblyLine> disassemble(std::span<const uint8_t> bytes, uint32_
         const size_t end = f ? start + 2u * f->words : pos + 2;
         // A two-word instruction must not run past the data or a segment end.
         if (!f || end > bytes.size() || ((address & 0xFFFF) + (end - pos) > 0x10000)) {
-            emit(2, dataLine(".dw", bytes.subspan(pos, 2), true));
+            emit(2, text::dataDirective(bytes.subspan(pos, 2), true));
             continue;
         }
         uint16_t words[2] = {word(start), f->words == 2 ? word(start + 2) : uint16_t{0}};

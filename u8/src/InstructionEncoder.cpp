@@ -21,11 +21,6 @@ const std::unordered_map<std::string_view, std::vector<const InstructionForm*>>&
     return table;
 }
 
-bool isMemoryKind(K k) {
-    return k == K::IndERegM || k == K::Disp16ERegM || k == K::Disp6Bp || k == K::Disp6Fp ||
-           k == K::Dadr || k == K::IndEa || k == K::IndEaInc || k == K::BitDadr;
-}
-
 bool isListRegister(const Operand& o) {
     if (o.type != OperandType::Register) return false;
     switch (o.reg.cls) {

@@ -50,18 +50,11 @@ void Assembly::listStatement(const Statement& st, const std::vector<uint8_t>& by
         const bool words = st.kind == StatementKind::Data && st.width == 2;
         const size_t chunk = words ? 16 : 8;
         for (size_t i = 0; i < bytes.size(); i += chunk) {
-            const size_t n = std::min(chunk, bytes.size() - i);
-            std::string t = words ? ".dw" : ".db";
-            for (size_t k = 0; k < n; k += words ? 2 : 1) {
-                t += k == 0 ? " " : ", ";
-                t += words
-                         ? text::hex(static_cast<unsigned>(bytes[i + k] | bytes[i + k + 1] << 8), 4)
-                         : text::hex(bytes[i + k], 2);
-            }
+            const std::span<const uint8_t> part(bytes.data() + i,
+                                                std::min(chunk, bytes.size() - i));
             items.push_back({static_cast<uint32_t>(st.address + i),
-                             std::vector<uint8_t>(bytes.begin() + static_cast<ptrdiff_t>(i),
-                                                  bytes.begin() + static_cast<ptrdiff_t>(i + n)),
-                             std::move(t)});
+                             std::vector<uint8_t>(part.begin(), part.end()),
+                             text::dataDirective(part, words)});
         }
     }
     for (size_t i = 0; i < items.size(); ++i)

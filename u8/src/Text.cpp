@@ -152,6 +152,15 @@ std::string hex(uint64_t value, int minDigits) {
     return r + "h";
 }
 
+std::string dataDirective(std::span<const uint8_t> bytes, bool words) {
+    std::string r = words ? ".dw" : ".db";
+    for (size_t i = 0; i < bytes.size(); i += words ? 2 : 1) {
+        r += i == 0 ? " " : ", ";
+        r += words ? hex(static_cast<unsigned>(bytes[i] | bytes[i + 1] << 8), 4) : hex(bytes[i], 2);
+    }
+    return r;
+}
+
 std::optional<std::string> unescape(std::string_view body) {
     std::string r;
     for (size_t i = 0; i < body.size(); ++i) {

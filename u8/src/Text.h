@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,10 @@ std::optional<int64_t> parseNumber(std::string_view token);
 // Upper-case hex with an H suffix and a leading 0 when it starts with a letter,
 // so the assembler reads it back as a number: 0FFh, 1234h, 00100h.
 std::string hex(uint64_t value, int minDigits = 1);
+
+// ".db 0FFh, 01h" or, with `words`, ".dw 1234h" (little-endian pairs; the
+// size is even then).
+std::string dataDirective(std::span<const uint8_t> bytes, bool words);
 
 // Decodes a quoted string or character literal body with C-like escapes
 // (\n \r \t \0 \\ \" \' \xHH). Returns nullopt on a bad escape.

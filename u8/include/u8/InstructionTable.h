@@ -357,6 +357,13 @@ constexpr uint16_t relativeTarget(uint16_t address, uint16_t w) {
     return static_cast<uint16_t>(address + 2 + 2 * radr(w));
 }
 
+// Operands that address data memory: the ones a data-segment prefix applies to.
+constexpr bool isMemoryKind(OperandKind k) {
+    using enum OperandKind;
+    return k == IndERegM || k == Disp16ERegM || k == Disp6Bp || k == Disp6Fp || k == Dadr ||
+           k == IndEa || k == IndEaInc || k == BitDadr;
+}
+
 // True when word `w` is an instance of `f`, including the field rules that a
 // mask cannot express (EXTBW fields agree, register lists are not empty).
 constexpr bool matches(const InstructionForm& f, uint16_t w) {
