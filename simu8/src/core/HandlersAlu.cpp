@@ -70,22 +70,36 @@ void shiftRI(Core& c, uint16_t w) { shiftByte<kOp>(c.s, regN(w), (w >> 4) & 7); 
 
 // Decimal adjust after a byte add (DAA) or subtract (DAS). HC is the carry
 // or borrow out of bit 3 of the adjustment itself (A); OV is unchanged.
+// Every outcome is worked out at compile time: 1024 entries indexed by the
+// byte, C (bit 8) and HC (bit 9), each the adjusted byte and, in the high
+// byte, the new C, HC, Z and S in their PSW places.
+inline constexpr uint8_t kAdjustFlags = kPswC | kPswHC | kPswZ | kPswS;
+
+template <bool kAdd>
+constexpr std::array<uint16_t, 1024> decimalAdjustTable() {
+    std::array<uint16_t, 1024> table{};
+    for (unsigned i = 0; i < table.size(); ++i) {
+        const unsigned v = i & 0xFF;
+        const bool c = i & 0x100, halfCarry = i & 0x200;
+        unsigned adj = 0;
+        if (halfCarry || (v & 0xF) > 9) adj |= 0x06;
+        if (c || v > 0x99) adj |= 0x60;
+        const unsigned r = (kAdd ? v + adj : v - adj) & 0xFF;
+        const bool hc = kAdd ? (v & 0xF) + (adj & 0xF) > 0xF : (v & 0xF) < (adj & 0xF);
+        const unsigned flags = ((adj & 0x60) ? kPswC : 0) | (hc ? kPswHC : 0) | (r == 0 ? kPswZ : 0) | (r & 0x80 ? kPswS : 0);
+        table[i] = static_cast<uint16_t>(r | flags << 8);
+    }
+    return table;
+}
+
 template <bool kAdd>
 void decimalAdjust(Core& c, uint16_t w) {
+    static constexpr std::array<uint16_t, 1024> kTable = decimalAdjustTable<kAdd>();
     CpuState& s = c.s;
-    const unsigned n = regN(w), v = s.r[n];
-    unsigned adj = 0;
-    bool newC = s.psw & kPswC;
-    if ((s.psw & kPswHC) || (v & 0xF) > 9) adj |= 0x06;
-    if (newC || v > 0x99) {
-        adj |= 0x60;
-        newC = true;
-    }
-    const unsigned r = kAdd ? v + adj : v - adj;
-    const bool hc = kAdd ? (v & 0xF) + (adj & 0xF) > 0xF : (v & 0xF) < (adj & 0xF);
-    s.r[n] = static_cast<uint8_t>(r);
-    s.psw = static_cast<uint8_t>((s.psw & ~(kPswC | kPswHC)) | (newC ? kPswC : 0) | (hc ? kPswHC : 0));
-    setZS8(s, r);
+    const unsigned n = regN(w);
+    const uint16_t e = kTable[s.r[n] | (s.psw & kPswC) << 1 | (s.psw & kPswHC) << 7];
+    s.r[n] = static_cast<uint8_t>(e);
+    s.psw = static_cast<uint8_t>((s.psw & ~kAdjustFlags) | e >> 8);
 }
 
 void neg(Core& c, uint16_t w) {
