@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 namespace fwlayout {
@@ -15,6 +17,13 @@ inline constexpr int kSegmentCount = 4;
 
 inline constexpr uint32_t lineOf(uint32_t address) { return address / kLineSize; }
 inline constexpr int segmentOf(uint32_t address) { return static_cast<int>(address >> 16); }
+
+// A code address in messages: "0x1A2B3".
+inline std::string hexAddress(uint32_t address) {
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%05X", address);
+    return text;
+}
 
 // One WriteCodeMemory call of a loader routine. `routine` counts from 0
 // (LoadFirmwarePart1) to 9 (LoadFirmwarePart10).

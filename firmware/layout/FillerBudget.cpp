@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <sstream>
 #include <stdexcept>
 
 namespace fwlayout {
@@ -84,11 +83,9 @@ void fail(const std::string& what) { throw std::runtime_error("layout planner: "
 
 }  // namespace
 
-FillerBudget computeFillerBudget(const Territory& territory, const FixedLayout&,
-                                 const std::array<int, kSegmentCount>& freeLines, std::string* report) {
+FillerBudget computeFillerBudget(const Territory& territory, const std::array<int, kSegmentCount>& freeLines) {
     const auto& targets = routineTargets();
     const auto& mixes = holeMixes();
-    std::ostringstream log;
 
     // What the fixed part already writes.
     std::array<Tally, kRoutineCount> done{};
@@ -172,7 +169,6 @@ FillerBudget computeFillerBudget(const Territory& territory, const FixedLayout&,
     // Cut lines and shared-line pieces per routine.
     int twoLeft = kTwoCutLines - fixedTwo;
     int threeLeft = kThreeCutLines - fixedThree;
-    log << "fixed cut lines: " << fixedTwo << " in two, " << fixedThree << " in three\n";
     for (int r = 0; r < 5; ++r) {
         Needs& n = need[r];
         const int q = n.lines - n.whole;   // partial lines to come
@@ -287,10 +283,6 @@ FillerBudget computeFillerBudget(const Territory& territory, const FixedLayout&,
                 fail("segment " + std::to_string(g) + " of routine " + std::to_string(r + 1) + " has no shape");
             fragmentSum[g] += s.fragments;
         }
-        log << "routine " << r + 1 << ": pieces " << n.pieces << " whole " << n.whole << " bytes " << n.bytes
-            << " lines " << n.lines << " blocks " << n.blocks << " two " << n.twoCuts << " three " << n.threeCuts
-            << " frag " << n.fragments << " fragBytes " << n.fragmentBytes << " seg " << n.segmentBytes[0] << "/"
-            << n.segmentBytes[1] << "/" << n.segmentBytes[2] << "\n";
     }
     // Shared lines pair two routines: every segment needs an even number of
     // shared-line pieces, and 16 bytes for each pair.
@@ -344,8 +336,6 @@ FillerBudget computeFillerBudget(const Territory& territory, const FixedLayout&,
         }
         if (!moved) fail("shared-line bytes cannot be balanced between segments");
     }
-    for (int g = 0; g < 3; ++g) log << "segment " << g << ": fragments " << fragmentSum[g] << "\n";
-    if (report) *report = log.str();
     return budget;
 }
 

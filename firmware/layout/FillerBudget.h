@@ -45,7 +45,6 @@ struct FillerBudget {
 
 // Works out the filler from the targets and the painted fixed part. Throws
 // std::runtime_error when the figures cannot be met.
-FillerBudget computeFillerBudget(const Territory& territory, const FixedLayout& fixed,
-                                 const std::array<int, kSegmentCount>& freeLines, std::string* report);
+FillerBudget computeFillerBudget(const Territory& territory, const std::array<int, kSegmentCount>& freeLines);
 
 }  // namespace fwlayout

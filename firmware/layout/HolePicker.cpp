@@ -3,7 +3,6 @@
 #include "LayoutTargets.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 #include <stdexcept>
 
@@ -52,12 +51,6 @@ int extraPieces(Pattern pattern) {
         case Pattern::EndOnly: return 0;
     }
     return 0;
-}
-
-std::string hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%05X", value);
-    return text;
 }
 
 }  // namespace
@@ -129,7 +122,7 @@ void pickHoles(Territory& territory, const Image& image) {
             for (size_t step = 0; step < lines.size() && !placed; ++step) placed = take((start + step) % lines.size(), wanted[k], 7);
             if (!placed)
                 throw std::runtime_error("layout planner: the image has too few zero bytes at odd addresses between " +
-                                         hex(kSingleHoleLow) + " and " + hex(kSingleHoleHigh) + " for the untouched bytes of LoadFirmwarePart" +
+                                         hexAddress(kSingleHoleLow) + " and " + hexAddress(kSingleHoleHigh) + " for the untouched bytes of LoadFirmwarePart" +
                                          std::to_string(r + 1) + " (" + std::to_string(count - k) + " more lines needed)");
         }
     }

@@ -11,18 +11,12 @@ namespace fwlayout {
 
 namespace {
 
-std::string hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%05X", value);
-    return text;
-}
-
 void expect(std::vector<std::string>& faults, const std::string& what, long got, long wanted) {
     if (got != wanted) faults.push_back(what + ": " + std::to_string(got) + " instead of " + std::to_string(wanted));
 }
 
 void expectHex(std::vector<std::string>& faults, const std::string& what, uint32_t got, uint32_t wanted) {
-    if (got != wanted) faults.push_back(what + ": " + hex(got) + " instead of " + hex(wanted));
+    if (got != wanted) faults.push_back(what + ": " + hexAddress(got) + " instead of " + hexAddress(wanted));
 }
 
 std::array<int, kSegmentCount> freeLinesPerSegment(const Territory& territory) {
@@ -70,12 +64,12 @@ std::vector<std::string> fixedFigureFaults(const std::vector<Piece>& sequence, c
         if (u.first == u.last) {
             ++singles;
             if (u.first % 2 == 0 || u.first < kSingleHoleLow || u.first > kSingleHoleHigh)
-                faults.push_back("untouched byte " + hex(u.first) + " out of place");
+                faults.push_back("untouched byte " + hexAddress(u.first) + " out of place");
             continue;
         }
         bool known = false;
         for (const Range& k : kUntouchedRanges) known = known || k == u;
-        if (!known) faults.push_back("untouched range " + hex(u.first) + "-" + hex(u.last) + " is not in the layout");
+        if (!known) faults.push_back("untouched range " + hexAddress(u.first) + "-" + hexAddress(u.last) + " is not in the layout");
         ++ranges;
     }
     expect(faults, "untouched single bytes", singles, kSingleHoles);
@@ -103,7 +97,7 @@ std::vector<std::string> approximateFigureNotes(const LayoutStats& stats) {
             for (size_t k = 0; k < 3 && k < largest.size(); ++k) {
                 const LargestRun& want = (*t.largestRuns)[k];
                 const bool same = largest[k].first == want.first && largest[k].last == want.last && largest[k].writes == want.writes;
-                notes.push_back(name + "largest run " + std::to_string(k + 1) + ": " + hex(largest[k].first) + "-" + hex(largest[k].last) + " " +
+                notes.push_back(name + "largest run " + std::to_string(k + 1) + ": " + hexAddress(largest[k].first) + "-" + hexAddress(largest[k].last) + " " +
                                 std::to_string(largest[k].writes) + (same ? "" : "  (differs)"));
             }
         }
@@ -121,7 +115,7 @@ Layout buildLayout(const Image& image) {
     if (image.size() != kCodeSize) throw std::runtime_error("the image must hold exactly 262144 bytes");
     Territory territory;
     const FixedLayout fixed = paintFixedLayout(territory);
-    const FillerBudget budget = computeFillerBudget(territory, fixed, freeLinesPerSegment(territory), nullptr);
+    const FillerBudget budget = computeFillerBudget(territory, freeLinesPerSegment(territory));
     fillGaps(territory, fixed, budget);
     pickHoles(territory, image);
 

@@ -1,17 +1,10 @@
 #include "PieceStats.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace fwlayout {
 
 namespace {
-
-std::string hex(uint32_t value) {
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%05X", value);
-    return text;
-}
 
 // Per byte: which routine writes it, or -1.
 std::vector<int8_t> ownerMap(const std::vector<Piece>& sequence) {
@@ -54,7 +47,7 @@ std::vector<std::string> pieceRuleFaults(const std::vector<Piece>& sequence) {
     std::vector<std::string> faults;
     std::vector<uint8_t> written(kCodeSize, 0);
     for (const Piece& piece : sequence) {
-        const std::string where = "piece at " + hex(piece.address) + " of routine " + std::to_string(piece.routine + 1);
+        const std::string where = "piece at " + hexAddress(piece.address) + " of routine " + std::to_string(piece.routine + 1);
         if (piece.length < 1 || piece.length > kLineSize) {
             faults.push_back(where + " has length " + std::to_string(piece.length));
             continue;
@@ -65,13 +58,13 @@ std::vector<std::string> pieceRuleFaults(const std::vector<Piece>& sequence) {
         }
         if (lineOf(piece.address) != lineOf(piece.last())) faults.push_back(where + " crosses a line");
         for (uint32_t a = piece.address; a <= piece.last(); ++a) {
-            if (written[a]++ == 1) faults.push_back("byte " + hex(a) + " is written twice");
+            if (written[a]++ == 1) faults.push_back("byte " + hexAddress(a) + " is written twice");
         }
     }
     for (uint32_t line = 0; line < kLineCount; ++line) {
         const uint32_t base = line * kLineSize;
         const bool any = std::any_of(written.begin() + base, written.begin() + base + kLineSize, [](uint8_t w) { return w != 0; });
-        if (any && written[base] == 0) faults.push_back("line " + hex(base) + " is written without its first byte");
+        if (any && written[base] == 0) faults.push_back("line " + hexAddress(base) + " is written without its first byte");
     }
     return faults;
 }
