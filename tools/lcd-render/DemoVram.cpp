@@ -71,8 +71,7 @@ std::array<uint8_t, 2048> DemoVram() {
     Text(vram, 4, 4, "(12+34)x5.6", 1);
     Text(vram, 36, 70, "257.6", 3);
     Text(vram, 44, 4, "=", 2);
-    for (int i : {0, 6, 9, 19, 22}) vram[static_cast<size_t>(i)] = 0x01;  // S, D, FIX, M, sun
-    vram[2] = 0x01;
+    for (int i : {0, 2, 6, 9, 19, 22}) vram[static_cast<size_t>(i)] = 0x01;  // S M D FIX RIGHT SUN
     return vram;
 }
 
