@@ -7,13 +7,10 @@ namespace calcrun {
 KeyFeeder::KeyFeeder(std::vector<NamedKey> keys, bool fast) : keys_(std::move(keys)), fast_(fast) {}
 
 void KeyFeeder::Pause(emu::PauseKind kind, std::uint32_t milliseconds) {
-    if (kind != emu::PauseKind::KeyPoll) {
-        RealPause(milliseconds);
-        return;
-    }
+    RealPause(milliseconds);
+    if (kind != emu::PauseKind::KeyPoll) return;
     // A key poll: the firmware waits for a key and the queue is empty. A key
     // meant for a busy display that never came is pressed here instead.
-    RealPause(milliseconds);
     std::lock_guard lock(mutex_);
     if (finished_) return;
     if (next_ < keys_.size()) {
