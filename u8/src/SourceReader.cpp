@@ -119,9 +119,8 @@ void Assembly::processLine(std::string_view raw, const Origin& o, int depth) {
     }
     if (upperWord == ".REPT") {
         int64_t count = 0;
-        Expr e = {};
         std::string err;
-        e = parseExpression(rest, symbols_, scope_, err);
+        const Expr e = parseExpression(rest, symbols_, scope_, err);
         if (!err.empty()) {
             error(o, ".rept: " + err);
         } else if (evaluateNow(e, 0, count, o, ".rept") && (count < 0 || count > 100000)) {
