@@ -17,6 +17,7 @@
 #include "EmulatorNames.h"
 #include "ProfileSettings.h"
 #include "SnapshotStore.h"
+#include "WindowPlacement.h"
 
 namespace {
 
@@ -106,22 +107,13 @@ bool CCalcrestEmulatorDlg::KeyFontInstalled() const {
 // The stored rectangle (without the frame the window manager adds), or the
 // face at its own size, kept inside the primary monitor's work area.
 void CCalcrestEmulatorDlg::PlaceWindow() {
-    const RECT stored = settings_->M_DISPPOS;
     int width = 0;
     int height = 0;
     GetBaseSize(width, height);
-    QRect rect(0, 0, width, height + TopOffset + menuBar_->sizeHint().height());
-    if (stored.Width() > 0 && stored.Height() > 0) {
-        rect = QRect(stored.left, stored.top, stored.Width(), stored.Height());
-    }
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect work = screen->availableGeometry();
-        if (rect.right() > work.right()) rect.moveRight(work.right());
-        if (rect.bottom() > work.bottom()) rect.moveBottom(work.bottom());
-        if (rect.left() < work.left()) rect.moveLeft(work.left());
-        if (rect.top() < work.top()) rect.moveTop(work.top());
-    }
-    setGeometry(rect);
+    const QSize faceSize(width, height + TopOffset + menuBar_->sizeHint().height());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    setGeometry(InitialPlacement(settings_->M_DISPPOS, faceSize,
+                                 screen != nullptr ? screen->availableGeometry() : QRect()));
 }
 
 void CCalcrestEmulatorDlg::SetModalDialog(QWidget* dialog, int /*active*/) { ModalDialog = dialog; }
