@@ -44,7 +44,8 @@ ip_square:
         SRLC    R0, #1
         SRL     R1, #1
         ST      ER0, M_IP
-        BEQ     ip_done
+        L       ER0, M_IP               ; shifts leave Z alone: the load sets it
+        BEQ     ip_done                 ; no bits left: no square that could overflow
         FLD     T_B
         FMUL    T_B
         FST     T_B

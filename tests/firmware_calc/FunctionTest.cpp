@@ -35,6 +35,9 @@ INSTANTIATE_TEST_SUITE_P(PowersAndRoots, Function, ::testing::Values(
     Case{"2 POW 0 DOT 5 EQ", "2^(0.5", "1.414213562"},
     Case{"1 DOT 0 0 0 0 0 0 1 POW 1 2 3 4 DOT 5 6 7 8 EQ", "1.0000001^(1234.5678", "1.000123464"},
     Case{"3 SHIFT POW 8 EQ", "3ˣ√(8", "2"},
+    // Powers and roots whose result fits never square past it on the way.
+    Case{"LPAR 5 EXP 4 9 RPAR POW 2 EQ", "(5ᴇ49)^(2", "2.5×10^99"},
+    Case{"SHIFT SQRT 8 EXP 8 4 EQ", "³√(8ᴇ84", "2×10^28"},
     Case{"7 SHIFT POW 1 2 3 4 DOT 5 EQ", "7ˣ√(1234.5", "2.764659082"},
     Case{"3 INV EQ", "3⁻¹", "0.3333333333"},
     Case{"ABS NEG 3 DOT 5 EQ", "Abs(⁻3.5", "3.5"},
