@@ -102,33 +102,53 @@ inline uint16_t pop16(Core& c) {
 
 inline constexpr uint8_t kArithFlags = kPswC | kPswZ | kPswS | kPswOV | kPswHC;
 
+// Flag bits looked up rather than assembled bit by bit. carryZeroSign is
+// indexed by a 9-bit byte result (bit 8 the carry or borrow out) and gives C,
+// Z and S; overflowHalf is indexed by bits 4-8 of a carry vector (see
+// arithFlags) and gives OV and HC.
+struct FlagTables {
+    std::array<uint8_t, 512> carryZeroSign{};
+    std::array<uint8_t, 32> overflowHalf{};
+};
+
+constexpr FlagTables makeFlagTables() {
+    FlagTables t;
+    for (unsigned r = 0; r < 512; ++r)
+        t.carryZeroSign[r] = static_cast<uint8_t>((r & 0x100 ? kPswC : 0) | ((r & 0xFF) == 0 ? kPswZ : 0) |
+                                                  (r & 0x80 ? kPswS : 0));
+    for (unsigned x = 0; x < 32; ++x)
+        t.overflowHalf[x] = static_cast<uint8_t>((x & 1 ? kPswHC : 0) | (((x >> 3) ^ (x >> 4)) & 1 ? kPswOV : 0));
+    return t;
+}
+
+inline constexpr FlagTables kFlagTables = makeFlagTables();
+
 inline void setZS8(CpuState& s, unsigned r) {
-    s.psw = static_cast<uint8_t>((s.psw & ~(kPswZ | kPswS)) | ((r & 0xFF) == 0 ? kPswZ : 0) |
-                                 ((r & 0x80) ? kPswS : 0));
+    s.psw = static_cast<uint8_t>((s.psw & ~(kPswZ | kPswS)) | kFlagTables.carryZeroSign[r & 0xFF]);
 }
 inline void setZS16(CpuState& s, unsigned r) {
     s.psw = static_cast<uint8_t>((s.psw & ~(kPswZ | kPswS)) | ((r & 0xFFFF) == 0 ? kPswZ : 0) |
-                                 ((r & 0x8000) ? kPswS : 0));
-}
-
-// Z of ADDC/SUBC/CMPC is sticky: it stays 1 only while every byte of a
-// chain was zero (R).
-inline uint8_t zeroFlag(const CpuState& s, bool zero, bool sticky) {
-    return zero && (!sticky || (s.psw & kPswZ)) ? kPswZ : 0;
+                                 ((r >> 10) & kPswS));
 }
 
 // Flag bits from the raw result r and the carry vector x = a ^ b ^ r, whose
 // bit k is the carry (or borrow) into bit k: C is bit `Bits` of the widened
 // result, S its sign bit, OV the carry into the sign bit differing from the
-// carry out of it, HC the carry into bit 4 (bit 12 for words).
+// carry out of it, HC the carry into bit 4 (bit 12 for words). Z of
+// ADDC/SUBC/CMPC is sticky: it stays 1 only while every byte of a chain was
+// zero (R).
 template <unsigned Bits>
 inline uint8_t arithFlags(const CpuState& s, unsigned r, unsigned x, bool sticky) {
-    constexpr unsigned kMask = (1u << Bits) - 1, kHalfBit = Bits == 8 ? 4 : 12;
-    unsigned z = (r & kMask) == 0 ? kPswZ : 0u;
-    if (sticky) z &= s.psw;
-    const unsigned f = ((r >> (Bits - 7)) & kPswC) | ((r >> (Bits - 6)) & kPswS) |
-                       (((x ^ (x >> 1)) >> (Bits - 5)) & kPswOV) | ((x >> (kHalfBit - 2)) & kPswHC);
-    return static_cast<uint8_t>((s.psw & ~kArithFlags) | f | z);
+    constexpr unsigned kHalfBit = Bits == 8 ? 4 : 12;
+    unsigned f;
+    if constexpr (Bits == 8) {
+        f = kFlagTables.carryZeroSign[r & 0x1FF];
+    } else {
+        f = (kFlagTables.carryZeroSign[(r >> 8) & 0x1FF] & (kPswC | kPswS)) | ((r & 0xFFFF) == 0 ? kPswZ : 0);
+    }
+    if (sticky) f &= s.psw | ~unsigned{kPswZ};
+    f |= kFlagTables.overflowHalf[(x >> kHalfBit) & 0x1F];
+    return static_cast<uint8_t>((s.psw & ~kArithFlags) | f);
 }
 
 // a + b + ci on `Bits` (8 or 16); returns the result, sets C Z S OV HC.
