@@ -121,7 +121,16 @@ pw_log:
         BL      fn_abs
         BL      ln_check
         BL      fn_ln
-        FMUL    T_Y
+        LDW     R0, R1, T_Y
+        BL      m_ldb
+        BL      f_mul
+        CMP     R0, #0
+        BEQ     pw_exp
+        ; y ln|x| beyond the range: x^y far below it is 0, far above it too large.
+        L       R0, FA+N_SIGN
+        BEQ     pw_bad
+        B       fa_zero_pop
+pw_exp:
         BL      fn_exp
         L       R0, M_RNEG
         BEQ     pw_done

@@ -34,6 +34,7 @@ INSTANTIATE_TEST_SUITE_P(PowersAndRoots, Function, ::testing::Values(
     Case{"LPAR NEG 2 RPAR POW 3 EQ", "(⁻2)^(3", "-8"},
     Case{"2 POW 0 DOT 5 EQ", "2^(0.5", "1.414213562"},
     Case{"1 DOT 0 0 0 0 0 0 1 POW 1 2 3 4 DOT 5 6 7 8 EQ", "1.0000001^(1234.5678", "1.000123464"},
+    Case{"8 0 7 POW NEG 6 EXP 9 9 EQ", "807^(⁻6ᴇ99", "0"},  // y ln x beyond the range, far below it
     Case{"3 SHIFT POW 8 EQ", "3ˣ√(8", "2"},
     // Powers and roots whose result fits never square past it on the way.
     Case{"LPAR 5 EXP 4 9 RPAR POW 2 EQ", "(5ᴇ49)^(2", "2.5×10^99"},
