@@ -144,8 +144,9 @@ fa_zero_pop:
         BL      fa_zero
         POP     PC
 
-; fn_xroot: FA := the FB-th root of FA... called as y xroot x: FA = y,
-; FB = x. Integer indices go through root_n; others through x^(1/y).
+; fn_xroot: FA := the FA-th root of FB, called as y xroot x: FA = y,
+; FB = x. Integer indices 1 to 64 go through root_n, others through
+; x^(1/y); a negative x has a root only for an odd integer index.
 fn_xroot:
         PUSH    LR
         FST     T_Y
@@ -170,6 +171,21 @@ xr_general:
         FLD     T_Y
         L       R0, FA+N_DIG
         BEQ     xr_bad
+        ; A negative x has a root for an odd integer index, -(|x|^(1/y)), and
+        ; none for an even one; other indices are left to x^(1/y).
+        MOV     R0, #0
+        L       R1, FB+N_SIGN
+        BEQ     xr_signed
+        BL      fa_is_int
+        CMP     R0, #0
+        BEQ     xr_signed
+        BL      fa_int_odd
+        CMP     R0, #0
+        BEQ     xr_bad
+        MOV     R1, #0
+        ST      R1, FB+N_SIGN
+xr_signed:
+        PUSH    R0
         LDW     R0, R1, FB
         LDW     R2, R3, T_X
         BL      num_copy
@@ -180,6 +196,11 @@ xr_general:
         BL      num_copy
         FLD     T_X
         BL      fn_pow
+        POP     R0
+        CMP     R0, #0
+        BEQ     xr_done
+        BL      f_neg
+xr_done:
         POP     PC
 xr_bad:
         B       math_error

@@ -40,6 +40,8 @@ INSTANTIATE_TEST_SUITE_P(PowersAndRoots, Function, ::testing::Values(
     Case{"LPAR 5 EXP 4 9 RPAR POW 2 EQ", "(5ᴇ49)^(2", "2.5×10^99"},
     Case{"SHIFT SQRT 8 EXP 8 4 EQ", "³√(8ᴇ84", "2×10^28"},
     Case{"7 SHIFT POW 1 2 3 4 DOT 5 EQ", "7ˣ√(1234.5", "2.764659082"},
+    Case{"6 5 SHIFT POW NEG 3 2 EQ", "65ˣ√(⁻32", "-1.054766076"},  // odd indices beyond 64 too
+    Case{"LPAR NEG 3 RPAR SHIFT POW NEG 8 EQ", "(⁻3)ˣ√(⁻8", "-0.5"},
     Case{"3 INV EQ", "3⁻¹", "0.3333333333"},
     Case{"ABS NEG 3 DOT 5 EQ", "Abs(⁻3.5", "3.5"},
     Case{"0 SHIFT INV EQ", "0!", "1"},
@@ -52,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(PowersAndRoots, Function, ::testing::Values(
     Case{"0 INV EQ", "", "Math ERROR"},
     Case{"7 0 SHIFT INV EQ", "", "Math ERROR"},
     Case{"2 DOT 5 SHIFT INV EQ", "", "Math ERROR"},
-    Case{"0 SHIFT POW 8 EQ", "", "Math ERROR"}));
+    Case{"0 SHIFT POW 8 EQ", "", "Math ERROR"},
+    Case{"LPAR 9 EXP 9 9 RPAR SHIFT POW NEG 2 EQ", "", "Math ERROR"}));  // an even index of a negative x
 
 INSTANTIATE_TEST_SUITE_P(LogarithmsAndExponentials, Function, ::testing::Values(
     Case{"LN 2 EQ", "ln(2", "0.6931471806"},
