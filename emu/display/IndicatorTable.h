@@ -3,17 +3,14 @@
 #include <array>
 #include <cstdint>
 
+#include "LcdLayout.h"
+
 namespace kv::display {
 
-// The 20 indicators of the display: which byte of display-memory row 0
-// lights each (bit 0), and the right edge (exclusive) of each indicator's
-// slice in the strips of each width. Slices tile a strip from column 0; the
-// last edge is one short of the strip width, so a strip's last column is
-// never drawn.
-inline constexpr int kIndicatorCount = 20;
-
-inline constexpr std::array<int, kIndicatorCount> kIndicatorByte = {
-    0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 21, 22};
+// The right edge (exclusive) of each indicator's slice in the strips of each
+// width (the indicators and their row-0 bytes: LcdLayout.h). Slices tile a
+// strip from column 0; the last edge is one short of the strip width, so a
+// strip's last column is never drawn.
 
 // Selector 2: 192-pixel strips; 3: 384; 4: 576.
 inline constexpr std::array<int, kIndicatorCount> kIndicatorEdge2 = {

@@ -2,19 +2,11 @@
 
 #include <cstdint>
 
+#include "LcdLayout.h"
+
 class QImage;
 
 namespace kv::display {
-
-// The calculator's display memory (data 0xF800..0xFFFF): 64 rows of 32
-// bytes. Row 0 holds the indicator bits; rows 1..63 the 192 x 63 dots, bytes
-// 0..23 of a row, most significant bit leftmost, 1 = lit. Bytes 24..31 of a
-// row are not shown.
-inline constexpr int kLcdVramSize = 2048;
-inline constexpr int kLcdRowBytes = 32;
-inline constexpr int kLcdShownRowBytes = 24;
-inline constexpr int kLcdDotColumns = 192;
-inline constexpr int kLcdDotRows = 63;
 
 // The one copy that every drawing and capture takes its dots from
 // (user-interface thread only).

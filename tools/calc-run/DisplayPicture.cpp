@@ -1,30 +1,29 @@
 #include "DisplayPicture.h"
 
+#include "LcdLayout.h"
+
 namespace calcrun {
 namespace {
 
-// Row-0 byte whose bit 0 lights the indicator, left to right on the strip.
-struct Indicator {
-    int byte;
-    const char* name;
-};
-constexpr Indicator kIndicators[] = {
-    {0, "S"},     {1, "A"},     {2, "M"},    {3, "STO"},   {5, "MATH"},
-    {6, "D"},     {7, "R"},     {8, "G"},    {9, "FIX"},   {10, "SCI"},
-    {11, "E"},    {12, "i"},    {13, "ANGLE"}, {15, "DISP"}, {16, "LEFT"},
-    {17, "DOWN"}, {18, "UP"},   {19, "RIGHT"}, {21, "BARS"}, {22, "SUN"},
+using kv::display::kIndicatorByte;
+using kv::display::kIndicatorCount;
+
+// The indicators' names, left to right on the strip.
+constexpr const char* kIndicatorNames[kIndicatorCount] = {
+    "S", "A",  "M",     "STO",  "MATH", "D",    "R",    "G",  "FIX",   "SCI",
+    "E", "i",  "ANGLE", "DISP", "LEFT", "DOWN", "UP",   "RIGHT", "BARS", "SUN",
 };
 
-constexpr int kRowBytes = 32;
-constexpr int kDotRows = 63;
-constexpr int kDotColumns = 192;
+constexpr int kRowBytes = kv::display::kLcdRowBytes;
+constexpr int kDotRows = kv::display::kLcdDotRows;
+constexpr int kDotColumns = kv::display::kLcdDotColumns;
 
 }  // namespace
 
 std::vector<std::string> LitIndicators(const emu::U8Control::Vram& vram) {
     std::vector<std::string> lit;
-    for (const Indicator& indicator : kIndicators) {
-        if (vram[indicator.byte] & 1) lit.emplace_back(indicator.name);
+    for (int i = 0; i < kIndicatorCount; ++i) {
+        if (vram[kIndicatorByte[i]] & 1) lit.emplace_back(kIndicatorNames[i]);
     }
     return lit;
 }

@@ -15,12 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "LcdLayout.h"
+
 namespace calcrun {
 namespace {
 
-constexpr int kDotsWide = 192;
-constexpr int kDotRows = 63;
-constexpr std::size_t kRowBytes = 32;
+constexpr int kDotsWide = kv::display::kLcdDotColumns;
+constexpr int kDotRows = kv::display::kLcdDotRows;
+constexpr std::size_t kRowBytes = kv::display::kLcdRowBytes;
 constexpr char kImageName[] = "kv770lt.rom";
 constexpr char kTag[] = "KVFONTS1";
 constexpr std::size_t kTagSize = 8;
