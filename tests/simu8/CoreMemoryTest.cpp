@@ -73,6 +73,22 @@ TEST_F(LoadStore, PrefixesChooseTheSegmentOfOneInstruction) {
     EXPECT_EQ(m.core.s.dsr, 2);
 }
 
+// Prefixes in a row: the last one names the segment, however long the run.
+TEST_F(LoadStore, TheLastOfSeveralPrefixesWins) {
+    for (unsigned run : {2u, 101u}) {
+        ProgramBuilder p;
+        p.op(Op::MovRI, 2, 0x04).op(Op::MovRI, 3, 0x20);  // ER2 = 2004h
+        p.op(Op::MovRI, 10, 1).word(segReg(10));
+        for (unsigned i = 1; i < run; ++i) p.word(seg(static_cast<uint8_t>((i + 1) & 3)));
+        p.word(kSegDsr).op(Op::LRInd, 0, 2).op(Op::Brk);
+        m.load(p);
+        m.runToBreak();
+        const uint32_t last = run & 3;
+        EXPECT_EQ(m.core.s.r[0], at(last, 4)) << run;
+        EXPECT_EQ(m.core.s.dsr, last) << run;
+    }
+}
+
 TEST_F(LoadStore, WideTransfersAndFlags) {
     ProgramBuilder p;
     p.op2(Op::LeaDadr, 0, 0, 0x2001);  // odd EA: words ignore bit 0

@@ -47,17 +47,24 @@ inline uint32_t dataAddress(const Core& c, uint16_t offset) {
     return static_cast<uint32_t>(c.segment) << 16 | offset;
 }
 
+// The pages without a pointer go through the device. Kept out of line so
+// that the handlers' fast paths need no stack frame.
+[[gnu::noinline]] uint8_t deviceRead8(Core& c, uint32_t a);
+[[gnu::noinline]] void deviceWrite8(Core& c, uint32_t a, uint8_t v);
+[[gnu::noinline]] uint16_t deviceRead16(Core& c, uint32_t a);
+[[gnu::noinline]] void deviceWrite16(Core& c, uint32_t a, uint16_t v);
+
 inline uint8_t read8(Core& c, uint32_t a) {
     if (const uint8_t* p = c.bus.readPage[a >> kPageBits]) [[likely]]
         return p[a & (kPageSize - 1)];
-    return c.bus.device->read(a);
+    return deviceRead8(c, a);
 }
 
 inline void write8(Core& c, uint32_t a, uint8_t v) {
     if (uint8_t* p = c.bus.writePage[a >> kPageBits]) [[likely]]
         p[a & (kPageSize - 1)] = v;
     else
-        c.bus.device->write(a, v);
+        deviceWrite8(c, a, v);
 }
 
 // Word accesses ignore address bit 0 (R), so a word never straddles a page.
@@ -68,17 +75,15 @@ inline uint16_t read16(Core& c, uint32_t a) {
         std::memcpy(&v, p + (a & (kPageSize - 1)), 2);
         return v;
     }
-    return static_cast<uint16_t>(c.bus.device->read(a) | c.bus.device->read(a + 1) << 8);
+    return deviceRead16(c, a);
 }
 
 inline void write16(Core& c, uint32_t a, uint16_t v) {
     a &= ~1u;
-    if (uint8_t* p = c.bus.writePage[a >> kPageBits]) [[likely]] {
+    if (uint8_t* p = c.bus.writePage[a >> kPageBits]) [[likely]]
         std::memcpy(p + (a & (kPageSize - 1)), &v, 2);
-        return;
-    }
-    c.bus.device->write(a, static_cast<uint8_t>(v));
-    c.bus.device->write(a + 1, static_cast<uint8_t>(v >> 8));
+    else
+        deviceWrite16(c, a, v);
 }
 
 // Offsets wrap within the segment.

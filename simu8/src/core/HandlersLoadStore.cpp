@@ -48,6 +48,14 @@ void transfer(Core& c, uint16_t w) {
             s.r[n] = read8(c, base);
             setZS8(s, s.r[n]);
         }
+    } else if constexpr (kSize == 2) {
+        if (kStore) {
+            write16(c, base, s.er(n));
+        } else {
+            const uint16_t v = read16(c, base);
+            s.setEr(n, v);
+            setZS16(s, v);
+        }
     } else {
         const uint32_t even = base & ~1u;
         bool zero = true;
@@ -108,21 +116,33 @@ inline void applyPrefix(CpuState& s, uint16_t w) {
 // A prefix and the instruction after it run as one: no interrupt is taken
 // between them (R). Further prefixes in a row only update DSR; a prefix in
 // front of an instruction without a memory operand only writes DSR (A).
-void prefix(Core& c, uint16_t w) {
-    applyPrefix(c.s, w);
+void runPrefixed(Core& c) {
     uint16_t next = fetch(c);
-    for (unsigned i = 0; isPrefix(next) && i < 64; ++i) {
-        applyPrefix(c.s, next);
-        next = fetch(c);
-    }
-    if (isPrefix(next)) {  // a long run of prefixes: go on with it next time
-        c.s.pc = static_cast<uint16_t>(c.s.pc - 2);
-        return;
+    if (isPrefix(next)) [[unlikely]] {
+        for (unsigned i = 0; isPrefix(next) && i < 64; ++i) {
+            applyPrefix(c.s, next);
+            next = fetch(c);
+        }
+        if (isPrefix(next)) {  // a long run of prefixes: go on with it next time
+            c.s.pc = static_cast<uint16_t>(c.s.pc - 2);
+            return;
+        }
     }
     c.segment = c.s.dsr;
     dispatchTable()[next](c, next);
     c.segment = 0;
 }
+
+// #seg: (E3xx), Rm: (90mF) and DSR: (FE9F).
+void prefixImm(Core& c, uint16_t w) {
+    c.s.dsr = static_cast<uint8_t>(w);
+    runPrefixed(c);
+}
+void prefixReg(Core& c, uint16_t w) {
+    c.s.dsr = c.s.r[regM(w)];
+    runPrefixed(c);
+}
+void prefixDsr(Core& c, uint16_t) { runPrefixed(c); }
 
 }  // namespace
 
@@ -172,9 +192,9 @@ void addLoadStoreHandlers(HandlerTable& t) {
     set(Op::SbD, bitMemory<BitOp::Set>);
     set(Op::TbD, bitMemory<BitOp::Test>);
     set(Op::RbD, bitMemory<BitOp::Reset>);
-    set(Op::PrefixImm, prefix);
-    set(Op::PrefixReg, prefix);
-    set(Op::PrefixDsr, prefix);
+    set(Op::PrefixImm, prefixImm);
+    set(Op::PrefixReg, prefixReg);
+    set(Op::PrefixDsr, prefixDsr);
 }
 
 }  // namespace simu8
