@@ -96,9 +96,10 @@ fmt_fix_tiny:
         MOV     R0, #1
         ST      R0, W
         L       R0, ST_DIGITS
-        MOV     R8, #0
+        MOV     R1, #0
+        MOV     ER8, #0
         SUB     R8, R0
-        MOV     R9, #0FFH               ; e = -n
+        SUBC    R9, R1                  ; e = -n (0 for Fix 0)
         BAL     fmt_fix_digits
 fmt_fix_zero:
         LEA     RESBUF

@@ -32,6 +32,7 @@ INSTANTIATE_TEST_SUITE_P(DisplayFormat, Screens, ::testing::Values(
     Case{"MODE 4 3 0 DOT 0 0 0 4 EQ", {"0.0004", "0.000"}},
     Case{"MODE 4 3 0 DOT 0 0 0 5 EQ", {"0.0005", "0.001"}},
     Case{"MODE 4 0 2 DOT 5 EQ", {"2.5", "3"}},
+    Case{"MODE 4 0 NEG 0 DOT 7 EQ", {"⁻0.7", "-1"}},  // below 1, rounded up to a whole unit
     Case{"MODE 4 9 1 2 3 DOT 4 5 6 EQ", {"123.456", "123.4560000"}},
     Case{"MODE 4 2 1 EXP 1 2 EQ", {"1ᴇ12", "1×10^12"}},
     Case{"MODE 5 3 1 DIV 3 EQ", {"1÷3", "3.33×10^-1"}},
