@@ -37,7 +37,7 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
 
     const QString title = BuildEmulatorTitle();
     SingleInstanceGuard guard;
-    if (guard.Acquire(SingleInstanceName(), title) == 0) return 0;
+    if (guard.Acquire(SingleInstanceName(), title) == 0) return guard.HeldElsewhere() ? 0 : 1;
 
     std::string error;
     if (!calcrest::Load(error)) {

@@ -6,6 +6,7 @@
 class CCalcrestEmulatorApp {
 public:
     // The program's exit code: 0 also when another copy runs (it has been
-    // brought to the front); 1 when the companion library cannot be loaded.
+    // brought to the front); 1 when the single-instance lock cannot be made
+    // or the companion library cannot be loaded (an error box has said why).
     int InitInstance(int argc, char** argv);
 };

@@ -62,6 +62,7 @@ int SingleInstanceGuard::Acquire(const QString& name, const QString& windowTitle
         const int err = errno;
         ::close(fd);
         if (err == EWOULDBLOCK) {
+            heldElsewhere_ = true;
             RaiseRunningCopy(socketPath, windowTitle);
         } else {
             ShowErrorBox(kErrorInternal, err);

@@ -15,6 +15,9 @@ public:
     // Returns 1 when this process now owns the name, 0 otherwise (another copy
     // runs, or the lock could not be made: then the error box has been shown).
     int Acquire(const QString& name, const QString& windowTitle);
+    // After a refusal: true when another copy holds the name, false when the
+    // lock could not be made at all.
+    bool HeldElsewhere() const { return heldElsewhere_; }
 
     ~SingleInstanceGuard() override;
 
@@ -26,6 +29,7 @@ private:
     void ServeRaiseRequests(const QString& socketName);
 
     int lockFd_ = -1;
+    bool heldElsewhere_ = false;
     QLocalServer* server_ = nullptr;
 };
 

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QWidget>
 
 #include "SingleInstanceGuard.h"
@@ -35,6 +37,7 @@ TEST_F(GuardTest, SecondCopyIsRefusedAndRaisesTheFirst) {
     {
         SingleInstanceGuard second;
         EXPECT_EQ(second.Acquire(QStringLiteral("TOVAK kv-RX Emulator"), title), 0);
+        EXPECT_TRUE(second.HeldElsewhere());
     }
     QElapsedTimer timer;
     timer.start();
@@ -44,6 +47,24 @@ TEST_F(GuardTest, SecondCopyIsRefusedAndRaisesTheFirst) {
     // Another name is another guard.
     SingleInstanceGuard other;
     EXPECT_EQ(other.Acquire(QStringLiteral("another guard"), title), 1);
+}
+
+TEST_F(GuardTest, ALockThatCannotBeMadeIsAnErrorNotAnotherCopy) {
+    // A folder where the lock file belongs: the lock cannot be opened.
+    ASSERT_TRUE(QDir(runtime_.path()).mkdir(QStringLiteral("broken.lock")));
+    bool boxShown = false;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* box = QApplication::activeModalWidget()) {
+            boxShown = true;
+            box->close();
+        }
+    });
+    closer.start(20);
+    SingleInstanceGuard guard;
+    EXPECT_EQ(guard.Acquire(QStringLiteral("broken"), QStringLiteral("t")), 0);
+    EXPECT_TRUE(boxShown);
+    EXPECT_FALSE(guard.HeldElsewhere());
 }
 
 TEST_F(GuardTest, TheNameIsFreeAgainOnceTheOwnerIsGone) {
