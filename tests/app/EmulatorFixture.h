@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QHash>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -12,24 +11,9 @@
 #include <string>
 
 #include "CCalcrestEmulatorDlg.h"
-#include "ProfileStore.h"
+#include "MemoryProfileStore.h"
 
 namespace apptest {
-
-class MemoryProfile final : public ProfileStore {
-public:
-    int GetProfileInt(const QString& name, int defaultValue) const override {
-        return ints.value(name, defaultValue);
-    }
-    void WriteProfileInt(const QString& name, int value) override { ints[name] = value; }
-    QString GetProfileString(const QString& name, const QString& defaultValue) const override {
-        return texts.value(name, defaultValue);
-    }
-    void WriteProfileString(const QString& name, const QString& value) override { texts[name] = value; }
-
-    QHash<QString, int> ints;
-    QHash<QString, QString> texts;
-};
 
 class EmulatorTest : public ::testing::Test {
 protected:
@@ -58,7 +42,7 @@ protected:
 
     std::string SnapshotFolder() const { return state_.path().toStdString(); }
 
-    MemoryProfile profile_;
+    MemoryProfileStore profile_;
     QTemporaryDir state_;
     std::unique_ptr<CCalcrestEmulatorDlg> window_;
 };

@@ -123,7 +123,7 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
 
     first.OnCommand(ID_CAPTURESETTING_OUTERFRAME);
     first.OnCommand(ID_CAPTURESETTING_ZOOM3);
-    EXPECT_EQ(profile_.ints.value(QStringLiteral("FRAME")), 1) << "written at once";
+    EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("FRAME"), 0), 1) << "written at once";
     first.setGeometry(40, 50, 300, 500);
     QTest::keyClicks(first.Client(), QStringLiteral("1+2="));
     ASSERT_TRUE(WaitForLastLine("3")) << Text();
@@ -131,10 +131,10 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
 
     const auto saved = KeptState();
     EXPECT_EQ(QDir(QString::fromStdString(SnapshotFolder())).entryList(QDir::Files | QDir::Hidden).size(), 1);
-    EXPECT_EQ(profile_.ints.value(QStringLiteral("M_DISPPOS_X1")), 40);
-    EXPECT_EQ(profile_.ints.value(QStringLiteral("M_DISPPOS_Y2")), 550);
-    EXPECT_EQ(profile_.ints.value(QStringLiteral("CAPTZOOM")), 3);
-    EXPECT_EQ(profile_.ints.value(QStringLiteral("QRPOS_X2"), -1), 0) << "forgotten at every start";
+    EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("M_DISPPOS_X1"), 0), 40);
+    EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("M_DISPPOS_Y2"), 0), 550);
+    EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("CAPTZOOM"), 0), 3);
+    EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("QRPOS_X2"), -1), 0) << "forgotten at every start";
 
     CCalcrestEmulatorDlg& second = Start();
     EXPECT_EQ(second.Settings().FRAME, 1);
