@@ -137,21 +137,7 @@ QImage Strip(const std::vector<Cell>& cells, int cellCount) {
     return strip;
 }
 
-}  // namespace
-
-QImage ToolBarBitmap(int bitmapId) {
-    switch (bitmapId) {
-    case 130: return Strip({Normal, Fit, Popup, Capture, KeyLog}, 8);
-    case 133: return Strip({Capture, KeyLog}, 2);
-    case 149:
-        return Strip({Copy, SelectAll, ClearAll, [](QPainter& p) { FontStep(p, true); },
-                      [](QPainter& p) { FontStep(p, false); }},
-                     5);
-    case 153: return Strip({Normal, Fit, Capture}, 3);
-    default: return {};
-    }
-}
-
+// A calculator: dark case, green display, three rows of keys.
 QImage AppIconImage(int size) {
     QImage icon(size, size, QImage::Format_ARGB32);
     icon.fill(Qt::transparent);
@@ -159,7 +145,6 @@ QImage AppIconImage(int size) {
     p.setRenderHint(QPainter::Antialiasing);
     const double s = size / 32.0;
     p.scale(s, s);
-    // A calculator: dark case, green display, three rows of keys.
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(40, 48, 64));
     p.drawRoundedRect(QRectF(5, 1, 22, 30), 3, 3);
@@ -174,6 +159,21 @@ QImage AppIconImage(int size) {
         }
     }
     return icon;
+}
+
+}  // namespace
+
+QImage ToolBarBitmap(int bitmapId) {
+    switch (bitmapId) {
+    case 130: return Strip({Normal, Fit, Popup, Capture, KeyLog}, 8);
+    case 133: return Strip({Capture, KeyLog}, 2);
+    case 149:
+        return Strip({Copy, SelectAll, ClearAll, [](QPainter& p) { FontStep(p, true); },
+                      [](QPainter& p) { FontStep(p, false); }},
+                     5);
+    case 153: return Strip({Normal, Fit, Capture}, 3);
+    default: return {};
+    }
 }
 
 QIcon AppIcon() {

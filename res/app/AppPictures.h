@@ -13,4 +13,3 @@ QImage ToolBarBitmap(int bitmapId);
 
 // The application icon in the sizes a window manager asks for.
 QIcon AppIcon();
-QImage AppIconImage(int size);

@@ -11,7 +11,6 @@
 #include "ToolBarButton.h"
 
 class QAction;
-class QToolBar;
 class QWidget;
 
 // The toolbar of the main window and of each tool window: buttons from a
