@@ -53,7 +53,8 @@ void CCalcrestEmulatorDlg::OnMouseMove(POINT point) {
 
 void CCalcrestEmulatorDlg::OnKeyDown(int32_t virtualKey) {
     if (virtualKey == calcrest::vk::Control) CtrlDown = 1;
-    if (CtrlDown != 0 && (virtualKey == kVkC || virtualKey == calcrest::vk::Insert)) CaptureScreen();
+    if (CtrlDown != 0 && (virtualKey == kVkC || virtualKey == calcrest::vk::Insert))
+        CaptureScreen();
     KeyId key{-1, -1};
     if (calcrest::TranslatePcKey(0, virtualKey, key)) PressKeyById(key);
 }

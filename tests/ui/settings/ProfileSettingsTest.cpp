@@ -3,6 +3,7 @@
 
 #include <QMap>
 #include <QTemporaryDir>
+#include <utility>
 
 #include "FileProfileStore.h"
 #include "ProfileSettings.h"
@@ -107,10 +108,10 @@ TEST_F(ProfileSettingsTest, EachFieldIsSavedUnderItsOwnNameAndLoadedBack) {
     s.SaveAll(false);
 
     const std::pair<const char*, int> stored[] = {
-        {"POPUPDISP", 2},      {"FRAME", 3},          {"CAPTZOOM", 5},        {"QR_ZOOM", 10},
-        {"OSUPDATE", 12},      {"SIZE_MAXZOOM", 13},  {"KEYLOGFONT", 18},     {"M_DISPPOS_X1", 1},
-        {"M_DISPPOS_Y2", 4},   {"DISPPOS_X1", 61},    {"DISPPOS_Y1", 62},     {"DISPPOS_X2", 63},
-        {"QRPOS_Y1", 112},     {"QRPOS_Y2", 114},     {"KEYLOGPOS_X2", 173},  {"KEYLOGPOS_Y2", 174},
+        {"POPUPDISP", 2},    {"FRAME", 3},         {"CAPTZOOM", 5},       {"QR_ZOOM", 10},
+        {"OSUPDATE", 12},    {"SIZE_MAXZOOM", 13}, {"KEYLOGFONT", 18},    {"M_DISPPOS_X1", 1},
+        {"M_DISPPOS_Y2", 4}, {"DISPPOS_X1", 61},   {"DISPPOS_Y1", 62},    {"DISPPOS_X2", 63},
+        {"QRPOS_Y1", 112},   {"QRPOS_Y2", 114},    {"KEYLOGPOS_X2", 173}, {"KEYLOGPOS_Y2", 174},
     };
     for (const auto& [name, value] : stored) {
         EXPECT_EQ(store.ints.value(QString::fromLatin1(name), -1), value) << name;
