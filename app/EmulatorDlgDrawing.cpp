@@ -7,6 +7,7 @@
 #include "CCalcrestEmulatorDlg.h"
 #include "Calcrest_ToolBar.h"
 #include "ClientArea.h"
+#include "ColorRef.h"
 #include "Companion.h"
 #include "EmulatorNames.h"
 #include "ProfileSettings.h"
@@ -15,8 +16,6 @@ namespace {
 
 constexpr int kStripWidth = 2;
 constexpr unsigned long kMonitorSettleMs = 1000;
-
-QColor FromColorRef(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 }  // namespace
 
@@ -63,7 +62,7 @@ void CCalcrestEmulatorDlg::PaintBorderStrips(QImage* dc) {
     const int w = target->width();
     const int h = target->height();
     QPainter painter(target);
-    const QColor colour = FromColorRef(calcrest::GetBorderColor());
+    const QColor colour = kv::face::ColorFromColorRef(calcrest::GetBorderColor());
     painter.fillRect(QRect(0, h - kStripWidth, w, kStripWidth), colour);
     painter.fillRect(QRect(w - kStripWidth, TopOffset, kStripWidth, h - TopOffset), colour);
     if (dc == nullptr) client_->update();

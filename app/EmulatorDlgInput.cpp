@@ -13,12 +13,10 @@ namespace {
 
 constexpr int32_t kVkC = calcrest::vk::LetterA + ('C' - 'A');
 
-bool NoKey(const KeyId& key) { return key.id0 == -1 && key.id1 == -1; }
-
 }  // namespace
 
 void CCalcrestEmulatorDlg::PostPressedKey() {
-    if (NoKey(PressedKey)) return;
+    if (IsNoKey(PressedKey)) return;
     const KeyId key = PressedKey;
     AppendKeyLog(key.id0, key.id1);
     if (calcrest::IsResetKey(key.id0, key.id1)) {
@@ -47,7 +45,7 @@ void CCalcrestEmulatorDlg::OnLButtonDblClk(POINT point) { PressKeyAtPoint(point)
 void CCalcrestEmulatorDlg::OnLButtonUp(POINT) { ReleaseKey(); }
 
 void CCalcrestEmulatorDlg::OnMouseMove(POINT point) {
-    if (NoKey(PressedKey)) return;
+    if (IsNoKey(PressedKey)) return;
     if (!IsOnPressedKey(point)) ReleaseKey();
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "ColorRef.h"
 #include "FaceLayout.h"
 #include "ViewWindow.h"
 
@@ -12,9 +13,6 @@ namespace kv::face {
 namespace {
 
 bool SameKey(const KeyId& a, int32_t id0, int32_t id1) { return a.id0 == id0 && a.id1 == id1; }
-bool NoKey(const KeyId& key) { return key.id0 == -1 && key.id1 == -1; }
-
-QColor FromColorRef(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 void Plot(QImage& image, int x, int y, QColor colour) {
     if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) {
@@ -93,7 +91,7 @@ bool Keyboard::PressKey(const POINT* point, const KeyId* key) {
         return false;
     }
     bool same = false;
-    if (!NoKey(PressedKey)) {
+    if (!IsNoKey(PressedKey)) {
         same = SameKey(PressedKey, found.id0, found.id1);
         if (!same) ReleaseKey();
     }
@@ -104,7 +102,7 @@ bool Keyboard::PressKey(const POINT* point, const KeyId* key) {
 
 bool Keyboard::ReleaseKey() {
     if (OwnerWindow == nullptr) return false;
-    if (NoKey(PressedKey)) return true;
+    if (IsNoKey(PressedKey)) return true;
     // The release redraws the whole lower face, so a key that has left the
     // table is cleared all the same.
     KeyRecord record{PressedKey.id0, PressedKey.id1, 0, 0, 0, 0};
@@ -115,7 +113,7 @@ bool Keyboard::ReleaseKey() {
 }
 
 bool Keyboard::IsOnPressedKey(POINT point) const {
-    if (NoKey(PressedKey)) return false;
+    if (IsNoKey(PressedKey)) return false;
     KeyRecord record{};
     return FindKey(kFindByPoint, record, point, {}) &&
            SameKey(PressedKey, record.id0, record.id1);
@@ -137,7 +135,7 @@ void Keyboard::DrawKey(const KeyRecord& record, bool pressed) {
 void Keyboard::DrawKeyOutline(const RECT& k) {
     QImage* image = ClientImage();
     if (image == nullptr || image->isNull()) return;
-    const QColor c = FromColorRef(keys_.GetPressColor());
+    const QColor c = ColorFromColorRef(keys_.GetPressColor());
     const int L = k.left, T = k.top, R = k.right, B = k.bottom;
     struct Band {
         int x1, y1, x2, y2, xCount, yCount;

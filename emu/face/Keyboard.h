@@ -53,6 +53,9 @@ public:
     // part below the display area, which leaves the display as it is.
     void DrawFace(QImage* dc, bool lowerOnly);
 
+    // (-1, -1) stands for "no key".
+    static bool IsNoKey(const KeyId& key) { return key.id0 == -1 && key.id1 == -1; }
+
     KeyId PressedKey{-1, -1};
     int32_t SkinWidth = 0;
     int32_t SkinHeight = 0;

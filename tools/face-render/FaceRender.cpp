@@ -3,14 +3,13 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "ColorRef.h"
 #include "Companion.h"
 #include "KeyLayout.h"
 
 namespace facerender {
 
 namespace {
-
-QColor FromColorRef(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 // The host's pressed look: the key inverted, ringed two pixels out with the
 // corners cut by a two-pixel step.
@@ -20,7 +19,7 @@ void DrawPressed(QImage& face, const KeyRecord& r) {
         auto* line = reinterpret_cast<QRgb*>(face.scanLine(y));
         for (int x = L; x <= R; ++x) line[x] ^= 0x00FFFFFFu;
     }
-    const QRgb ring = FromColorRef(calcrest::GetPressColor()).rgb();
+    const QRgb ring = kv::face::ColorFromColorRef(calcrest::GetPressColor()).rgb();
     auto span = [&](int y, int x0, int x1) {
         if (y < 0 || y >= face.height()) return;
         auto* line = reinterpret_cast<QRgb*>(face.scanLine(y));
