@@ -138,8 +138,6 @@ private:
     void BuildMenuBar();
     // Adds the key to the key log; the key log is a window of its own.
     void AppendKeyLog(int32_t id0, int32_t id1);
-    bool ReadSimulatorRam(std::span<uint8_t, emu::CALC_RAM_SIZE> ram);
-    bool WriteSimulatorRam(std::span<const uint8_t, emu::CALC_RAM_SIZE> ram);
 
     emu::SimApi sim_;
     QString applicationName_;

@@ -52,10 +52,8 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
 
     if (!setup.snapshotFolder.empty()) {
         kv::snapshot::CalcRamAccess ram{
-            [this](std::span<uint8_t, emu::CALC_RAM_SIZE> out) { return ReadSimulatorRam(out); },
-            [this](std::span<const uint8_t, emu::CALC_RAM_SIZE> in) {
-                return WriteSimulatorRam(in);
-            }};
+            [this](std::span<uint8_t, emu::CALC_RAM_SIZE> out) { return ReadCalcRam(out.data()); },
+            [this](std::span<const uint8_t, emu::CALC_RAM_SIZE> in) { return WriteCalcRam(in.data()); }};
         snapshot_ = std::make_unique<kv::snapshot::SnapshotStore>(
             setup.snapshotFolder,
             kv::snapshot::SnapshotStore::Names{GetModelName().toStdU16String(),
@@ -143,12 +141,4 @@ void CCalcrestEmulatorDlg::closeEvent(QCloseEvent* event) {
 void CCalcrestEmulatorDlg::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     OnPaint();
-}
-
-bool CCalcrestEmulatorDlg::ReadSimulatorRam(std::span<uint8_t, emu::CALC_RAM_SIZE> ram) {
-    return sim_.ReadDataMemory(emu::CALC_RAM_ADDR, emu::CALC_RAM_SIZE, ram.data()) == 0;
-}
-
-bool CCalcrestEmulatorDlg::WriteSimulatorRam(std::span<const uint8_t, emu::CALC_RAM_SIZE> ram) {
-    return sim_.WriteDataMemory(emu::CALC_RAM_ADDR, emu::CALC_RAM_SIZE, ram.data()) == 0;
 }

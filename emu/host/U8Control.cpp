@@ -105,12 +105,12 @@ std::int32_t U8Control::CopyAnsiToWide(const char* text, char16_t* out, std::int
     return count;
 }
 
-void U8Control::WriteCalcRam(const std::uint8_t* ram) {
-    bindings_.sim.WriteDataMemory(CALC_RAM_ADDR, CALC_RAM_SIZE, ram);
+bool U8Control::WriteCalcRam(const std::uint8_t* ram) {
+    return bindings_.sim.WriteDataMemory(CALC_RAM_ADDR, CALC_RAM_SIZE, ram) == 0;
 }
 
-void U8Control::ReadCalcRam(std::uint8_t* ram) {
-    bindings_.sim.ReadDataMemory(CALC_RAM_ADDR, CALC_RAM_SIZE, ram);
+bool U8Control::ReadCalcRam(std::uint8_t* ram) {
+    return bindings_.sim.ReadDataMemory(CALC_RAM_ADDR, CALC_RAM_SIZE, ram) == 0;
 }
 
 U8Control::Vram U8Control::VramCopy() const {

@@ -130,12 +130,12 @@ TEST(U8Control, CalcRamGoesThroughDataMemoryAtD000) {
     emu::U8Control host(sim.Bindings());
     std::vector<std::uint8_t> ram(8192);
     for (std::size_t i = 0; i < ram.size(); ++i) ram[i] = static_cast<std::uint8_t>(i * 7);
-    host.WriteCalcRam(ram.data());
+    EXPECT_TRUE(host.WriteCalcRam(ram.data()));
     EXPECT_EQ(sim.Byte(0xD000 + 100), ram[100]);
     EXPECT_EQ(sim.Byte(0xEFFF), ram[8191]);
     EXPECT_EQ(sim.Byte(0xF000), 0);
     std::vector<std::uint8_t> back(8192);
-    host.ReadCalcRam(back.data());
+    EXPECT_TRUE(host.ReadCalcRam(back.data()));
     EXPECT_EQ(back, ram);
 }
 

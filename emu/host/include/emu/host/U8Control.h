@@ -52,8 +52,10 @@ public:
     /// cut to fit and always terminated when `size` > 0; returns the units
     /// the whole text needs with its terminator, limited to `size`.
     static std::int32_t CopyAnsiToWide(const char* text, char16_t* out, std::int32_t size);
-    void WriteCalcRam(const std::uint8_t* ram);  // CALC_RAM_SIZE bytes
-    void ReadCalcRam(std::uint8_t* ram);         // CALC_RAM_SIZE bytes
+    // CALC_RAM_SIZE bytes each; false when the simulator refused the access,
+    // so a failed read is never taken for the calculator's memory.
+    bool WriteCalcRam(const std::uint8_t* ram);
+    bool ReadCalcRam(std::uint8_t* ram);
 
     // --- Any thread ---
 
