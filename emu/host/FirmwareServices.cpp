@@ -37,6 +37,7 @@ private:
 void U8Control::OnSimulatorEvent(std::int32_t reason, void* user) {
     auto* self = static_cast<U8Control*>(user);
     CallbackScope scope(*self);
+    self->resetsAtRequest_ = self->resets_;
     self->BusyFlag = false;
     if (reason != kReasonService) return;
     std::uint8_t code = self->ReadByte(EMU_MBOX_COMMAND);
@@ -56,7 +57,6 @@ void U8Control::OnSimulatorEvent(std::int32_t reason, void* user) {
 // firmware: the wait ends at its next poll, leaving later keys queued for the
 // restarted firmware and no interrupt pending for it.
 void U8Control::ServeKeyWait() {
-    const std::uint32_t resetsBefore = resets_;
     RefreshVramCopy();
     if (auto text = QrText()) {
         // The handler reads the text through QrText(); a reset meanwhile
@@ -70,7 +70,7 @@ void U8Control::ServeKeyWait() {
     bool gotKey = false;
     for (int polls = 0; polls < kKeyPolls; ++polls) {
         if (stopping_) return;  // the calculator is being switched off
-        if (resets_ != resetsBefore) return;
+        if (ResetSinceRequest()) return;
         if (PopKey(id0, id1)) {
             gotKey = true;
             break;
@@ -155,9 +155,8 @@ void U8Control::ServeTimerWait() {
     unsigned count = high * 256u + low;
     double product = count * 0.125;  // one count is 0.125 ms
     auto milliseconds = product > 0 ? static_cast<std::uint32_t>(product) : 1u;
-    const std::uint32_t resetsBefore = resets_;
     bindings_.clock->Pause(PauseKind::TimerWait, milliseconds);
-    if (resets_ != resetsBefore) return;  // the firmware that waited is gone
+    if (ResetSinceRequest()) return;  // the firmware that waited is gone
     RaiseInterrupt(TM0INT_BIT);
     WriteByte(EMU_MBOX_KEY0, 0);
     WriteByte(EMU_MBOX_KEY1, 0);

@@ -153,7 +153,10 @@ void U8Control::Send(platform::UINT message, platform::WPARAM wParam, platform::
     platform::SendMessageW(mainWindow_, message, wParam, lParam);
 }
 
+// Every service ends here; one that a reset overtook (the reset key pressed
+// on the window while it waited for the window) answers nobody.
 void U8Control::RaiseInterrupt(std::uint32_t bit) {
+    if (ResetSinceRequest()) return;
     bindings_.sim.WriteBitDataMemory(INT_REQUEST_REG0, bit, 1);
 }
 

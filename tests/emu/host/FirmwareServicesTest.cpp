@@ -138,6 +138,18 @@ TEST_F(Services, AResetDuringAWaitEndsItWithoutAnswer) {
     EXPECT_EQ(sim.Count(kRaiseTm0), 0);
 }
 
+TEST_F(Services, AServiceOvertakenByAResetRaisesNoInterrupt) {
+    // The reset key pressed while a busy poll waits for its display update.
+    sim.onMessage = [&](const platform::Message& m) {
+        if (m.id == platform::WM_EMU_LCD_UPDATE) host.ResetAll();
+    };
+    sim.Request(emu::EMU_SVC_BUSY_POLL);
+    EXPECT_EQ(sim.Count(kRaiseTm0), 0);
+    sim.onMessage = nullptr;
+    sim.Request(emu::EMU_SVC_BUSY_POLL);  // the next request is answered again
+    EXPECT_EQ(sim.Count(kRaiseTm0), 1);
+}
+
 TEST_F(Services, KeyWaitTakingTheResetKeyResetsWithoutInterrupt) {
     SetText(5, 'a');
     sim.Request(emu::EMU_SVC_QR_TEXT_SMALL);

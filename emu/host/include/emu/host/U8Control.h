@@ -102,6 +102,8 @@ private:
     // Counts resets, so a service that a reset overtook knows that the
     // firmware which asked for it is gone and must not be answered.
     std::atomic<std::uint32_t> resets_{0};
+    std::uint32_t resetsAtRequest_ = 0;  // resets_ when the current callback began
+    bool ResetSinceRequest() const { return resets_ != resetsAtRequest_; }
 
     // Callbacks in progress, so the host outlives every one of them.
     std::mutex callbackLock_;
