@@ -8,8 +8,8 @@ uint64_t Core::run(uint64_t budget) {
     const Handler* const table = dispatchTable();
     const Bus& b = bus;
     const uint8_t* const code = b.code;  // fixed while the core runs
-    uint64_t left = budget;
-    while (left != 0) {
+    uint64_t done = 0;
+    while (done < budget) {
         if (b.attention) [[unlikely]] {
             if (!serveAttention()) break;
         }
@@ -17,9 +17,9 @@ uint64_t Core::run(uint64_t budget) {
         std::memcpy(&w, code + ((static_cast<uint32_t>(s.csr & 0xF) << 16) | s.pc), 2);
         s.pc = static_cast<uint16_t>(s.pc + 2);
         table[w](*this, w);
-        --left;
+        ++done;
     }
-    return budget - left;
+    return done;
 }
 
 // Kept out of the loop above so that the loop stays small.
