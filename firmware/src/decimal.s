@@ -421,3 +421,118 @@ fd_shift:
         BLT     fd_digit
         BL      w_finish
         POP     PC
+
+; f_add2, f_mul2: as f_add and f_mul, and FLO := what the rounding of FA left
+; out, so that FA + FLO is the exact result (up to FLO's own rounding, some
+; 15 digits further down).
+f_add2:
+        PUSH    LR
+        L       R0, FA+N_DIG
+        BEQ     fa2_exact               ; 0 + FB is FB
+        BL      w_clear
+        BL      f_add
+        PUSH    R0
+        BL      w_low
+        CMP     R0, #0
+        BNE     fa2_out
+        ; W untouched: FB was 0 or lay wholly below FA's digits (then it is
+        ; the low part), or the sum was FA - FA.
+        L       R0, FA+N_DIG
+        BEQ     fa2_out
+        LDW     R0, R1, FB
+        LDW     R2, R3, FLO
+        BL      num_copy
+fa2_out:
+        POP     R0
+        POP     PC
+fa2_exact:
+        LDW     R0, R1, FLO
+        BL      num_zero
+        BL      f_add
+        POP     PC
+
+f_mul2:
+        PUSH    LR
+        BL      w_clear                 ; a factor 0 leaves W alone
+        BL      f_mul
+        PUSH    R0
+        BL      w_low
+        POP     R0
+        POP     PC
+
+; w_low: FLO := W's exact value minus FA, which w_finish rounded from it.
+; R0 = 0 (and FLO = 0) when W is empty. Changes W, WEXP and WSIGN.
+w_low:
+        PUSH    LR
+        MOV     ER4, #0
+wl_scan:
+        L       R2, W[ER4]
+        BNE     wl_found
+        ADD     ER4, #1
+        CMP     R4, #17
+        BLT     wl_scan
+        LDW     R0, R1, FLO
+        BL      num_zero
+        MOV     R0, #0
+        POP     PC
+wl_found:
+        ; The digits after FA's last, W[p+15..], move to W[0..].
+        L       ER0, WEXP
+        SUB     R0, R4
+        SUBC    R1, R5
+        ADD     ER0, #-15
+        ST      ER0, WEXP
+        ADD     ER4, #15
+        MOV     ER6, #0
+wl_move:
+        MOV     R2, #0
+        CMP     R4, #32
+        BGE     wl_put
+        L       R2, W[ER4]
+wl_put:
+        ST      R2, W[ER6]
+        ADD     ER4, #1
+        ADD     ER6, #1
+        CMP     R6, #32
+        BLT     wl_move
+        ; Rounded up (first dropped digit 5 or more): the low part is
+        ; -(one unit of FA's last digit - those digits).
+        L       R2, W
+        CMP     R2, #5
+        BLT     wl_make
+        MOV     ER6, #31
+        MOV     R8, #0                  ; borrow
+wl_neg:
+        MOV     R2, #0
+        L       R3, W[ER6]
+        SUB     R2, R3
+        SUB     R2, R8
+        MOV     R8, #0
+        CMP     R2, #80H
+        BLT     wl_neg_put
+        ADD     R2, #10
+        MOV     R8, #1
+wl_neg_put:
+        ST      R2, W[ER6]
+        ADD     ER6, #-1
+        BPS     wl_neg
+        L       R2, WSIGN
+        XOR     R2, #1
+        ST      R2, WSIGN
+wl_make:
+        ; FA waits in FLO while w_finish makes the low part in FA; then swap.
+        LDW     R0, R1, FA
+        LDW     R2, R3, FLO
+        BL      num_copy
+        BL      w_finish
+        MOV     ER4, #0
+wl_swap:
+        L       R0, FA[ER4]
+        L       R1, FLO[ER4]
+        ST      R1, FA[ER4]
+        ST      R0, FLO[ER4]
+        ADD     ER4, #1
+        CMP     R4, #NUMSZ
+        BLT     wl_swap
+        MOV     R0, #1
+        POP     PC

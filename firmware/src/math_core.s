@@ -8,6 +8,16 @@ m_lda:
 m_ldb:
         LDW     R2, R3, FB
         B       num_copy
+; num_zero: the number at ER0 := 0.
+num_zero:
+        MOV     R2, #0
+        MOV     R3, #NUMSZ
+nz_loop:
+        ST      R2, [ER0]
+        ADD     ER0, #1
+        ADD     R3, #-1
+        BNE     nz_loop
+        RT
 ; m_sta: the number at ER0 := FA.
 m_sta:
         MOV     ER2, ER0
@@ -37,6 +47,18 @@ m_div:
 m_checked:
         BL      math_check
         POP     PC
+; m_add2, m_mul2: as m_add and m_mul, and FLO := the part the rounding left
+; out (see f_add2).
+m_add2:
+        PUSH    LR
+        BL      m_ldb
+        BL      f_add2
+        BAL     m_checked
+m_mul2:
+        PUSH    LR
+        BL      m_ldb
+        BL      f_mul2
+        BAL     m_checked
 ; m_rsub, m_rdiv: FA := [ER0] - FA, [ER0] / FA.
 m_rsub:
         PUSH    LR
