@@ -1,26 +1,12 @@
 ; Logarithms and exponentials. ln and log share ln_parts; e^x and 10^x
-; share exp_small. Numbers used: T_Z, T_Z2, T_S, T_P (and M_E, M_K, M_N,
-; M_TNEG).
+; share exp_small; x^y uses ln_wide and exp_wide. Numbers used: T_Z, T_Z2,
+; T_S, T_P, T_XLO (and M_E, M_K, M_N, M_TNEG); ln_wide more, see there.
 
 ; ln_parts: FA > 0. Leaves FA = ln(m) where FA = m x 10^M_E and
 ; sqrt(0.1) <= m < sqrt(10) (so m is 1 for powers of ten).
 ln_parts:
         PUSH    LR
-        L       ER0, FA+N_EXP
-        ST      ER0, M_E
-        MOV     ER0, #0
-        ST      ER0, FA+N_EXP
-        FST     T_Z                     ; m in [1, 10)
-        LDW     R0, R1, c_sqrt10
-        BL      m_cmp
-        CMP     R0, #0FFH
-        BEQ     lp_m
-        MOV     ER0, #-1                ; m / 10
-        ST      ER0, FA+N_EXP
-        L       ER0, M_E
-        ADD     ER0, #1
-        ST      ER0, M_E
-lp_m:
+        BL      ln_mantissa
         ; m := m / 2^k with m in [sqrt(1/2), sqrt(2)]; ln m = ln(that) + k ln 2.
         MOV     ER0, #0
         ST      ER0, M_K
@@ -84,6 +70,166 @@ lp_sum:
         BL      m_mul
         FADD    T_S
         POP     PC
+
+; ln_mantissa: FA > 0. FA := m, M_E := E, where FA = m x 10^E and
+; sqrt(0.1) <= m < sqrt(10).
+ln_mantissa:
+        PUSH    LR
+        L       ER0, FA+N_EXP
+        ST      ER0, M_E
+        MOV     ER0, #0
+        ST      ER0, FA+N_EXP           ; m in [1, 10)
+        LDW     R0, R1, c_sqrt10
+        BL      m_cmp
+        CMP     R0, #0FFH
+        BEQ     lm_done
+        MOV     ER0, #-1                ; m / 10
+        ST      ER0, FA+N_EXP
+        L       ER0, M_E
+        ADD     ER0, #1
+        ST      ER0, M_E
+lm_done:
+        POP     PC
+
+; ln_wide: FA > 0. T_LH + T_LL := ln FA, good to some 17 digits more than
+; T_LH holds, since x^y multiplies it by y (up to the range's 230) and needs
+; its digits beyond the 15th. With FA = m x 10^E (see ln_mantissa), c = 2^k
+; the power of two from 1/4 to 4 nearest m, and z = (m - c) / (m + c) in two
+; parts (z = T_Z + T_Q1):
+;   ln FA = E ln 10 + k ln 2 + 2 (z + z^3/3 + z^5/5 + ...),
+; ln 10 and ln 2 in two parts so that E and k times the first are exact, and
+; the sum of the large terms kept in two parts. Near FA = 1 both E and k are
+; 0, so nothing cancels.
+; Numbers used: T_Z, T_Z2, T_S, T_P, T_N, T_D, T_DL, T_Q1, T_LH, T_LL.
+ln_wide:
+        PUSH    LR
+        BL      ln_mantissa
+        FST     T_Z                     ; m
+        MOV     R0, #0                  ; c := c_ln_bases[M_N]
+        ST      R0, M_N
+lw_pick:
+        L       R0, M_N
+        CMP     R0, #4
+        BGE     lw_picked
+        LDW     R2, R3, c_ln_cuts
+        BL      ln_entry
+        BL      m_cmp
+        CMP     R0, #0FFH
+        BEQ     lw_picked
+        L       R0, M_N
+        ADD     R0, #1
+        ST      R0, M_N
+        BAL     lw_pick
+lw_picked:
+        L       R0, M_N
+        MOV     R1, #0
+        ADD     ER0, #-2
+        ST      ER0, M_K                ; k
+        FLD     T_Z
+        LDW     R2, R3, c_ln_bases
+        BL      ln_entry
+        BL      m_sub                   ; m - c, exact
+        FST     T_N
+        FLD     T_Z
+        LDW     R2, R3, c_ln_bases
+        BL      ln_entry
+        BL      m_add2                  ; m + c: at most a digit rounded away
+        FST     T_D
+        LDW     R0, R1, FLO
+        LDW     R2, R3, T_DL
+        BL      num_copy
+        ; z = q + q', q = N / D and q' = (N - q D) / D with q D exact.
+        FLD     T_N
+        FDIV    T_D
+        FST     T_Z                     ; q
+        FMUL2   T_D
+        FRSUB   T_N                     ; N - q D, exact: they nearly agree
+        FSUB    FLO
+        FST     T_Q1
+        FLD     T_Z
+        FMUL    T_DL
+        FRSUB   T_Q1
+        FDIV    T_D
+        FST     T_Q1                    ; q'
+        ; T_S := q^3/3 + q^5/5 + ... until a term is below q's 17th digit.
+        LDW     R0, R1, T_S
+        BL      num_zero
+        FLD     T_Z
+        FST     T_P
+        FMUL    T_Z
+        FST     T_Z2
+        MOV     R0, #1
+        ST      R0, M_N
+lw_term:
+        FLD     T_P
+        FMUL    T_Z2
+        FST     T_P
+        L       R0, M_N
+        ADD     R0, #2
+        ST      R0, M_N
+        MOV     R1, #0
+        BL      m_divi
+        LDW     R0, R1, T_Z
+        BL      negligible
+        BNE     lw_sum
+        FADD    T_S
+        FST     T_S
+        BAL     lw_term
+lw_sum:
+        ; T_S gathers the small parts, T_LH the large ones.
+        FLD     T_S
+        FADD    T_Q1
+        FMULI   2
+        FST     T_S                     ; 2 (q' + q^3/3 + ...)
+        FLD     T_Z
+        FADD2   T_Z
+        FST     T_P                     ; 2 q = T_P + FLO
+        BL      lw_gather
+        L       ER0, M_E
+        BL      fa_from_s16
+        FMUL    c_ln10_hi
+        FST     T_LH
+        L       ER0, M_K
+        BL      fa_from_s16
+        FMUL    c_ln2_hi
+        FADD2   T_LH
+        FST     T_LH
+        BL      lw_gather
+        FLD     T_LH
+        FADD2   T_P
+        FST     T_LH
+        BL      lw_gather
+        L       ER0, M_E
+        BL      fa_from_s16
+        FMUL    c_ln10_lo
+        FADD    T_S
+        FST     T_S
+        L       ER0, M_K
+        BL      fa_from_s16
+        FMUL    c_ln2_lo
+        FADD    T_S
+        FADD2   T_LH
+        FST     T_LH
+        LDW     R0, R1, FLO
+        LDW     R2, R3, T_LL
+        BL      num_copy
+        POP     PC
+
+; lw_gather: T_S := T_S + FLO.
+lw_gather:
+        PUSH    LR
+        FLD     FLO
+        FADD    T_S
+        FST     T_S
+        POP     PC
+
+; ln_entry: ER0 := the M_N-th number of the table at ER2.
+ln_entry:
+        L       R0, M_N
+        MOV     R4, #NUMSZ
+        MUL     ER0, R4
+        ADD     ER0, ER2
+        RT
 
 ; negligible: R0 = 1 (Z clear) when FA no longer changes the number at ER0.
 negligible:
@@ -217,9 +363,18 @@ er_in:
         MOV     R0, #0
         POP     PC
 
-; fn_exp: FA := e^FA = 10^k x e^r, k the nearest integer to FA / ln 10 and
-; r = FA - k ln 10 (ln 10 in two parts, so that k x the first is exact).
+; fn_exp: FA := e^FA.
 fn_exp:
+        PUSH    LR
+        LDW     R0, R1, T_XLO
+        BL      num_zero
+        BL      exp_wide
+        POP     PC
+
+; exp_wide: FA := e^(FA + T_XLO) = 10^k x e^r, T_XLO a low part below FA's
+; digits, k the nearest integer to FA / ln 10 and r = FA - k ln 10 + T_XLO
+; (ln 10 in two parts, so that k x the first is exact).
+exp_wide:
         PUSH    LR
         LDW     R0, R1, c_exp_limit
         BL      exp_range
@@ -248,7 +403,8 @@ fe_k:
         FLD     T_Z2
         LDW     R0, R1, c_ln10_lo
         BL      m_mul
-        FRSUB   T_Z                     ; - k ln10_lo
+        FRSUB   T_XLO                   ; the small parts first:
+        FADD    T_Z                     ; - k ln10_lo + T_XLO
         BL      exp_small
         BL      exp_scale
 fe_out:

@@ -1,6 +1,7 @@
 ; Powers, roots, reciprocal, factorial and absolute value.
-; Numbers used: T_X, T_Y (powers), T_R, T_G (roots), T_B, T_I (integer
-; powers); they call the logarithms and exponentials, which use others.
+; Numbers used: T_X, T_Y, T_YI (powers), T_R, T_G (roots), T_B, T_I
+; (integer powers); they call the logarithms and exponentials, which use
+; others (T_N among them).
 
 ; fn_sqr, fn_cube, fn_inv, fn_abs: x^2, x^3, 1/x, |x|.
 fn_sqr:
@@ -55,9 +56,16 @@ ip_done:
         POP     PC
 
 ; fn_pow: FA := FA^FB. Integer exponents up to 64 by squaring (exact where
-; the result fits), others as e^(y ln|x|); a negative base needs an
-; integer exponent.
+; the result fits), others as e^(y ln|x|) with ln|x| and y ln|x| each in two
+; parts (see ln_wide), so that a large y ln|x| keeps its last digits; a
+; negative base needs an integer exponent.
 fn_pow:
+        MOV     R0, #0
+        ST      R0, M_XR
+; pow_of: as fn_pow; with M_XR = 1, FB is 1 / T_YI and the general way
+; takes ln|x| / T_YI instead of FB ln|x|, so a root keeps all the digits of
+; its index.
+pow_of:
         PUSH    LR
         FST     T_X
         LDW     R0, R1, FB
@@ -105,6 +113,13 @@ pw_general:
         L       R0, FA+N_SIGN
         BNE     pw_bad
         B       fa_zero_pop
+pw_beyond:
+        ; t beyond the range: x^y far below it is 0, far above it too large.
+        L       R0, FA+N_SIGN
+        BEQ     pw_bad
+        B       fa_zero_pop
+pw_bad:
+        B       math_error
 pw_nonzero:
         MOV     R0, #0
         ST      R0, M_RNEG
@@ -120,25 +135,47 @@ pw_nonzero:
 pw_log:
         BL      fn_abs
         BL      ln_check
-        BL      fn_ln
+        BL      ln_wide                 ; ln|x| = T_LH + T_LL
+        L       R0, M_XR
+        BNE     pw_root
+        ; t = y ln|x| = T_N + T_XLO
+        FLD     T_LH
         LDW     R0, R1, T_Y
         BL      m_ldb
-        BL      f_mul
+        BL      f_mul2
         CMP     R0, #0
-        BEQ     pw_exp
-        ; y ln|x| beyond the range: x^y far below it is 0, far above it too large.
-        L       R0, FA+N_SIGN
-        BEQ     pw_bad
-        B       fa_zero_pop
+        BNE     pw_beyond
+        FST     T_N
+        LDW     R0, R1, FLO
+        LDW     R2, R3, T_XLO
+        BL      num_copy
+        FLD     T_LL
+        FMUL    T_Y
+        FADD    T_XLO
+        BAL     pw_exp
+pw_root:
+        ; t = ln|x| / index = T_N + T_XLO
+        FLD     T_LH
+        LDW     R0, R1, T_YI
+        BL      m_ldb
+        BL      f_div
+        CMP     R0, #0
+        BNE     pw_beyond
+        FST     T_N
+        FMUL2   T_YI
+        FRSUB   T_LH                    ; exact: they nearly agree
+        FSUB    FLO
+        FADD    T_LL
+        FDIV    T_YI
 pw_exp:
-        BL      fn_exp
+        FST     T_XLO
+        FLD     T_N
+        BL      exp_wide
         L       R0, M_RNEG
         BEQ     pw_done
         BL      f_neg
 pw_done:
         POP     PC
-pw_bad:
-        B       math_error
 
 fa_zero_pop:
         BL      fa_zero
@@ -189,13 +226,16 @@ xr_signed:
         LDW     R0, R1, FB
         LDW     R2, R3, T_X
         BL      num_copy
+        FST     T_YI                    ; y
         LDW     R0, R1, c_one
         BL      m_rdiv                  ; 1 / y
         LDW     R0, R1, FA
         LDW     R2, R3, FB
         BL      num_copy
         FLD     T_X
-        BL      fn_pow
+        MOV     R0, #1
+        ST      R0, M_XR
+        BL      pow_of
         POP     R0
         CMP     R0, #0
         BEQ     xr_done

@@ -57,6 +57,23 @@ INSTANTIATE_TEST_SUITE_P(PowersAndRoots, Function, ::testing::Values(
     Case{"0 SHIFT POW 8 EQ", "", "Math ERROR"},
     Case{"LPAR 9 EXP 9 9 RPAR SHIFT POW NEG 2 EQ", "", "Math ERROR"}));  // an even index of a negative x
 
+// x^y and roots through e^(y ln x) where y ln x is large (up to 230): its
+// last digits decide the result's 12th. The shown digits of results near a
+// rounding edge, and x^y minus its value rounded to 15 digits (0 when the
+// result is correctly rounded; the line shows only its last 32 characters).
+INSTANTIATE_TEST_SUITE_P(PowersKeepTheirLastDigits, Function, ::testing::Values(
+    Case{"1 0 POW NEG 9 9 EQ", "10^(⁻99", "1×10^-99"},  // not a hair below the range
+    Case{"7 POW 1 0 5 DOT 2 7 4 2 6 0 1 3 9 0 9 4 EQ", "7^(105.274260139094", "9.269811597×10^88"},
+    Case{"7 POW NEG 1 0 7 DOT 7 2 2 8 0 5 6 7 6 3 6 1 EQ", "7^(⁻107.722805676361", "9.197463184×10^-92"},
+    Case{"3 POW NEG 1 9 3 DOT 4 0 1 3 6 9 4 6 2 0 5 EQ", "3^(⁻193.40136946205", "5.29780462×10^-93"},
+    Case{"0 DOT 7 3 7 8 SHIFT POW 9 DOT 3 EXP NEG 5 4 EQ", "0.7378ˣ√(9.3ᴇ⁻54", "1.32463646×10^-72"},
+    Case{"1 0 POW 7 0 RPAR SUB 1 EXP 7 0 EQ", "10^(70)-1ᴇ70", "0"},
+    Case{"2 POW 3 3 0 DOT 5 RPAR SUB 3 DOT 0 9 3 2 3 9 6 3 9 2 9 8 5 2 EXP 9 9 EQ",
+         "2^(330.5)-3.09323963929852ᴇ99", "0"},
+    // A root keeps every digit of its index: not x^(1/0.7 rounded).
+    Case{"0 DOT 7 SHIFT POW 1 EXP NEG 6 0 RPAR SUB 1 DOT 9 3 0 6 9 7 7 2 8 8 8 3 2 5 EXP NEG 8 6 EQ",
+         "7ˣ√(1ᴇ⁻60)-1.93069772888325ᴇ⁻86", "0"}));
+
 INSTANTIATE_TEST_SUITE_P(LogarithmsAndExponentials, Function, ::testing::Values(
     Case{"LN 2 EQ", "ln(2", "0.6931471806"},
     Case{"LN 1 EXP NEG 5 0 EQ", "ln(1ᴇ⁻50", "-115.1292546"},
