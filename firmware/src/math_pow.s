@@ -1,6 +1,6 @@
 ; Powers, roots, reciprocal, factorial and absolute value.
-; Numbers used: T_X, T_Y, T_YI (powers), T_R, T_G (roots), T_B, T_I
-; (integer powers); they call the logarithms and exponentials, which use
+; Numbers used: T_X, T_Y, T_YI (powers), T_R, T_G (roots), T_B, T_BL, T_I,
+; T_IL (integer powers); they call the logarithms and exponentials, which use
 ; others (T_N among them).
 
 ; fn_sqr, fn_cube, fn_inv, fn_abs: x^2, x^3, 1/x, |x|.
@@ -25,11 +25,17 @@ fn_abs:
         ST      R0, FA+N_SIGN
         RT
 
-; ipow: FA := FA^ER0 (ER0 >= 0) by squaring; 0^0 is 1 here.
+; ipow: FA := FA^ER0 (ER0 >= 0) by squaring; 0^0 is 1 here. The power and
+; the square are each kept in two parts (T_I + T_IL, T_B + T_BL), so that the
+; roundings of up to a dozen products do not add up.
 ipow:
         PUSH    LR
         ST      ER0, M_IP
         FST     T_B
+        LDW     R0, R1, T_BL
+        BL      num_zero
+        LDW     R0, R1, T_IL
+        BL      num_zero
         FLDI    1
         FST     T_I
 ip_loop:
@@ -37,9 +43,19 @@ ip_loop:
         BEQ     ip_done
         TB      R0.0
         BEQ     ip_square
-        FLD     T_I
+        FLD     T_IL                    ; I := I B
         FMUL    T_B
+        FST     T_IL
+        FLD     T_I
+        FMUL    T_BL
+        FADD    T_IL
+        FST     T_IL
+        FLD     T_I
+        FMUL2   T_B
         FST     T_I
+        FLD     FLO
+        FADD    T_IL
+        FST     T_IL
 ip_square:
         L       ER0, M_IP
         SRLC    R0, #1
@@ -47,12 +63,20 @@ ip_square:
         ST      ER0, M_IP
         L       ER0, M_IP               ; shifts leave Z alone: the load sets it
         BEQ     ip_done                 ; no bits left: no square that could overflow
+        FLD     T_B                     ; B := B^2
+        FMUL    T_BL
+        FMULI   2
+        FST     T_BL
         FLD     T_B
-        FMUL    T_B
+        FMUL2   T_B
         FST     T_B
+        FLD     FLO
+        FADD    T_BL
+        FST     T_BL
         BAL     ip_loop
 ip_done:
         FLD     T_I
+        FADD    T_IL
         POP     PC
 
 ; fn_pow: FA := FA^FB. Integer exponents up to 64 by squaring (exact where
@@ -96,9 +120,25 @@ pow_of:
 pw_int:
         CMP     R0, #0
         BEQ     pw_int_go
+        ; x^-n = (1/x)^n, and 1/x = q (1 + r) with q rounded and r = 1 - q x,
+        ; so x^-n = q^n (1 + n r): r's n-fold weight is not left out.
         PUSH    ER2
-        BL      fn_inv                  ; x^-n = (1/x)^n
-        POP     ER2
+        BL      fn_inv
+        FST     T_N                     ; q
+        FMUL2   T_X
+        FRSUB   c_one                   ; exact: q x is near 1
+        FSUB    FLO
+        POP     ER0
+        PUSH    ER0
+        BL      m_muli
+        FST     T_D                     ; n r
+        FLD     T_N
+        POP     ER0
+        BL      ipow
+        FST     T_N
+        FMUL    T_D
+        FADD    T_N
+        POP     PC
 pw_int_go:
         MOV     ER0, ER2
         BL      ipow

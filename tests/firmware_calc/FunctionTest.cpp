@@ -72,7 +72,10 @@ INSTANTIATE_TEST_SUITE_P(PowersKeepTheirLastDigits, Function, ::testing::Values(
          "2^(330.5)-3.09323963929852ᴇ99", "0"},
     // A root keeps every digit of its index: not x^(1/0.7 rounded).
     Case{"0 DOT 7 SHIFT POW 1 EXP NEG 6 0 RPAR SUB 1 DOT 9 3 0 6 9 7 7 2 8 8 8 3 2 5 EXP NEG 8 6 EQ",
-         "7ˣ√(1ᴇ⁻60)-1.93069772888325ᴇ⁻86", "0"}));
+         "7ˣ√(1ᴇ⁻60)-1.93069772888325ᴇ⁻86", "0"},
+    // A negative integer exponent: 1/x's rounding is not raised to the 61st power.
+    Case{"0 DOT 9 9 9 9 9 9 9 4 POW NEG 6 1 RPAR SUB 1 DOT 0 0 0 0 0 3 6 6 0 0 0 6 8 1 EQ",
+         "99999994^(⁻61)-1.00000366000681", "0"}));
 
 INSTANTIATE_TEST_SUITE_P(LogarithmsAndExponentials, Function, ::testing::Values(
     Case{"LN 2 EQ", "ln(2", "0.6931471806"},
