@@ -4,7 +4,7 @@
 // copy of the program run, loads the companion library and runs the main
 // window until it closes.
 class CCalcrestEmulatorApp {
-public:
+  public:
     // The program's exit code: 0 also when another copy runs (it has been
     // brought to the front); 1 when the single-instance lock cannot be made
     // or the companion library cannot be loaded (an error box has said why).

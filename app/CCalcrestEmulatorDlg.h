@@ -44,7 +44,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
                                    public kv::display::ViewWindow,
                                    public platform::MessageReceiver,
                                    public CommandTarget {
-public:
+  public:
     // Loads the settings, starts the simulator with the firmware, restores
     // the RAM snapshot, resets the calculator and lays out the window. The
     // companion library must be loaded. Show the window afterwards.
@@ -123,14 +123,14 @@ public:
     // Display updates handled so far.
     int LcdUpdateCount = 0;
 
-protected:
+  protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
-private:
+  private:
     void OnCreate();
     void OnInitDialog();
     void PlaceWindow();

@@ -23,11 +23,12 @@ ClientArea::ClientArea(CCalcrestEmulatorDlg& owner) : QWidget(&owner), owner_(ow
 
 bool ClientArea::event(QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-        owner_.HandleKeyEvent(static_cast<QKeyEvent*>(event));
-        return true;
-    default: return QWidget::event(event);
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            owner_.HandleKeyEvent(static_cast<QKeyEvent*>(event));
+            return true;
+        default:
+            return QWidget::event(event);
     }
 }
 

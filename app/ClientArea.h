@@ -8,10 +8,10 @@ class CCalcrestEmulatorDlg;
 // key events to the main window. It holds the keyboard focus, so every key
 // reaches the calculator, Tab, Enter and Esc included.
 class ClientArea final : public QWidget {
-public:
+  public:
     explicit ClientArea(CCalcrestEmulatorDlg& owner);
 
-protected:
+  protected:
     bool event(QEvent* event) override;
     bool focusNextPrevChild(bool) override { return false; }
     void paintEvent(QPaintEvent* event) override;
@@ -21,6 +21,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
 
-private:
+  private:
     CCalcrestEmulatorDlg& owner_;
 };

@@ -58,14 +58,16 @@ const std::vector<MenuItem>& MenuBarItems() {
 
 bool HasCheckMark(int id) {
     switch (id) {
-    case ID_WINDOW_POPUPDISPLAY:
-    case ID_CAPTURESETTING_OUTERFRAME:
-    case ID_TOOLS_KEYLOG:
-    case ID_HELP_AUTONOTIFICATION:
-    case ID_CAPTURESETTING_ZOOM1:
-    case ID_CAPTURESETTING_ZOOM2:
-    case ID_CAPTURESETTING_ZOOM3: return true;
-    default: return false;
+        case ID_WINDOW_POPUPDISPLAY:
+        case ID_CAPTURESETTING_OUTERFRAME:
+        case ID_TOOLS_KEYLOG:
+        case ID_HELP_AUTONOTIFICATION:
+        case ID_CAPTURESETTING_ZOOM1:
+        case ID_CAPTURESETTING_ZOOM2:
+        case ID_CAPTURESETTING_ZOOM3:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -73,29 +75,44 @@ bool HasCheckMark(int id) {
 
 bool CCalcrestEmulatorDlg::HandlesCommand(int commandId) const {
     switch (commandId) {
-    case ID_TOOLS_CAPTURESCREEN:
-    case ID_TOOLBAR_CAPTURE:
-    case ID_CAPTURESETTING_OUTERFRAME:
-    case ID_TOOLBAR_CAPTUREFRAME:
-    case ID_CAPTURESETTING_ZOOM1:
-    case ID_CAPTURESETTING_ZOOM2:
-    case ID_CAPTURESETTING_ZOOM3:
-    case ID_WINDOW_EXIT: return true;
-    default: return false;
+        case ID_TOOLS_CAPTURESCREEN:
+        case ID_TOOLBAR_CAPTURE:
+        case ID_CAPTURESETTING_OUTERFRAME:
+        case ID_TOOLBAR_CAPTUREFRAME:
+        case ID_CAPTURESETTING_ZOOM1:
+        case ID_CAPTURESETTING_ZOOM2:
+        case ID_CAPTURESETTING_ZOOM3:
+        case ID_WINDOW_EXIT:
+            return true;
+        default:
+            return false;
     }
 }
 
 void CCalcrestEmulatorDlg::OnCommand(int commandId) {
     switch (commandId) {
-    case ID_TOOLS_CAPTURESCREEN:
-    case ID_TOOLBAR_CAPTURE: CaptureScreen(); break;
-    case ID_CAPTURESETTING_OUTERFRAME:
-    case ID_TOOLBAR_CAPTUREFRAME: OnCaptureSettingOuterFrame(); break;
-    case ID_CAPTURESETTING_ZOOM1: OnCaptureSettingZoom(1); break;
-    case ID_CAPTURESETTING_ZOOM2: OnCaptureSettingZoom(2); break;
-    case ID_CAPTURESETTING_ZOOM3: OnCaptureSettingZoom(3); break;
-    case ID_WINDOW_EXIT: OnWindowExit(); break;
-    default: break;
+        case ID_TOOLS_CAPTURESCREEN:
+        case ID_TOOLBAR_CAPTURE:
+            CaptureScreen();
+            break;
+        case ID_CAPTURESETTING_OUTERFRAME:
+        case ID_TOOLBAR_CAPTUREFRAME:
+            OnCaptureSettingOuterFrame();
+            break;
+        case ID_CAPTURESETTING_ZOOM1:
+            OnCaptureSettingZoom(1);
+            break;
+        case ID_CAPTURESETTING_ZOOM2:
+            OnCaptureSettingZoom(2);
+            break;
+        case ID_CAPTURESETTING_ZOOM3:
+            OnCaptureSettingZoom(3);
+            break;
+        case ID_WINDOW_EXIT:
+            OnWindowExit();
+            break;
+        default:
+            break;
     }
 }
 
@@ -126,10 +143,12 @@ void AddItems(QMenu* menu, const std::vector<MenuItem>& items, CCalcrestEmulator
             action->setData(item.id);
             action->setCheckable(HasCheckMark(item.id));
             const int id = item.id;
-            QObject::connect(action, &QAction::triggered, menu, [&window, id] { window.OnCommand(id); });
+            QObject::connect(action, &QAction::triggered, menu,
+                             [&window, id] { window.OnCommand(id); });
         }
     }
-    QObject::connect(menu, &QMenu::aboutToShow, menu, [&window, menu] { window.OnInitMenuPopup(menu); });
+    QObject::connect(menu, &QMenu::aboutToShow, menu,
+                     [&window, menu] { window.OnInitMenuPopup(menu); });
 }
 
 }  // namespace
@@ -149,11 +168,20 @@ void CCalcrestEmulatorDlg::BuildMenuBar() {
 void CCalcrestEmulatorDlg::OnInitMenuPopup(QMenu* menu) {
     for (QAction* action : menu->actions()) {
         switch (action->data().toInt()) {
-        case ID_CAPTURESETTING_OUTERFRAME: action->setChecked(settings_->FRAME != 0); break;
-        case ID_CAPTURESETTING_ZOOM1: action->setChecked(settings_->CAPTZOOM == 1); break;
-        case ID_CAPTURESETTING_ZOOM2: action->setChecked(settings_->CAPTZOOM == 2); break;
-        case ID_CAPTURESETTING_ZOOM3: action->setChecked(settings_->CAPTZOOM == 3); break;
-        default: break;  // items without a rule keep their state
+            case ID_CAPTURESETTING_OUTERFRAME:
+                action->setChecked(settings_->FRAME != 0);
+                break;
+            case ID_CAPTURESETTING_ZOOM1:
+                action->setChecked(settings_->CAPTZOOM == 1);
+                break;
+            case ID_CAPTURESETTING_ZOOM2:
+                action->setChecked(settings_->CAPTZOOM == 2);
+                break;
+            case ID_CAPTURESETTING_ZOOM3:
+                action->setChecked(settings_->CAPTZOOM == 3);
+                break;
+            default:
+                break;  // items without a rule keep their state
         }
     }
 }

@@ -91,9 +91,11 @@ void CCalcrestEmulatorDlg::PaintClient(QPainter& painter, const QRect& dirty) {
     }
     // The toolbar band belongs to the toolbar; under it lies the window colour.
     if (dirty.top() < TopOffset) {
-        painter.fillRect(dirty.intersected(QRect(0, 0, width(), TopOffset)), palette().color(QPalette::Window));
+        painter.fillRect(dirty.intersected(QRect(0, 0, width(), TopOffset)),
+                         palette().color(QPalette::Window));
     }
-    const QRect band = dirty.intersected(QRect(0, TopOffset, back_.width(), back_.height() - TopOffset));
+    const QRect band =
+        dirty.intersected(QRect(0, TopOffset, back_.width(), back_.height() - TopOffset));
     if (!band.isEmpty()) painter.drawImage(band, back_, band);
 }
 

@@ -79,8 +79,10 @@ void CCalcrestEmulatorDlg::HandleKeyEvent(QKeyEvent* event) {
         return;
     }
     for (const pckeys::PcKeyInput& input : pckeys::PcKeyInputs(*event)) {
-        if (input.character == 0) OnKeyDown(input.virtualKey);
-        else OnChar(input.character);
+        if (input.character == 0)
+            OnKeyDown(input.virtualKey);
+        else
+            OnChar(input.character);
     }
 }
 

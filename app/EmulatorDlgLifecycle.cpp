@@ -53,7 +53,9 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
     if (!setup.snapshotFolder.empty()) {
         kv::snapshot::CalcRamAccess ram{
             [this](std::span<uint8_t, emu::CALC_RAM_SIZE> out) { return ReadCalcRam(out.data()); },
-            [this](std::span<const uint8_t, emu::CALC_RAM_SIZE> in) { return WriteCalcRam(in.data()); }};
+            [this](std::span<const uint8_t, emu::CALC_RAM_SIZE> in) {
+                return WriteCalcRam(in.data());
+            }};
         snapshot_ = std::make_unique<kv::snapshot::SnapshotStore>(
             setup.snapshotFolder,
             kv::snapshot::SnapshotStore::Names{GetModelName().toStdU16String(),
@@ -122,7 +124,8 @@ void CCalcrestEmulatorDlg::OnDestroy() {
     // From here a service that sends to the window returns at once, so the
     // simulator thread never waits for a window that is going away.
     messageWindow_.Close();
-    if (ModalDialog != nullptr) QMetaObject::invokeMethod(ModalDialog, "close", Qt::QueuedConnection);
+    if (ModalDialog != nullptr)
+        QMetaObject::invokeMethod(ModalDialog, "close", Qt::QueuedConnection);
     const QRect g = geometry();
     settings_->M_DISPPOS = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
     settings_->WriteRect(SETTING_M_DISPPOS);

@@ -14,12 +14,19 @@ constexpr platform::WPARAM kQueryBusy = 2;
 
 platform::LRESULT CCalcrestEmulatorDlg::HandleMessage(const platform::Message& message) {
     switch (message.id) {
-    case platform::WM_PAINT: OnPaint(); return 0;
-    case platform::WM_EMU_SERVICE_NOTICE: return OnEmuServiceNotice(message.wParam, message.lParam);
-    case platform::WM_EMU_LCD_UPDATE: return OnEmuLcdUpdate(message.wParam, message.lParam);
-    case platform::WM_EMU_QR_DISPLAY: return OnEmuQrDisplay(message.wParam, message.lParam);
-    case platform::WM_EMU_QUERY_LCD: return OnEmuQueryLcd(message.wParam, message.lParam);
-    default: return 0;  // forwarded keys and the notices of windows not built here
+        case platform::WM_PAINT:
+            OnPaint();
+            return 0;
+        case platform::WM_EMU_SERVICE_NOTICE:
+            return OnEmuServiceNotice(message.wParam, message.lParam);
+        case platform::WM_EMU_LCD_UPDATE:
+            return OnEmuLcdUpdate(message.wParam, message.lParam);
+        case platform::WM_EMU_QR_DISPLAY:
+            return OnEmuQrDisplay(message.wParam, message.lParam);
+        case platform::WM_EMU_QUERY_LCD:
+            return OnEmuQueryLcd(message.wParam, message.lParam);
+        default:
+            return 0;  // forwarded keys and the notices of windows not built here
     }
 }
 

@@ -2,7 +2,9 @@
 
 QString GetModelName() { return QStringLiteral("kv-770LT"); }
 
-QString BuildEmulatorTitle() { return GetModelName() + QLatin1Char(' ') + QStringLiteral("Emulator"); }
+QString BuildEmulatorTitle() {
+    return GetModelName() + QLatin1Char(' ') + QStringLiteral("Emulator");
+}
 
 QString GetVersionString() { return QStringLiteral("01.00.0000.") + QStringLiteral("0000"); }
 

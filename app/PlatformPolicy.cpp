@@ -8,7 +8,8 @@
 namespace {
 
 bool XcbPluginInstalled() {
-    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms"));
+    const QDir platforms(QLibraryInfo::path(QLibraryInfo::PluginsPath) +
+                         QStringLiteral("/platforms"));
     return !platforms.entryList({QStringLiteral("*qxcb*")}, QDir::Files).isEmpty();
 }
 
@@ -16,8 +17,10 @@ bool XcbPluginInstalled() {
 
 void ApplyPlatformPolicy() {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
-    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::Floor);
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Floor);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
         !qEnvironmentVariableIsEmpty("DISPLAY") && XcbPluginInstalled()) {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }

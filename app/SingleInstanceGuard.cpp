@@ -51,8 +51,10 @@ int SingleInstanceGuard::Acquire(const QString& name, const QString& windowTitle
     // The socket lies beside the lock, in this user's own folder: a bare
     // name would put it in the shared temporary folder, where another user
     // could take it first.
-    const QString socketPath = RuntimeFolder() + QStringLiteral("/") + base + QStringLiteral(".sock");
-    const QByteArray lockPath = QFile::encodeName(RuntimeFolder() + QStringLiteral("/") + base + QStringLiteral(".lock"));
+    const QString socketPath =
+        RuntimeFolder() + QStringLiteral("/") + base + QStringLiteral(".sock");
+    const QByteArray lockPath =
+        QFile::encodeName(RuntimeFolder() + QStringLiteral("/") + base + QStringLiteral(".lock"));
     const int fd = ::open(lockPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         ShowErrorBox(errno == EACCES ? kErrorAccessDenied : kErrorInternal, errno);

@@ -11,7 +11,7 @@ class QLocalServer;
 // later copy that finds the lock taken asks it, through the socket, to bring
 // its window with the given title to the front, then ends.
 class SingleInstanceGuard : public QObject {
-public:
+  public:
     // Returns 1 when this process now owns the name, 0 otherwise (another copy
     // runs, or the lock could not be made: then the error box has been shown).
     int Acquire(const QString& name, const QString& windowTitle);
@@ -24,7 +24,7 @@ public:
     // Where the lock and the socket live; tests point it elsewhere.
     static QString RuntimeFolder();
 
-private:
+  private:
     void RaiseRunningCopy(const QString& socketName, const QString& windowTitle);
     void ServeRaiseRequests(const QString& socketName);
 

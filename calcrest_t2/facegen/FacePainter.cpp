@@ -1,9 +1,9 @@
 #include "FacePainter.h"
 
 #include <QLinearGradient>
-#include <algorithm>
 #include <QPainter>
 #include <QPainterPath>
+#include <algorithm>
 
 #include "KeyPainter.h"
 #include "Palette.h"
@@ -91,8 +91,10 @@ void PaintDisplay(QPainter& p) {
     // Inner shadow along the top and the left edge of the glass only.
     for (int i = 0; i < 4; ++i) {
         p.setPen(QPen(QColor(0, 0, 0, 34 - i * 8), 1));
-        p.drawLine(QPointF(glass.left() + 4, glass.top() + 0.5 + i), QPointF(glass.right() - 4, glass.top() + 0.5 + i));
-        p.drawLine(QPointF(glass.left() + 0.5 + i, glass.top() + 4), QPointF(glass.left() + 0.5 + i, glass.bottom() - 4));
+        p.drawLine(QPointF(glass.left() + 4, glass.top() + 0.5 + i),
+                   QPointF(glass.right() - 4, glass.top() + 0.5 + i));
+        p.drawLine(QPointF(glass.left() + 0.5 + i, glass.top() + 4),
+                   QPointF(glass.left() + 0.5 + i, glass.bottom() - 4));
     }
     p.fillRect(ToRectF(kFace.strip), kLcd);
     p.fillRect(ToRectF(kFace.lcd), kLcd);
@@ -120,8 +122,8 @@ QImage PaintFace() {
 
     int lowestFunctionKey = 0, highestNumberKey = kFace.height;
     for (const layout::KeyInfo& key : layout::kKeys) {
-        if (key.look == layout::Look::Num || key.look == layout::Look::Op || key.look == layout::Look::Alert ||
-            key.look == layout::Look::Eq) {
+        if (key.look == layout::Look::Num || key.look == layout::Look::Op ||
+            key.look == layout::Look::Alert || key.look == layout::Look::Eq) {
             highestNumberKey = std::min(highestNumberKey, key.rect.y);
         } else {
             lowestFunctionKey = std::max(lowestFunctionKey, key.rect.y + key.rect.height);

@@ -20,7 +20,8 @@ using layout::Look;
 QRectF ToRectF(const layout::Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
 
 // The largest font up to maxPixels in which the text fits the width.
-QFont FitFont(const QString& family, bool bold, double maxPixels, const QString& text, double width) {
+QFont FitFont(const QString& family, bool bold, double maxPixels, const QString& text,
+              double width) {
     QFont font(family);
     font.setBold(bold);
     font.setHintingPreference(QFont::PreferNoHinting);
@@ -33,7 +34,8 @@ QFont FitFont(const QString& family, bool bold, double maxPixels, const QString&
 
 // Text centred on a point, by its ink rather than its line box, so digits and
 // superscripts sit in the middle of the cap.
-void DrawCentred(QPainter& p, const QFont& font, const QColor& colour, const QString& text, QPointF centre) {
+void DrawCentred(QPainter& p, const QFont& font, const QColor& colour, const QString& text,
+                 QPointF centre) {
     QPainterPath path;
     path.addText(0, 0, font, text);
     const QRectF ink = path.boundingRect();
@@ -94,13 +96,17 @@ QColor MainLabelColour(const KeyInfo& key) {
 
 QFont MainLabelFont(const KeyInfo& key, const QString& text, double width) {
     switch (key.look) {
-    case Look::Ctl: return FitFont(kCondensed, true, 12.5, text, width - 8);
-    case Look::Alert: return FitFont(kSans, true, 18, text, width - 10);
-    case Look::Fn: return FitFont(kSans, false, 17, text, width - 10);
-    case Look::Num:
-    case Look::Op:
-    case Look::Eq:
-    case Look::Pad: break;
+        case Look::Ctl:
+            return FitFont(kCondensed, true, 12.5, text, width - 8);
+        case Look::Alert:
+            return FitFont(kSans, true, 18, text, width - 10);
+        case Look::Fn:
+            return FitFont(kSans, false, 17, text, width - 10);
+        case Look::Num:
+        case Look::Op:
+        case Look::Eq:
+        case Look::Pad:
+            break;
     }
     const bool single = text.size() == 1;
     return FitFont(kSans, false, single ? 25 : 18, text, width - 10);
@@ -112,10 +118,14 @@ void PaintArrow(QPainter& p, const KeyInfo& key) {
     const QPointF c = r.center();
     const double s = 6.5;
     QPolygonF tri;
-    if (std::strcmp(key.name, "UP") == 0) tri << c + QPointF(0, -s) << c + QPointF(s, s * 0.7) << c + QPointF(-s, s * 0.7);
-    else if (std::strcmp(key.name, "DOWN") == 0) tri << c + QPointF(0, s) << c + QPointF(s, -s * 0.7) << c + QPointF(-s, -s * 0.7);
-    else if (std::strcmp(key.name, "LEFT") == 0) tri << c + QPointF(-s, 0) << c + QPointF(s * 0.7, -s) << c + QPointF(s * 0.7, s);
-    else tri << c + QPointF(s, 0) << c + QPointF(-s * 0.7, -s) << c + QPointF(-s * 0.7, s);
+    if (std::strcmp(key.name, "UP") == 0)
+        tri << c + QPointF(0, -s) << c + QPointF(s, s * 0.7) << c + QPointF(-s, s * 0.7);
+    else if (std::strcmp(key.name, "DOWN") == 0)
+        tri << c + QPointF(0, s) << c + QPointF(s, -s * 0.7) << c + QPointF(-s, -s * 0.7);
+    else if (std::strcmp(key.name, "LEFT") == 0)
+        tri << c + QPointF(-s, 0) << c + QPointF(s * 0.7, -s) << c + QPointF(s * 0.7, s);
+    else
+        tri << c + QPointF(s, 0) << c + QPointF(-s * 0.7, -s) << c + QPointF(-s * 0.7, s);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 80));
     p.drawPolygon(tri.translated(0, 1));
@@ -139,10 +149,12 @@ void PaintKey(QPainter& p, const KeyInfo& key) {
     const QString shift = QString::fromUtf8(key.shift);
     const QString alpha = QString::fromUtf8(key.alpha);
     if (!shift.isEmpty()) {
-        DrawLabelAbove(p, cap, shift, kShiftLabel, alpha.isEmpty() ? Qt::AlignHCenter : Qt::AlignLeft);
+        DrawLabelAbove(p, cap, shift, kShiftLabel,
+                       alpha.isEmpty() ? Qt::AlignHCenter : Qt::AlignLeft);
     }
     if (!alpha.isEmpty()) {
-        DrawLabelAbove(p, cap, alpha, kAlphaLabel, shift.isEmpty() ? Qt::AlignHCenter : Qt::AlignRight);
+        DrawLabelAbove(p, cap, alpha, kAlphaLabel,
+                       shift.isEmpty() ? Qt::AlignHCenter : Qt::AlignRight);
     }
 }
 

@@ -43,22 +43,22 @@ typedef struct SkinBitmap {
     int32_t stride;
 } SkinBitmap;
 
-typedef void (*GetSkinSizeFn)(int32_t* width, int32_t* height);                 // 2
-typedef void (*GetLcdPositionFn)(int32_t* x, int32_t* y);                       // 3
-typedef void (*GetIndicatorPositionFn)(int32_t* x, int32_t* y);                 // 4
-typedef int32_t (*GetSkinTopHeightFn)(void);                                    // 5
-typedef void (*LoadSkinBitmapFn)(SkinBitmap* out);                              // 6
-typedef int32_t (*GetKeyCountFn)(void);                                         // 8
-typedef KeyRecord (*GetKeyRecordFn)(int32_t index);                             // 9
+typedef void (*GetSkinSizeFn)(int32_t* width, int32_t* height);                          // 2
+typedef void (*GetLcdPositionFn)(int32_t* x, int32_t* y);                                // 3
+typedef void (*GetIndicatorPositionFn)(int32_t* x, int32_t* y);                          // 4
+typedef int32_t (*GetSkinTopHeightFn)(void);                                             // 5
+typedef void (*LoadSkinBitmapFn)(SkinBitmap* out);                                       // 6
+typedef int32_t (*GetKeyCountFn)(void);                                                  // 8
+typedef KeyRecord (*GetKeyRecordFn)(int32_t index);                                      // 9
 typedef int32_t (*TranslatePcKeyFn)(int32_t character, int32_t virtualKey, KeyId* out);  // 10
-typedef int32_t (*IsResetKeyFn)(int32_t id0, int32_t id1);                      // 11
-typedef int32_t (*IsBreakKeyFn)(int32_t id0, int32_t id1);                      // 12
-typedef int32_t (*GetKeyTextFn)(int16_t code, char16_t* buffer, int32_t size);  // 14
-typedef char16_t (*GetKeyGlyphFn)(int32_t id0, int32_t id1);                    // 15
-typedef int32_t (*GetKeyFontNameFn)(char16_t* buffer, int32_t size);            // 16
-typedef void (*GetKeyFontNameAnsiFn)(char* buffer, int32_t size);               // 17
-typedef COLORREF (*GetPressColorFn)(void);                                      // 18
-typedef COLORREF (*GetBorderColorFn)(void);                                     // 19
+typedef int32_t (*IsResetKeyFn)(int32_t id0, int32_t id1);                               // 11
+typedef int32_t (*IsBreakKeyFn)(int32_t id0, int32_t id1);                               // 12
+typedef int32_t (*GetKeyTextFn)(int16_t code, char16_t* buffer, int32_t size);           // 14
+typedef char16_t (*GetKeyGlyphFn)(int32_t id0, int32_t id1);                             // 15
+typedef int32_t (*GetKeyFontNameFn)(char16_t* buffer, int32_t size);                     // 16
+typedef void (*GetKeyFontNameAnsiFn)(char* buffer, int32_t size);                        // 17
+typedef COLORREF (*GetPressColorFn)(void);                                               // 18
+typedef COLORREF (*GetBorderColorFn)(void);                                              // 19
 
 enum { kCalcrestOrdinalCount = 20 };
 

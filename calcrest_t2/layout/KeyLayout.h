@@ -30,7 +30,7 @@ struct KeyInfo {
     int32_t row, col;  // key matrix
     Rect rect;         // on the face
     Look look;
-    const char* main;   // UTF-8 labels; empty when the key has none
+    const char* main;  // UTF-8 labels; empty when the key has none
     const char* shift;
     const char* alpha;
     char glyph;        // in the key font

@@ -41,7 +41,8 @@ void LoadSkinBitmap(SkinBitmap* out) {
     if (face.size() == bytes) {
         std::memcpy(pixels, face.data(), bytes);
     } else {
-        const uint32_t r = kBorderColor & 0xFF, g = (kBorderColor >> 8) & 0xFF, b = kBorderColor >> 16;
+        const uint32_t r = kBorderColor & 0xFF, g = (kBorderColor >> 8) & 0xFF,
+                       b = kBorderColor >> 16;
         const uint32_t rim = 0xFF000000u | (r << 16) | (g << 8) | b;
         for (std::size_t i = 0; i < bytes / 4; ++i) pixels[i] = rim;
     }

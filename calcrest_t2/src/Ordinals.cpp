@@ -19,11 +19,11 @@ void* const kOrdinals[kCalcrestOrdinalCount] = {
     Entry<GetSkinTopHeightFn>(GetSkinTopHeight),          // 5
     Entry<LoadSkinBitmapFn>(LoadSkinBitmap),              // 6
     nullptr,
-    Entry<GetKeyCountFn>(GetKeyCount),              // 8
-    Entry<GetKeyRecordFn>(GetKeyRecord),            // 9
-    Entry<TranslatePcKeyFn>(TranslatePcKey),        // 10
-    Entry<IsResetKeyFn>(IsResetKey),                // 11
-    Entry<IsBreakKeyFn>(IsBreakKey),                // 12
+    Entry<GetKeyCountFn>(GetKeyCount),        // 8
+    Entry<GetKeyRecordFn>(GetKeyRecord),      // 9
+    Entry<TranslatePcKeyFn>(TranslatePcKey),  // 10
+    Entry<IsResetKeyFn>(IsResetKey),          // 11
+    Entry<IsBreakKeyFn>(IsBreakKey),          // 12
     nullptr,
     Entry<GetKeyTextFn>(GetKeyText),                  // 14
     Entry<GetKeyGlyphFn>(GetKeyGlyph),                // 15

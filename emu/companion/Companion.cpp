@@ -30,7 +30,8 @@ std::string DirectoryOf(const std::string& path) {
 std::string DefaultLibraryPath() {
     char buffer[4096];
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    const std::string exe = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+    const std::string exe =
+        n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
     return DirectoryOf(exe) + "/libCALCREST_T2.so";
 }
 

@@ -35,21 +35,21 @@ struct Skin {
     int32_t stride = 0;
 };
 
-void GetSkinSize(int32_t& width, int32_t& height);           // 2
-void GetLcdPosition(int32_t& x, int32_t& y);                 // 3
-void GetIndicatorPosition(int32_t& x, int32_t& y);           // 4
-int32_t GetSkinTopHeight();                                  // 5
-Skin LoadSkinBitmap();                                       // 6, a new picture each call
-int32_t GetKeyCount();                                       // 8
-KeyRecord GetKeyRecord(int32_t index);                       // 9
+void GetSkinSize(int32_t& width, int32_t& height);  // 2
+void GetLcdPosition(int32_t& x, int32_t& y);        // 3
+void GetIndicatorPosition(int32_t& x, int32_t& y);  // 4
+int32_t GetSkinTopHeight();                         // 5
+Skin LoadSkinBitmap();                              // 6, a new picture each call
+int32_t GetKeyCount();                              // 8
+KeyRecord GetKeyRecord(int32_t index);              // 9
 bool TranslatePcKey(int32_t character, int32_t virtualKey, KeyId& out);  // 10
-bool IsResetKey(int32_t id0, int32_t id1);                   // 11
-bool IsBreakKey(int32_t id0, int32_t id1);                   // 12
-int32_t GetKeyText(int16_t code, char16_t* buffer, int32_t size);  // 14
-char16_t GetKeyGlyph(int32_t id0, int32_t id1);              // 15
-int32_t GetKeyFontName(char16_t* buffer, int32_t size);      // 16
-void GetKeyFontNameAnsi(char* buffer, int32_t size);         // 17
-COLORREF GetPressColor();                                    // 18
-COLORREF GetBorderColor();                                   // 19
+bool IsResetKey(int32_t id0, int32_t id1);                               // 11
+bool IsBreakKey(int32_t id0, int32_t id1);                               // 12
+int32_t GetKeyText(int16_t code, char16_t* buffer, int32_t size);        // 14
+char16_t GetKeyGlyph(int32_t id0, int32_t id1);                          // 15
+int32_t GetKeyFontName(char16_t* buffer, int32_t size);                  // 16
+void GetKeyFontNameAnsi(char* buffer, int32_t size);                     // 17
+COLORREF GetPressColor();                                                // 18
+COLORREF GetBorderColor();                                               // 19
 
 }  // namespace calcrest

@@ -10,23 +10,25 @@ constexpr const char* kEntryName = "CalcrestT2_Ordinals";
 
 // Takes the entry at an ordinal as its typed function; records the first gap.
 class Resolver {
-public:
+  public:
     Resolver(void* const* table, std::string& missing) : table_(table), missing_(missing) {}
 
     template <typename Fn>
     void operator()(Fn& slot, int ordinal, const char* name) {
         slot = reinterpret_cast<Fn>(table_[ordinal]);
-        if (!slot && missing_.empty()) missing_ = "ordinal " + std::to_string(ordinal) + " (" + name + ")";
+        if (!slot && missing_.empty())
+            missing_ = "ordinal " + std::to_string(ordinal) + " (" + name + ")";
     }
 
-private:
+  private:
     void* const* table_;
     std::string& missing_;
 };
 
 }  // namespace
 
-std::unique_ptr<CompanionLibrary> CompanionLibrary::Open(const std::string& path, std::string& error) {
+std::unique_ptr<CompanionLibrary> CompanionLibrary::Open(const std::string& path,
+                                                         std::string& error) {
     void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         const char* why = dlerror();

@@ -29,7 +29,7 @@ struct Ordinals {
 };
 
 class CompanionLibrary {
-public:
+  public:
     // Loads the library at path and resolves every ordinal. On failure gives
     // null and a message that names the library or the missing ordinal.
     static std::unique_ptr<CompanionLibrary> Open(const std::string& path, std::string& error);
@@ -41,7 +41,7 @@ public:
     const Ordinals& ordinals() const { return ordinals_; }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     CompanionLibrary(void* handle, std::string path, const Ordinals& ordinals);
 
     void* handle_;

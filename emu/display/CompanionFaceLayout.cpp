@@ -6,7 +6,7 @@ namespace {
 
 // The face as the companion library describes it.
 class CompanionLayout final : public FaceLayout {
-public:
+  public:
     void GetSkinSize(int& width, int& height) const override {
         int32_t w = 0;
         int32_t h = 0;

@@ -91,7 +91,8 @@ void DisplayManager::SizingRect(int edge, RECT& rect, int extraWidth, int extraH
     FitToSize(heightOnly ? 0 : w, widthOnly ? 0 : h, true);
     const int cw = ContentWidth;
     const int ch = ContentHeight;
-    const bool movesLeft = edge == kSizingLeft || edge == kSizingTopLeft || edge == kSizingBottomLeft;
+    const bool movesLeft =
+        edge == kSizingLeft || edge == kSizingTopLeft || edge == kSizingBottomLeft;
     const bool movesTop = edge == kSizingTop || edge == kSizingTopLeft || edge == kSizingTopRight;
     if (movesLeft) {
         rect.left = rect.right - cw - extraWidth;

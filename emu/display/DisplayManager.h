@@ -35,7 +35,7 @@ enum SizingEdge : int {
 // capture and CaptureDc the capture picture. All of it runs on the
 // user-interface thread. Sizes are doubles truncated toward zero.
 class DisplayManager {
-public:
+  public:
     // face: where the face puts the display (main window only); null means
     // the companion library.
     explicit DisplayManager(bool compact, const FaceLayout* face = nullptr);
@@ -123,7 +123,7 @@ public:
     double ScaleX = 1.0;
     double ScaleY = 1.0;
 
-private:
+  private:
     double MinimumScale() const { return Compact ? 1.0 : 0.5; }
     // Screen strip height of the model data (0 without model data).
     int ScreenStripHeight();

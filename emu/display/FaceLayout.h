@@ -6,13 +6,13 @@ namespace kv::display {
 // program answers from the companion library (CompanionFaceLayout); tests
 // give their own numbers.
 class FaceLayout {
-public:
+  public:
     virtual void GetSkinSize(int& width, int& height) const = 0;
     virtual void GetLcdPosition(int& x, int& y) const = 0;
     virtual void GetIndicatorPosition(int& x, int& y) const = 0;
     virtual int GetSkinTopHeight() const = 0;
 
-protected:
+  protected:
     ~FaceLayout() = default;
 };
 

@@ -16,8 +16,7 @@ namespace kv::display {
 inline constexpr std::array<int, kIndicatorCount> kIndicatorEdge2 = {
     6, 16, 25, 38, 56, 63, 70, 80, 93, 108, 117, 123, 131, 141, 148, 156, 163, 170, 182, 191};
 inline constexpr std::array<int, kIndicatorCount> kIndicatorEdge3 = {
-    13,  28,  47,  71,  105, 126, 141, 156, 187, 214,
-    232, 248, 263, 280, 297, 312, 325, 341, 363, 383};
+    13, 28, 47, 71, 105, 126, 141, 156, 187, 214, 232, 248, 263, 280, 297, 312, 325, 341, 363, 383};
 inline constexpr std::array<int, kIndicatorCount> kIndicatorEdge4 = {
     21,  45,  72,  114, 165, 192, 213, 234, 282, 321,
     351, 372, 397, 420, 447, 468, 489, 510, 546, 575};

@@ -1,10 +1,9 @@
 // Drawing the display memory on the screen: indicators from row 0, the dot
 // matrix along the path that the target's colour depth and the view's scale
 // choose (bilinear resize, smooth stretch, or a one-bit stretch).
+#include <cstring>
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
-
-#include <cstring>
 
 #include "DisplayManager.h"
 #include "DisplayPictures.h"
@@ -104,9 +103,8 @@ void DisplayManager::DrawLcd(QImage* dc, const uint8_t* vram, int blank) {
     QImage mono = LoadDisplayPicture(kIdbLcdMono);
     const uint8_t* copy = MakeLcdDrawCopy(vram, blank);
     const auto depth = static_cast<uint16_t>(colour.isNull() ? dc->depth() : colour.depth());
-    const bool coloured =
-        ApplyDotsToBitmap(depth, colour.isNull() ? nullptr : colour.bits(), copy + kLcdRowBytes,
-                          mono.bits());
+    const bool coloured = ApplyDotsToBitmap(depth, colour.isNull() ? nullptr : colour.bits(),
+                                            copy + kLcdRowBytes, mono.bits());
 
     const int x = GetScaledLcdOrigin(true, false);
     const int y = GetScaledLcdOrigin(false, false);

@@ -8,7 +8,7 @@ namespace kv::display {
 // the view's ModelType (0: this calculator's Qd597Data; anything else: no
 // model data, queries answer 0 and nothing is drawn), used and dropped.
 class ModelDataHolder {
-public:
+  public:
     ModelDataHolder(int modelType, DisplayManager* view);
     ModelDataHolder(const ModelDataHolder&) = delete;
     ModelDataHolder& operator=(const ModelDataHolder&) = delete;
@@ -19,7 +19,7 @@ public:
     // Writes nothing without model data.
     void GetCaptureSize(int zoom, int stripHeight, int* width, int* height);
 
-private:
+  private:
     int modelType_;
     ModelDataManage* model_;
     Qd597Data qd597_;

@@ -9,7 +9,7 @@ namespace kv::display {
 // large a capture is. Reached only through a ModelDataHolder; no object is
 // created or destroyed through this interface.
 class ModelDataManage {
-public:
+  public:
     // Height of a lit strip picture: the capture strip of `zoom` (1..3,
     // anything else taken as 2) with captureStrip, else the screen strip.
     virtual int GetStripHeight(int zoom, bool captureStrip) = 0;
@@ -31,7 +31,7 @@ public:
     // Capture picture size for a zoom and its strip height.
     virtual void GetCaptureSize(int zoom, int stripHeight, int* width, int* height) = 0;
 
-protected:
+  protected:
     ~ModelDataManage() = default;
 };
 

@@ -10,7 +10,7 @@ class DisplayManager;
 // and 144-146, the indicator edge and byte tables, origins and capture
 // sizes. Its only state is the view it draws through.
 class Qd597Data final : public ModelDataManage {
-public:
+  public:
     int GetStripHeight(int zoom, bool captureStrip) override;
     int GetIndicatorEdge(int selector, int index) override;
     int Reserved1(int) override { return 0; }

@@ -3,15 +3,15 @@
 // slices and the dots as zoom x zoom squares.
 #include "DisplayManager.h"
 #include "DisplayPictures.h"
+#include "ImageClipboard.h"
 #include "ImageOps.h"
 #include "IndicatorTable.h"
 #include "LcdVram.h"
-#include "ImageClipboard.h"
 
 namespace kv::display {
 
-void DisplayManager::CaptureToClipboard(QImage* windowDc, const uint8_t* vram, int zoom,
-                                        bool frame, bool blank) {
+void DisplayManager::CaptureToClipboard(QImage* windowDc, const uint8_t* vram, int zoom, bool frame,
+                                        bool blank) {
     if (windowDc == nullptr || vram == nullptr) return;
     SourceDc = windowDc;
     if (zoom < 1 || zoom > 3) zoom = 1;

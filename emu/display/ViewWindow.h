@@ -8,13 +8,13 @@ namespace kv::display {
 // window's client area: drawing that has no target of its own goes there,
 // and the window is then asked to show it again.
 class ViewWindow {
-public:
+  public:
     // The back buffer, or null while the window has none.
     virtual QImage* ClientImage() = 0;
     // The back buffer has changed; repaint the window from it.
     virtual void ClientImageChanged() = 0;
 
-protected:
+  protected:
     ~ViewWindow() = default;
 };
 

@@ -10,14 +10,14 @@ namespace kv::face {
 // the skin picture and the colour of a pressed key's outline. The program
 // answers from the companion library; tests give their own keys and face.
 class KeySource {
-public:
+  public:
     virtual int32_t GetKeyCount() const = 0;
     virtual KeyRecord GetKeyRecord(int32_t index) const = 0;
     // A new picture at every call; a null image when there is none.
     virtual QImage LoadSkinBitmap() const = 0;
     virtual COLORREF GetPressColor() const = 0;
 
-protected:
+  protected:
     ~KeySource() = default;
 };
 

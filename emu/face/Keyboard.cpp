@@ -1,7 +1,6 @@
 #include "Keyboard.h"
 
 #include <QPainter>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -68,8 +67,8 @@ bool Keyboard::FindKey(int mode, KeyRecord& record, POINT point, KeyId key) cons
         if (mode == kFindByPoint) {
             // The hit rectangle takes in the right column and bottom row too.
             const RECT k = KeyRect(r);
-            match = k.left <= point.x && point.x <= k.right && k.top <= point.y &&
-                    point.y <= k.bottom;
+            match =
+                k.left <= point.x && point.x <= k.right && k.top <= point.y && point.y <= k.bottom;
         } else if (mode == kFindById) {
             match = SameKey(key, r.id0, r.id1);
         }
@@ -115,8 +114,7 @@ bool Keyboard::ReleaseKey() {
 bool Keyboard::IsOnPressedKey(POINT point) const {
     if (IsNoKey(PressedKey)) return false;
     KeyRecord record{};
-    return FindKey(kFindByPoint, record, point, {}) &&
-           SameKey(PressedKey, record.id0, record.id1);
+    return FindKey(kFindByPoint, record, point, {}) && SameKey(PressedKey, record.id0, record.id1);
 }
 
 void Keyboard::DrawKey(const KeyRecord& record, bool pressed) {
@@ -147,19 +145,19 @@ void Keyboard::DrawKeyOutline(const RECT& k) {
         {L + 2, B + 1, R - 2, B + 1, 1, 2},  // bottom side
         {L - 1, T, L - 1, T + 2, 2, 1},      // top-left corner
         {L, T - 1, L + 2, T - 1, 1, 2},
-        {R - 2, T - 1, R, T - 1, 1, 2},      // top-right corner
+        {R - 2, T - 1, R, T - 1, 1, 2},  // top-right corner
         {R, T, R, T + 2, 2, 1},
-        {L - 1, B - 2, L - 1, B, 2, 1},      // bottom-left corner
+        {L - 1, B - 2, L - 1, B, 2, 1},  // bottom-left corner
         {L, B, L + 2, B, 1, 2},
-        {R - 2, B, R, B, 1, 2},              // bottom-right corner
+        {R - 2, B, R, B, 1, 2},  // bottom-right corner
         {R, B - 2, R, B, 2, 1},
     };
     for (const Band& b : bands) DrawThickLine(image, c, b.x1, b.y1, b.x2, b.y2, b.xCount, b.yCount);
     OwnerWindow->ClientImageChanged();
 }
 
-void Keyboard::DrawThickLine(QImage* dc, QColor colour, int x1, int y1, int x2, int y2,
-                             int xCount, int yCount) {
+void Keyboard::DrawThickLine(QImage* dc, QColor colour, int x1, int y1, int x2, int y2, int xCount,
+                             int yCount) {
     if (dc == nullptr) return;
     // The end point moves one pixel on along the segment, so both ends show.
     const int h = y1 == y2 ? 1 : 0;

@@ -20,7 +20,7 @@ enum FindKeyMode : int {
 // drawn rectangle. Drawing goes into the owner window's back buffer, which is
 // then shown again. User-interface thread only.
 class Keyboard : public display::DisplayManager {
-public:
+  public:
     // keys must outlive the keyboard; face null means the companion library.
     explicit Keyboard(const KeySource& keys, const display::FaceLayout* face = nullptr);
 
@@ -47,8 +47,8 @@ public:
     void DrawKeyOutline(const RECT& inclusive);
     // A horizontal or vertical segment, both end points drawn, as xCount
     // columns and yCount rows of parallel lines.
-    static void DrawThickLine(QImage* dc, QColor colour, int x1, int y1, int x2, int y2,
-                              int xCount, int yCount);
+    static void DrawThickLine(QImage* dc, QColor colour, int x1, int y1, int x2, int y2, int xCount,
+                              int yCount);
     // Stretches the skin over the face area of dc: all of it, or only the
     // part below the display area, which leaves the display as it is.
     void DrawFace(QImage* dc, bool lowerOnly);
@@ -60,7 +60,7 @@ public:
     int32_t SkinWidth = 0;
     int32_t SkinHeight = 0;
 
-private:
+  private:
     // The drawn rectangle of a key in the window (exclusive right/bottom).
     RECT KeyRect(const KeyRecord& record) const;
     QImage* ClientImage() const;

@@ -11,7 +11,7 @@ namespace kv::face {
 // monitor; the main window compares the list with a fresh one to notice
 // monitors that were added, removed or moved. User-interface thread only.
 class MonitorList {
-public:
+  public:
     // Empty until the first RefreshMonitors. The source must outlive the list.
     explicit MonitorList(const MonitorSource& source) : source_(source) {}
 
@@ -36,7 +36,7 @@ public:
     // Frees the entries, as when the main window goes away.
     void Clear() { monitors_.clear(); }
 
-private:
+  private:
     const MonitorSource& source_;
     std::vector<MonitorInfo> monitors_;
 };

@@ -10,7 +10,7 @@ namespace kv::face {
 // Where MonitorList learns the monitors: the Qt screens in the program,
 // a fixed list in tests.
 class MonitorSource {
-public:
+  public:
     virtual ~MonitorSource() = default;
     // Every monitor, in the system's order.
     virtual std::vector<MonitorInfo> Monitors() const = 0;

@@ -10,7 +10,9 @@ namespace {
 // Device names keep at most 31 characters, as the monitor records always had.
 constexpr qsizetype kDeviceNameLength = 31;
 
-RECT ToRect(const QRect& r) { return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+RECT ToRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
 
 MonitorInfo Describe(const QScreen* screen) {
     MonitorInfo info;

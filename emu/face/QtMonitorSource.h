@@ -7,7 +7,7 @@ namespace kv::face {
 // The screens of the running QGuiApplication; the work area is the screen's
 // available geometry.
 class QtMonitorSource final : public MonitorSource {
-public:
+  public:
     std::vector<MonitorInfo> Monitors() const override;
     std::optional<MonitorInfo> PrimaryMonitor() const override;
 };

@@ -8,10 +8,21 @@ namespace emu {
 HostBindings DefaultHostBindings(KeyTest isResetKey, KeyTest isBreakKey) {
     static RealClock realClock;
     SimApi sim{
-        &::SetMemoryModel, &::SetCodeMemorySize,        &::SetDataMemorySize,  &::SetRomWindowSize,
-        &::SetCodeMemoryDefaultCode, &::SetInterruptTable, &::SetCallbackFunc, &::SetWait,
-        &::SimStart,       &::SimStop,                  &::SimReset,           &::ReadDataMemory,
-        &::WriteDataMemory, &::WriteBitDataMemory,      &::WriteCodeMemory,
+        &::SetMemoryModel,
+        &::SetCodeMemorySize,
+        &::SetDataMemorySize,
+        &::SetRomWindowSize,
+        &::SetCodeMemoryDefaultCode,
+        &::SetInterruptTable,
+        &::SetCallbackFunc,
+        &::SetWait,
+        &::SimStart,
+        &::SimStop,
+        &::SimReset,
+        &::ReadDataMemory,
+        &::WriteDataMemory,
+        &::WriteBitDataMemory,
+        &::WriteCodeMemory,
     };
     return HostBindings{
         sim,

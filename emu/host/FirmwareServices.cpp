@@ -18,7 +18,7 @@ constexpr std::uint32_t kDataMemoryEnd = 0x90000;  // one past the last data add
 
 // Counts a callback in progress for the host's destructor.
 class U8Control::CallbackScope {
-public:
+  public:
     explicit CallbackScope(U8Control& host) : host_(host) {
         std::lock_guard lock(host_.callbackLock_);
         ++host_.callbacksInFlight_;
@@ -30,7 +30,7 @@ public:
     CallbackScope(const CallbackScope&) = delete;
     CallbackScope& operator=(const CallbackScope&) = delete;
 
-private:
+  private:
     U8Control& host_;
 };
 
@@ -42,14 +42,30 @@ void U8Control::OnSimulatorEvent(std::int32_t reason, void* user) {
     if (reason != kReasonService) return;
     std::uint8_t code = self->ReadByte(EMU_MBOX_COMMAND);
     switch (code) {
-        case EMU_SVC_KEY_WAIT: self->ServeKeyWait(); break;
-        case EMU_SVC_BUSY_POLL: self->ServeBusyPoll(); break;
-        case EMU_SVC_NOTICE: self->ServeNotice(); break;
-        case EMU_SVC_REPAINT: self->ServeRepaint(); break;
-        case EMU_SVC_QR_TEXT_LARGE: self->ServeFetchText(QR_KIND_LARGE); break;
-        case EMU_SVC_QR_END: self->ServeClearText(); break;
-        case EMU_SVC_QR_TEXT_SMALL: self->ServeFetchText(QR_KIND_SMALL); break;
-        default: self->ServeTimerWait(); break;
+        case EMU_SVC_KEY_WAIT:
+            self->ServeKeyWait();
+            break;
+        case EMU_SVC_BUSY_POLL:
+            self->ServeBusyPoll();
+            break;
+        case EMU_SVC_NOTICE:
+            self->ServeNotice();
+            break;
+        case EMU_SVC_REPAINT:
+            self->ServeRepaint();
+            break;
+        case EMU_SVC_QR_TEXT_LARGE:
+            self->ServeFetchText(QR_KIND_LARGE);
+            break;
+        case EMU_SVC_QR_END:
+            self->ServeClearText();
+            break;
+        case EMU_SVC_QR_TEXT_SMALL:
+            self->ServeFetchText(QR_KIND_SMALL);
+            break;
+        default:
+            self->ServeTimerWait();
+            break;
     }
 }
 

@@ -15,7 +15,7 @@ namespace kv::snapshot {
 // is replaced by writing a temporary file beside it and renaming it over the
 // old one, so a failed or interrupted write leaves the old file whole.
 class SnapshotFolder {
-public:
+  public:
     // $XDG_STATE_HOME/kv-770LT, or ~/.local/state/kv-770LT when that is unset
     // or not absolute; nullopt when no home folder is known.
     static std::optional<std::string> DefaultPath();
@@ -38,7 +38,7 @@ public:
     bool Replace(const std::string& name, std::span<const uint8_t> bytes,
                  const std::function<void()>& beforeRename = {});
 
-private:
+  private:
     explicit SnapshotFolder(int fd) : fd_(fd) {}
     int fd_ = -1;
 };

@@ -12,13 +12,13 @@ namespace {
 constexpr size_t kKeyBytes = 16;
 
 class Rc4SnapshotCipher final : public SnapshotCipher {
-public:
+  public:
     Rc4SnapshotCipher(std::unique_ptr<crypto::CryptoContext> context,
                       std::unique_ptr<crypto::Rc4> rc4)
         : context_(std::move(context)), rc4_(std::move(rc4)) {}
     bool Transform(std::span<uint8_t> data) override { return rc4_->Transform(data); }
 
-private:
+  private:
     // Declared first so it outlives the cipher fetched from it.
     std::unique_ptr<crypto::CryptoContext> context_;
     std::unique_ptr<crypto::Rc4> rc4_;

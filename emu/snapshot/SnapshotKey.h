@@ -20,7 +20,7 @@ enum SnapshotKeyStage : int32_t {
 
 // The cipher of one snapshot operation: one keystream from its start.
 class SnapshotCipher {
-public:
+  public:
     virtual ~SnapshotCipher() = default;
     // Encrypts or decrypts data in place; false when the cipher fails.
     virtual bool Transform(std::span<uint8_t> data) = 0;

@@ -18,7 +18,7 @@ using SnapshotKeySource =
 // snapshot folder. Silent: nothing is shown or logged; failures of the key
 // steps land in LAST_ER, every other failure leaves things as they were.
 class SnapshotStore {
-public:
+  public:
     struct Names {
         std::u16string model;        // "kv-770LT"
         std::u16string application;  // the executable's name without extension
@@ -38,7 +38,7 @@ public:
 
     std::string FileName() const;
 
-private:
+  private:
     std::unique_ptr<SnapshotCipher> AcquireKey();
 
     std::string folderPath_;

@@ -1,10 +1,10 @@
 #include "FillerBudget.h"
 
-#include "LayoutTargets.h"
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+
+#include "LayoutTargets.h"
 
 namespace fwlayout {
 
@@ -83,7 +83,8 @@ void fail(const std::string& what) { throw std::runtime_error("layout planner: "
 
 }  // namespace
 
-FillerBudget computeFillerBudget(const Territory& territory, const std::array<int, kSegmentCount>& freeLines) {
+FillerBudget computeFillerBudget(const Territory& territory,
+                                 const std::array<int, kSegmentCount>& freeLines) {
     const auto& targets = routineTargets();
     const auto& mixes = holeMixes();
 
@@ -139,7 +140,8 @@ FillerBudget computeFillerBudget(const Territory& territory, const std::array<in
         n.blocks = target.runs.value_or(kFreeRoutineRuns[r]) - done[r].blocks;
         if (target.segmentBytes) {
             const auto& seg = *target.segmentBytes;
-            if (seg[3] != done[r].segmentBytes[3]) fail("segment 3 of routine " + std::to_string(r + 1) + " is off");
+            if (seg[3] != done[r].segmentBytes[3])
+                fail("segment 3 of routine " + std::to_string(r + 1) + " is off");
             for (int g = 0; g < 3; ++g) {
                 n.segmentBytes[g] = seg[g] + (g == 0 ? mix.holes() : 0) - done[r].segmentBytes[g];
                 freeBytes[g] -= n.segmentBytes[g];
@@ -151,7 +153,9 @@ FillerBudget computeFillerBudget(const Territory& territory, const std::array<in
         int totalLeft = freeBytes[0] + freeBytes[1] + freeBytes[2];
         int freeSum = 0;
         for (int r = 5; r < kRoutineCount; ++r) freeSum += need[r].bytes;
-        if (freeSum != totalLeft) fail("free bytes do not add up: " + std::to_string(freeSum) + " vs " + std::to_string(totalLeft));
+        if (freeSum != totalLeft)
+            fail("free bytes do not add up: " + std::to_string(freeSum) + " vs " +
+                 std::to_string(totalLeft));
         std::array<int, 3> column{freeBytes[0], freeBytes[1], freeBytes[2]};
         for (int r = 5; r < kRoutineCount; ++r) {
             Needs& n = need[r];
@@ -188,9 +192,10 @@ FillerBudget computeFillerBudget(const Territory& territory, const std::array<in
             }
         }
         if (best < 0)
-            fail("no shape for routine " + std::to_string(r + 1) + " (partial lines " + std::to_string(q) +
-                 ", extra pieces " + std::to_string(d) + ", partial bytes " + std::to_string(nb) + ", blocks " +
-                 std::to_string(n.blocks) + ", pieces " + std::to_string(n.pieces) + ", whole " + std::to_string(n.whole) + ")");
+            fail("no shape for routine " + std::to_string(r + 1) + " (partial lines " +
+                 std::to_string(q) + ", extra pieces " + std::to_string(d) + ", partial bytes " +
+                 std::to_string(nb) + ", blocks " + std::to_string(n.blocks) + ", pieces " +
+                 std::to_string(n.pieces) + ", whole " + std::to_string(n.whole) + ")");
         n.threeCuts = best;
         n.twoCuts = d - 2 * best;
         n.fragments = q - d + best;
@@ -218,15 +223,19 @@ FillerBudget computeFillerBudget(const Territory& territory, const std::array<in
             Needs& n = need[r];
             const bool lastOne = r == kRoutineCount - 1;
             const int nw = n.pieces - n.whole;
-            n.threeCuts = lastOne ? threeLeft - threeGiven : static_cast<int>(std::lround(threeLeft * wantThree[r] / wantSum));
-            n.twoCuts = lastOne ? twoLeft - twoGiven : static_cast<int>(std::lround(static_cast<double>(twoLeft) * nw / freeNonWhole));
+            n.threeCuts = lastOne
+                              ? threeLeft - threeGiven
+                              : static_cast<int>(std::lround(threeLeft * wantThree[r] / wantSum));
+            n.twoCuts = lastOne ? twoLeft - twoGiven
+                                : static_cast<int>(std::lround(static_cast<double>(twoLeft) * nw /
+                                                               freeNonWhole));
             threeGiven += n.threeCuts;
             twoGiven += n.twoCuts;
             n.fragments = nw - 2 * n.twoCuts - 3 * n.threeCuts;
             n.fragmentBytes = n.bytes - 16 * n.whole - 16 * (n.twoCuts + n.threeCuts);
             const int lo = minFragment(r);
-            if (n.fragments < 0 || n.fragmentBytes < lo * n.fragments || n.fragmentBytes > (16 - lo) * n.fragments ||
-                n.fragments > 2 * n.blocks)
+            if (n.fragments < 0 || n.fragmentBytes < lo * n.fragments ||
+                n.fragmentBytes > (16 - lo) * n.fragments || n.fragments > 2 * n.blocks)
                 fail("no shape for routine " + std::to_string(r + 1));
         }
     }
@@ -245,7 +254,9 @@ FillerBudget computeFillerBudget(const Territory& territory, const std::array<in
         std::array<int, 3> fb{};
         int fbSum = 0;
         for (int g = 0; g < 3; ++g) {
-            const double ideal = fragments[g] == 0 ? 0.0 : static_cast<double>(n.fragmentBytes) * fragments[g] / std::max(1, n.fragments);
+            const double ideal = fragments[g] == 0 ? 0.0
+                                                   : static_cast<double>(n.fragmentBytes) *
+                                                         fragments[g] / std::max(1, n.fragments);
             int value = static_cast<int>(std::lround(ideal));
             const int residue = ((n.segmentBytes[g] % 16) + 16) % 16;
             while (((value % 16) + 16) % 16 != residue) ++value;
@@ -259,12 +270,14 @@ FillerBudget computeFillerBudget(const Territory& territory, const std::array<in
             for (int g = 0; g < 3; ++g) {
                 const int v = fb[g] + step;
                 if (v >= lo * fragments[g] && v <= (16 - lo) * fragments[g]) {
-                    if (chosen < 0 || (step > 0 ? fb[g] - 8 * fragments[g] < fb[chosen] - 8 * fragments[chosen]
-                                                : fb[g] - 8 * fragments[g] > fb[chosen] - 8 * fragments[chosen]))
+                    if (chosen < 0 ||
+                        (step > 0 ? fb[g] - 8 * fragments[g] < fb[chosen] - 8 * fragments[chosen]
+                                  : fb[g] - 8 * fragments[g] > fb[chosen] - 8 * fragments[chosen]))
                         chosen = g;
                 }
             }
-            if (chosen < 0) fail("cannot share out the shared-line bytes of routine " + std::to_string(r + 1));
+            if (chosen < 0)
+                fail("cannot share out the shared-line bytes of routine " + std::to_string(r + 1));
             fb[chosen] += step;
             fbSum += step;
         }
@@ -278,9 +291,10 @@ FillerBudget computeFillerBudget(const Territory& territory, const std::array<in
             s.bytes = n.segmentBytes[g];
             const int full = (n.segmentBytes[g] - fb[g]) / 16;
             s.wholeLines = full - twos[g] - threes[g];
-            if (s.fragments > 2 * s.blocks || s.wholeLines < 0 || s.fragmentBytes < lo * s.fragments ||
-                s.fragmentBytes > (16 - lo) * s.fragments)
-                fail("segment " + std::to_string(g) + " of routine " + std::to_string(r + 1) + " has no shape");
+            if (s.fragments > 2 * s.blocks || s.wholeLines < 0 ||
+                s.fragmentBytes < lo * s.fragments || s.fragmentBytes > (16 - lo) * s.fragments)
+                fail("segment " + std::to_string(g) + " of routine " + std::to_string(r + 1) +
+                     " has no shape");
             fragmentSum[g] += s.fragments;
         }
     }
@@ -288,7 +302,8 @@ FillerBudget computeFillerBudget(const Territory& territory, const std::array<in
     // shared-line pieces, and 16 bytes for each pair.
     auto fits = [&](int r, int g, int fragments, int bytes) {
         const int lo = minFragment(r);
-        return fragments <= 2 * budget.routines[r].segments[g].blocks && bytes >= lo * fragments && bytes <= (16 - lo) * fragments;
+        return fragments <= 2 * budget.routines[r].segments[g].blocks && bytes >= lo * fragments &&
+               bytes <= (16 - lo) * fragments;
     };
     for (int g = 0; g < 3; ++g) {
         if (fragmentSum[g] % 2 == 0) continue;
@@ -298,7 +313,8 @@ FillerBudget computeFillerBudget(const Territory& territory, const std::array<in
             for (int r = 0; r < kRoutineCount && !fixed; ++r) {
                 SegmentShare& a = budget.routines[r].segments[g];
                 SegmentShare& b = budget.routines[r].segments[h];
-                if (a.fragments > 0 && fits(r, g, a.fragments - 1, a.fragmentBytes) && fits(r, h, b.fragments + 1, b.fragmentBytes)) {
+                if (a.fragments > 0 && fits(r, g, a.fragments - 1, a.fragmentBytes) &&
+                    fits(r, h, b.fragments + 1, b.fragmentBytes)) {
                     --a.fragments;
                     ++b.fragments;
                     --fragmentSum[g];
@@ -313,7 +329,8 @@ FillerBudget computeFillerBudget(const Territory& territory, const std::array<in
         std::array<int, 3> excess{};
         for (int g = 0; g < 3; ++g) {
             excess[g] = -8 * fragmentSum[g];
-            for (int r = 0; r < kRoutineCount; ++r) excess[g] += budget.routines[r].segments[g].fragmentBytes;
+            for (int r = 0; r < kRoutineCount; ++r)
+                excess[g] += budget.routines[r].segments[g].fragmentBytes;
         }
         int from = -1, to = -1;
         for (int g = 0; g < 3; ++g) {
@@ -326,12 +343,14 @@ FillerBudget computeFillerBudget(const Territory& territory, const std::array<in
         for (int r = 0; r < kRoutineCount && !moved; ++r) {
             SegmentShare& a = budget.routines[r].segments[from];
             SegmentShare& b = budget.routines[r].segments[to];
-            if (fits(r, from, a.fragments, a.fragmentBytes - 16) && fits(r, to, b.fragments, b.fragmentBytes + 16)) {
+            if (fits(r, from, a.fragments, a.fragmentBytes - 16) &&
+                fits(r, to, b.fragments, b.fragmentBytes + 16)) {
                 a.fragmentBytes -= 16;
                 b.fragmentBytes += 16;
                 ++a.wholeLines;
                 --b.wholeLines;
-                moved = b.wholeLines >= 0 || (a.fragmentBytes += 16, b.fragmentBytes -= 16, --a.wholeLines, ++b.wholeLines, false);
+                moved = b.wholeLines >= 0 || (a.fragmentBytes += 16, b.fragmentBytes -= 16,
+                                              --a.wholeLines, ++b.wholeLines, false);
             }
         }
         if (!moved) fail("shared-line bytes cannot be balanced between segments");

@@ -3,10 +3,10 @@
 // three, and pieces that share a line with another routine.
 #pragma once
 
-#include "FixedLayout.h"
-
 #include <array>
 #include <string>
+
+#include "FixedLayout.h"
 
 namespace fwlayout {
 
@@ -45,6 +45,7 @@ struct FillerBudget {
 
 // Works out the filler from the targets and the painted fixed part. Throws
 // std::runtime_error when the figures cannot be met.
-FillerBudget computeFillerBudget(const Territory& territory, const std::array<int, kSegmentCount>& freeLines);
+FillerBudget computeFillerBudget(const Territory& territory,
+                                 const std::array<int, kSegmentCount>& freeLines);
 
 }  // namespace fwlayout

@@ -1,18 +1,29 @@
 #include "FixedLayout.h"
 
-#include "LayoutTargets.h"
-
 #include <vector>
+
+#include "LayoutTargets.h"
 
 namespace fwlayout {
 
 void cutLine(Territory& territory, uint32_t line, LineCut cut) {
     const uint32_t base = line * kLineSize;
     switch (cut) {
-        case LineCut::Two: territory.cutBefore(base + 8); break;
-        case LineCut::Three: territory.cutBefore(base + 4); territory.cutBefore(base + 10); break;
-        case LineCut::ThreeShort1: territory.cutBefore(base + 1); territory.cutBefore(base + 8); break;
-        case LineCut::ThreeShort2: territory.cutBefore(base + 2); territory.cutBefore(base + 8); break;
+        case LineCut::Two:
+            territory.cutBefore(base + 8);
+            break;
+        case LineCut::Three:
+            territory.cutBefore(base + 4);
+            territory.cutBefore(base + 10);
+            break;
+        case LineCut::ThreeShort1:
+            territory.cutBefore(base + 1);
+            territory.cutBefore(base + 8);
+            break;
+        case LineCut::ThreeShort2:
+            territory.cutBefore(base + 2);
+            territory.cutBefore(base + 8);
+            break;
     }
 }
 
@@ -21,7 +32,7 @@ namespace {
 constexpr int P1 = 0, P2 = 1, P3 = 2, P4 = 3, P5 = 4, P6 = 5, P7 = 6, P8 = 7, P9 = 8, P10 = 9;
 
 class Painter {
-public:
+  public:
     explicit Painter(Territory& territory) : t_(territory) {}
 
     int span(int routine, BlockKind kind, uint32_t first, uint32_t last) {
@@ -45,7 +56,7 @@ public:
         return id;
     }
 
-private:
+  private:
     Territory& t_;
 };
 
@@ -57,7 +68,8 @@ FixedLayout paintFixedLayout(Territory& territory) {
     layout.firstBlock.fill(-1);
     layout.lastBlock.fill(-1);
     const auto& targets = routineTargets();
-    for (int r = 0; r < kRoutineCount; ++r) layout.window[r] = {targets[r].lowest, targets[r].highest};
+    for (int r = 0; r < kRoutineCount; ++r)
+        layout.window[r] = {targets[r].lowest, targets[r].highest};
 
     const auto fixed = BlockKind::Fixed;
     const auto grows = BlockKind::Extendable;

@@ -3,9 +3,9 @@
 // sequence ends and the next one's begins. The planner fills the rest.
 #pragma once
 
-#include "Territory.h"
-
 #include <array>
+
+#include "Territory.h"
 
 namespace fwlayout {
 
@@ -21,10 +21,10 @@ FixedLayout paintFixedLayout(Territory& territory);
 
 // Where a line is cut into pieces of one routine without a gap.
 enum class LineCut {
-    Two,         // 8 + 8 bytes
-    Three,       // 4 + 6 + 6 bytes
-    ThreeShort1, // 1 + 7 + 8 bytes: gives a routine its 1-byte piece
-    ThreeShort2, // 2 + 6 + 8 bytes: gives a routine its 2-byte piece
+    Two,          // 8 + 8 bytes
+    Three,        // 4 + 6 + 6 bytes
+    ThreeShort1,  // 1 + 7 + 8 bytes: gives a routine its 1-byte piece
+    ThreeShort2,  // 2 + 6 + 8 bytes: gives a routine its 2-byte piece
 };
 void cutLine(Territory& territory, uint32_t line, LineCut cut);
 

@@ -1,13 +1,13 @@
 #include "GapFiller.h"
 
-#include "LayoutTargets.h"
-#include "MaxFlow.h"
-
 #include <algorithm>
 #include <deque>
 #include <map>
 #include <numeric>
 #include <stdexcept>
+
+#include "LayoutTargets.h"
+#include "MaxFlow.h"
 
 namespace fwlayout {
 
@@ -26,7 +26,7 @@ bool lineWritten(uint32_t line) {
 struct Gap {
     uint32_t firstLine = 0;
     uint32_t endLine = 0;
-    int headBlock = -1;   // index into the filler's blocks, extendable
+    int headBlock = -1;  // index into the filler's blocks, extendable
     int tailBlock = -1;
     int headRoutine = -1;  // the first unit must not begin with it
     int tailRoutine = -1;
@@ -56,7 +56,7 @@ struct Unit {
 };
 
 class SegmentFiller {
-public:
+  public:
     SegmentFiller(Territory& t, const FixedLayout& fixed, const FillerBudget& budget, int segment)
         : t_(t), fixed_(fixed), budget_(budget), segment_(segment) {}
 
@@ -70,7 +70,7 @@ public:
         paint();
     }
 
-private:
+  private:
     Territory& t_;
     const FixedLayout& fixed_;
     const FillerBudget& budget_;
@@ -127,7 +127,9 @@ private:
     int extendablePieces(int id) const {
         int count = 0;
         for (uint32_t a = 0; a < kCodeSize; ++a) {
-            if (t_.blockAt(a) == id && (a % kLineSize == 0 || t_.blockAt(a - 1) != id || t_.isCut(a))) ++count;
+            if (t_.blockAt(a) == id &&
+                (a % kLineSize == 0 || t_.blockAt(a - 1) != id || t_.isCut(a)))
+                ++count;
         }
         return count;
     }
@@ -160,11 +162,15 @@ private:
             const int count = s.blocks;
             const int zero = std::max(0, count - (s.wholeLines + s.twoCuts + s.threeCuts));
             if (zero > twoFragments + oneFragment)
-                fail("routine " + std::to_string(r + 1) + " has too few lines for its blocks in segment " + std::to_string(segment_));
+                fail("routine " + std::to_string(r + 1) +
+                     " has too few lines for its blocks in segment " + std::to_string(segment_));
             const int lined = count - zero;
             const size_t firstLined = firstNew + static_cast<size_t>(zero);
-            for (int i = 0; i < s.threeCuts; ++i) ++blocks_[firstLined + static_cast<size_t>(lined - 1 - i % lined)].threes;
-            for (int i = 0; i < s.twoCuts; ++i) ++blocks_[firstLined + static_cast<size_t>(lined - 1 - (s.threeCuts + i) % lined)].twos;
+            for (int i = 0; i < s.threeCuts; ++i)
+                ++blocks_[firstLined + static_cast<size_t>(lined - 1 - i % lined)].threes;
+            for (int i = 0; i < s.twoCuts; ++i)
+                ++blocks_[firstLined + static_cast<size_t>(lined - 1 - (s.threeCuts + i) % lined)]
+                      .twos;
             int whole = s.wholeLines;
             for (size_t i = firstLined; i < blocks_.size(); ++i) {
                 if (blocks_[i].twos + blocks_[i].threes == 0) {
@@ -172,8 +178,11 @@ private:
                     --whole;
                 }
             }
-            if (whole < 0) fail("routine " + std::to_string(r + 1) + " has more blocks than lines in segment " + std::to_string(segment_));
-            if (count == 0 && (s.threeCuts + s.twoCuts + s.fragments) > 0) fail("cut lines without blocks");
+            if (whole < 0)
+                fail("routine " + std::to_string(r + 1) +
+                     " has more blocks than lines in segment " + std::to_string(segment_));
+            if (count == 0 && (s.threeCuts + s.twoCuts + s.fragments) > 0)
+                fail("cut lines without blocks");
             bank_[r] = whole;
         }
     }
@@ -203,13 +212,15 @@ private:
                 }
             }
             if (a < 0) break;
-            if (b < 0) fail("shared lines of routine " + std::to_string(a + 1) + " find no partner");
+            if (b < 0)
+                fail("shared lines of routine " + std::to_string(a + 1) + " find no partner");
             chains.push_back({{ends[a].back(), ends[b].back()}});
             ends[a].pop_back();
             ends[b].pop_back();
         }
         // Blocks with a shared line at both ends go inside the chains.
-        std::stable_sort(inner.begin(), inner.end(), [&](int x, int y) { return blocks_[x].routine < blocks_[y].routine; });
+        std::stable_sort(inner.begin(), inner.end(),
+                         [&](int x, int y) { return blocks_[x].routine < blocks_[y].routine; });
         size_t next = 0;
         for (int i : inner) {
             bool placed = false;
@@ -217,7 +228,8 @@ private:
                 Unit& c = chains[(next + tries) % chains.size()];
                 for (size_t p = 1; p < c.blocks.size(); ++p) {
                     const int r = blocks_[i].routine;
-                    const bool clear = blocks_[c.blocks[p - 1]].routine != r && blocks_[c.blocks[p]].routine != r;
+                    const bool clear =
+                        blocks_[c.blocks[p - 1]].routine != r && blocks_[c.blocks[p]].routine != r;
                     if (clear) {
                         c.blocks.insert(c.blocks.begin() + static_cast<long>(p), i);
                         placed = true;
@@ -226,7 +238,9 @@ private:
                     }
                 }
             }
-            if (!placed) fail("a block of routine " + std::to_string(blocks_[i].routine + 1) + " finds no chain");
+            if (!placed)
+                fail("a block of routine " + std::to_string(blocks_[i].routine + 1) +
+                     " finds no chain");
         }
         units_.insert(units_.end(), chains.begin(), chains.end());
     }
@@ -236,7 +250,9 @@ private:
         for (int i : u.blocks) {
             const FillBlock& b = blocks_[i];
             const SegmentShare& s = share(b.routine);
-            lines += std::max(static_cast<double>(b.fullLines()), static_cast<double>(s.wholeLines + s.twoCuts + s.threeCuts) / std::max(1, s.blocks));
+            lines += std::max(static_cast<double>(b.fullLines()),
+                              static_cast<double>(s.wholeLines + s.twoCuts + s.threeCuts) /
+                                  std::max(1, s.blocks));
         }
         return lines;
     }
@@ -247,14 +263,17 @@ private:
         std::iota(order.begin(), order.end(), 0);
         std::vector<double> size(units_.size());
         for (size_t i = 0; i < units_.size(); ++i) size[i] = expectedLines(units_[i]);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return size[a] > size[b]; });
+        std::stable_sort(order.begin(), order.end(),
+                         [&](int a, int b) { return size[a] > size[b]; });
         for (int u : order) {
             int best = -1;
             for (size_t gi = 0; gi < gaps_.size(); ++gi) {
                 bool ok = true;
                 for (int i : units_[u].blocks) ok = ok && allowed(blocks_[i].routine, gaps_[gi]);
                 if (!ok) continue;
-                if (best < 0 || gaps_[gi].room / gaps_[gi].capacity() > gaps_[best].room / gaps_[best].capacity()) best = static_cast<int>(gi);
+                if (best < 0 || gaps_[gi].room / gaps_[gi].capacity() >
+                                    gaps_[best].room / gaps_[best].capacity())
+                    best = static_cast<int>(gi);
             }
             if (best < 0) fail("a unit fits no gap in segment " + std::to_string(segment_));
             gaps_[best].units.push_back(u);
@@ -273,7 +292,8 @@ private:
         flow.setEnds(source, sink);
         std::vector<int> extras(static_cast<size_t>(gapCount), 0);
         long need = 0;
-        std::vector<std::vector<std::vector<int>>> members(gapCount, std::vector<std::vector<int>>(routines));
+        std::vector<std::vector<std::vector<int>>> members(gapCount,
+                                                           std::vector<std::vector<int>>(routines));
         for (int gi = 0; gi < gapCount; ++gi) {
             Gap& g = gaps_[gi];
             int used = 0;
@@ -295,17 +315,22 @@ private:
             for (int r = 0; r < routines; ++r) {
                 // Room below the blocks' limits, so that no run outgrows the largest.
                 long room = 0;
-                for (int b : members[gi][r]) room += blocks_[b].cap > 0 ? std::max(0, blocks_[b].cap - blocks_[b].writes()) : 1L << 24;
+                for (int b : members[gi][r])
+                    room += blocks_[b].cap > 0 ? std::max(0, blocks_[b].cap - blocks_[b].writes())
+                                               : 1L << 24;
                 if (!members[gi][r].empty()) flow.addCapacity(r, routines + gi, room);
             }
         }
         long bank = 0;
         for (int r = 0; r < routines; ++r) bank += bank_[r];
-        if (bank != need) fail("segment " + std::to_string(segment_) + " lines do not add up: " + std::to_string(bank) + " vs " + std::to_string(need));
+        if (bank != need)
+            fail("segment " + std::to_string(segment_) +
+                 " lines do not add up: " + std::to_string(bank) + " vs " + std::to_string(need));
         // First the lines that are to take single unwritten bytes go low, to
         // the range where those bytes lie; then everything else anywhere.
         std::array<long, kRoutineCount> reserve{};
-        for (int r = 0; r < routines; ++r) reserve[r] = std::min<long>(bank_[r], 4L * holeMixes()[r].lines() + 8);
+        for (int r = 0; r < routines; ++r)
+            reserve[r] = std::min<long>(bank_[r], 4L * holeMixes()[r].lines() + 8);
         MaxFlow low(sink + 1);
         for (int gi = 0; gi < gapCount; ++gi) {
             if (gaps_[gi].firstLine > lineOf(kSingleHoleHigh)) continue;
@@ -313,7 +338,10 @@ private:
             for (int r = 0; r < routines; ++r) {
                 if (!members[gi][r].empty() && holeMixes()[r].lines() > 0) {
                     long room = 0;
-                    for (int b : members[gi][r]) room += blocks_[b].cap > 0 ? std::max(0, blocks_[b].cap - blocks_[b].writes()) : 1L << 24;
+                    for (int b : members[gi][r])
+                        room += blocks_[b].cap > 0
+                                    ? std::max(0, blocks_[b].cap - blocks_[b].writes())
+                                    : 1L << 24;
                     low.addCapacity(r, routines + gi, room);
                 }
             }
@@ -322,9 +350,11 @@ private:
         low.run(source, sink);
         for (int r = 0; r < routines; ++r) {
             flow.addCapacity(source, r, bank_[r]);
-            for (int gi = 0; gi < gapCount; ++gi) flow.seed(r, routines + gi, low.flow(r, routines + gi));
+            for (int gi = 0; gi < gapCount; ++gi)
+                flow.seed(r, routines + gi, low.flow(r, routines + gi));
         }
-        if (flow.run(source, sink) != need) fail("whole lines of segment " + std::to_string(segment_) + " cannot be shared out");
+        if (flow.run(source, sink) != need)
+            fail("whole lines of segment " + std::to_string(segment_) + " cannot be shared out");
         for (int gi = 0; gi < gapCount; ++gi) {
             for (int r = 0; r < routines; ++r) {
                 long amount = flow.flow(r, routines + gi);
@@ -337,9 +367,13 @@ private:
                         if (fb.cap > 0 && fb.writes() >= fb.cap) continue;
                         if (best < 0 || fb.writes() < blocks_[best].writes()) best = b;
                     }
-                    if (best < 0) fail("blocks of routine " + std::to_string(r + 1) + " outgrow their limit");
-                    const int room = blocks_[best].cap > 0 ? blocks_[best].cap - blocks_[best].writes() : 1 << 30;
-                    const long step = std::max<long>(1, std::min<long>(amount, std::max(1L, static_cast<long>(room) / 2)));
+                    if (best < 0)
+                        fail("blocks of routine " + std::to_string(r + 1) + " outgrow their limit");
+                    const int room = blocks_[best].cap > 0
+                                         ? blocks_[best].cap - blocks_[best].writes()
+                                         : 1 << 30;
+                    const long step = std::max<long>(
+                        1, std::min<long>(amount, std::max(1L, static_cast<long>(room) / 2)));
                     blocks_[best].whole += static_cast<int>(step);
                     amount -= step;
                 }
@@ -355,9 +389,12 @@ private:
         };
         std::vector<Joint> joints;
         for (const Unit& u : units_) {
-            for (size_t i = 1; i < u.blocks.size(); ++i) joints.push_back({u.blocks[i - 1], u.blocks[i], 8});
+            for (size_t i = 1; i < u.blocks.size(); ++i)
+                joints.push_back({u.blocks[i - 1], u.blocks[i], 8});
         }
-        auto low = [&](int b) { return routineTargets()[blocks_[b].routine].shortest.value_or(1) >= 2 ? 2 : 1; };
+        auto low = [&](int b) {
+            return routineTargets()[blocks_[b].routine].shortest.value_or(1) >= 2 ? 2 : 1;
+        };
         std::array<int, kRoutineCount> deficit{};
         for (int r = 0; r < kRoutineCount; ++r) deficit[r] = share(r).fragmentBytes;
         for (const Joint& j : joints) {
@@ -412,7 +449,9 @@ private:
             ++deficit[r];
         }
         for (int r = 0; r < kRoutineCount; ++r) {
-            if (deficit[r] != 0) fail("shared-line bytes of routine " + std::to_string(r + 1) + " are off by " + std::to_string(deficit[r]));
+            if (deficit[r] != 0)
+                fail("shared-line bytes of routine " + std::to_string(r + 1) + " are off by " +
+                     std::to_string(deficit[r]));
         }
         for (const Joint& j : joints) {
             blocks_[j.left].exitShare = j.share;
@@ -451,8 +490,10 @@ private:
                     if (k > 0) {
                         const uint32_t base = line * kLineSize;
                         const int leftShare = blocks_[previous].exitShare;
-                        t_.paint(base, base + static_cast<uint32_t>(leftShare) - 1, blocks_[previous].id);
-                        t_.paint(base + static_cast<uint32_t>(leftShare), base + kLineSize - 1, b.id);
+                        t_.paint(base, base + static_cast<uint32_t>(leftShare) - 1,
+                                 blocks_[previous].id);
+                        t_.paint(base + static_cast<uint32_t>(leftShare), base + kLineSize - 1,
+                                 b.id);
                         ++line;
                     }
                     paintLines(b, b.id, line);
@@ -460,7 +501,8 @@ private:
                 }
             }
             if (g.tailBlock >= 0) paintLines(blocks_[g.tailBlock], blocks_[g.tailBlock].id, line);
-            if (line != g.endLine) fail("gap at line " + std::to_string(g.firstLine) + " is not filled exactly");
+            if (line != g.endLine)
+                fail("gap at line " + std::to_string(g.firstLine) + " is not filled exactly");
         }
     }
 };
@@ -468,7 +510,8 @@ private:
 }  // namespace
 
 void fillGaps(Territory& territory, const FixedLayout& fixed, const FillerBudget& budget) {
-    for (int segment = 0; segment < 3; ++segment) SegmentFiller(territory, fixed, budget, segment).run();
+    for (int segment = 0; segment < 3; ++segment)
+        SegmentFiller(territory, fixed, budget, segment).run();
 }
 
 }  // namespace fwlayout

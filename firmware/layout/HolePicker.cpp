@@ -1,10 +1,10 @@
 #include "HolePicker.h"
 
-#include "LayoutTargets.h"
-
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
+
+#include "LayoutTargets.h"
 
 namespace fwlayout {
 
@@ -13,7 +13,8 @@ namespace {
 enum class Pattern { TwoInner, InnerAndEnd, EndOnly, Inner };
 
 // Hole offsets inside one line, or nothing when the image does not allow them.
-std::optional<std::vector<uint32_t>> offsetsFor(Pattern pattern, const uint8_t* line, int minPiece, int preferredInner) {
+std::optional<std::vector<uint32_t>> offsetsFor(Pattern pattern, const uint8_t* line, int minPiece,
+                                                int preferredInner) {
     auto zero = [&](int offset) { return line[offset] == 0; };
     std::vector<int> inner{preferredInner, 7, 9, 5, 11, 3, 13, 1};
     switch (pattern) {
@@ -22,20 +23,24 @@ std::optional<std::vector<uint32_t>> offsetsFor(Pattern pattern, const uint8_t* 
             return std::nullopt;
         case Pattern::Inner:
             for (int h : inner) {
-                if (h >= minPiece && 15 - h >= minPiece && zero(h)) return std::vector<uint32_t>{static_cast<uint32_t>(h)};
+                if (h >= minPiece && 15 - h >= minPiece && zero(h))
+                    return std::vector<uint32_t>{static_cast<uint32_t>(h)};
             }
             return std::nullopt;
         case Pattern::InnerAndEnd:
             if (!zero(15)) return std::nullopt;
             for (int h : inner) {
-                if (h >= minPiece && 14 - h >= minPiece && zero(h)) return std::vector<uint32_t>{static_cast<uint32_t>(h), 15};
+                if (h >= minPiece && 14 - h >= minPiece && zero(h))
+                    return std::vector<uint32_t>{static_cast<uint32_t>(h), 15};
             }
             return std::nullopt;
         case Pattern::TwoInner:
             for (int a = 1; a <= 13; a += 2) {
                 for (int b = a + 2; b <= 13; b += 2) {
-                    if (a >= minPiece && b - a - 1 >= minPiece && 15 - b >= minPiece && zero(a) && zero(b))
-                        return std::vector<uint32_t>{static_cast<uint32_t>(a), static_cast<uint32_t>(b)};
+                    if (a >= minPiece && b - a - 1 >= minPiece && 15 - b >= minPiece && zero(a) &&
+                        zero(b))
+                        return std::vector<uint32_t>{static_cast<uint32_t>(a),
+                                                     static_cast<uint32_t>(b)};
                 }
             }
             return std::nullopt;
@@ -45,10 +50,13 @@ std::optional<std::vector<uint32_t>> offsetsFor(Pattern pattern, const uint8_t* 
 
 int extraPieces(Pattern pattern) {
     switch (pattern) {
-        case Pattern::TwoInner: return 2;
+        case Pattern::TwoInner:
+            return 2;
         case Pattern::InnerAndEnd:
-        case Pattern::Inner: return 1;
-        case Pattern::EndOnly: return 0;
+        case Pattern::Inner:
+            return 1;
+        case Pattern::EndOnly:
+            return 0;
     }
     return 0;
 }
@@ -77,7 +85,8 @@ void pickHoles(Territory& territory, const Image& image) {
         const int id = territory.blockAt(base);
         if (id < 0 || territory.block(id).kind == BlockKind::Fixed) continue;
         bool whole = true;
-        for (uint32_t k = 1; k < kLineSize && whole; ++k) whole = territory.blockAt(base + k) == id && !territory.isCut(base + k);
+        for (uint32_t k = 1; k < kLineSize && whole; ++k)
+            whole = territory.blockAt(base + k) == id && !territory.isCut(base + k);
         if (whole) candidates[territory.block(id).routine].push_back(line);
     }
 
@@ -95,7 +104,8 @@ void pickHoles(Territory& territory, const Image& image) {
         auto take = [&](size_t index, Pattern pattern, int preferredInner) {
             const uint32_t base = lines[index] * kLineSize;
             const int id = territory.blockAt(base);
-            if (used[index] || writes[static_cast<size_t>(id)] + extraPieces(pattern) > limit(r)) return false;
+            if (used[index] || writes[static_cast<size_t>(id)] + extraPieces(pattern) > limit(r))
+                return false;
             const auto offsets = offsetsFor(pattern, &image[base], minPiece, preferredInner);
             if (!offsets) return false;
             for (uint32_t offset : *offsets) {
@@ -111,7 +121,8 @@ void pickHoles(Territory& territory, const Image& image) {
             const auto at = std::find(lines.begin(), lines.end(), lineOf(edge));
             const auto inner = std::find(wanted.begin(), wanted.end(), Pattern::Inner);
             if (at != lines.end() && inner != wanted.end() &&
-                take(static_cast<size_t>(at - lines.begin()), Pattern::Inner, static_cast<int>(edge % kLineSize)))
+                take(static_cast<size_t>(at - lines.begin()), Pattern::Inner,
+                     static_cast<int>(edge % kLineSize)))
                 wanted.erase(inner);
         }
         // The rest spread evenly over the routine's lines, hardest patterns first.
@@ -119,11 +130,14 @@ void pickHoles(Territory& territory, const Image& image) {
         for (size_t k = 0; k < count; ++k) {
             const size_t start = lines.empty() ? 0 : k * lines.size() / count;
             bool placed = false;
-            for (size_t step = 0; step < lines.size() && !placed; ++step) placed = take((start + step) % lines.size(), wanted[k], 7);
+            for (size_t step = 0; step < lines.size() && !placed; ++step)
+                placed = take((start + step) % lines.size(), wanted[k], 7);
             if (!placed)
-                throw std::runtime_error("layout planner: the image has too few zero bytes at odd addresses between " +
-                                         hexAddress(kSingleHoleLow) + " and " + hexAddress(kSingleHoleHigh) + " for the untouched bytes of LoadFirmwarePart" +
-                                         std::to_string(r + 1) + " (" + std::to_string(count - k) + " more lines needed)");
+                throw std::runtime_error(
+                    "layout planner: the image has too few zero bytes at odd addresses between " +
+                    hexAddress(kSingleHoleLow) + " and " + hexAddress(kSingleHoleHigh) +
+                    " for the untouched bytes of LoadFirmwarePart" + std::to_string(r + 1) + " (" +
+                    std::to_string(count - k) + " more lines needed)");
         }
     }
 }

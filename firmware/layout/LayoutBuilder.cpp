@@ -1,22 +1,26 @@
 #include "LayoutBuilder.h"
 
+#include <stdexcept>
+
 #include "GapFiller.h"
 #include "HolePicker.h"
 #include "LayoutTargets.h"
 #include "Sequencer.h"
-
-#include <stdexcept>
 
 namespace fwlayout {
 
 namespace {
 
 void expect(std::vector<std::string>& faults, const std::string& what, long got, long wanted) {
-    if (got != wanted) faults.push_back(what + ": " + std::to_string(got) + " instead of " + std::to_string(wanted));
+    if (got != wanted)
+        faults.push_back(what + ": " + std::to_string(got) + " instead of " +
+                         std::to_string(wanted));
 }
 
-void expectHex(std::vector<std::string>& faults, const std::string& what, uint32_t got, uint32_t wanted) {
-    if (got != wanted) faults.push_back(what + ": " + hexAddress(got) + " instead of " + hexAddress(wanted));
+void expectHex(std::vector<std::string>& faults, const std::string& what, uint32_t got,
+               uint32_t wanted) {
+    if (got != wanted)
+        faults.push_back(what + ": " + hexAddress(got) + " instead of " + hexAddress(wanted));
 }
 
 std::array<int, kSegmentCount> freeLinesPerSegment(const Territory& territory) {
@@ -24,7 +28,8 @@ std::array<int, kSegmentCount> freeLinesPerSegment(const Territory& territory) {
     for (uint32_t line = 0; line < kLineCount; ++line) {
         const uint32_t a = line * kLineSize;
         bool untouched = false;
-        for (const Range& r : kUntouchedRanges) untouched = untouched || (a >= r.first && a + kLineSize - 1 <= r.last);
+        for (const Range& r : kUntouchedRanges)
+            untouched = untouched || (a >= r.first && a + kLineSize - 1 <= r.last);
         if (!untouched && territory.lineFree(line)) ++lines[segmentOf(a)];
     }
     return lines;
@@ -32,7 +37,8 @@ std::array<int, kSegmentCount> freeLinesPerSegment(const Territory& territory) {
 
 }  // namespace
 
-std::vector<std::string> fixedFigureFaults(const std::vector<Piece>& sequence, const LayoutStats& stats) {
+std::vector<std::string> fixedFigureFaults(const std::vector<Piece>& sequence,
+                                           const LayoutStats& stats) {
     std::vector<std::string> faults = pieceRuleFaults(sequence);
     const auto& targets = routineTargets();
     for (int r = 0; r < kRoutineCount; ++r) {
@@ -69,18 +75,22 @@ std::vector<std::string> fixedFigureFaults(const std::vector<Piece>& sequence, c
         }
         bool known = false;
         for (const Range& k : kUntouchedRanges) known = known || k == u;
-        if (!known) faults.push_back("untouched range " + hexAddress(u.first) + "-" + hexAddress(u.last) + " is not in the layout");
+        if (!known)
+            faults.push_back("untouched range " + hexAddress(u.first) + "-" + hexAddress(u.last) +
+                             " is not in the layout");
         ++ranges;
     }
     expect(faults, "untouched single bytes", singles, kSingleHoles);
-    expect(faults, "untouched ranges", static_cast<long>(ranges), static_cast<long>(kUntouchedRanges.size()));
+    expect(faults, "untouched ranges", static_cast<long>(ranges),
+           static_cast<long>(kUntouchedRanges.size()));
     return faults;
 }
 
 std::vector<std::string> approximateFigureNotes(const LayoutStats& stats) {
     std::vector<std::string> notes;
     auto note = [&](const std::string& what, long got, long wanted) {
-        notes.push_back(what + ": " + std::to_string(got) + " / " + std::to_string(wanted) + (got == wanted ? "" : "  (differs)"));
+        notes.push_back(what + ": " + std::to_string(got) + " / " + std::to_string(wanted) +
+                        (got == wanted ? "" : "  (differs)"));
     };
     const auto& targets = routineTargets();
     for (int r = 0; r < kRoutineCount; ++r) {
@@ -90,15 +100,20 @@ std::vector<std::string> approximateFigureNotes(const LayoutStats& stats) {
         if (t.linesTouched) note(name + "lines touched", s.linesTouched, *t.linesTouched);
         if (t.runs) note(name + "runs", static_cast<long>(s.runs.size()), *t.runs);
         if (t.segmentBytes) {
-            for (int g = 0; g < kSegmentCount; ++g) note(name + "bytes in segment " + std::to_string(g), s.segmentBytes[g], (*t.segmentBytes)[g]);
+            for (int g = 0; g < kSegmentCount; ++g)
+                note(name + "bytes in segment " + std::to_string(g), s.segmentBytes[g],
+                     (*t.segmentBytes)[g]);
         }
         if (t.largestRuns) {
             const auto largest = s.largestRuns(3);
             for (size_t k = 0; k < 3 && k < largest.size(); ++k) {
                 const LargestRun& want = (*t.largestRuns)[k];
-                const bool same = largest[k].first == want.first && largest[k].last == want.last && largest[k].writes == want.writes;
-                notes.push_back(name + "largest run " + std::to_string(k + 1) + ": " + hexAddress(largest[k].first) + "-" + hexAddress(largest[k].last) + " " +
-                                std::to_string(largest[k].writes) + (same ? "" : "  (differs)"));
+                const bool same = largest[k].first == want.first && largest[k].last == want.last &&
+                                  largest[k].writes == want.writes;
+                notes.push_back(name + "largest run " + std::to_string(k + 1) + ": " +
+                                hexAddress(largest[k].first) + "-" + hexAddress(largest[k].last) +
+                                " " + std::to_string(largest[k].writes) +
+                                (same ? "" : "  (differs)"));
             }
         }
     }
@@ -112,7 +127,8 @@ std::vector<std::string> approximateFigureNotes(const LayoutStats& stats) {
 }
 
 Layout buildLayout(const Image& image) {
-    if (image.size() != kCodeSize) throw std::runtime_error("the image must hold exactly 262144 bytes");
+    if (image.size() != kCodeSize)
+        throw std::runtime_error("the image must hold exactly 262144 bytes");
     Territory territory;
     const FixedLayout fixed = paintFixedLayout(territory);
     const FillerBudget budget = computeFillerBudget(territory, freeLinesPerSegment(territory));

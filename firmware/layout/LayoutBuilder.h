@@ -2,10 +2,10 @@
 // fixed figures.
 #pragma once
 
-#include "PieceStats.h"
-
 #include <string>
 #include <vector>
+
+#include "PieceStats.h"
 
 namespace fwlayout {
 
@@ -22,7 +22,8 @@ Layout buildLayout(const Image& image);
 // Every fixed figure the sequence misses (empty when all hold): the piece
 // rules, each routine's pieces, bytes, whole-line pieces, bounds, first piece
 // and shortest piece, the totals and the untouched ranges.
-std::vector<std::string> fixedFigureFaults(const std::vector<Piece>& sequence, const LayoutStats& stats);
+std::vector<std::string> fixedFigureFaults(const std::vector<Piece>& sequence,
+                                           const LayoutStats& stats);
 
 // The figures that the layout matches as far as practical, as "name: got / wanted".
 std::vector<std::string> approximateFigureNotes(const LayoutStats& stats);

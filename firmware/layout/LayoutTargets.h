@@ -3,10 +3,10 @@
 // tests hold the generated pieces to them.
 #pragma once
 
-#include "CodeImage.h"
-
 #include <array>
 #include <optional>
+
+#include "CodeImage.h"
 
 namespace fwlayout {
 

@@ -1,15 +1,16 @@
 // Writes the C++ sources of LoadFirmwarePart1 ... LoadFirmwarePart10.
 #pragma once
 
-#include "CodeImage.h"
-
 #include <string>
+
+#include "CodeImage.h"
 
 namespace fwlayout {
 
 // One file LoadFirmwarePartN.cpp per routine in `folder`; each routine walks
 // a constant table of its pieces in order and makes one WriteCodeMemory call
 // per piece from a buffer of its own. Throws std::runtime_error when a file cannot be written.
-void writeLoaderSources(const std::vector<Piece>& sequence, const Image& image, const std::string& folder);
+void writeLoaderSources(const std::vector<Piece>& sequence, const Image& image,
+                        const std::string& folder);
 
 }  // namespace fwlayout

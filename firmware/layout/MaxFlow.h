@@ -7,8 +7,10 @@
 namespace fwlayout {
 
 class MaxFlow {
-public:
-    explicit MaxFlow(int nodes) : capacity_(nodes, std::vector<long>(nodes, 0)), flow_(nodes, std::vector<long>(nodes, 0)) {}
+  public:
+    explicit MaxFlow(int nodes)
+        : capacity_(nodes, std::vector<long>(nodes, 0)),
+          flow_(nodes, std::vector<long>(nodes, 0)) {}
 
     void addCapacity(int from, int to, long amount) { capacity_[from][to] += amount; }
     // Starts from a flow found elsewhere (within the capacities); run() keeps
@@ -27,7 +29,7 @@ public:
     long run(int source, int sink);
     long flow(int from, int to) const { return flow_[from][to]; }
 
-private:
+  private:
     std::vector<std::vector<long>> capacity_;
     std::vector<std::vector<long>> flow_;
     int source_ = 0;

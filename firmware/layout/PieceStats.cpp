@@ -10,7 +10,8 @@ namespace {
 std::vector<int8_t> ownerMap(const std::vector<Piece>& sequence) {
     std::vector<int8_t> owner(kCodeSize, -1);
     for (const Piece& piece : sequence) {
-        for (uint32_t a = piece.address; a <= piece.last(); ++a) owner[a] = static_cast<int8_t>(piece.routine);
+        for (uint32_t a = piece.address; a <= piece.last(); ++a)
+            owner[a] = static_cast<int8_t>(piece.routine);
     }
     return owner;
 }
@@ -22,7 +23,8 @@ std::vector<Run> runsOf(const std::vector<Piece>& pieces) {
         bool continues = false;
         if (i > 0) {
             const Piece& before = pieces[i - 1];
-            continues = piece.address > before.last() && lineOf(piece.address) <= lineOf(before.last()) + 1;
+            continues =
+                piece.address > before.last() && lineOf(piece.address) <= lineOf(before.last()) + 1;
         }
         if (continues) {
             runs.back().last = piece.last();
@@ -38,7 +40,8 @@ std::vector<Run> runsOf(const std::vector<Piece>& pieces) {
 
 std::vector<Run> RoutineStats::largestRuns(size_t count) const {
     std::vector<Run> sorted = runs;
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Run& a, const Run& b) { return a.writes > b.writes; });
+    std::stable_sort(sorted.begin(), sorted.end(),
+                     [](const Run& a, const Run& b) { return a.writes > b.writes; });
     if (sorted.size() > count) sorted.resize(count);
     return sorted;
 }
@@ -47,7 +50,8 @@ std::vector<std::string> pieceRuleFaults(const std::vector<Piece>& sequence) {
     std::vector<std::string> faults;
     std::vector<uint8_t> written(kCodeSize, 0);
     for (const Piece& piece : sequence) {
-        const std::string where = "piece at " + hexAddress(piece.address) + " of routine " + std::to_string(piece.routine + 1);
+        const std::string where = "piece at " + hexAddress(piece.address) + " of routine " +
+                                  std::to_string(piece.routine + 1);
         if (piece.length < 1 || piece.length > kLineSize) {
             faults.push_back(where + " has length " + std::to_string(piece.length));
             continue;
@@ -56,15 +60,18 @@ std::vector<std::string> pieceRuleFaults(const std::vector<Piece>& sequence) {
             faults.push_back(where + " leaves code memory");
             continue;
         }
-        if (lineOf(piece.address) != lineOf(piece.last())) faults.push_back(where + " crosses a line");
+        if (lineOf(piece.address) != lineOf(piece.last()))
+            faults.push_back(where + " crosses a line");
         for (uint32_t a = piece.address; a <= piece.last(); ++a) {
             if (written[a]++ == 1) faults.push_back("byte " + hexAddress(a) + " is written twice");
         }
     }
     for (uint32_t line = 0; line < kLineCount; ++line) {
         const uint32_t base = line * kLineSize;
-        const bool any = std::any_of(written.begin() + base, written.begin() + base + kLineSize, [](uint8_t w) { return w != 0; });
-        if (any && written[base] == 0) faults.push_back("line " + hexAddress(base) + " is written without its first byte");
+        const bool any = std::any_of(written.begin() + base, written.begin() + base + kLineSize,
+                                     [](uint8_t w) { return w != 0; });
+        if (any && written[base] == 0)
+            faults.push_back("line " + hexAddress(base) + " is written without its first byte");
     }
     return faults;
 }
@@ -107,7 +114,8 @@ LayoutStats computeStats(const std::vector<Piece>& sequence) {
     for (auto& pieces : perLine) {
         if (pieces.empty()) continue;
         ++stats.linesTouched;
-        std::sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.address < b.address; });
+        std::sort(pieces.begin(), pieces.end(),
+                  [](const Piece& a, const Piece& b) { return a.address < b.address; });
         uint32_t bytes = 0;
         bool shared = false;
         for (size_t i = 0; i < pieces.size(); ++i) {

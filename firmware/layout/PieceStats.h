@@ -1,11 +1,11 @@
 // Figures of a piece sequence: what the loaders write, per routine and in all.
 #pragma once
 
-#include "CodeImage.h"
-
 #include <array>
 #include <string>
 #include <vector>
+
+#include "CodeImage.h"
 
 namespace fwlayout {
 
@@ -41,11 +41,11 @@ struct LayoutStats {
     int linesTouched = 0;
     int linesWrittenWhole = 0;
     int multiPieceLines = 0;
-    int sharedLines = 0;      // lines with pieces of two or more routines
-    int touches = 0;          // two pieces of one line with no byte between them
+    int sharedLines = 0;  // lines with pieces of two or more routines
+    int touches = 0;      // two pieces of one line with no byte between them
     int maxPiecesPerLine = 0;
-    int stretches = 0;        // adjacent pieces of the sequence, one untouched byte allowed
-    int stretchesBelow = 0;   // stretches that begin below the one before
+    int stretches = 0;             // adjacent pieces of the sequence, one untouched byte allowed
+    int stretchesBelow = 0;        // stretches that begin below the one before
     std::vector<Range> untouched;  // maximal unwritten ranges, in address order
 };
 

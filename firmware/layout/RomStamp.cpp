@@ -1,9 +1,9 @@
 #include "RomStamp.h"
 
-#include "LayoutTargets.h"
-
 #include <cstdio>
 #include <stdexcept>
+
+#include "LayoutTargets.h"
 
 namespace fwlayout {
 
@@ -16,10 +16,13 @@ std::string describe(uint32_t address, uint8_t value) {
 }
 
 void putText(Image& image, uint32_t address, const std::string& text, size_t width) {
-    if (text.size() > width) throw std::runtime_error("ROM identification text \"" + text + "\" is longer than " + std::to_string(width) + " bytes");
+    if (text.size() > width)
+        throw std::runtime_error("ROM identification text \"" + text + "\" is longer than " +
+                                 std::to_string(width) + " bytes");
     for (size_t i = 0; i < width; ++i) {
         const char c = i < text.size() ? text[i] : ' ';
-        if (c < 0x20 || c > 0x7E) throw std::runtime_error("ROM identification text must be printable ASCII");
+        if (c < 0x20 || c > 0x7E)
+            throw std::runtime_error("ROM identification text must be printable ASCII");
         image[address + i] = static_cast<uint8_t>(c);
     }
 }
@@ -47,7 +50,8 @@ uint16_t imageChecksum(const Image& image) {
 }
 
 void stampRomIdentification(Image& image, const std::string& id, const std::string& version) {
-    if (image.size() != kCodeSize) throw std::runtime_error("the image must hold exactly 262144 bytes");
+    if (image.size() != kCodeSize)
+        throw std::runtime_error("the image must hold exactly 262144 bytes");
     putText(image, kRomIdAddress, id, 6);
     putText(image, kRomVersionAddress, version, 2);
     const uint16_t sum = imageChecksum(image);

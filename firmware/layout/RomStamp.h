@@ -2,10 +2,10 @@
 // no loader writes, and the ROM identification with its checksum.
 #pragma once
 
-#include "CodeImage.h"
-
 #include <string>
 #include <vector>
+
+#include "CodeImage.h"
 
 namespace fwlayout {
 

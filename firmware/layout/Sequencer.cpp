@@ -1,9 +1,9 @@
 #include "Sequencer.h"
 
-#include "LayoutTargets.h"
-
 #include <algorithm>
 #include <cstdlib>
+
+#include "LayoutTargets.h"
 
 namespace fwlayout {
 
@@ -33,8 +33,9 @@ struct RoutineOrder {
 };
 
 class Orderer {
-public:
-    Orderer(const Territory& territory, const FixedLayout& fixed) : t_(territory), pieces_(territory.piecesByBlock()) {
+  public:
+    Orderer(const Territory& territory, const FixedLayout& fixed)
+        : t_(territory), pieces_(territory.piecesByBlock()) {
         for (int r = 0; r < kRoutineCount; ++r) orders_[r] = initialOrder(r, fixed);
     }
 
@@ -71,7 +72,7 @@ public:
         }
     }
 
-private:
+  private:
     const Territory& t_;
     BlockPieces pieces_;
     std::array<RoutineOrder, kRoutineCount> orders_;
@@ -87,10 +88,14 @@ private:
     RoutineOrder initialOrder(int r, const FixedLayout& fixed) {
         std::vector<int> middle;
         for (int b = 0; b < t_.blockCount(); ++b) {
-            if (t_.block(b).routine == r && !list(b).empty() && b != fixed.firstBlock[r] && b != fixed.lastBlock[r]) middle.push_back(b);
+            if (t_.block(b).routine == r && !list(b).empty() && b != fixed.firstBlock[r] &&
+                b != fixed.lastBlock[r])
+                middle.push_back(b);
         }
         // A fixed scramble: runs follow no address order.
-        std::sort(middle.begin(), middle.end(), [&](int a, int b) { return scramble(list(a).front().address) < scramble(list(b).front().address); });
+        std::sort(middle.begin(), middle.end(), [&](int a, int b) {
+            return scramble(list(a).front().address) < scramble(list(b).front().address);
+        });
         RoutineOrder o;
         if (fixed.firstBlock[r] >= 0) o.blocks.push_back(fixed.firstBlock[r]);
         o.blocks.insert(o.blocks.end(), middle.begin(), middle.end());
@@ -119,8 +124,10 @@ private:
         for (const RoutineOrder& o : orders_) {
             for (int b : o.blocks) {
                 for (const Piece& piece : list(b)) {
-                    const bool adjacent = !first && (piece.address == previousLast + 1 ||
-                                                     (piece.address == previousLast + 2 && t_.blockAt(previousLast + 1) < 0));
+                    const bool adjacent =
+                        !first &&
+                        (piece.address == previousLast + 1 ||
+                         (piece.address == previousLast + 2 && t_.blockAt(previousLast + 1) < 0));
                     if (!adjacent) {
                         if (!first && piece.address < start) ++below;
                         start = piece.address;

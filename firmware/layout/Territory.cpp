@@ -13,9 +13,11 @@ int Territory::addBlock(int routine, BlockKind kind) {
 }
 
 void Territory::paint(uint32_t first, uint32_t last, int block) {
-    if (first > last || last >= kCodeSize) throw std::logic_error("layout paints outside code memory");
+    if (first > last || last >= kCodeSize)
+        throw std::logic_error("layout paints outside code memory");
     for (uint32_t a = first; a <= last; ++a) {
-        if (blockOf_[a] >= 0) throw std::logic_error("layout paints address " + std::to_string(a) + " twice");
+        if (blockOf_[a] >= 0)
+            throw std::logic_error("layout paints address " + std::to_string(a) + " twice");
         blockOf_[a] = block;
     }
 }

@@ -4,9 +4,9 @@
 // or at an explicit cut.
 #pragma once
 
-#include "CodeImage.h"
-
 #include <vector>
+
+#include "CodeImage.h"
 
 namespace fwlayout {
 
@@ -22,7 +22,7 @@ struct Block {
 };
 
 class Territory {
-public:
+  public:
     Territory();
 
     int addBlock(int routine, BlockKind kind);
@@ -42,7 +42,7 @@ public:
     // Pieces of every block, each list in address order (routine filled in).
     std::vector<std::vector<Piece>> piecesByBlock() const;
 
-private:
+  private:
     std::vector<int> blockOf_;
     std::vector<uint8_t> cut_;
     std::vector<Block> blocks_;

@@ -4,18 +4,18 @@
 //     writes, then stamps the ROM identification and its checksum.
 //   fwlayout loaders --image ROM --out-dir DIR [--report FILE]
 //     splits the image into the loaders' pieces and writes their sources.
-#include "LayoutBuilder.h"
-#include "LoaderWriter.h"
-#include "RomStamp.h"
-#include "u8/AtomicFile.h"
-#include "u8/ReadWholeFile.h"
-
 #include <iostream>
 #include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+
+#include "LayoutBuilder.h"
+#include "LoaderWriter.h"
+#include "RomStamp.h"
+#include "u8/AtomicFile.h"
+#include "u8/ReadWholeFile.h"
 
 using namespace fwlayout;
 
@@ -32,13 +32,15 @@ Image readImage(const std::string& path) {
     if (!bytes) throw std::runtime_error("cannot read " + path);
     Image image(bytes->begin(), bytes->end());
     if (image.size() != kCodeSize)
-        throw std::runtime_error(path + " holds " + std::to_string(image.size()) + " bytes, not 262144");
+        throw std::runtime_error(path + " holds " + std::to_string(image.size()) +
+                                 " bytes, not 262144");
     return image;
 }
 
 void writeFile(const std::string& path, const void* data, size_t size) {
     std::string error;
-    if (!u8::writeFileAtomically(path, std::string_view(static_cast<const char*>(data), size), error))
+    if (!u8::writeFileAtomically(path, std::string_view(static_cast<const char*>(data), size),
+                                 error))
         throw std::runtime_error(error);
 }
 
@@ -46,12 +48,14 @@ int stamp(std::map<std::string, std::string>& options) {
     Image image = readImage(options.at("--in"));
     const auto misplaced = misplacedBytes(image);
     if (!misplaced.empty()) {
-        std::cerr << "fwlayout: the firmware puts bytes where no loader writes or where the ROM identification goes;"
+        std::cerr << "fwlayout: the firmware puts bytes where no loader writes or where the ROM "
+                     "identification goes;"
                      " these must stay 0:\n";
         for (const auto& m : misplaced) std::cerr << "  " << m << "\n";
         return 1;
     }
-    stampRomIdentification(image, options.count("--id") ? options["--id"] : "KV-770", options.count("--version") ? options["--version"] : "LT");
+    stampRomIdentification(image, options.count("--id") ? options["--id"] : "KV-770",
+                           options.count("--version") ? options["--version"] : "LT");
     writeFile(options.at("--out"), image.data(), image.size());
     return 0;
 }
@@ -77,8 +81,10 @@ int main(int argc, char** argv) {
     for (int i = 2; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
     if ((argc - 2) % 2 != 0) return usage();
     try {
-        if (command == "stamp" && options.count("--in") && options.count("--out")) return stamp(options);
-        if (command == "loaders" && options.count("--image") && options.count("--out-dir")) return loaders(options);
+        if (command == "stamp" && options.count("--in") && options.count("--out"))
+            return stamp(options);
+        if (command == "loaders" && options.count("--image") && options.count("--out-dir"))
+            return loaders(options);
         return usage();
     } catch (const std::exception& e) {
         std::cerr << "fwlayout: " << e.what() << "\n";

@@ -11,7 +11,7 @@ namespace kv::crypto {
 // loaded (RC4 lives only in the legacy one). Each user makes its own, so no
 // process-wide provider state is changed.
 class CryptoContext {
-public:
+  public:
     // Null when a provider cannot be loaded; LastCryptoError() tells why.
     static std::unique_ptr<CryptoContext> Open();
     ~CryptoContext();
@@ -20,7 +20,7 @@ public:
 
     ossl_lib_ctx_st* Native() const { return ctx_; }
 
-private:
+  private:
     CryptoContext() = default;
     ossl_lib_ctx_st* ctx_ = nullptr;
     struct ProviderPair;

@@ -13,10 +13,9 @@ namespace kv::crypto {
 // An RC4 keystream. Encryption and decryption are the same transform; the
 // keystream runs on across calls, from the start given by the key.
 class Rc4 {
-public:
+  public:
     // Null when the legacy provider has no RC4 or the key is refused.
-    static std::unique_ptr<Rc4> Create(const CryptoContext& context,
-                                       std::span<const uint8_t> key);
+    static std::unique_ptr<Rc4> Create(const CryptoContext& context, std::span<const uint8_t> key);
     ~Rc4();
     Rc4(const Rc4&) = delete;
     Rc4& operator=(const Rc4&) = delete;
@@ -24,7 +23,7 @@ public:
     // Replaces data by its transform, same length.
     bool Transform(std::span<uint8_t> data);
 
-private:
+  private:
     Rc4() = default;
     evp_cipher_ctx_st* cipher_ = nullptr;
 };

@@ -14,7 +14,7 @@ namespace kv::crypto {
 
 // An SHA-1 hash in progress.
 class Sha1 {
-public:
+  public:
     using Digest = std::array<uint8_t, 20>;
 
     // Null when the algorithm cannot be fetched from the context.
@@ -27,7 +27,7 @@ public:
     // Ends the hash; no further Update is possible afterwards.
     std::optional<Digest> Finish();
 
-private:
+  private:
     Sha1() = default;
     evp_md_ctx_st* md_ = nullptr;
 };

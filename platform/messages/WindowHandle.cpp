@@ -1,8 +1,8 @@
 #include "platform/WindowHandle.h"
 
 #include <algorithm>
-#include <memory>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -20,7 +20,7 @@ struct PendingSend {
 };
 
 class Endpoint : public std::enable_shared_from_this<Endpoint> {
-public:
+  public:
     explicit Endpoint(MessageReceiver& receiver) : receiver_(&receiver) {}
 
     LRESULT Send(const Message& message) {
@@ -53,11 +53,12 @@ public:
                 pending->state = PendingSend::State::Dropped;
             }
         }
-        std::erase_if(pending_, [](const auto& p) { return p->state != PendingSend::State::Handling; });
+        std::erase_if(pending_,
+                      [](const auto& p) { return p->state != PendingSend::State::Handling; });
         changed_.notify_all();
     }
 
-private:
+  private:
     void RunOnReceiverThread(PendingSend& pending) {
         std::unique_lock lock(mutex_);
         if (pending.state != PendingSend::State::Queued || receiver_ == nullptr) return;

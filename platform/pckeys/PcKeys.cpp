@@ -11,13 +11,19 @@ namespace {
 int32_t KeypadCode(int qtKey) {
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return vk::Numpad0 + (qtKey - Qt::Key_0);
     switch (qtKey) {
-    case Qt::Key_Asterisk: return vk::Multiply;
-    case Qt::Key_Plus: return vk::Add;
-    case Qt::Key_Minus: return vk::Subtract;
-    case Qt::Key_Period:
-    case Qt::Key_Comma: return vk::Decimal;
-    case Qt::Key_Slash: return vk::Divide;
-    default: return 0;
+        case Qt::Key_Asterisk:
+            return vk::Multiply;
+        case Qt::Key_Plus:
+            return vk::Add;
+        case Qt::Key_Minus:
+            return vk::Subtract;
+        case Qt::Key_Period:
+        case Qt::Key_Comma:
+            return vk::Decimal;
+        case Qt::Key_Slash:
+            return vk::Divide;
+        default:
+            return 0;
     }
 }
 
@@ -31,34 +37,55 @@ int32_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
     if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return vk::LetterA + (qtKey - Qt::Key_A);
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return vk::F1 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
-    case Qt::Key_Backspace: return vk::Back;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return vk::Tab;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return vk::Return;
-    case Qt::Key_Shift: return vk::Shift;
-    case Qt::Key_Control: return vk::Control;
-    case Qt::Key_Alt: return vk::Menu;
-    case Qt::Key_Pause: return vk::Pause;
-    case Qt::Key_Escape: return vk::Escape;
-    case Qt::Key_Space: return vk::Space;
-    case Qt::Key_PageUp: return vk::PageUp;
-    case Qt::Key_PageDown: return vk::PageDown;
-    case Qt::Key_End: return vk::End;
-    case Qt::Key_Home: return vk::Home;
-    case Qt::Key_Left: return vk::Left;
-    case Qt::Key_Up: return vk::Up;
-    case Qt::Key_Right: return vk::Right;
-    case Qt::Key_Down: return vk::Down;
-    case Qt::Key_Insert: return vk::Insert;
-    case Qt::Key_Delete: return vk::Delete;
-    default: return 0;
+        case Qt::Key_Backspace:
+            return vk::Back;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return vk::Tab;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return vk::Return;
+        case Qt::Key_Shift:
+            return vk::Shift;
+        case Qt::Key_Control:
+            return vk::Control;
+        case Qt::Key_Alt:
+            return vk::Menu;
+        case Qt::Key_Pause:
+            return vk::Pause;
+        case Qt::Key_Escape:
+            return vk::Escape;
+        case Qt::Key_Space:
+            return vk::Space;
+        case Qt::Key_PageUp:
+            return vk::PageUp;
+        case Qt::Key_PageDown:
+            return vk::PageDown;
+        case Qt::Key_End:
+            return vk::End;
+        case Qt::Key_Home:
+            return vk::Home;
+        case Qt::Key_Left:
+            return vk::Left;
+        case Qt::Key_Up:
+            return vk::Up;
+        case Qt::Key_Right:
+            return vk::Right;
+        case Qt::Key_Down:
+            return vk::Down;
+        case Qt::Key_Insert:
+            return vk::Insert;
+        case Qt::Key_Delete:
+            return vk::Delete;
+        default:
+            return 0;
     }
 }
 
 std::vector<PcKeyInput> PcKeyInputs(const QKeyEvent& event) {
     std::vector<PcKeyInput> inputs;
-    if (const int32_t code = VirtualKeyOf(event.key(), event.modifiers())) inputs.push_back({0, code});
+    if (const int32_t code = VirtualKeyOf(event.key(), event.modifiers()))
+        inputs.push_back({0, code});
     for (const QChar ch : event.text()) {
         // Qt gives Delete the text DEL (0x7F); the PC types no character for it.
         if (ch.unicode() == 0 || ch.unicode() == 0x7F) continue;

@@ -14,7 +14,7 @@ inline constexpr std::string_view kDefaultSnapshotPassword = "TulipCat";
 // What the emulation host keeps in the user profile. The front end's profile
 // store implements it; headless tools and tests use MemoryHostSettings.
 class HostSettings {
-public:
+  public:
     virtual ~HostSettings() = default;
 
     // The pass phrase the RAM snapshot's cipher key is made from;

@@ -165,14 +165,18 @@ QImage AppIconImage(int size) {
 
 QImage ToolBarBitmap(int bitmapId) {
     switch (bitmapId) {
-    case 130: return Strip({Normal, Fit, Popup, Capture, KeyLog}, 8);
-    case 133: return Strip({Capture, KeyLog}, 2);
-    case 149:
-        return Strip({Copy, SelectAll, ClearAll, [](QPainter& p) { FontStep(p, true); },
-                      [](QPainter& p) { FontStep(p, false); }},
-                     5);
-    case 153: return Strip({Normal, Fit, Capture}, 3);
-    default: return {};
+        case 130:
+            return Strip({Normal, Fit, Popup, Capture, KeyLog}, 8);
+        case 133:
+            return Strip({Capture, KeyLog}, 2);
+        case 149:
+            return Strip({Copy, SelectAll, ClearAll, [](QPainter& p) { FontStep(p, true); },
+                          [](QPainter& p) { FontStep(p, false); }},
+                         5);
+        case 153:
+            return Strip({Normal, Fit, Capture}, 3);
+        default:
+            return {};
     }
 }
 

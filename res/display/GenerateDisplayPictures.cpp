@@ -88,8 +88,8 @@ std::string Source(const std::vector<Picture>& pictures) {
             out << (i % 24 == 0 ? "\n" : "") << static_cast<int>(bytes[i]) << ',';
         }
         out << "\n};\n";
-        table << "    {" << p.id << ", " << p.image.width() << ", " << p.image.height() << ", " << bpp
-              << ", " << bpr << ", kBits" << p.id << "},\n";
+        table << "    {" << p.id << ", " << p.image.width() << ", " << p.image.height() << ", "
+              << bpp << ", " << bpr << ", kBits" << p.id << "},\n";
     }
     out << "const RawDisplayPicture kPictures[] = {\n"
         << table.str()

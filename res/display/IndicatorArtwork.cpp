@@ -199,26 +199,46 @@ Symbol Sun() {
 
 Symbol MakeSymbol(int index) {
     switch (index) {
-        case 0: return BoxedText("S", 8);
-        case 1: return BoxedText("A", 8);
-        case 2: return PlainText("M", SansBold(), 9);
-        case 3: return ArrowIntoBox();
-        case 4: return RootBoxPencil();
-        case 5: return BoxedText("D", 8);
-        case 6: return BoxedText("R", 8);
-        case 7: return BoxedText("G", 8);
-        case 8: return PlainText("FIX", SansBold(), 18);
-        case 9: return PlainText("SCI", SansBold(), 16);
-        case 10: return PlainText("E", Serif(), 10);
-        case 11: return PlainText("i", SerifItalic(), 6);
-        case 12: return AngleSign();
-        case 13: return OutlinedArrowDown();
-        case 14: return Triangle(0);
-        case 15: return Triangle(1);
-        case 16: return Triangle(2);
-        case 17: return Triangle(3);
-        case 18: return TwoBars();
-        default: return Sun();
+        case 0:
+            return BoxedText("S", 8);
+        case 1:
+            return BoxedText("A", 8);
+        case 2:
+            return PlainText("M", SansBold(), 9);
+        case 3:
+            return ArrowIntoBox();
+        case 4:
+            return RootBoxPencil();
+        case 5:
+            return BoxedText("D", 8);
+        case 6:
+            return BoxedText("R", 8);
+        case 7:
+            return BoxedText("G", 8);
+        case 8:
+            return PlainText("FIX", SansBold(), 18);
+        case 9:
+            return PlainText("SCI", SansBold(), 16);
+        case 10:
+            return PlainText("E", Serif(), 10);
+        case 11:
+            return PlainText("i", SerifItalic(), 6);
+        case 12:
+            return AngleSign();
+        case 13:
+            return OutlinedArrowDown();
+        case 14:
+            return Triangle(0);
+        case 15:
+            return Triangle(1);
+        case 16:
+            return Triangle(2);
+        case 17:
+            return Triangle(3);
+        case 18:
+            return TwoBars();
+        default:
+            return Sun();
     }
 }
 

@@ -17,7 +17,8 @@ namespace {
 
 std::string LastLine(const std::string& text) {
     std::string trimmed = text;
-    while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == ' ')) trimmed.pop_back();
+    while (!trimmed.empty() && (trimmed.back() == '\n' || trimmed.back() == ' '))
+        trimmed.pop_back();
     const auto at = trimmed.rfind('\n');
     std::string line = at == std::string::npos ? trimmed : trimmed.substr(at + 1);
     const auto first = line.find_first_not_of(' ');
@@ -93,9 +94,9 @@ bool EmulatorTest::WaitForLastLine(const std::string& line, int maxWaitMs) {
 void EmulatorTest::ClickKey(KeyId key) {
     KeyRecord record{};
     ASSERT_TRUE(window_->FindKey(kv::face::kFindById, record, {}, key));
-    const QPoint middle(static_cast<int>((record.x + record.width / 2) * window_->ScaleX),
-                        static_cast<int>((record.y + record.height / 2) * window_->ScaleY) +
-                            window_->TopOffset);
+    const QPoint middle(
+        static_cast<int>((record.x + record.width / 2) * window_->ScaleX),
+        static_cast<int>((record.y + record.height / 2) * window_->ScaleY) + window_->TopOffset);
     QTest::mouseClick(window_->Client(), Qt::LeftButton, {}, middle);
 }
 

@@ -16,7 +16,7 @@
 namespace apptest {
 
 class EmulatorTest : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite();
     void SetUp() override;
     void TearDown() override;

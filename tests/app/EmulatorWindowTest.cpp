@@ -4,9 +4,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QDir>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTest>
@@ -15,8 +15,8 @@
 
 #include "Calcrest_ToolBar.h"
 #include "CommandIds.h"
-#include "EmulatorFixture.h"
 #include "Companion.h"
+#include "EmulatorFixture.h"
 #include "ProfileSettings.h"
 #include "SimU8.h"
 
@@ -54,9 +54,9 @@ TEST_F(EmulatorTest, ClickedKeysShowPressedUntilReleasedAndCompute) {
     const KeyId one = KeyNamed("1");
     KeyRecord record{};
     ASSERT_TRUE(window.FindKey(kv::face::kFindById, record, {}, one));
-    const QPoint middle(static_cast<int>((record.x + record.width / 2) * window.ScaleX),
-                        static_cast<int>((record.y + record.height / 2) * window.ScaleY) +
-                            window.TopOffset);
+    const QPoint middle(
+        static_cast<int>((record.x + record.width / 2) * window.ScaleX),
+        static_cast<int>((record.y + record.height / 2) * window.ScaleY) + window.TopOffset);
     const QImage before = *window.ClientImage();
 
     QTest::mousePress(window.Client(), Qt::LeftButton, {}, middle);
@@ -67,7 +67,8 @@ TEST_F(EmulatorTest, ClickedKeysShowPressedUntilReleasedAndCompute) {
     QTest::mouseMove(window.Client(), QPoint(1, window.Client()->height() - 1));
     EXPECT_EQ(window.PressedKey.id0, -1);
     EXPECT_EQ(window.ClientImage()->pixel(middle), before.pixel(middle));
-    QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, QPoint(1, window.Client()->height() - 1));
+    QTest::mouseRelease(window.Client(), Qt::LeftButton, {},
+                        QPoint(1, window.Client()->height() - 1));
 
     for (const char* name : {"+", "2", "="}) ClickKey(KeyNamed(name));
     EXPECT_TRUE(WaitForLastLine("3")) << Text();
@@ -130,11 +131,14 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
     Close();
 
     const auto saved = KeptState();
-    EXPECT_EQ(QDir(QString::fromStdString(SnapshotFolder())).entryList(QDir::Files | QDir::Hidden).size(), 1);
+    EXPECT_EQ(
+        QDir(QString::fromStdString(SnapshotFolder())).entryList(QDir::Files | QDir::Hidden).size(),
+        1);
     EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("M_DISPPOS_X1"), 0), 40);
     EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("M_DISPPOS_Y2"), 0), 550);
     EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("CAPTZOOM"), 0), 3);
-    EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("QRPOS_X2"), -1), 0) << "forgotten at every start";
+    EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("QRPOS_X2"), -1), 0)
+        << "forgotten at every start";
 
     CCalcrestEmulatorDlg& second = Start();
     EXPECT_EQ(second.Settings().FRAME, 1);
@@ -183,7 +187,8 @@ TEST_F(EmulatorTest, CtrlCCapturesTheDisplayAtTheChosenZoom) {
 
     // Key events as the keyboard gives them, without the modifier presses
     // that QTest adds on its own.
-    auto send = [&window](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers, QString text) {
+    auto send = [&window](QEvent::Type type, int key, Qt::KeyboardModifiers modifiers,
+                          QString text) {
         QKeyEvent event(type, key, modifiers, text);
         QApplication::sendEvent(window.Client(), &event);
     };

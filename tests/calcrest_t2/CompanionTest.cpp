@@ -61,7 +61,8 @@ TEST_F(Face, EveryBitmapIsANewCopyOfTheFaceSize) {
         EXPECT_EQ(skin->height, face.h);
         EXPECT_EQ(skin->stride, face.w * 4);
     }
-    const std::size_t bytes = static_cast<std::size_t>(face.h) * static_cast<std::size_t>(first.stride);
+    const std::size_t bytes =
+        static_cast<std::size_t>(face.h) * static_cast<std::size_t>(first.stride);
     EXPECT_EQ(std::memcmp(first.pixels.get(), second.pixels.get(), bytes), 0);
     // A caller that spoils its copy does not spoil the next one.
     std::memset(first.pixels.get(), 0, bytes);
@@ -90,7 +91,8 @@ TEST_F(Face, PictureAgreesWithTheDisplayAndTheBorder) {
         EXPECT_EQ(PixelAt(skin, x, y), lcd) << x << "," << y;
     }
     const COLORREF border = calcrest::GetBorderColor();
-    const uint32_t rim = 0xFF000000u | ((border & 0xFF) << 16) | (border & 0xFF00) | ((border >> 16) & 0xFF);
+    const uint32_t rim =
+        0xFF000000u | ((border & 0xFF) << 16) | (border & 0xFF00) | ((border >> 16) & 0xFF);
     EXPECT_EQ(PixelAt(skin, skin.width - 1, skin.height - 1), rim);
     EXPECT_NE(calcrest::GetPressColor(), border);
 }

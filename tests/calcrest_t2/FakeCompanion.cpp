@@ -6,15 +6,26 @@ namespace {
 int32_t Anything() { return 1; }
 
 void* const kTable[kCalcrestOrdinalCount] = {
-    nullptr, nullptr,
-    reinterpret_cast<void*>(Anything), reinterpret_cast<void*>(Anything), reinterpret_cast<void*>(Anything),
-    reinterpret_cast<void*>(Anything), reinterpret_cast<void*>(Anything), nullptr,
+    nullptr,
+    nullptr,
+    reinterpret_cast<void*>(Anything),
+    reinterpret_cast<void*>(Anything),
+    reinterpret_cast<void*>(Anything),
+    reinterpret_cast<void*>(Anything),
+    reinterpret_cast<void*>(Anything),
+    nullptr,
     reinterpret_cast<void*>(Anything),
     nullptr,  // 9: GetKeyRecord is missing
-    reinterpret_cast<void*>(Anything), reinterpret_cast<void*>(Anything), reinterpret_cast<void*>(Anything),
+    reinterpret_cast<void*>(Anything),
+    reinterpret_cast<void*>(Anything),
+    reinterpret_cast<void*>(Anything),
     nullptr,
-    reinterpret_cast<void*>(Anything), reinterpret_cast<void*>(Anything), reinterpret_cast<void*>(Anything),
-    reinterpret_cast<void*>(Anything), reinterpret_cast<void*>(Anything), reinterpret_cast<void*>(Anything),
+    reinterpret_cast<void*>(Anything),
+    reinterpret_cast<void*>(Anything),
+    reinterpret_cast<void*>(Anything),
+    reinterpret_cast<void*>(Anything),
+    reinterpret_cast<void*>(Anything),
+    reinterpret_cast<void*>(Anything),
 };
 
 }  // namespace

@@ -44,7 +44,9 @@ TEST_F(KeyLog, TextOfAGlyphAsTheExportPassesIt) {
     // A byte at 0x80 and above arrives widened with its sign: only the low
     // byte counts, whatever the high one.
     for (int byte = 0x21; byte <= 0xFE; ++byte) {
-        EXPECT_EQ(KeyText(AsExported(static_cast<uint8_t>(byte))), KeyText(static_cast<int16_t>(byte))) << byte;
+        EXPECT_EQ(KeyText(AsExported(static_cast<uint8_t>(byte))),
+                  KeyText(static_cast<int16_t>(byte)))
+            << byte;
     }
     EXPECT_EQ(calcrest::GetKeyText(AsExported(0xE9), nullptr, 0), 0);
     EXPECT_EQ(calcrest::GetKeyText(0, nullptr, 0), 0);
@@ -76,7 +78,8 @@ TEST_F(KeyLog, FontNameFitsTheFaceFieldWhateverTheCallerPasses) {
     char ansi[33];
     std::fill(std::begin(ansi), std::end(ansi), '#');
     calcrest::GetKeyFontNameAnsi(ansi, 32);
-    EXPECT_EQ(std::u16string(wide), std::u16string(ansi, ansi + std::char_traits<char>::length(ansi)));
+    EXPECT_EQ(std::u16string(wide),
+              std::u16string(ansi, ansi + std::char_traits<char>::length(ansi)));
     EXPECT_EQ(ansi[32], '#');
 }
 

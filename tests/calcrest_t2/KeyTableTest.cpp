@@ -26,7 +26,8 @@ TEST(KeyTable, AgreesWithTheReadmeMatrix) {
     const std::string readme = ReadFile(KV_SOURCE_DIR "/calcrest_t2/README.md");
     const std::regex row(R"(\| (\d) \| (\d) \| (\w+) \| ([^|]+) \| ([^|]+) \| ([^|]+) \|)");
     std::map<std::string, std::smatch> documented;
-    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), row); it != std::sregex_iterator(); ++it) {
+    for (auto it = std::sregex_iterator(readme.begin(), readme.end(), row);
+         it != std::sregex_iterator(); ++it) {
         documented[(*it)[3]] = *it;
     }
     ASSERT_EQ(documented.size(), std::size(kKeys));

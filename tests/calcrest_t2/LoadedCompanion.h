@@ -8,7 +8,7 @@
 #include "Companion.h"
 
 class LoadedCompanion : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(calcrest::Load(KV_BIN_DIR "/libCALCREST_T2.so", error)) << error;

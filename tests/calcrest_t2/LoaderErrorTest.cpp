@@ -18,11 +18,11 @@ TEST_P(LoaderError, NamesTheLibraryAndTheFault) {
     EXPECT_NE(error.find(GetParam().messagePart), std::string::npos) << error;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Companion, LoaderError,
-    testing::Values(BrokenLibrary{KV_BIN_DIR "/no-such-libCALCREST_T2.so", "cannot load"},
-                    BrokenLibrary{FAKE_NOENTRY, "CalcrestT2_Ordinals"},
-                    BrokenLibrary{FAKE_GAP, "ordinal 9 (GetKeyRecord)"}));
+INSTANTIATE_TEST_SUITE_P(Companion, LoaderError,
+                         testing::Values(BrokenLibrary{KV_BIN_DIR "/no-such-libCALCREST_T2.so",
+                                                       "cannot load"},
+                                         BrokenLibrary{FAKE_NOENTRY, "CalcrestT2_Ordinals"},
+                                         BrokenLibrary{FAKE_GAP, "ordinal 9 (GetKeyRecord)"}));
 
 TEST(Loader, ResolvesEveryOrdinalOfTheRealLibrary) {
     std::string error;

@@ -18,28 +18,56 @@ struct PcCase {
 };
 
 const PcCase kCases[] = {
-    {'0', 0, "D0"},       {'5', 0, "D5"},           {'9', 0, "D9"},        {'.', 0, "DOT"},
-    {',', 0, "DOT"},      {'+', 0, "ADD"},          {'-', 0, "SUB"},       {'*', 0, "MUL"},
-    {'/', 0, "DIV"},      {'=', 0, "EQ"},           {'\r', 0, "EQ"},       {'(', 0, "LPAR"},
-    {')', 0, "RPAR"},     {'^', 0, "POW"},          {'\b', 0, "DEL"},      {0x1B, 0, "AC"},
-    {0, vk::Delete, "AC"}, {0, vk::Up, "UP"},       {0, vk::Down, "DOWN"}, {0, vk::Left, "LEFT"},
-    {0, vk::Right, "RIGHT"}, {'s', 0, "SIN"},       {'c', 0, "COS"},       {'t', 0, "TAN"},
-    {'l', 0, "LOG"},      {'n', 0, "LN"},           {'e', 0, "EXP"},       {'a', 0, "ANS"},
-    {0, vk::F1, "SHIFT"}, {0, vk::F2, "ALPHA"},     {0, vk::F3, "MODE"},
+    {'0', 0, "D0"},
+    {'5', 0, "D5"},
+    {'9', 0, "D9"},
+    {'.', 0, "DOT"},
+    {',', 0, "DOT"},
+    {'+', 0, "ADD"},
+    {'-', 0, "SUB"},
+    {'*', 0, "MUL"},
+    {'/', 0, "DIV"},
+    {'=', 0, "EQ"},
+    {'\r', 0, "EQ"},
+    {'(', 0, "LPAR"},
+    {')', 0, "RPAR"},
+    {'^', 0, "POW"},
+    {'\b', 0, "DEL"},
+    {0x1B, 0, "AC"},
+    {0, vk::Delete, "AC"},
+    {0, vk::Up, "UP"},
+    {0, vk::Down, "DOWN"},
+    {0, vk::Left, "LEFT"},
+    {0, vk::Right, "RIGHT"},
+    {'s', 0, "SIN"},
+    {'c', 0, "COS"},
+    {'t', 0, "TAN"},
+    {'l', 0, "LOG"},
+    {'n', 0, "LN"},
+    {'e', 0, "EXP"},
+    {'a', 0, "ANS"},
+    {0, vk::F1, "SHIFT"},
+    {0, vk::F2, "ALPHA"},
+    {0, vk::F3, "MODE"},
     // Keys that type nothing the calculator knows, and Ctrl+C's parts.
-    {'#', 0, nullptr},    {0x03, 0, nullptr},       {0, 'C', nullptr},     {0, vk::Shift, nullptr},
+    {'#', 0, nullptr},
+    {0x03, 0, nullptr},
+    {0, 'C', nullptr},
+    {0, vk::Shift, nullptr},
     {0, 0, nullptr},
 };
 
 std::pair<int32_t, int32_t> IdOf(const char* name) {
     const int32_t index = calcrest::layout::IndexOf(name);
     EXPECT_GE(index, 0) << name;
-    return {calcrest::layout::Id0(calcrest::layout::kKeys[index]), calcrest::layout::Id1(calcrest::layout::kKeys[index])};
+    return {calcrest::layout::Id0(calcrest::layout::kKeys[index]),
+            calcrest::layout::Id1(calcrest::layout::kKeys[index])};
 }
 
 TEST_F(PcKeyMap, TranslatesTheKeysAKeyboardUserReachesFor) {
     for (const PcCase& c : kCases) {
-        SCOPED_TRACE(testing::Message() << "character " << c.character << ", virtual key " << c.virtualKey);
+        SCOPED_TRACE(testing::Message()
+                     << "character " << c.character << ", virtual key " << c.virtualKey);
         KeyId out{-7, -7};
         const bool mapped = calcrest::TranslatePcKey(c.character, c.virtualKey, out);
         if (!c.key) {
@@ -70,7 +98,8 @@ TEST_F(PcKeyMap, EveryKeyOfTheFaceCanBeTyped) {
         if (calcrest::TranslatePcKey(code, 0, out)) reached.insert({out.id0, out.id1});
         if (calcrest::TranslatePcKey(0, code, out)) reached.insert({out.id0, out.id1});
     }
-    for (const auto& key : calcrest::layout::kKeys) EXPECT_EQ(reached.count(IdOf(key.name)), 1u) << key.name;
+    for (const auto& key : calcrest::layout::kKeys)
+        EXPECT_EQ(reached.count(IdOf(key.name)), 1u) << key.name;
 }
 
 }  // namespace

@@ -2,9 +2,6 @@
 // it comes to its key wait with its first screen drawn, and takes a key
 // delivered through the mailbox. A key wait with no key queued is held until
 // one comes, so the screen only changes because of the key.
-#include "FirmwareLoaders.h"
-#include "SimU8.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +10,9 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+
+#include "FirmwareLoaders.h"
+#include "SimU8.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ int dots(const Screen& screen) {
 }
 
 class BootFirmware : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         SetMemoryModel(1);
         SetCodeMemorySize(0x00000, 0x3FFFF);
@@ -92,8 +92,10 @@ protected:
         SetWait(0);
         const std::array<uint8_t, 256> clear{};
         WriteDataMemory(kMailboxArea, static_cast<uint32_t>(clear.size()), clear.data());
-        for (auto load : {LoadFirmwarePart1, LoadFirmwarePart2, LoadFirmwarePart3, LoadFirmwarePart4, LoadFirmwarePart5,
-                          LoadFirmwarePart6, LoadFirmwarePart7, LoadFirmwarePart8, LoadFirmwarePart9, LoadFirmwarePart10})
+        for (auto load :
+             {LoadFirmwarePart1, LoadFirmwarePart2, LoadFirmwarePart3, LoadFirmwarePart4,
+              LoadFirmwarePart5, LoadFirmwarePart6, LoadFirmwarePart7, LoadFirmwarePart8,
+              LoadFirmwarePart9, LoadFirmwarePart10})
             load();
         const uint8_t zero = 0;
         WriteDataMemory(kSetupClear, 1, &zero);
@@ -115,7 +117,8 @@ protected:
     // limit only keeps a broken firmware from hanging the test.
     bool reachKeyWait(int count) {
         std::unique_lock<std::mutex> guard(host_.lock);
-        return host_.changed.wait_for(guard, std::chrono::seconds(30), [&] { return host_.keyWaits >= count; });
+        return host_.changed.wait_for(guard, std::chrono::seconds(30),
+                                      [&] { return host_.keyWaits >= count; });
     }
 
     void pressKey(int row, int column) {

@@ -1,23 +1,24 @@
 // The loaders on the real simulator library: what code memory holds after
 // set-up, whatever the order of the routines or of their pieces.
-#include "FirmwareLoaders.h"
-#include "LayoutBuilder.h"
-#include "LayoutTargets.h"
-#include "SimU8.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 
+#include "FirmwareLoaders.h"
+#include "LayoutBuilder.h"
+#include "LayoutTargets.h"
+#include "SimU8.h"
+
 using namespace fwlayout;
 
 namespace {
 
 using Loader = void (*)();
-const Loader kLoaders[] = {LoadFirmwarePart1, LoadFirmwarePart2, LoadFirmwarePart3, LoadFirmwarePart4, LoadFirmwarePart5,
-                           LoadFirmwarePart6, LoadFirmwarePart7, LoadFirmwarePart8, LoadFirmwarePart9, LoadFirmwarePart10};
+const Loader kLoaders[] = {
+    LoadFirmwarePart1, LoadFirmwarePart2, LoadFirmwarePart3, LoadFirmwarePart4, LoadFirmwarePart5,
+    LoadFirmwarePart6, LoadFirmwarePart7, LoadFirmwarePart8, LoadFirmwarePart9, LoadFirmwarePart10};
 
 Image romImage() {
     std::ifstream file(std::string(KV_BIN_DIR) + "/kv770lt.rom", std::ios::binary);
@@ -25,7 +26,7 @@ Image romImage() {
 }
 
 class CodeMemory : public ::testing::Test {
-protected:
+  protected:
     static void SetUpTestSuite() {
         // The host's configuration, but with the ROM window over all of
         // segment 0 so that every code byte can be read back.

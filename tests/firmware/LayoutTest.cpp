@@ -1,14 +1,14 @@
 // The layout generator on a synthetic image: the piece rules, the fixed
 // figures of the ten routines, the named pieces, and where the single
 // untouched bytes may go.
-#include "LayoutBuilder.h"
-#include "LayoutTargets.h"
-#include "SyntheticImage.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <stdexcept>
+
+#include "LayoutBuilder.h"
+#include "LayoutTargets.h"
+#include "SyntheticImage.h"
 
 using namespace fwlayout;
 
@@ -54,20 +54,24 @@ TEST(Layout, KeepsThePieceRulesAndEveryFixedFigure) {
 }
 
 TEST(Layout, MatchesTheFiguresKeptAsFarAsPractical) {
-    for (const auto& note : layout().notes) EXPECT_EQ(note.find("differs"), std::string::npos) << note;
+    for (const auto& note : layout().notes)
+        EXPECT_EQ(note.find("differs"), std::string::npos) << note;
 }
 
 TEST(Layout, PlacesTheVectorTableAndTheRomIdentificationAsNamed) {
     const auto part7 = piecesOf(6);
     const auto part5 = piecesOf(4);
     auto has = [](const std::vector<Piece>& list, uint32_t address, uint32_t length) {
-        return std::any_of(list.begin(), list.end(), [&](const Piece& p) { return p.address == address && p.length == length; });
+        return std::any_of(list.begin(), list.end(), [&](const Piece& p) {
+            return p.address == address && p.length == length;
+        });
     };
     EXPECT_TRUE(has(part7, 0x0000, 2));
     EXPECT_TRUE(has(part5, 0x0002, 2));
     EXPECT_TRUE(has(part7, 0x0004, 2));
     EXPECT_TRUE(has(part5, 0x0006, 2));
-    for (uint32_t vector = 0x08; vector <= 0x2A; vector += 2) EXPECT_TRUE(has(part7, vector, 2)) << vector;
+    for (uint32_t vector = 0x08; vector <= 0x2A; vector += 2)
+        EXPECT_TRUE(has(part7, vector, 2)) << vector;
 
     const auto part1 = piecesOf(0);
     EXPECT_TRUE(has(part1, 0x3FFEE, 2));
@@ -82,7 +86,8 @@ TEST(Layout, PlacesTheVectorTableAndTheRomIdentificationAsNamed) {
     }
     for (const Piece& p : layout().sequence) {
         if (p.routine >= 5) {
-            EXPECT_LT(p.last(), 0x311B8u) << "LoadFirmwarePart" << p.routine + 1 << " at " << p.address;
+            EXPECT_LT(p.last(), 0x311B8u)
+                << "LoadFirmwarePart" << p.routine + 1 << " at " << p.address;
         }
     }
 }

@@ -1,13 +1,13 @@
 // The generated loaders against the image they were made from: every call
 // they make is recorded here in place of the simulator's WriteCodeMemory.
-#include "FirmwareLoaders.h"
-#include "LayoutBuilder.h"
-#include "SimU8.h"
-
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+
+#include "FirmwareLoaders.h"
+#include "LayoutBuilder.h"
+#include "SimU8.h"
 
 using namespace fwlayout;
 
@@ -23,8 +23,10 @@ Image romImage() {
 }
 
 void runAllLoaders() {
-    void (*const loaders[])() = {LoadFirmwarePart1, LoadFirmwarePart2, LoadFirmwarePart3, LoadFirmwarePart4, LoadFirmwarePart5,
-                                 LoadFirmwarePart6, LoadFirmwarePart7, LoadFirmwarePart8, LoadFirmwarePart9, LoadFirmwarePart10};
+    void (*const loaders[])() = {LoadFirmwarePart1, LoadFirmwarePart2, LoadFirmwarePart3,
+                                 LoadFirmwarePart4, LoadFirmwarePart5, LoadFirmwarePart6,
+                                 LoadFirmwarePart7, LoadFirmwarePart8, LoadFirmwarePart9,
+                                 LoadFirmwarePart10};
     g_calls.clear();
     g_memory.assign(kCodeSize, 0);
     for (g_routine = 0; g_routine < kRoutineCount; ++g_routine) loaders[g_routine]();
@@ -35,7 +37,8 @@ void runAllLoaders() {
 extern "C" int32_t WriteCodeMemory(uint32_t address, uint32_t length, const void* buffer) {
     g_calls.push_back({address, length, g_routine});
     const auto* bytes = static_cast<const uint8_t*>(buffer);
-    for (uint32_t i = 0; i < length && address + i < kCodeSize; ++i) g_memory[address + i] = bytes[i];
+    for (uint32_t i = 0; i < length && address + i < kCodeSize; ++i)
+        g_memory[address + i] = bytes[i];
     return 0;
 }
 
@@ -50,7 +53,8 @@ TEST(Loaders, KeepThePieceRulesAndEveryFixedFigure) {
     runAllLoaders();
     const LayoutStats stats = computeStats(g_calls);
     for (const auto& fault : fixedFigureFaults(g_calls, stats)) ADD_FAILURE() << fault;
-    for (const auto& note : approximateFigureNotes(stats)) EXPECT_EQ(note.find("differs"), std::string::npos) << note;
+    for (const auto& note : approximateFigureNotes(stats))
+        EXPECT_EQ(note.find("differs"), std::string::npos) << note;
 }
 
 TEST(Loaders, AreTheLayoutThatTheGeneratorMakesOfTheImage) {

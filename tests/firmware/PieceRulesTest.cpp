@@ -1,7 +1,7 @@
 // The checks that hold the loaders to the piece rules find every kind of fault.
-#include "PieceStats.h"
-
 #include <gtest/gtest.h>
+
+#include "PieceStats.h"
 
 using namespace fwlayout;
 
@@ -27,7 +27,8 @@ TEST(PieceRules, FindEveryKindOfFault) {
     for (const Case& c : cases) {
         const auto faults = pieceRuleFaults(c.pieces);
         ASSERT_FALSE(faults.empty()) << c.what;
-        EXPECT_NE(faults.front().find(c.found), std::string::npos) << c.what << ": " << faults.front();
+        EXPECT_NE(faults.front().find(c.found), std::string::npos)
+            << c.what << ": " << faults.front();
     }
 }
 

@@ -14,7 +14,8 @@ struct Output {
 };
 
 Output Run(const std::string& arguments) {
-    std::string command = std::string(KV_BIN_DIR) + "/calc-run --fast " + arguments + " 2>/dev/null";
+    std::string command =
+        std::string(KV_BIN_DIR) + "/calc-run --fast " + arguments + " 2>/dev/null";
     Output out{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return out;

@@ -19,38 +19,37 @@ TEST_P(Editing, LeavesTheExpectedScreen) {
     EXPECT_EQ(screen.lines, GetParam().lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(Line, Editing, ::testing::Values(
-    // DEL takes the token before the cursor; the cursor wraps at both ends.
-    Case{"1 2 3 LEFT DEL EQ", {"13", "13"}},
-    Case{"1 2 LEFT LEFT LEFT 3 EQ", {"123", "123"}},
-    Case{"1 2 RIGHT 3 EQ", {"312", "312"}},
-    Case{"5 ANS DEL DEL", {}},
-    Case{"1 ADD 2 AC", {}}));
+INSTANTIATE_TEST_SUITE_P(
+    Line, Editing,
+    ::testing::Values(
+        // DEL takes the token before the cursor; the cursor wraps at both ends.
+        Case{"1 2 3 LEFT DEL EQ", {"13", "13"}}, Case{"1 2 LEFT LEFT LEFT 3 EQ", {"123", "123"}},
+        Case{"1 2 RIGHT 3 EQ", {"312", "312"}}, Case{"5 ANS DEL DEL", {}}, Case{"1 ADD 2 AC", {}}));
 
-INSTANTIATE_TEST_SUITE_P(AfterResult, Editing, ::testing::Values(
-    // An operator goes on from Ans, a number starts afresh, = repeats.
-    Case{"2 EQ ADD 3 EQ", {"Ans+3", "5"}},
-    Case{"2 EQ 5 EQ", {"5", "5"}},
-    Case{"3 EQ ANS MUL ANS EQ", {"Ans×Ans", "9"}},
-    Case{"2 EQ MUL 2 EQ EQ EQ", {"Ans×2", "16"}},
-    // The arrows and DEL reopen the expression.
-    Case{"1 ADD 2 EQ LEFT 3 EQ", {"1+23", "24"}},
-    Case{"1 ADD 2 EQ DEL 5 EQ", {"1+5", "6"}},
-    // Up recalls older expressions, down newer ones and then an empty line.
-    Case{"1 ADD 1 EQ 2 ADD 2 EQ UP UP", {"1+1"}},
-    Case{"1 ADD 1 EQ 2 ADD 2 EQ UP UP DOWN EQ", {"2+2", "4"}},
-    Case{"1 ADD 1 EQ UP DOWN", {}}));
+INSTANTIATE_TEST_SUITE_P(
+    AfterResult, Editing,
+    ::testing::Values(
+        // An operator goes on from Ans, a number starts afresh, = repeats.
+        Case{"2 EQ ADD 3 EQ", {"Ans+3", "5"}}, Case{"2 EQ 5 EQ", {"5", "5"}},
+        Case{"3 EQ ANS MUL ANS EQ", {"Ans×Ans", "9"}}, Case{"2 EQ MUL 2 EQ EQ EQ", {"Ans×2", "16"}},
+        // The arrows and DEL reopen the expression.
+        Case{"1 ADD 2 EQ LEFT 3 EQ", {"1+23", "24"}}, Case{"1 ADD 2 EQ DEL 5 EQ", {"1+5", "6"}},
+        // Up recalls older expressions, down newer ones and then an empty line.
+        Case{"1 ADD 1 EQ 2 ADD 2 EQ UP UP", {"1+1"}},
+        Case{"1 ADD 1 EQ 2 ADD 2 EQ UP UP DOWN EQ", {"2+2", "4"}}, Case{"1 ADD 1 EQ UP DOWN", {}}));
 
-INSTANTIATE_TEST_SUITE_P(FromError, Editing, ::testing::Values(
-    // The arrows put the cursor where the error is; AC clears.
-    Case{"1 ADD MUL 2 EQ LEFT 5 EQ", {"1+5×2", "11"}},
-    Case{"4 DIV 0 EQ RIGHT RIGHT 2 EQ", {"4÷20", "0.2"}},
-    Case{"1 ADD LPAR EQ RIGHT 3 EQ", {"1+(3", "4"}},
-    Case{"1 DIV 0 EQ AC 7 EQ", {"7", "7"}},
-    Case{"1 DIV 0 EQ 5 EQ", {"Math ERROR", "[AC]  :Cancel", "[◀][▶]:Goto"}}));
+INSTANTIATE_TEST_SUITE_P(
+    FromError, Editing,
+    ::testing::Values(
+        // The arrows put the cursor where the error is; AC clears.
+        Case{"1 ADD MUL 2 EQ LEFT 5 EQ", {"1+5×2", "11"}},
+        Case{"4 DIV 0 EQ RIGHT RIGHT 2 EQ", {"4÷20", "0.2"}},
+        Case{"1 ADD LPAR EQ RIGHT 3 EQ", {"1+(3", "4"}}, Case{"1 DIV 0 EQ AC 7 EQ", {"7", "7"}},
+        Case{"1 DIV 0 EQ 5 EQ", {"Math ERROR", "[AC]  :Cancel", "[◀][▶]:Goto"}}));
 
 TEST(Editor, LongLinesScrollWithArrowIndicators) {
-    const std::string digits = "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5";
+    const std::string digits =
+        "1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5 6 7 8 9 0 1 2 3 4 5";
     Screen end = Press(digits);
     ASSERT_EQ(end.lines.size(), 1u);
     EXPECT_EQ(end.lines[0], "5678901234567890123456789012345");

@@ -63,8 +63,9 @@ bool Measure1(const Sequence& s, const std::string& first) {
         return true;
     }
     std::printf("%-36s %12llu %12llu %-6s %10.1f %10llu %6llu\n", s.name,
-                static_cast<unsigned long long>(r.instructions), static_cast<unsigned long long>(r.worstKey),
-                r.worstName.c_str(), r.seconds > 0 ? static_cast<double>(r.instructions) / r.seconds / 1e6 : 0.0,
+                static_cast<unsigned long long>(r.instructions),
+                static_cast<unsigned long long>(r.worstKey), r.worstName.c_str(),
+                r.seconds > 0 ? static_cast<double>(r.instructions) / r.seconds / 1e6 : 0.0,
                 static_cast<unsigned long long>(m.LongestStretch()),
                 static_cast<unsigned long long>(m.BusyPolls()));
     return true;
@@ -76,10 +77,13 @@ int main() {
     const Sequence sequences[] = {
         {"typing a number", "D1 D2 D3 D4 D5 DOT D6 D7 D8 D9"},
         {"1+2×3=", "D1 ADD D2 MUL D3 EQ"},
-        {"15-digit ÷ 15-digit =", "D9 D8 D7 D6 D5 D4 D3 D2 D1 D9 D8 D7 D6 D5 D4 DIV D1 D2 D3 D4 D5 D6 D7 D8 D9 D1 D2 D3 D4 D5 D7 EQ"},
+        {"15-digit ÷ 15-digit =",
+         "D9 D8 D7 D6 D5 D4 D3 D2 D1 D9 D8 D7 D6 D5 D4 DIV D1 D2 D3 D4 D5 D6 D7 D8 D9 D1 D2 D3 D4 "
+         "D5 D7 EQ"},
         {"cursor and DEL in a long line", Repeat("D7 ", 90, "LEFT LEFT LEFT DEL RIGHT UP")},
         {"49 divisions =", "D9 " + Repeat("DIV D7 ", 49, "EQ")},
-        {"49 multiplications of 15 digits =", "D3 DOT D1 D4 D1 D5 D9 D2 D6 D5 D3 D5 D8 D9 D7 D9 " + Repeat("MUL SHIFT EXP ", 41, "EQ")},
+        {"49 multiplications of 15 digits =",
+         "D3 DOT D1 D4 D1 D5 D9 D2 D6 D5 D3 D5 D8 D9 D7 D9 " + Repeat("MUL SHIFT EXP ", 41, "EQ")},
         {"32 nested parentheses =", Repeat("LPAR D9 DIV ", 32, "D7 EQ")},
         // Function families, at their slowest arguments.
         {"√ of 15 digits", "SQRT D9 D8 D7 D6 D5 D4 D3 D2 D1 D9 D8 D7 D6 D5 D4 EQ"},
@@ -102,8 +106,8 @@ int main() {
         {"tan⁻¹ 0.5773", "SHIFT TAN D0 DOT D5 D7 D7 D3 EQ"},
         {"sin(sin(sin(sin(1))))", "SIN SIN SIN SIN D1 EQ"},
     };
-    std::printf("%-36s %12s %12s %-6s %10s %10s %6s\n", "sequence", "instructions", "worst key", "key", "sim MIPS",
-                "stretch", "polls");
+    std::printf("%-36s %12s %12s %-6s %10s %10s %6s\n", "sequence", "instructions", "worst key",
+                "key", "sim MIPS", "stretch", "polls");
     for (const auto& s : sequences) {
         if (!Measure1(s, "")) return 1;
     }

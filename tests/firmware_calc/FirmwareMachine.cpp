@@ -54,7 +54,8 @@ std::map<std::string, int> ReadKeyCodes(const std::string& path) {
 
 FirmwareMachine::FirmwareMachine() {
     std::ifstream rom(std::string(KV_BIN_DIR) + "/kv770lt.rom", std::ios::binary);
-    std::vector<uint8_t> image((std::istreambuf_iterator<char>(rom)), std::istreambuf_iterator<char>());
+    std::vector<uint8_t> image((std::istreambuf_iterator<char>(rom)),
+                               std::istreambuf_iterator<char>());
     keys_ = ReadKeyCodes(std::string(KV_BIN_DIR) + "/../generated/firmware/keys.inc");
     if (image.size() != 0x40000 || keys_.empty()) return;
     machine_.chip.setInterruptSources(InterruptSources());
@@ -85,7 +86,8 @@ std::optional<uint64_t> FirmwareMachine::RunToKeyWait(uint64_t budget) {
             ++busyPolls_;
             machine_.chip.poke(kMailboxCommand, 0);
         }
-        machine_.chip.poke(kRequest0, static_cast<uint8_t>(machine_.chip.peek(kRequest0) | kDoneAnswer));
+        machine_.chip.poke(kRequest0,
+                           static_cast<uint8_t>(machine_.chip.peek(kRequest0) | kDoneAnswer));
         machine_.chip.clearEvent();
     }
     return std::nullopt;

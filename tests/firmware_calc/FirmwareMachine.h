@@ -15,7 +15,7 @@
 namespace firmware_calc {
 
 class FirmwareMachine {
-public:
+  public:
     // Loads KV_BIN_DIR/kv770lt.rom and the key codes of keys.inc; ok() tells.
     FirmwareMachine();
     bool ok() const { return ok_; }
@@ -44,7 +44,7 @@ public:
     uint16_t Pc() const { return machine_.core.s.pc; }
     void Poke(uint32_t address, uint8_t value) { machine_.chip.poke(address, value); }
 
-private:
+  private:
     simu8::Machine machine_;
     std::map<std::string, int> keys_;
     bool ok_ = false;

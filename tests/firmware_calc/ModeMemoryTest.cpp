@@ -25,39 +25,44 @@ TEST_P(Screens, ShowWhatTheModeAndMemoriesSay) {
 }
 
 // Fix n: n decimals, rounded half up; Sci n: n significant digits; Norm back.
-INSTANTIATE_TEST_SUITE_P(DisplayFormat, Screens, ::testing::Values(
-    Case{"MODE 4 3 1 DIV 3 EQ", {"1÷3", "0.333"}},
-    Case{"MODE 4 3 2 DIV 3 EQ", {"2÷3", "0.667"}},
-    Case{"MODE 4 2 1 2 3 4 5 DOT 6 7 8 9 EQ", {"12345.6789", "12345.68"}},
-    Case{"MODE 4 3 0 DOT 0 0 0 4 EQ", {"0.0004", "0.000"}},
-    Case{"MODE 4 3 0 DOT 0 0 0 5 EQ", {"0.0005", "0.001"}},
-    Case{"MODE 4 0 2 DOT 5 EQ", {"2.5", "3"}},
-    Case{"MODE 4 0 NEG 0 DOT 7 EQ", {"⁻0.7", "-1"}},  // below 1, rounded up to a whole unit
-    Case{"MODE 4 9 1 2 3 DOT 4 5 6 EQ", {"123.456", "123.4560000"}},
-    Case{"MODE 4 2 1 EXP 1 2 EQ", {"1ᴇ12", "1×10^12"}},
-    Case{"MODE 5 3 1 DIV 3 EQ", {"1÷3", "3.33×10^-1"}},
-    Case{"MODE 5 3 1 2 3 4 5 6 EQ", {"123456", "1.23×10^5"}},
-    Case{"MODE 5 0 2 EQ", {"2", "2.000000000×10^0"}},
-    Case{"MODE 4 3 1 DIV 3 EQ MODE 6", {"1÷3", "0.3333333333"}},
-    // The menu's pages; AC leaves them unchanged.
-    Case{"MODE", {"1:Deg 2:Rad 3:Gra", "4:Fix 5:Sci 6:Norm", "7:Reset All"}},
-    Case{"SHIFT MODE 4", {"Fix 0-9?"}},
-    Case{"MODE 7", {"Reset All?", "[=]   :Yes", "[AC]  :Cancel"}},
-    Case{"MODE 4 AC 1 DIV 3 EQ", {"1÷3", "0.3333333333"}}));
+INSTANTIATE_TEST_SUITE_P(
+    DisplayFormat, Screens,
+    ::testing::Values(Case{"MODE 4 3 1 DIV 3 EQ", {"1÷3", "0.333"}},
+                      Case{"MODE 4 3 2 DIV 3 EQ", {"2÷3", "0.667"}},
+                      Case{"MODE 4 2 1 2 3 4 5 DOT 6 7 8 9 EQ", {"12345.6789", "12345.68"}},
+                      Case{"MODE 4 3 0 DOT 0 0 0 4 EQ", {"0.0004", "0.000"}},
+                      Case{"MODE 4 3 0 DOT 0 0 0 5 EQ", {"0.0005", "0.001"}},
+                      Case{"MODE 4 0 2 DOT 5 EQ", {"2.5", "3"}},
+                      Case{"MODE 4 0 NEG 0 DOT 7 EQ",
+                           {"⁻0.7", "-1"}},  // below 1, rounded up to a whole unit
+                      Case{"MODE 4 9 1 2 3 DOT 4 5 6 EQ", {"123.456", "123.4560000"}},
+                      Case{"MODE 4 2 1 EXP 1 2 EQ", {"1ᴇ12", "1×10^12"}},
+                      Case{"MODE 5 3 1 DIV 3 EQ", {"1÷3", "3.33×10^-1"}},
+                      Case{"MODE 5 3 1 2 3 4 5 6 EQ", {"123456", "1.23×10^5"}},
+                      Case{"MODE 5 0 2 EQ", {"2", "2.000000000×10^0"}},
+                      Case{"MODE 4 3 1 DIV 3 EQ MODE 6", {"1÷3", "0.3333333333"}},
+                      // The menu's pages; AC leaves them unchanged.
+                      Case{"MODE", {"1:Deg 2:Rad 3:Gra", "4:Fix 5:Sci 6:Norm", "7:Reset All"}},
+                      Case{"SHIFT MODE 4", {"Fix 0-9?"}},
+                      Case{"MODE 7", {"Reset All?", "[=]   :Yes", "[AC]  :Cancel"}},
+                      Case{"MODE 4 AC 1 DIV 3 EQ", {"1÷3", "0.3333333333"}}));
 
 // Memories: STO stores the result, RCL shows it, ALPHA puts it in a line.
-INSTANTIATE_TEST_SUITE_P(Memories, Screens, ::testing::Values(
-    Case{"5 SHIFT RCL NEG", {"5→A", "5"}},
-    Case{"5 SHIFT RCL NEG ALPHA NEG MUL 2 EQ", {"A×2", "10"}},
-    Case{"7 EQ SHIFT RCL RPAR RCL RPAR", {"X", "7"}},
-    Case{"2 SHIFT RCL ABS 3 ALPHA ABS ALPHA ABS EQ", {"3YY", "12"}},
-    Case{"3 MPLUS 4 MPLUS ALPHA MPLUS EQ", {"M", "7"}},
-    Case{"5 MPLUS 2 SHIFT MPLUS RCL MPLUS", {"M", "3"}},
-    Case{"6 EQ SHIFT RCL SIN", {"Ans→C", "6"}},
-    Case{"RCL COS", {"D", "0"}},  // never stored: 0
-    Case{"SHIFT RCL ADD", {"Ans+"}},  // a key that is no memory cancels STO, then acts
-    Case{"1 SHIFT RCL NEG 2 SHIFT RCL RCL ALPHA NEG ALPHA RCL EQ", {"AB", "2"}},
-    Case{"1 EXP 9 9 SHIFT RCL NEG 9 EXP 9 9 MPLUS MPLUS", {"Math ERROR", "[AC]  :Cancel", "[◀][▶]:Goto"}}));
+INSTANTIATE_TEST_SUITE_P(
+    Memories, Screens,
+    ::testing::Values(Case{"5 SHIFT RCL NEG", {"5→A", "5"}},
+                      Case{"5 SHIFT RCL NEG ALPHA NEG MUL 2 EQ", {"A×2", "10"}},
+                      Case{"7 EQ SHIFT RCL RPAR RCL RPAR", {"X", "7"}},
+                      Case{"2 SHIFT RCL ABS 3 ALPHA ABS ALPHA ABS EQ", {"3YY", "12"}},
+                      Case{"3 MPLUS 4 MPLUS ALPHA MPLUS EQ", {"M", "7"}},
+                      Case{"5 MPLUS 2 SHIFT MPLUS RCL MPLUS", {"M", "3"}},
+                      Case{"6 EQ SHIFT RCL SIN", {"Ans→C", "6"}},
+                      Case{"RCL COS", {"D", "0"}},  // never stored: 0
+                      Case{"SHIFT RCL ADD",
+                           {"Ans+"}},  // a key that is no memory cancels STO, then acts
+                      Case{"1 SHIFT RCL NEG 2 SHIFT RCL RCL ALPHA NEG ALPHA RCL EQ", {"AB", "2"}},
+                      Case{"1 EXP 9 9 SHIFT RCL NEG 9 EXP 9 9 MPLUS MPLUS",
+                           {"Math ERROR", "[AC]  :Cancel", "[◀][▶]:Goto"}}));
 
 TEST(Modes, AngleUnitAndFormatLightTheirIndicators) {
     EXPECT_TRUE(Lit(Indicators(""), "D"));
@@ -105,9 +110,11 @@ TEST(Busy, LongComputationShowsTheBusyDisplayAndAcBreaksIt) {
     Screen broken = Press("7 EQ 6 9 SHIFT INV EQ busy:AC");
     EXPECT_EQ(broken.busyDisplays, 1);
     EXPECT_EQ(broken.lines, (std::vector<std::string>{"69!"}));
-    EXPECT_EQ(Press("7 EQ 6 9 SHIFT INV EQ busy:AC AC ANS EQ").lines, (std::vector<std::string>{"Ans", "7"}));
+    EXPECT_EQ(Press("7 EQ 6 9 SHIFT INV EQ busy:AC AC ANS EQ").lines,
+              (std::vector<std::string>{"Ans", "7"}));
     // The line is still there to be changed and entered again.
-    EXPECT_EQ(Press("6 9 SHIFT INV EQ busy:AC DEL DEL 5 EQ").lines, (std::vector<std::string>{"65", "65"}));
+    EXPECT_EQ(Press("6 9 SHIFT INV EQ busy:AC DEL DEL 5 EQ").lines,
+              (std::vector<std::string>{"65", "65"}));
 }
 
 }  // namespace

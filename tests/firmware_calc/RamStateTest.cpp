@@ -24,8 +24,8 @@ uint16_t Checksum(const FirmwareMachine& m) {
 }
 
 bool Sealed(const FirmwareMachine& m) {
-    return m.Peek(kSignature) == 'K' && m.Peek(kSignature + 1) == 'V' && m.Peek(kSignature + 2) == '7' &&
-           m.Peek(kSignature + 3) == '7' &&
+    return m.Peek(kSignature) == 'K' && m.Peek(kSignature + 1) == 'V' &&
+           m.Peek(kSignature + 2) == '7' && m.Peek(kSignature + 3) == '7' &&
            (m.Peek(kChecksum) | m.Peek(kChecksum + 1) << 8) == Checksum(m);
 }
 
@@ -35,7 +35,7 @@ void Type(FirmwareMachine& m, const std::string& keys) {
 }
 
 class RamState : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_TRUE(m.ok()) << "firmware image or keys.inc missing";
         m.Reset(true);

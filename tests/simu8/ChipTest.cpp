@@ -1,11 +1,11 @@
 // The chip around the core: memory map, service doorbell, standby, the
 // interrupt controller and reset.
-#include "simu8/Machine.h"
-#include "simu8/ProgramBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
+
+#include "simu8/Machine.h"
+#include "simu8/ProgramBuilder.h"
 
 namespace simu8 {
 namespace {
@@ -15,7 +15,7 @@ using u8::Op;
 constexpr uint16_t seg(uint8_t s) { return static_cast<uint16_t>(0xE300 | s); }
 
 class Chip : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         code16(0, 0xF000);  // SP: top of the RAM in segment 0
         code16(2, 0x0100);
@@ -28,7 +28,8 @@ protected:
     }
     void load(const ProgramBuilder& p) {
         const auto bytes = p.bytes();
-        for (size_t i = 0; i < bytes.size(); ++i) m.chip.writeCode(p.origin() + static_cast<uint32_t>(i), bytes[i]);
+        for (size_t i = 0; i < bytes.size(); ++i)
+            m.chip.writeCode(p.origin() + static_cast<uint32_t>(i), bytes[i]);
     }
     RunResult run(uint64_t budget = 1000) {
         uint64_t executed = 0;
@@ -52,9 +53,9 @@ TEST_F(Chip, MemoryMapSeenByTheHost) {
         uint32_t address;
         bool writable;
     } cases[] = {
-        {0xD000, true},   {0xEFFF, true},   {0xF014, true},   {0xF800, true},   {0xFFFF, true},
-        {0x40000, true},  {0x48E00, true},  {0x8FFFF, true},  {0x90000, false}, {0xFFFFFF, false},
-        {0x1000000, false},
+        {0xD000, true},   {0xEFFF, true},    {0xF014, true},     {0xF800, true},
+        {0xFFFF, true},   {0x40000, true},   {0x48E00, true},    {0x8FFFF, true},
+        {0x90000, false}, {0xFFFFFF, false}, {0x1000000, false},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(m.chip.poke(c.address, 0xA5), c.writable) << std::hex << c.address;
@@ -90,11 +91,11 @@ TEST_F(Chip, EdgesInsideAPageStillHold) {
 TEST_F(Chip, CpuCannotWriteCodeOrUnmappedMemory) {
     ProgramBuilder p;
     p.op(Op::MovRI, 0, 0x99);
-    p.op2(Op::StRDadr, 0, 0, 0x0C00);                  // ROM window
-    p.word(seg(2)).op2(Op::StRDadr, 0, 0, 0x0C00);     // code mirror
-    p.word(seg(9)).op2(Op::StRDadr, 0, 0, 0x0C00);     // nothing there
+    p.op2(Op::StRDadr, 0, 0, 0x0C00);               // ROM window
+    p.word(seg(2)).op2(Op::StRDadr, 0, 0, 0x0C00);  // code mirror
+    p.word(seg(9)).op2(Op::StRDadr, 0, 0, 0x0C00);  // nothing there
     p.word(seg(9)).op2(Op::LRDadr, 1, 0, 0x0C00);
-    p.word(seg(4)).op2(Op::StRDadr, 0, 0, 0x0C00);     // RAM
+    p.word(seg(4)).op2(Op::StRDadr, 0, 0, 0x0C00);  // RAM
     p.word(seg(4)).op2(Op::LRDadr, 2, 0, 0x0C00);
     p.op(Op::Brk);
     load(p);
@@ -111,7 +112,11 @@ TEST_F(Chip, CpuCannotWriteCodeOrUnmappedMemory) {
 
 TEST_F(Chip, DoorbellStopsRightAfterTheStore) {
     ProgramBuilder p;
-    p.op(Op::MovRI, 0, 7).word(seg(4)).op2(Op::StRDadr, 0, 0, 0x8E00).op(Op::MovRI, 1, 1).op(Op::Brk);
+    p.op(Op::MovRI, 0, 7)
+        .word(seg(4))
+        .op2(Op::StRDadr, 0, 0, 0x8E00)
+        .op(Op::MovRI, 1, 1)
+        .op(Op::Brk);
     load(p);
     m.reset();
     uint64_t executed = 0;
@@ -136,7 +141,7 @@ ProgramBuilder standbyProgram() {
     ProgramBuilder p;
     p.op(Op::MovRI, 0, 0x20).op2(Op::StRDadr, 0, 0, 0xF010);  // enable TM0INT
     p.op(Op::Ei);
-    p.op(Op::MovRI, 0, 1).op2(Op::StRDadr, 0, 0, 0xF009);     // standby
+    p.op(Op::MovRI, 0, 1).op2(Op::StRDadr, 0, 0, 0xF009);  // standby
     p.op(Op::Brk);
     return p;
 }
@@ -175,7 +180,7 @@ TEST_F(Chip, StandbyWithARequestAlreadyPendingGoesOn) {
 TEST_F(Chip, FirmwareRequestsAndNonMaskableSource) {
     ProgramBuilder p;
     p.op(Op::MovRI, 0, 0x20).op2(Op::StRDadr, 0, 0, 0xF010).op(Op::Ei);
-    p.op2(Op::StRDadr, 0, 0, 0xF014);                      // the firmware requests TM0INT itself
+    p.op2(Op::StRDadr, 0, 0, 0xF014);  // the firmware requests TM0INT itself
     p.op(Op::Di).op(Op::MovRI, 0, 0x01).op2(Op::StRDadr, 0, 0, 0xF014);  // WDTINT needs no MIE
     p.op(Op::Brk);
     load(p);
@@ -204,11 +209,14 @@ TEST_F(Chip, ResetClearsInterruptRegistersButKeepsMemory) {
 
 TEST(InterruptRecords, ParsedFromTheHostLayout) {
     const auto standard = standardInterruptSources();
-    std::vector<uint8_t> raw(standard.size() * kInterruptRecordSize, 0xCC);  // reserved bytes: any value
+    std::vector<uint8_t> raw(standard.size() * kInterruptRecordSize,
+                             0xCC);  // reserved bytes: any value
     for (size_t i = 0; i < standard.size(); ++i) {
         uint8_t* r = &raw[i * kInterruptRecordSize];
         const InterruptSource& s = standard[i];
-        auto le32 = [](uint8_t* p, uint32_t v) { for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(v >> 8 * k); };
+        auto le32 = [](uint8_t* p, uint32_t v) {
+            for (int k = 0; k < 4; ++k) p[k] = static_cast<uint8_t>(v >> 8 * k);
+        };
         le32(r, s.vector);
         le32(r + 4, s.enableAddress);
         r[8] = s.enableBit;

@@ -1,8 +1,8 @@
 // Flags and decimal adjust over whole operand ranges, checked against plain
 // integer arithmetic rather than against the core's own bit tricks.
-#include "FlatBus.h"
-
 #include <gtest/gtest.h>
+
+#include "FlatBus.h"
 
 namespace simu8::test {
 namespace {
@@ -11,7 +11,7 @@ constexpr uint8_t C = kPswC, Z = kPswZ, S = kPswS, OV = kPswOV, HC = kPswHC, MIE
 
 // One machine reused for every case: the word at 0x100, then BRK.
 class OneInstruction {
-public:
+  public:
     void run(uint16_t word, uint8_t r0, uint8_t r1, uint8_t psw) {
         m_.flat.putCodeWord(0x100, word);
         m_.flat.putCodeWord(0x102, 0xFFFF);
@@ -33,7 +33,7 @@ public:
     }
     const CpuState& s() const { return m_.core.s; }
 
-private:
+  private:
     FlatMachine m_;
 };
 
@@ -46,11 +46,13 @@ TEST(ByteCarryArithmetic, FlagsMatchIntegerArithmeticForEveryOperand) {
             for (unsigned ci = 0; ci < 2; ++ci) {
                 const uint8_t before = static_cast<uint8_t>(Z | MIE | (ci ? C : 0));
                 for (bool add : {true, false}) {
-                    one.run(add ? 0x8016 : 0x8019, static_cast<uint8_t>(a), static_cast<uint8_t>(b), before);
+                    one.run(add ? 0x8016 : 0x8019, static_cast<uint8_t>(a), static_cast<uint8_t>(b),
+                            before);
                     const int sa = static_cast<int8_t>(a), sb = static_cast<int8_t>(b);
                     const int wide = add ? int(a + b + ci) : int(a) - int(b) - int(ci);
                     const int signedResult = add ? sa + sb + int(ci) : sa - sb - int(ci);
-                    const int nibble = add ? int((a & 15) + (b & 15) + ci) : int(a & 15) - int(b & 15) - int(ci);
+                    const int nibble =
+                        add ? int((a & 15) + (b & 15) + ci) : int(a & 15) - int(b & 15) - int(ci);
                     const uint8_t r = static_cast<uint8_t>(wide);
                     uint8_t want = MIE;
                     if (wide > 255 || wide < 0) want |= C;
@@ -58,8 +60,10 @@ TEST(ByteCarryArithmetic, FlagsMatchIntegerArithmeticForEveryOperand) {
                     if (r & 0x80) want |= S;
                     if (signedResult > 127 || signedResult < -128) want |= OV;
                     if (nibble > 15 || nibble < 0) want |= HC;
-                    ASSERT_EQ(one.s().r[0], r) << (add ? "addc " : "subc ") << a << ", " << b << " + " << ci;
-                    ASSERT_EQ(one.s().psw, want) << (add ? "addc " : "subc ") << a << ", " << b << " + " << ci;
+                    ASSERT_EQ(one.s().r[0], r)
+                        << (add ? "addc " : "subc ") << a << ", " << b << " + " << ci;
+                    ASSERT_EQ(one.s().psw, want)
+                        << (add ? "addc " : "subc ") << a << ", " << b << " + " << ci;
                 }
             }
         }
@@ -70,7 +74,8 @@ TEST(ByteCarryArithmetic, FlagsMatchIntegerArithmeticForEveryOperand) {
 // and the sign edges.
 TEST(WordArithmetic, FlagsMatchIntegerArithmetic) {
     std::vector<unsigned> values = {0x0000, 0x0001, 0x0FFF, 0x1000, 0x7FFF, 0x8000, 0x8001, 0xFFFF};
-    for (unsigned x = 0x1234; values.size() < 64; x = (x * 40503u + 0x9E37u) & 0xFFFF) values.push_back(x);
+    for (unsigned x = 0x1234; values.size() < 64; x = (x * 40503u + 0x9E37u) & 0xFFFF)
+        values.push_back(x);
     FlatMachine m;
     for (unsigned a : values) {
         for (unsigned b : values) {
@@ -85,7 +90,8 @@ TEST(WordArithmetic, FlagsMatchIntegerArithmetic) {
                 const int wide = add ? int(a + b) : int(a) - int(b);
                 const int sa = static_cast<int16_t>(a), sb = static_cast<int16_t>(b);
                 const int signedResult = add ? sa + sb : sa - sb;
-                const int low12 = add ? int((a & 0xFFF) + (b & 0xFFF)) : int(a & 0xFFF) - int(b & 0xFFF);
+                const int low12 =
+                    add ? int((a & 0xFFF) + (b & 0xFFF)) : int(a & 0xFFF) - int(b & 0xFFF);
                 const uint16_t r = static_cast<uint16_t>(wide);
                 uint8_t want = 0;
                 if (wide > 0xFFFF || wide < 0) want |= C;
@@ -93,7 +99,8 @@ TEST(WordArithmetic, FlagsMatchIntegerArithmetic) {
                 if (r & 0x8000) want |= S;
                 if (signedResult > 32767 || signedResult < -32768) want |= OV;
                 if (low12 > 0xFFF || low12 < 0) want |= HC;
-                ASSERT_EQ(m.core.s.er(0), add ? r : a) << std::hex << a << (add ? " + " : " - ") << b;
+                ASSERT_EQ(m.core.s.er(0), add ? r : a)
+                    << std::hex << a << (add ? " + " : " - ") << b;
                 ASSERT_EQ(m.core.s.psw, want) << std::hex << a << (add ? " + " : " - ") << b;
             }
         }
@@ -118,10 +125,12 @@ TEST(DecimalAdjust, EveryBcdPairAddsAndSubtractsDecimally) {
                     const unsigned digits = static_cast<unsigned>((sum + 100) % 100);
                     const uint8_t want = bcd(digits);
                     const bool carry = add ? sum >= 100 : sum < 0;
-                    ASSERT_EQ(one.s().r[0], want) << (add ? "add " : "sub ") << a << ", " << b << " + " << ci;
+                    ASSERT_EQ(one.s().r[0], want)
+                        << (add ? "add " : "sub ") << a << ", " << b << " + " << ci;
                     ASSERT_EQ((one.s().psw & C) != 0, carry) << a << ", " << b << " + " << ci;
                     ASSERT_EQ((one.s().psw & Z) != 0, want == 0) << a << ", " << b << " + " << ci;
-                    ASSERT_EQ((one.s().psw & S) != 0, (want & 0x80) != 0) << a << ", " << b << " + " << ci;
+                    ASSERT_EQ((one.s().psw & S) != 0, (want & 0x80) != 0)
+                        << a << ", " << b << " + " << ci;
                 }
             }
         }

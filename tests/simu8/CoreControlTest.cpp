@@ -1,8 +1,8 @@
 // Branch conditions, calls, exceptions (interrupts, NMI, SWI, BRK, RTI,
 // nesting), reset and undefined instructions.
-#include "FlatBus.h"
-
 #include <gtest/gtest.h>
+
+#include "FlatBus.h"
 
 namespace simu8::test {
 namespace {
@@ -16,13 +16,34 @@ TEST(Branch, ConditionsReadTheFlags) {
         uint8_t psw;
         bool taken;
     } cases[] = {
-        {Op::Bge, 0, true},       {Op::Bge, C, false},     {Op::Blt, C, true},      {Op::Blt, 0, false},
-        {Op::Bgt, 0, true},       {Op::Bgt, Z, false},     {Op::Ble, Z, true},      {Op::Ble, 0, false},
-        {Op::Bges, S | OV, true}, {Op::Bges, S, false},    {Op::Blts, OV, true},    {Op::Blts, 0, false},
-        {Op::Bgts, 0, true},      {Op::Bgts, Z, false},    {Op::Bles, S, true},     {Op::Bles, S | OV, false},
-        {Op::Bne, 0, true},       {Op::Bne, Z, false},     {Op::Beq, Z, true},      {Op::Beq, 0, false},
-        {Op::Bnv, 0, true},       {Op::Bnv, OV, false},    {Op::Bov, OV, true},     {Op::Bov, 0, false},
-        {Op::Bps, 0, true},       {Op::Bps, S, false},     {Op::Bns, S, true},      {Op::Bns, 0, false},
+        {Op::Bge, 0, true},
+        {Op::Bge, C, false},
+        {Op::Blt, C, true},
+        {Op::Blt, 0, false},
+        {Op::Bgt, 0, true},
+        {Op::Bgt, Z, false},
+        {Op::Ble, Z, true},
+        {Op::Ble, 0, false},
+        {Op::Bges, S | OV, true},
+        {Op::Bges, S, false},
+        {Op::Blts, OV, true},
+        {Op::Blts, 0, false},
+        {Op::Bgts, 0, true},
+        {Op::Bgts, Z, false},
+        {Op::Bles, S, true},
+        {Op::Bles, S | OV, false},
+        {Op::Bne, 0, true},
+        {Op::Bne, Z, false},
+        {Op::Beq, Z, true},
+        {Op::Beq, 0, false},
+        {Op::Bnv, 0, true},
+        {Op::Bnv, OV, false},
+        {Op::Bov, OV, true},
+        {Op::Bov, 0, false},
+        {Op::Bps, 0, true},
+        {Op::Bps, S, false},
+        {Op::Bns, S, true},
+        {Op::Bns, 0, false},
         {Op::Bal, C | Z | S | OV, true},
     };
     for (const Case& c : cases) {
@@ -32,7 +53,8 @@ TEST(Branch, ConditionsReadTheFlags) {
         m.load(p);
         m.core.s.psw = c.psw;
         m.runToBreak();
-        EXPECT_EQ(m.core.stopPc, c.taken ? 0x104 : 0x102) << u8::form(c.op).mnemonic << " psw " << int(c.psw);
+        EXPECT_EQ(m.core.stopPc, c.taken ? 0x104 : 0x102)
+            << u8::form(c.op).mnemonic << " psw " << int(c.psw);
     }
 }
 
@@ -62,7 +84,7 @@ TEST(Branch, RelativeReachBothWaysAndRegisterTargets) {
 }
 
 class Exceptions : public ::testing::Test {
-protected:
+  protected:
     // Handlers: maskable at 0x400 (vector 0x0A), NMI at 0x500 (0x08),
     // BRK at 0x600 (0x04), SWI #3 at 0x700 (0x86). Each marks a register.
     void SetUp() override {

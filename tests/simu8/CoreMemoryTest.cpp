@@ -1,8 +1,8 @@
 // Loads and stores in every addressing mode, data-segment prefixes, and the
 // stack: PUSH/POP of registers and lists, far calls and returns.
-#include "FlatBus.h"
-
 #include <gtest/gtest.h>
+
+#include "FlatBus.h"
 
 namespace simu8::test {
 namespace {
@@ -15,10 +15,11 @@ constexpr uint16_t segReg(unsigned r) { return static_cast<uint16_t>(0x900F | r 
 constexpr uint16_t kSegDsr = 0xFE9F;
 
 class LoadStore : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         for (uint32_t s = 0; s < 4; ++s)
-            for (uint32_t i = 0; i < 0x20; ++i) m.flat.data[s << 16 | (0x2000 + i)] = static_cast<uint8_t>(s << 5 | i);
+            for (uint32_t i = 0; i < 0x20; ++i)
+                m.flat.data[s << 16 | (0x2000 + i)] = static_cast<uint8_t>(s << 5 | i);
     }
     // Value of data byte seg:2000h+i as SetUp wrote it.
     static uint8_t at(uint32_t s, uint32_t i) { return static_cast<uint8_t>(s << 5 | i); }
@@ -28,16 +29,16 @@ protected:
 
 TEST_F(LoadStore, EveryModeReadsTheRightByte) {
     ProgramBuilder p;
-    p.op(Op::MovRI, 2, 0x00).op(Op::MovRI, 3, 0x20);  // ER2 = 2000h
-    p.op(Op::LRInd, 0, 2);                             // R0 = [ER2]
-    p.op2(Op::LRDisp16, 1, 2, 0x0005);                 // R1 = 5[ER2]
-    p.op2(Op::LRDadr, 4, 0, 0x2006);                   // R4 = 2006h
-    p.op(Op::MovRI, 14, 0x08).op(Op::MovRI, 15, 0x20); // FP = 2008h
-    p.op(Op::LRFp, 5, -2);                             // R5 = -2[FP]
-    p.op(Op::MovRI, 12, 0x10).op(Op::MovRI, 13, 0x20); // BP = 2010h
-    p.op(Op::LRBp, 6, 3);                              // R6 = 3[BP]
+    p.op(Op::MovRI, 2, 0x00).op(Op::MovRI, 3, 0x20);    // ER2 = 2000h
+    p.op(Op::LRInd, 0, 2);                              // R0 = [ER2]
+    p.op2(Op::LRDisp16, 1, 2, 0x0005);                  // R1 = 5[ER2]
+    p.op2(Op::LRDadr, 4, 0, 0x2006);                    // R4 = 2006h
+    p.op(Op::MovRI, 14, 0x08).op(Op::MovRI, 15, 0x20);  // FP = 2008h
+    p.op(Op::LRFp, 5, -2);                              // R5 = -2[FP]
+    p.op(Op::MovRI, 12, 0x10).op(Op::MovRI, 13, 0x20);  // BP = 2010h
+    p.op(Op::LRBp, 6, 3);                               // R6 = 3[BP]
     p.op2(Op::LeaDadr, 0, 0, 0x2018);
-    p.op(Op::LREaInc, 7, 0).op(Op::LREaInc, 8, 0);     // R7, R8 = [EA+] twice
+    p.op(Op::LREaInc, 7, 0).op(Op::LREaInc, 8, 0);  // R7, R8 = [EA+] twice
     p.op(Op::Brk);
     m.load(p);
     m.runToBreak();
@@ -54,12 +55,12 @@ TEST_F(LoadStore, EveryModeReadsTheRightByte) {
 
 TEST_F(LoadStore, PrefixesChooseTheSegmentOfOneInstruction) {
     ProgramBuilder p;
-    p.op(Op::MovRI, 2, 0x00).op(Op::MovRI, 3, 0x20);      // ER2 = 2000h
-    p.word(seg(1)).op(Op::LRInd, 0, 2);                   // L R0, 1:[ER2]
-    p.op(Op::LRInd, 1, 2);                                // no prefix: segment 0
+    p.op(Op::MovRI, 2, 0x00).op(Op::MovRI, 3, 0x20);              // ER2 = 2000h
+    p.word(seg(1)).op(Op::LRInd, 0, 2);                           // L R0, 1:[ER2]
+    p.op(Op::LRInd, 1, 2);                                        // no prefix: segment 0
     p.op(Op::MovRI, 10, 3).word(segReg(10)).op(Op::LRInd, 4, 2);  // L R4, R10:[ER2]
-    p.word(kSegDsr).op2(Op::LRDisp16, 5, 2, 1);           // L R5, DSR:1[ER2] (still 3)
-    p.word(seg(2)).op2(Op::StRDadr, 0, 0, 0x2100);        // ST R0, 2:2100h
+    p.word(kSegDsr).op2(Op::LRDisp16, 5, 2, 1);                   // L R5, DSR:1[ER2] (still 3)
+    p.word(seg(2)).op2(Op::StRDadr, 0, 0, 0x2100);                // ST R0, 2:2100h
     p.op(Op::Brk);
     m.load(p);
     m.runToBreak();
@@ -91,10 +92,10 @@ TEST_F(LoadStore, TheLastOfSeveralPrefixesWins) {
 
 TEST_F(LoadStore, WideTransfersAndFlags) {
     ProgramBuilder p;
-    p.op2(Op::LeaDadr, 0, 0, 0x2001);  // odd EA: words ignore bit 0
-    p.op(Op::LEREaInc, 0, 0);          // ER0 = word[2000h]; EA = 2003h
-    p.op(Op::LXREaInc, 4, 0);          // XR4 = 4 bytes from 2002h; EA = 2007h
-    p.op(Op::LQREa, 8, 0);             // QR8 = 8 bytes from 2006h
+    p.op2(Op::LeaDadr, 0, 0, 0x2001);        // odd EA: words ignore bit 0
+    p.op(Op::LEREaInc, 0, 0);                // ER0 = word[2000h]; EA = 2003h
+    p.op(Op::LXREaInc, 4, 0);                // XR4 = 4 bytes from 2002h; EA = 2007h
+    p.op(Op::LQREa, 8, 0);                   // QR8 = 8 bytes from 2006h
     p.word(seg(1)).op(Op::StXREaInc, 4, 0);  // ST XR4, 1:[EA+] at 1:2006h
     p.op(Op::Brk);
     m.load(p);
@@ -175,8 +176,8 @@ TEST(Stack, ListsAndFarReturnsInTheLargeModel) {
     EXPECT_EQ(m.core.stopCause, StopCause::Break);
     EXPECT_EQ(m.core.stopPc, 0x104);  // back after the SWI, in segment 0
     EXPECT_EQ(m.core.s.csr, 0);
-    EXPECT_EQ(m.core.s.r[0], 0x77);   // the far callee ran
-    EXPECT_EQ(m.core.s.psw, kPswC);   // POP PSW brought back ELEVEL 0
+    EXPECT_EQ(m.core.s.r[0], 0x77);  // the far callee ran
+    EXPECT_EQ(m.core.s.psw, kPswC);  // POP PSW brought back ELEVEL 0
     EXPECT_EQ(m.core.s.ea, 0xEAEA);
     EXPECT_EQ(m.core.s.lr, 0x1234);
     EXPECT_EQ(m.core.s.lcsr, 3);

@@ -2,17 +2,17 @@
 // code, data segments 0-15 all RAM, and interrupts raised by hand.
 #pragma once
 
+#include <cstring>
+#include <vector>
+
 #include "simu8/Bus.h"
 #include "simu8/Core.h"
 #include "simu8/ProgramBuilder.h"
 
-#include <cstring>
-#include <vector>
-
 namespace simu8::test {
 
 class FlatBus final : public BusDevice {
-public:
+  public:
     static constexpr uint32_t kRamSize = 1u << 20;
 
     FlatBus() : code(kCodeSpace, 0), data(kRamSize, 0) {
@@ -51,7 +51,9 @@ public:
         code[address] = static_cast<uint8_t>(w);
         code[address + 1] = static_cast<uint8_t>(w >> 8);
     }
-    uint16_t dataWord(uint32_t address) const { return static_cast<uint16_t>(data[address] | data[address + 1] << 8); }
+    uint16_t dataWord(uint32_t address) const {
+        return static_cast<uint16_t>(data[address] | data[address + 1] << 8);
+    }
 
     Bus bus;
     std::vector<uint8_t> code;

@@ -1,7 +1,5 @@
 // A whole program assembled from U8 source: a sieve of primes, a BCD count
 // and a CRC read through a code mirror, on the chip and through u8run.
-#include "simu8/Machine.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -9,6 +7,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "simu8/Machine.h"
 
 namespace simu8 {
 namespace {
@@ -38,7 +38,8 @@ TEST(Program, PrimesCountAndCrc) {
     EXPECT_EQ(m.core.stopCause, StopCause::Break);
 
     const std::vector<uint8_t> primes = primesBelow256();
-    for (size_t i = 0; i < primes.size(); ++i) EXPECT_EQ(m.chip.peek(0xD000 + static_cast<uint32_t>(i)), primes[i]) << i;
+    for (size_t i = 0; i < primes.size(); ++i)
+        EXPECT_EQ(m.chip.peek(0xD000 + static_cast<uint32_t>(i)), primes[i]) << i;
     EXPECT_EQ(m.chip.peek(0xD0F0), primes.size());
     EXPECT_EQ(m.chip.peek(0xD0F1), 0x54);  // 54 in BCD
     EXPECT_EQ(m.chip.peek(0xD0F2) | m.chip.peek(0xD0F3) << 8, 0x29B1);

@@ -1,10 +1,6 @@
 // The C interface as the host uses it: a firmware-like program that asks for
 // service through the doorbell and waits in standby for the answer, driven
 // from other threads while the callback runs or blocks.
-#include "SimU8.h"
-#include "simu8/InterruptController.h"
-#include "simu8/ProgramBuilder.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -13,6 +9,10 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include "SimU8.h"
+#include "simu8/InterruptController.h"
+#include "simu8/ProgramBuilder.h"
 
 namespace {
 
@@ -39,7 +39,10 @@ ProgramBuilder serviceLoop() {
 
 ProgramBuilder tm0Handler() {
     ProgramBuilder p(0x300);
-    p.op2(Op::LERDadr, 4, 0, 0xD002).op(Op::AddERI, 4, 1).op2(Op::StERDadr, 4, 0, 0xD002).op(Op::Rti);
+    p.op2(Op::LERDadr, 4, 0, 0xD002)
+        .op(Op::AddERI, 4, 1)
+        .op2(Op::StERDadr, 4, 0, 0xD002)
+        .op(Op::Rti);
     return p;
 }
 
@@ -48,7 +51,8 @@ std::vector<uint8_t> interruptRecords() {
     std::vector<uint8_t> raw(sources.size() * simu8::kInterruptRecordSize, 0);
     for (size_t i = 0; i < sources.size(); ++i) {
         uint8_t* r = &raw[i * simu8::kInterruptRecordSize];
-        const uint32_t words[] = {sources[i].vector, sources[i].enableAddress, 0, sources[i].requestAddress};
+        const uint32_t words[] = {sources[i].vector, sources[i].enableAddress, 0,
+                                  sources[i].requestAddress};
         std::memcpy(r, words, sizeof words);
         r[8] = sources[i].enableBit;
         r[16] = sources[i].requestBit;
@@ -78,12 +82,12 @@ struct Host {
     std::condition_variable changed;
     std::vector<int32_t> reasons;
     std::vector<uint8_t> codes;
-    bool holdNext = false;   // the next service blocks until released
-    bool held = false;       // a callback is blocked right now
+    bool holdNext = false;  // the next service blocks until released
+    bool held = false;      // a callback is blocked right now
     bool release = false;
     bool gateTimedOut = false;
-    int resetAt = -1;        // service number at which the callback resets the CPU
-    int active = 0;          // callbacks running now
+    int resetAt = -1;  // service number at which the callback resets the CPU
+    int active = 0;    // callbacks running now
 
     size_t count(int32_t reason) {
         return static_cast<size_t>(std::count(reasons.begin(), reasons.end(), reason));
@@ -135,7 +139,7 @@ void serve(Host& host, int32_t reason) {
 }
 
 class SimU8Api : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         ASSERT_EQ(SetMemoryModel(1), 0);
         ASSERT_EQ(SetCodeMemorySize(0x00000, 0x3FFFF), 0);
@@ -183,7 +187,8 @@ TEST_F(SimU8Api, ServicesAreAnsweredWhileTheHostReadsMemory) {
     EXPECT_LE(services - answered, 1);
     std::lock_guard lock(host.mutex);
     EXPECT_EQ(host.codes.size(), host.count(kSimReasonService));
-    EXPECT_TRUE(std::all_of(host.codes.begin(), host.codes.end(), [](uint8_t c) { return c == 3; }));
+    EXPECT_TRUE(
+        std::all_of(host.codes.begin(), host.codes.end(), [](uint8_t c) { return c == 3; }));
 }
 
 TEST_F(SimU8Api, StopAndResetDoNotWaitForABlockedCallback) {
@@ -256,7 +261,7 @@ TEST_F(SimU8Api, MemoryFunctionsReportWhatTheyCouldNotDo) {
     std::memset(out, 0xAA, sizeof out);
     EXPECT_EQ(ReadDataMemory(0xFFFFFC, 8, out), -1);  // runs off the end: zeros there
     EXPECT_EQ(out[7], 0);
-    EXPECT_EQ(WriteCodeMemory(0x3FFFF, 2, id), -1);    // second byte is outside
+    EXPECT_EQ(WriteCodeMemory(0x3FFFF, 2, id), -1);  // second byte is outside
     EXPECT_EQ(WriteBitDataMemory(0xF014, 8, 1), -1);
     EXPECT_EQ(ReadDataMemory(0xD000, 4, nullptr), -1);
     EXPECT_EQ(SetMemoryModel(2), -1);

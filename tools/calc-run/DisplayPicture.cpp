@@ -10,8 +10,8 @@ using kv::display::kIndicatorCount;
 
 // The indicators' names, left to right on the strip.
 constexpr const char* kIndicatorNames[kIndicatorCount] = {
-    "S", "A",  "M",     "STO",  "MATH", "D",    "R",    "G",  "FIX",   "SCI",
-    "E", "i",  "ANGLE", "DISP", "LEFT", "DOWN", "UP",   "RIGHT", "BARS", "SUN",
+    "S", "A", "M",     "STO",  "MATH", "D",    "R",  "G",     "FIX",  "SCI",
+    "E", "i", "ANGLE", "DISP", "LEFT", "DOWN", "UP", "RIGHT", "BARS", "SUN",
 };
 
 constexpr int kRowBytes = kv::display::kLcdRowBytes;

@@ -49,11 +49,15 @@ struct FontDirectory {
 };
 
 class ImageReader {
-public:
+  public:
     explicit ImageReader(const std::vector<std::uint8_t>& image) : image_(image) {}
-    bool Has(std::size_t at, std::size_t size) const { return at <= image_.size() && size <= image_.size() - at; }
+    bool Has(std::size_t at, std::size_t size) const {
+        return at <= image_.size() && size <= image_.size() - at;
+    }
     std::uint8_t Byte(std::size_t at) const { return image_[at]; }
-    std::size_t Word(std::size_t at) const { return image_[at] | (std::size_t{image_[at + 1]} << 8); }
+    std::size_t Word(std::size_t at) const {
+        return image_[at] | (std::size_t{image_[at + 1]} << 8);
+    }
     // A 0-ended text at `at`, or nothing when it runs past the image.
     std::optional<std::string> Text(std::size_t at) const {
         std::string text;
@@ -64,7 +68,7 @@ public:
         return std::nullopt;
     }
 
-private:
+  private:
     const std::vector<std::uint8_t>& image_;
 };
 
@@ -110,7 +114,8 @@ std::optional<FontDirectory> ParseDirectory(const std::vector<std::uint8_t>& ima
     }
     for (std::size_t b = 0; b < bandCount; ++b, at += kBandRecord) {
         Band band{in.Byte(at), in.Byte(at + 1), (in.Byte(at + 2) & 1) != 0};
-        if (band.font >= fontCount || band.top + directory.fonts[band.font].height > kDotRows) return std::nullopt;
+        if (band.font >= fontCount || band.top + directory.fonts[band.font].height > kDotRows)
+            return std::nullopt;
         directory.bands.push_back(band);
     }
     return directory;
@@ -123,10 +128,11 @@ std::filesystem::path ProgramDirectory() {
 }
 
 const std::optional<FontDirectory>& Directory() {
-    static const std::optional<FontDirectory> directory = [] () -> std::optional<FontDirectory> {
+    static const std::optional<FontDirectory> directory = []() -> std::optional<FontDirectory> {
         std::ifstream file(ProgramDirectory() / kImageName, std::ios::binary);
         if (!file) return std::nullopt;
-        std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(file)),
+                                        std::istreambuf_iterator<char>());
         return ParseDirectory(image);
     }();
     return directory;
@@ -134,10 +140,13 @@ const std::optional<FontDirectory>& Directory() {
 
 bool Dot(const emu::U8Control::Vram& vram, int x, int y) {
     if (x < 0 || x >= kDotsWide || y < 0 || y >= kDotRows) return false;
-    return (vram[kRowBytes * static_cast<std::size_t>(y + 1) + static_cast<std::size_t>(x / 8)] >> (7 - x % 8)) & 1;
+    return (vram[kRowBytes * static_cast<std::size_t>(y + 1) + static_cast<std::size_t>(x / 8)] >>
+            (7 - x % 8)) &
+           1;
 }
 
-bool GlyphAt(const emu::U8Control::Vram& vram, const Font& font, std::size_t glyph, int x, int top) {
+bool GlyphAt(const emu::U8Control::Vram& vram, const Font& font, std::size_t glyph, int x,
+             int top) {
     for (int r = 0; r < font.height; ++r) {
         for (int c = 0; c < font.width; ++c) {
             bool ink = (font.glyphs[glyph][static_cast<std::size_t>(r)] >> (7 - c)) & 1;

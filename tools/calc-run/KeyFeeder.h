@@ -15,7 +15,7 @@
 namespace calcrun {
 
 class KeyFeeder final : public emu::HostClock {
-public:
+  public:
     /// `fast`: timer waits and key polls take no real time.
     KeyFeeder(std::vector<NamedKey> keys, bool fast);
 
@@ -42,7 +42,7 @@ public:
     /// Keys handed over so far.
     std::size_t KeysDelivered() const;
 
-private:
+  private:
     void RealPause(std::uint32_t milliseconds);
 
     std::vector<NamedKey> keys_;

@@ -73,7 +73,8 @@ std::vector<NamedKey> ParseKeys(std::string_view text, std::vector<std::string>&
         while (i < text.size() && !std::isspace(static_cast<unsigned char>(text[i]))) ++i;
         if (start == i) break;
         std::string_view word = text.substr(start, i - start);
-        bool atBusy = word.size() > kBusyPrefix.size() && word.substr(0, kBusyPrefix.size()) == kBusyPrefix;
+        bool atBusy =
+            word.size() > kBusyPrefix.size() && word.substr(0, kBusyPrefix.size()) == kBusyPrefix;
         if (auto key = FindKey(atBusy ? word.substr(kBusyPrefix.size()) : word)) {
             key->atBusy = atBusy;
             keys.push_back(*key);

@@ -7,7 +7,8 @@
 namespace calcrun {
 
 const char* const kUsage =
-    "usage: calc-run [--keys \"1 + 2 =\"] [--keys-file FILE] [--fast] [--text] [--timeout SECONDS]\n"
+    "usage: calc-run [--keys \"1 + 2 =\"] [--keys-file FILE] [--fast] [--text] [--timeout "
+    "SECONDS]\n"
     "                [--busy-count]\n"
     "Runs the calculator firmware, presses the keys one at a time at its key waits and\n"
     "prints the display when it waits for a key after the last one: the lit indicators,\n"
@@ -61,7 +62,8 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             if (!v) return std::nullopt;
             int seconds = 0;
             auto [end, ec] = std::from_chars(v->data(), v->data() + v->size(), seconds);
-            if (ec != std::errc() || end != v->data() + v->size() || seconds <= 0 || seconds > 3600) {
+            if (ec != std::errc() || end != v->data() + v->size() || seconds <= 0 ||
+                seconds > 3600) {
                 error = "--timeout needs a number of seconds from 1 to 3600";
                 return std::nullopt;
             }

@@ -34,11 +34,13 @@ RunResult Run(const std::vector<calcrun::NamedKey>& keys, const calcrun::Options
         emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey);
     bindings.clock = &feeder;
     std::atomic<emu::U8Control*> busyHost{nullptr};
-    platform::HeadlessReceiver mainWindow([&](const platform::Message& message) -> platform::LRESULT {
-        emu::U8Control* host = busyHost.load();
-        if (message.id == platform::WM_EMU_LCD_UPDATE && host != nullptr && host->BusyFlag) feeder.OnBusyDisplay();
-        return 0;
-    });
+    platform::HeadlessReceiver mainWindow(
+        [&](const platform::Message& message) -> platform::LRESULT {
+            emu::U8Control* host = busyHost.load();
+            if (message.id == platform::WM_EMU_LCD_UPDATE && host != nullptr && host->BusyFlag)
+                feeder.OnBusyDisplay();
+            return 0;
+        });
     emu::U8Control host(bindings);
     busyHost = &host;
     feeder.Attach(host);
@@ -74,7 +76,8 @@ int main(int argc, char** argv) {
     std::vector<std::string> unknown;
     auto keys = calcrun::ParseKeys(options->keys, unknown);
     if (!unknown.empty()) {
-        for (const auto& word : unknown) std::fprintf(stderr, "calc-run: no key named \"%s\"\n", word.c_str());
+        for (const auto& word : unknown)
+            std::fprintf(stderr, "calc-run: no key named \"%s\"\n", word.c_str());
         return kExitUsage;
     }
     if (options->text && !calcrun::DecodeDisplayText(emu::U8Control::Vram{})) {

@@ -50,8 +50,8 @@ void DrawPressed(QImage& face, const KeyRecord& r) {
 QImage RenderFace(const Options& options) {
     calcrest::Skin skin = calcrest::LoadSkinBitmap();
     if (!skin.pixels) return {};
-    QImage face = QImage(reinterpret_cast<const uchar*>(skin.pixels.get()), skin.width, skin.height, skin.stride,
-                         QImage::Format_ARGB32)
+    QImage face = QImage(reinterpret_cast<const uchar*>(skin.pixels.get()), skin.width, skin.height,
+                         skin.stride, QImage::Format_ARGB32)
                       .copy();
     const int32_t count = calcrest::GetKeyCount();
     if (options.outlineKeys) {
@@ -71,7 +71,8 @@ QImage RenderFace(const Options& options) {
         const auto& key = calcrest::layout::kKeys[index];
         for (int32_t i = 0; i < count; ++i) {
             const KeyRecord r = calcrest::GetKeyRecord(i);
-            if (r.id0 == calcrest::layout::Id0(key) && r.id1 == calcrest::layout::Id1(key)) DrawPressed(face, r);
+            if (r.id0 == calcrest::layout::Id0(key) && r.id1 == calcrest::layout::Id1(key))
+                DrawPressed(face, r);
         }
     }
     return face;

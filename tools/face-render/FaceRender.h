@@ -8,8 +8,8 @@
 namespace facerender {
 
 struct Options {
-    bool outlineKeys = false;    // every key's rectangle in thin cyan
-    std::string pressedKey;      // name of a key to show pressed (e.g. "D5")
+    bool outlineKeys = false;  // every key's rectangle in thin cyan
+    std::string pressedKey;    // name of a key to show pressed (e.g. "D5")
 };
 
 // The face from the loaded companion library; a null image when it gives none

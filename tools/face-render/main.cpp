@@ -31,7 +31,8 @@ int main(int argc, char** argv) {
         }
     }
     if (out.empty()) {
-        std::fprintf(stderr, "usage: face-render OUT.png [--keys] [--press NAME] [--library PATH]\n");
+        std::fprintf(stderr,
+                     "usage: face-render OUT.png [--keys] [--press NAME] [--library PATH]\n");
         return 2;
     }
     std::string error;
@@ -41,7 +42,8 @@ int main(int argc, char** argv) {
     }
     const QImage face = facerender::RenderFace(options);
     if (face.isNull()) {
-        std::fprintf(stderr, "face-render: no face picture (or no key named %s)\n", options.pressedKey.c_str());
+        std::fprintf(stderr, "face-render: no face picture (or no key named %s)\n",
+                     options.pressedKey.c_str());
         return 1;
     }
     if (!face.save(QString::fromLocal8Bit(out.c_str()), "PNG")) {

@@ -36,8 +36,7 @@ void SetDot(std::array<uint8_t, 2048>& vram, int row, int column) {
 }
 
 // Text at dot (row, column), each glyph `scale` dots per font pixel.
-void Text(std::array<uint8_t, 2048>& vram, int row, int column, std::string_view text,
-          int scale) {
+void Text(std::array<uint8_t, 2048>& vram, int row, int column, std::string_view text, int scale) {
     for (char c : text) {
         for (const Glyph& g : kGlyphs) {
             if (g.c != c) continue;

@@ -24,7 +24,12 @@ std::vector<uint8_t> byteWordArithmetic() {
 std::vector<uint8_t> bcdArithmetic() {
     ProgramBuilder p;
     p.label("loop");
-    p.op(Op::AddRI, 0, 1).op(Op::Daa, 0).op(Op::AddcRI, 1, 0).op(Op::Daa, 1).op(Op::AddcRI, 2, 0).op(Op::Daa, 2);
+    p.op(Op::AddRI, 0, 1)
+        .op(Op::Daa, 0)
+        .op(Op::AddcRI, 1, 0)
+        .op(Op::Daa, 1)
+        .op(Op::AddcRI, 2, 0)
+        .op(Op::Daa, 2);
     p.op(Op::AddRR, 4, 0).op(Op::Daa, 4).op(Op::MovRR, 6, 4).op(Op::SubRR, 6, 0).op(Op::Das, 6);
     p.branch(Op::Bal, "loop");
     return p.bytes();
@@ -35,7 +40,10 @@ std::vector<uint8_t> bcdArithmetic() {
 std::vector<uint8_t> memoryLoop() {
     ProgramBuilder p;
     p.label("outer");
-    p.op(Op::MovRI, 2, 0x00).op(Op::MovRI, 3, 0xD0).op2(Op::LeaDadr, 0, 0, 0xD000).op(Op::MovRI, 4, 32);
+    p.op(Op::MovRI, 2, 0x00)
+        .op(Op::MovRI, 3, 0xD0)
+        .op2(Op::LeaDadr, 0, 0, 0xD000)
+        .op(Op::MovRI, 4, 32);
     p.label("inner");
     p.op(Op::LEREaInc, 0, 0).op2(Op::StERDisp16, 0, 2, 0x1000);
     p.word(0xE301).op(Op::LRInd, 5, 2);  // L R5, 1:[ER2]

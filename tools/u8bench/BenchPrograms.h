@@ -1,10 +1,10 @@
 // Compute-bound U8 programs that loop forever, for measuring the core.
 #pragma once
 
-#include "simu8/Machine.h"
-
 #include <string>
 #include <vector>
+
+#include "simu8/Machine.h"
 
 namespace u8bench {
 

@@ -6,14 +6,14 @@
 //   u8bench --run NAME COUNT        runs COUNT instructions of one program and
 //                                   exits (for counting host instructions
 //                                   per U8 instruction under callgrind)
-#include "BenchPrograms.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+
+#include "BenchPrograms.h"
 
 namespace {
 
@@ -34,7 +34,8 @@ void runProgram(benchmark::State& state, const BenchProgram& program) {
         }
         total += executed;
     }
-    state.counters["ips"] = benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
+    state.counters["ips"] =
+        benchmark::Counter(static_cast<double>(total), benchmark::Counter::kIsRate);
 }
 
 int runFixedCount(const char* name, const char* count) {
@@ -46,7 +47,8 @@ int runFixedCount(const char* name, const char* count) {
         uint64_t done = 0;
         while (done < n) {
             uint64_t executed = 0;
-            if (m->run(n - done, executed) != simu8::RunResult::Budget && done + executed < n) return 2;
+            if (m->run(n - done, executed) != simu8::RunResult::Budget && done + executed < n)
+                return 2;
             done += executed;
         }
         std::printf("%s: %llu instructions\n", name, static_cast<unsigned long long>(done));
@@ -61,7 +63,8 @@ int runFixedCount(const char* name, const char* count) {
 int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--run") == 0) return runFixedCount(argv[2], argv[3]);
     for (const BenchProgram& p : u8bench::benchPrograms())
-        benchmark::RegisterBenchmark(p.name.c_str(), [p](benchmark::State& s) { runProgram(s, p); });
+        benchmark::RegisterBenchmark(p.name.c_str(),
+                                     [p](benchmark::State& s) { runProgram(s, p); });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

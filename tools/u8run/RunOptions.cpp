@@ -14,14 +14,17 @@ std::optional<uint64_t> parseNumber(const std::string& text) {
         digits.remove_prefix(2);
     }
     uint64_t value = 0;
-    const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
-    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty()) return std::nullopt;
+    const auto [end, ec] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), value, base);
+    if (ec != std::errc() || end != digits.data() + digits.size() || digits.empty())
+        return std::nullopt;
     return value;
 }
 
 }  // namespace
 
-std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error) {
+std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
+                                          std::string& error) {
     RunOptions o;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
@@ -51,7 +54,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
             const size_t colon = v->find(':');
             const auto address = parseNumber(v->substr(0, colon));
             if (colon == std::string::npos || !address || *address >= (1u << 24)) {
-                error = "expected ADDR:" + std::string(a == "--dump" ? "LEN" : "FILE") + ", got " + *v;
+                error =
+                    "expected ADDR:" + std::string(a == "--dump" ? "LEN" : "FILE") + ", got " + *v;
                 return std::nullopt;
             }
             const std::string rest = v->substr(colon + 1);
@@ -63,7 +67,8 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, 
                     error = "bad length: " + rest;
                     return std::nullopt;
                 }
-                o.dumps.push_back({static_cast<uint32_t>(*address), static_cast<uint32_t>(*length)});
+                o.dumps.push_back(
+                    {static_cast<uint32_t>(*address), static_cast<uint32_t>(*length)});
             }
         } else if (!a.empty() && a[0] == '-') {
             error = "unknown option " + a;

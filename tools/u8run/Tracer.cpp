@@ -1,8 +1,8 @@
 #include "Tracer.h"
 
-#include "u8/Disassembler.h"
-
 #include <cstdio>
+
+#include "u8/Disassembler.h"
 
 namespace u8run {
 

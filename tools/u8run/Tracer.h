@@ -1,9 +1,9 @@
 // One trace line per instruction, in the disassembler's syntax.
 #pragma once
 
-#include "simu8/Machine.h"
-
 #include <string>
+
+#include "simu8/Machine.h"
 
 namespace u8run {
 

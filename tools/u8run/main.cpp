@@ -3,15 +3,14 @@
 //
 // Exit status: 0 stopped at BRK, 1 bad arguments or files, 2 undefined
 // instruction or standby with nothing to wake the core, 3 step limit.
-#include "RunOptions.h"
-#include "Tracer.h"
-
-#include "simu8/Machine.h"
-#include "u8/ReadWholeFile.h"
-
 #include <cstdio>
 #include <string>
 #include <vector>
+
+#include "RunOptions.h"
+#include "Tracer.h"
+#include "simu8/Machine.h"
+#include "u8/ReadWholeFile.h"
 
 namespace {
 
@@ -26,16 +25,19 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
 
 void printRegisters(const simu8::CpuState& s) {
     for (int i = 0; i < 16; ++i) std::printf("R%-2d=%02X%s", i, s.r[i], i % 8 == 7 ? "\n" : " ");
-    std::printf("PC=%X:%04X SP=%04X EA=%04X LR=%X:%04X DSR=%02X\n", s.csr, s.pc, s.sp, s.ea, s.lcsr, s.lr, s.dsr);
+    std::printf("PC=%X:%04X SP=%04X EA=%04X LR=%X:%04X DSR=%02X\n", s.csr, s.pc, s.sp, s.ea, s.lcsr,
+                s.lr, s.dsr);
     std::printf("PSW=%02X [%c%c%c%c%c%c ELEVEL=%u]\n", s.psw, s.psw & simu8::kPswC ? 'C' : '-',
-                s.psw & simu8::kPswZ ? 'Z' : '-', s.psw & simu8::kPswS ? 'S' : '-', s.psw & simu8::kPswOV ? 'V' : '-',
-                s.psw & simu8::kPswMIE ? 'I' : '-', s.psw & simu8::kPswHC ? 'H' : '-', s.elevel());
+                s.psw & simu8::kPswZ ? 'Z' : '-', s.psw & simu8::kPswS ? 'S' : '-',
+                s.psw & simu8::kPswOV ? 'V' : '-', s.psw & simu8::kPswMIE ? 'I' : '-',
+                s.psw & simu8::kPswHC ? 'H' : '-', s.elevel());
 }
 
 void printDump(const Machine& m, const u8run::Range& r) {
     for (uint32_t off = 0; off < r.length; off += 16) {
         std::printf("%05X:", r.address + off);
-        for (uint32_t k = off; k < r.length && k < off + 16; ++k) std::printf(" %02X", m.chip.peek(r.address + k));
+        for (uint32_t k = off; k < r.length && k < off + 16; ++k)
+            std::printf(" %02X", m.chip.peek(r.address + k));
         std::printf("\n");
     }
 }
@@ -61,14 +63,16 @@ void traceStep(Machine& m, RunResult& result, uint64_t& executed) {
 
 int main(int argc, char** argv) {
     std::string error;
-    const auto options = u8run::parseRunOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    const auto options =
+        u8run::parseRunOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
         std::fprintf(stderr, "u8run: %s\n%s", error.c_str(), u8run::kUsage);
         return 1;
     }
     const auto image = readFile(options->image);
     if (!image || image->empty() || image->size() > simu8::kCodeSpace) {
-        std::fprintf(stderr, "u8run: cannot use image %s (empty, unreadable or over 1 MiB)\n", options->image.c_str());
+        std::fprintf(stderr, "u8run: cannot use image %s (empty, unreadable or over 1 MiB)\n",
+                     options->image.c_str());
         return 1;
     }
 
@@ -85,8 +89,8 @@ int main(int argc, char** argv) {
         }
         for (uint32_t i = 0; i < bytes->size(); ++i)
             if (!m.chip.poke(d.address + i, (*bytes)[i])) {
-                std::fprintf(stderr, "u8run: %s does not fit writable data memory at %05X\n", d.path.c_str(),
-                             d.address + i);
+                std::fprintf(stderr, "u8run: %s does not fit writable data memory at %05X\n",
+                             d.path.c_str(), d.address + i);
                 return 1;
             }
     }
@@ -99,8 +103,10 @@ int main(int argc, char** argv) {
     while (steps < options->maxSteps) {
         RunResult result;
         uint64_t executed = 0;
-        if (options->trace) traceStep(m, result, executed);
-        else result = m.run(std::min<uint64_t>(options->maxSteps - steps, 1'000'000), executed);
+        if (options->trace)
+            traceStep(m, result, executed);
+        else
+            result = m.run(std::min<uint64_t>(options->maxSteps - steps, 1'000'000), executed);
         steps += executed;
         if (result == RunResult::Service) {
             m.chip.takeServiceRequest();
@@ -108,18 +114,20 @@ int main(int argc, char** argv) {
                         static_cast<unsigned long long>(steps));
             m.chip.poke(0xF014, static_cast<uint8_t>(m.chip.peek(0xF014) | 0x20));  // TM0INT
         } else if (result == RunResult::Standby) {
-            std::printf("standby with no request pending at step %llu\n", static_cast<unsigned long long>(steps));
+            std::printf("standby with no request pending at step %llu\n",
+                        static_cast<unsigned long long>(steps));
             status = 2;
             break;
         } else if (result == RunResult::Halted) {
             const bool brk = m.core.stopCause == simu8::StopCause::Break;
-            std::printf("%s at %X:%04X after %llu steps\n", brk ? "BRK" : "undefined instruction", m.core.s.csr,
-                        m.core.stopPc, static_cast<unsigned long long>(steps));
+            std::printf("%s at %X:%04X after %llu steps\n", brk ? "BRK" : "undefined instruction",
+                        m.core.s.csr, m.core.stopPc, static_cast<unsigned long long>(steps));
             status = brk ? 0 : 2;
             break;
         }
     }
-    if (status == 3) std::printf("step limit %llu reached\n", static_cast<unsigned long long>(steps));
+    if (status == 3)
+        std::printf("step limit %llu reached\n", static_cast<unsigned long long>(steps));
     printRegisters(m.core.s);
     for (const auto& r : options->dumps) printDump(m, r);
     return status;

@@ -21,8 +21,7 @@ void FileProfileStore::WriteProfileInt(const QString& name, int value) {
     settings_.sync();
 }
 
-QString FileProfileStore::GetProfileString(const QString& name,
-                                           const QString& defaultValue) const {
+QString FileProfileStore::GetProfileString(const QString& name, const QString& defaultValue) const {
     const QVariant value = settings_.value(Key(name));
     return value.isValid() ? value.toString() : defaultValue;
 }

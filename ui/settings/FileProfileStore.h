@@ -6,7 +6,7 @@
 
 // ProfileStore over an INI file; every write reaches the file at once.
 class FileProfileStore final : public ProfileStore {
-public:
+  public:
     FileProfileStore(const QString& filePath, const QString& section);
 
     // <config>/TOVAK/VXSIM/CALCREST/<applicationName>.conf
@@ -17,7 +17,7 @@ public:
     QString GetProfileString(const QString& name, const QString& defaultValue) const override;
     void WriteProfileString(const QString& name, const QString& value) override;
 
-private:
+  private:
     QString Key(const QString& name) const { return section_ + QLatin1Char('/') + name; }
 
     mutable QSettings settings_;

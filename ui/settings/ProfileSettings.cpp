@@ -140,8 +140,8 @@ void ProfileSettings::SaveAll(bool partial) {
                    SETTING_R_VER, SETTING_QR_ZOOM, SETTING_OSUPDATE, SETTING_SIZE_MAXZOOM})
         WriteSetting(id);
     if (partial) return;
-    for (int id : {SETTING_M_DISPPOS, SETTING_DISPPOS, SETTING_QRPOS, SETTING_KEYLOGFONT,
-                   SETTING_KEYLOGPOS})
+    for (int id :
+         {SETTING_M_DISPPOS, SETTING_DISPPOS, SETTING_QRPOS, SETTING_KEYLOGFONT, SETTING_KEYLOGPOS})
         WriteSetting(id);
 }
 

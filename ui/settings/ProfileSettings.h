@@ -27,7 +27,7 @@ enum SettingId : int {
 // that reads and writes them in the profile. Callers assign a field and then
 // write its id at once.
 class ProfileSettings {
-public:
+  public:
     explicit ProfileSettings(bool load);
 
     void LoadAll();

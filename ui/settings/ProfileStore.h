@@ -7,7 +7,7 @@
 // the registry root and the application name: TOVAK/VXSIM/CALCREST/<app>.conf,
 // section "kv-770LT".
 class ProfileStore {
-public:
+  public:
     virtual ~ProfileStore() = default;
     virtual int GetProfileInt(const QString& name, int defaultValue) const = 0;
     virtual void WriteProfileInt(const QString& name, int value) = 0;

@@ -20,7 +20,9 @@ Calcrest_ToolBar::Calcrest_ToolBar(QWidget* mainWindow, CommandTarget& target)
 
 Calcrest_ToolBar::Calcrest_ToolBar(std::span<const ToolBarButton> table, QWidget* toolWindow,
                                    CommandTarget& target, int bitmapId)
-    : bitmapId_(bitmapId), buttons_(table.begin(), table.end()), owner_(toolWindow),
+    : bitmapId_(bitmapId),
+      buttons_(table.begin(), table.end()),
+      owner_(toolWindow),
       target_(target) {}
 
 Calcrest_ToolBar::~Calcrest_ToolBar() { delete bar_.data(); }

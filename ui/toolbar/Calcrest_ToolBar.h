@@ -20,7 +20,7 @@ class QWidget;
 // Owners set check and enable states explicitly; a click never changes a
 // check mark by itself. User-interface thread only.
 class Calcrest_ToolBar {
-public:
+  public:
     static constexpr int kCellWidth = 17;
     static constexpr int kCellHeight = 15;
 
@@ -53,7 +53,7 @@ public:
     // The picture of one button cell, transparent where the bitmap is cyan.
     static QImage CellImage(const QImage& strip, int index);
 
-private:
+  private:
     QAction* ActionFor(int commandId) const;
     void Triggered(int commandId);
 

@@ -17,11 +17,8 @@ constexpr ToolBarButton kPopup[] = {
 };
 
 constexpr ToolBarButton kKeyLog[] = {
-    {ID_KEYLOG_COPY, 0, 125},
-    {ID_KEYLOG_SELECTALL, 1, 126},
-    {ID_KEYLOG_CLEARALL, 2, 127},
-    {ID_KEYLOG_FONTLARGER, 3, 128},
-    {ID_KEYLOG_FONTSMALLER, 4, 129},
+    {ID_KEYLOG_COPY, 0, 125},       {ID_KEYLOG_SELECTALL, 1, 126},   {ID_KEYLOG_CLEARALL, 2, 127},
+    {ID_KEYLOG_FONTLARGER, 3, 128}, {ID_KEYLOG_FONTSMALLER, 4, 129},
 };
 
 constexpr ToolBarButton kQr[] = {

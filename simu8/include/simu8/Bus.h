@@ -30,14 +30,14 @@ struct AcceptedInterrupt {
 
 // Slow path for pages that have no pointer, and the interrupt controller.
 class BusDevice {
-public:
+  public:
     virtual uint8_t read(uint32_t address) = 0;
     virtual void write(uint32_t address, uint8_t value) = 0;
     // Picks the request the core may take now, clears its request bit and
     // returns its vector; nothing when no allowed request is pending.
     virtual AcceptedInterrupt acceptInterrupt(bool nmiAllowed, bool maskableAllowed) = 0;
 
-protected:
+  protected:
     ~BusDevice() = default;
 };
 

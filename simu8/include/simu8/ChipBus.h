@@ -3,18 +3,18 @@
 // the service doorbell and standby. See simu8/README.md for the whole map.
 #pragma once
 
-#include "simu8/Bus.h"
-#include "simu8/InterruptController.h"
-
 #include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "simu8/Bus.h"
+#include "simu8/InterruptController.h"
+
 namespace simu8 {
 
-inline constexpr uint32_t kSfrFirst = 0xF000;        // SFRs and display memory, segment 0
+inline constexpr uint32_t kSfrFirst = 0xF000;         // SFRs and display memory, segment 0
 inline constexpr uint32_t kStandbyRegister = 0xF009;  // SBYCON: bit 0 written 1 = standby
-inline constexpr uint32_t kDoorbell = 0x48E00;       // CPU store here = service request
+inline constexpr uint32_t kDoorbell = 0x48E00;        // CPU store here = service request
 
 struct ChipConfig {
     uint32_t codeFirst = 0x00000, codeLast = 0x3FFFF;
@@ -25,7 +25,7 @@ struct ChipConfig {
 };
 
 class ChipBus final : public BusDevice {
-public:
+  public:
     ChipBus();
     ChipBus(const ChipBus&) = delete;
     ChipBus& operator=(const ChipBus&) = delete;
@@ -70,7 +70,7 @@ public:
     void write(uint32_t address, uint8_t value) override;
     AcceptedInterrupt acceptInterrupt(bool nmiAllowed, bool maskableAllowed) override;
 
-private:
+  private:
     enum class Region : uint8_t { Unmapped, CodeWindow, Ram, Sfr };
     Region classify(uint32_t address) const;
     bool uniformPage(uint32_t page) const;

@@ -2,10 +2,10 @@
 // the machine only through a Bus.
 #pragma once
 
+#include <cstdint>
+
 #include "simu8/Bus.h"
 #include "simu8/CpuState.h"
-
-#include <cstdint>
 
 namespace simu8 {
 
@@ -22,7 +22,7 @@ struct CoreOptions {
 };
 
 class Core {
-public:
+  public:
     explicit Core(Bus& machineBus) : bus(machineBus) {}
 
     // Runs until `budget` instructions have executed or the bus asks for
@@ -52,7 +52,7 @@ public:
     uint64_t interruptsTaken = 0;
     uint16_t lastVector = 0;
 
-private:
+  private:
     // Takes an allowed interrupt request; false when the run must return.
     bool serveAttention();
 };

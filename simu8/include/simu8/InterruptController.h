@@ -11,8 +11,8 @@
 namespace simu8 {
 
 struct InterruptSource {
-    uint16_t vector = 0;          // address of the entry in the vector table
-    uint32_t enableAddress = 0;   // 0: the source has no enable bit and is non-maskable
+    uint16_t vector = 0;         // address of the entry in the vector table
+    uint32_t enableAddress = 0;  // 0: the source has no enable bit and is non-maskable
     uint8_t enableBit = 0;
     uint32_t requestAddress = 0;
     uint8_t requestBit = 0;
@@ -28,10 +28,11 @@ std::vector<InterruptSource> standardInterruptSources();
 
 // Parses `count` little-endian records of 40 bytes. Nothing when the count is
 // out of range or a record names a bit above 7 or a vector outside the table.
-std::optional<std::vector<InterruptSource>> parseInterruptRecords(int32_t count, const void* records);
+std::optional<std::vector<InterruptSource>> parseInterruptRecords(int32_t count,
+                                                                  const void* records);
 
 class InterruptController {
-public:
+  public:
     // Gives the storage byte of a data address, or nullptr when it has none.
     using RegisterAccess = std::function<uint8_t*(uint32_t)>;
 
@@ -58,7 +59,7 @@ public:
     // Clears every enable and request register (chip reset).
     void clearRegisters();
 
-private:
+  private:
     bool isPending(const InterruptSource& s) const;
     bool bit(uint32_t address, uint8_t bit) const;
 

@@ -1,10 +1,10 @@
 // One core on the chip: what the library's thread, u8run and u8bench drive.
 #pragma once
 
+#include <cstdint>
+
 #include "simu8/ChipBus.h"
 #include "simu8/Core.h"
-
-#include <cstdint>
 
 namespace simu8 {
 
@@ -16,7 +16,7 @@ enum class RunResult {
 };
 
 class Machine {
-public:
+  public:
     Machine() : core(chip.bus()) {}
 
     // Chip reset, then the core's reset sequence.

@@ -1,13 +1,14 @@
 // The exported C functions: thin calls into the one Simulator.
 #include "SimU8.h"
-
 #include "Simulator.h"
 
 using simu8::Simulator;
 
 extern "C" {
 
-SIMU8_API int32_t SetMemoryModel(int32_t model) { return Simulator::instance().setMemoryModel(model); }
+SIMU8_API int32_t SetMemoryModel(int32_t model) {
+    return Simulator::instance().setMemoryModel(model);
+}
 SIMU8_API int32_t SetCodeMemorySize(uint32_t first, uint32_t last) {
     return Simulator::instance().setCodeMemorySize(first, last);
 }
@@ -17,7 +18,9 @@ SIMU8_API int32_t SetDataMemorySize(uint32_t first, uint32_t last) {
 SIMU8_API int32_t SetRomWindowSize(uint32_t first, uint32_t last) {
     return Simulator::instance().setRomWindowSize(first, last);
 }
-SIMU8_API int32_t SetCodeMemoryDefaultCode(uint32_t fill) { return Simulator::instance().setDefaultCode(fill); }
+SIMU8_API int32_t SetCodeMemoryDefaultCode(uint32_t fill) {
+    return Simulator::instance().setDefaultCode(fill);
+}
 SIMU8_API int32_t SetInterruptTable(int32_t count, const void* records) {
     return Simulator::instance().setInterruptTable(count, records);
 }

@@ -26,8 +26,10 @@ Simulator::~Simulator() {
     if (!thread_.joinable()) return;
     // Torn down from inside the callback (exit() called there): the thread
     // cannot join itself, and it returns into a loop that sees quit_.
-    if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
-    else thread_.join();
+    if (thread_.get_id() == std::this_thread::get_id())
+        thread_.detach();
+    else
+        thread_.join();
 }
 
 Simulator::HostLock::HostLock(Simulator& sim) : sim_(sim) {
@@ -161,7 +163,8 @@ int32_t Simulator::writeDataBit(uint32_t address, uint32_t bit, uint32_t value) 
     HostLock lock(*this);
     const uint8_t old = machine_.chip.peek(address);
     const uint8_t mask = static_cast<uint8_t>(1u << bit);
-    const uint8_t now = value ? static_cast<uint8_t>(old | mask) : static_cast<uint8_t>(old & ~mask);
+    const uint8_t now =
+        value ? static_cast<uint8_t>(old | mask) : static_cast<uint8_t>(old & ~mask);
     return machine_.chip.poke(address, now) ? 0 : -1;
 }
 
@@ -200,7 +203,8 @@ void Simulator::letHostIn(std::unique_lock<std::mutex>& lock) {
 void Simulator::pace(std::unique_lock<std::mutex>& lock, uint64_t executed) {
     if (wait_ <= 0) return;
     paceCount_ += executed;
-    const auto due = paceStart_ + std::chrono::microseconds(paceCount_ * 1000 / static_cast<uint64_t>(wait_));
+    const auto due =
+        paceStart_ + std::chrono::microseconds(paceCount_ * 1000 / static_cast<uint64_t>(wait_));
     wake_.wait_until(lock, due, [this] { return quit_ || !running_ || wait_ <= 0; });
 }
 
@@ -229,13 +233,19 @@ void Simulator::threadMain() {
             wake_.wait(lock);
             continue;
         }
-        const uint64_t slice = wait_ > 0 ? std::clamp<uint64_t>(static_cast<uint64_t>(wait_), 1, kSlice) : kSlice;
+        const uint64_t slice =
+            wait_ > 0 ? std::clamp<uint64_t>(static_cast<uint64_t>(wait_), 1, kSlice) : kSlice;
         uint64_t executed = 0;
         switch (machine_.run(slice, executed)) {
-            case RunResult::Halted: haltNotice_ = true; break;
-            case RunResult::Standby: wake_.wait(lock); break;
+            case RunResult::Halted:
+                haltNotice_ = true;
+                break;
+            case RunResult::Standby:
+                wake_.wait(lock);
+                break;
             case RunResult::Service:
-            case RunResult::Budget: break;
+            case RunResult::Budget:
+                break;
         }
         letHostIn(lock);
         pace(lock, executed);

@@ -3,9 +3,6 @@
 // included.
 #pragma once
 
-#include "SimU8.h"
-#include "simu8/Machine.h"
-
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -13,10 +10,13 @@
 #include <mutex>
 #include <thread>
 
+#include "SimU8.h"
+#include "simu8/Machine.h"
+
 namespace simu8 {
 
 class Simulator {
-public:
+  public:
     // Created on first use, destroyed (thread joined) when the library unloads.
     static Simulator& instance();
 
@@ -41,17 +41,17 @@ public:
     int32_t writeDataBit(uint32_t address, uint32_t bit, uint32_t value);
     int32_t writeCode(uint32_t address, uint32_t length, const void* buffer);
 
-private:
+  private:
     // Host calls announce themselves so the thread lets go of the lock
     // between slices instead of starving them.
     class HostLock {
-    public:
+      public:
         explicit HostLock(Simulator& sim);
         ~HostLock();
         HostLock(const HostLock&) = delete;
         HostLock& operator=(const HostLock&) = delete;
 
-    private:
+      private:
         Simulator& sim_;
         std::unique_lock<std::mutex> lock_;
     };

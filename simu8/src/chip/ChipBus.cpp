@@ -39,7 +39,8 @@ void ChipBus::setInterruptSources(std::vector<InterruptSource> sources) {
 ChipBus::Region ChipBus::classify(uint32_t a) const {
     const ChipConfig& c = config_;
     if (a < 0x10000) {
-        if (a >= c.romFirst && a <= c.romLast && a >= c.codeFirst && a <= c.codeLast) return Region::CodeWindow;
+        if (a >= c.romFirst && a <= c.romLast && a >= c.codeFirst && a <= c.codeLast)
+            return Region::CodeWindow;
         if (a >= kSfrFirst) return Region::Sfr;
     } else if (a >= c.codeFirst && a <= c.codeLast) {
         // Data segments that have code memory read it at the same address.
@@ -58,16 +59,19 @@ uint8_t* ChipBus::storage(uint32_t address) {
 bool ChipBus::uniformPage(uint32_t page) const {
     const uint32_t first = page << kPageBits, end = first + kPageSize;
     const ChipConfig& c = config_;
-    const uint32_t edges[] = {c.romFirst, c.romLast + 1, c.codeFirst, c.codeLast + 1,
+    const uint32_t edges[] = {c.romFirst,  c.romLast + 1,  c.codeFirst, c.codeLast + 1,
                               c.dataFirst, c.dataLast + 1, kSfrFirst};
-    return std::none_of(std::begin(edges), std::end(edges), [&](uint32_t e) { return e > first && e < end; });
+    return std::none_of(std::begin(edges), std::end(edges),
+                        [&](uint32_t e) { return e > first && e < end; });
 }
 
 bool ChipBus::slowWritePage(uint32_t page) const {
     if (page == kSfrFirst >> kPageBits || page == kDoorbell >> kPageBits) return true;
-    return std::any_of(interrupts_.sources().begin(), interrupts_.sources().end(), [&](const InterruptSource& s) {
-        return (!s.nonMaskable() && s.enableAddress >> kPageBits == page) || s.requestAddress >> kPageBits == page;
-    });
+    return std::any_of(interrupts_.sources().begin(), interrupts_.sources().end(),
+                       [&](const InterruptSource& s) {
+                           return (!s.nonMaskable() && s.enableAddress >> kPageBits == page) ||
+                                  s.requestAddress >> kPageBits == page;
+                       });
 }
 
 void ChipBus::rebuildPages() {
@@ -78,13 +82,16 @@ void ChipBus::rebuildPages() {
         if (!uniformPage(page)) continue;
         const uint32_t first = page << kPageBits;
         switch (classify(first)) {
-            case Region::CodeWindow: b.readPage[page] = &code_[first]; break;
+            case Region::CodeWindow:
+                b.readPage[page] = &code_[first];
+                break;
             case Region::Ram:
             case Region::Sfr:
                 b.readPage[page] = &data_[first];
                 if (!slowWritePage(page)) b.writePage[page] = &data_[first];
                 break;
-            case Region::Unmapped: break;
+            case Region::Unmapped:
+                break;
         }
     }
 }
@@ -100,10 +107,13 @@ void ChipBus::updateLines() {
 uint8_t ChipBus::peek(uint32_t address) const {
     if (address >= kDataSpace) return 0;
     switch (classify(address)) {
-        case Region::CodeWindow: return code_[address];
+        case Region::CodeWindow:
+            return code_[address];
         case Region::Ram:
-        case Region::Sfr: return data_[address];
-        case Region::Unmapped: break;
+        case Region::Sfr:
+            return data_[address];
+        case Region::Unmapped:
+            break;
     }
     return 0;
 }

@@ -26,15 +26,19 @@ std::vector<InterruptSource> standardInterruptSources() {
         {"AL0INT", 0x28, 0xF012, 0, 0xF016, 0},    {"AL1INT", 0x2A, 0xF012, 1, 0xF016, 1},
     };
     std::vector<InterruptSource> out;
-    for (const Row& r : kRows) out.push_back({r.vector, r.enable, r.enableBit, r.request, r.requestBit, r.name});
+    for (const Row& r : kRows)
+        out.push_back({r.vector, r.enable, r.enableBit, r.request, r.requestBit, r.name});
     return out;
 }
 
 namespace {
-uint32_t le32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint32_t le32(const uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24;
+}
 }  // namespace
 
-std::optional<std::vector<InterruptSource>> parseInterruptRecords(int32_t count, const void* records) {
+std::optional<std::vector<InterruptSource>> parseInterruptRecords(int32_t count,
+                                                                  const void* records) {
     // The vector table has 64 slots below the SWI vectors.
     if (count < 0 || count > 64 || (count > 0 && records == nullptr)) return std::nullopt;
     const auto* bytes = static_cast<const uint8_t*>(records);
@@ -47,7 +51,8 @@ std::optional<std::vector<InterruptSource>> parseInterruptRecords(int32_t count,
         s.enableBit = r[8];
         s.requestAddress = le32(r + 12);
         s.requestBit = r[16];
-        if (vector > 0xFE || (vector & 1) || s.enableBit > 7 || s.requestBit > 7) return std::nullopt;
+        if (vector > 0xFE || (vector & 1) || s.enableBit > 7 || s.requestBit > 7)
+            return std::nullopt;
         s.vector = static_cast<uint16_t>(vector);
         const char* name = reinterpret_cast<const char*>(r + 17);
         s.name.assign(name, strnlen(name, 20));
@@ -77,7 +82,8 @@ bool InterruptController::bit(uint32_t address, uint8_t bit) const {
 }
 
 bool InterruptController::isPending(const InterruptSource& s) const {
-    return bit(s.requestAddress, s.requestBit) && (s.nonMaskable() || bit(s.enableAddress, s.enableBit));
+    return bit(s.requestAddress, s.requestBit) &&
+           (s.nonMaskable() || bit(s.enableAddress, s.enableBit));
 }
 
 InterruptController::Pending InterruptController::pending() const {
@@ -97,7 +103,8 @@ std::optional<size_t> InterruptController::accept(bool nmiAllowed, bool maskable
             const InterruptSource& s = sources_[i];
             if (s.nonMaskable() != wantNmi || !isPending(s)) continue;
             // Accepting a request clears its request bit.
-            if (uint8_t* p = access_(s.requestAddress)) *p = static_cast<uint8_t>(*p & ~(1u << s.requestBit));
+            if (uint8_t* p = access_(s.requestAddress))
+                *p = static_cast<uint8_t>(*p & ~(1u << s.requestBit));
             return i;
         }
     }

@@ -2,12 +2,12 @@
 // the page table, the stack, and the flag rules.
 #pragma once
 
-#include "simu8/Core.h"
-#include "u8/InstructionTable.h"
-
 #include <array>
 #include <bit>
 #include <cstring>
+
+#include "simu8/Core.h"
+#include "u8/InstructionTable.h"
 
 namespace simu8 {
 
@@ -119,10 +119,11 @@ struct FlagTables {
 constexpr FlagTables makeFlagTables() {
     FlagTables t;
     for (unsigned r = 0; r < 512; ++r)
-        t.carryZeroSign[r] = static_cast<uint8_t>((r & 0x100 ? kPswC : 0) | ((r & 0xFF) == 0 ? kPswZ : 0) |
-                                                  (r & 0x80 ? kPswS : 0));
+        t.carryZeroSign[r] = static_cast<uint8_t>(
+            (r & 0x100 ? kPswC : 0) | ((r & 0xFF) == 0 ? kPswZ : 0) | (r & 0x80 ? kPswS : 0));
     for (unsigned x = 0; x < 32; ++x)
-        t.overflowHalf[x] = static_cast<uint8_t>((x & 1 ? kPswHC : 0) | (((x >> 3) ^ (x >> 4)) & 1 ? kPswOV : 0));
+        t.overflowHalf[x] =
+            static_cast<uint8_t>((x & 1 ? kPswHC : 0) | (((x >> 3) ^ (x >> 4)) & 1 ? kPswOV : 0));
     return t;
 }
 
@@ -149,7 +150,8 @@ inline uint8_t arithFlags(const CpuState& s, unsigned r, unsigned x, bool sticky
     if constexpr (Bits == 8) {
         f = kFlagTables.carryZeroSign[r & 0x1FF];
     } else {
-        f = (kFlagTables.carryZeroSign[(r >> 8) & 0x1FF] & (kPswC | kPswS)) | ((r & 0xFFFF) == 0 ? kPswZ : 0);
+        f = (kFlagTables.carryZeroSign[(r >> 8) & 0x1FF] & (kPswC | kPswS)) |
+            ((r & 0xFFFF) == 0 ? kPswZ : 0);
     }
     if (sticky) f &= s.psw | ~unsigned{kPswZ};
     f |= kFlagTables.overflowHalf[(x >> kHalfBit) & 0x1F];

@@ -1,8 +1,8 @@
 // The dispatch table: one handler per possible first word, built once from
 // the instruction table's decoder.
-#include "Access.h"
-
 #include <memory>
+
+#include "Access.h"
 
 namespace simu8 {
 

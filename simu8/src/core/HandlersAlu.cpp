@@ -13,23 +13,51 @@ inline void aluByte(Core& c, unsigned n, unsigned b) {
     CpuState& s = c.s;
     const unsigned a = s.r[n];
     switch (kOp) {
-        case Alu::Mov: s.r[n] = static_cast<uint8_t>(b); setZS8(s, b); break;
-        case Alu::And: s.r[n] = static_cast<uint8_t>(a & b); setZS8(s, a & b); break;
-        case Alu::Or: s.r[n] = static_cast<uint8_t>(a | b); setZS8(s, a | b); break;
-        case Alu::Xor: s.r[n] = static_cast<uint8_t>(a ^ b); setZS8(s, a ^ b); break;
-        case Alu::Add: s.r[n] = static_cast<uint8_t>(addFlags<8>(s, a, b, 0)); break;
-        case Alu::Addc: s.r[n] = static_cast<uint8_t>(addFlags<8>(s, a, b, carry(s), true)); break;
-        case Alu::Sub: s.r[n] = static_cast<uint8_t>(subFlags<8>(s, a, b, 0)); break;
-        case Alu::Subc: s.r[n] = static_cast<uint8_t>(subFlags<8>(s, a, b, carry(s), true)); break;
-        case Alu::Cmp: subFlags<8>(s, a, b, 0); break;
-        case Alu::Cmpc: subFlags<8>(s, a, b, carry(s), true); break;
+        case Alu::Mov:
+            s.r[n] = static_cast<uint8_t>(b);
+            setZS8(s, b);
+            break;
+        case Alu::And:
+            s.r[n] = static_cast<uint8_t>(a & b);
+            setZS8(s, a & b);
+            break;
+        case Alu::Or:
+            s.r[n] = static_cast<uint8_t>(a | b);
+            setZS8(s, a | b);
+            break;
+        case Alu::Xor:
+            s.r[n] = static_cast<uint8_t>(a ^ b);
+            setZS8(s, a ^ b);
+            break;
+        case Alu::Add:
+            s.r[n] = static_cast<uint8_t>(addFlags<8>(s, a, b, 0));
+            break;
+        case Alu::Addc:
+            s.r[n] = static_cast<uint8_t>(addFlags<8>(s, a, b, carry(s), true));
+            break;
+        case Alu::Sub:
+            s.r[n] = static_cast<uint8_t>(subFlags<8>(s, a, b, 0));
+            break;
+        case Alu::Subc:
+            s.r[n] = static_cast<uint8_t>(subFlags<8>(s, a, b, carry(s), true));
+            break;
+        case Alu::Cmp:
+            subFlags<8>(s, a, b, 0);
+            break;
+        case Alu::Cmpc:
+            subFlags<8>(s, a, b, carry(s), true);
+            break;
     }
 }
 
 template <Alu kOp>
-void aluRR(Core& c, uint16_t w) { aluByte<kOp>(c, regN(w), c.s.r[regM(w)]); }
+void aluRR(Core& c, uint16_t w) {
+    aluByte<kOp>(c, regN(w), c.s.r[regM(w)]);
+}
 template <Alu kOp>
-void aluRI(Core& c, uint16_t w) { aluByte<kOp>(c, regN(w), w & 0xFF); }
+void aluRI(Core& c, uint16_t w) {
+    aluByte<kOp>(c, regN(w), w & 0xFF);
+}
 
 enum class Shift { Sll, Sllc, Srl, Srlc, Sra };
 
@@ -64,9 +92,13 @@ inline void shiftByte(CpuState& s, unsigned n, unsigned count) {
 
 // The register form counts with bits 2-0 of Rm (R).
 template <Shift kOp>
-void shiftRR(Core& c, uint16_t w) { shiftByte<kOp>(c.s, regN(w), c.s.r[regM(w)] & 7); }
+void shiftRR(Core& c, uint16_t w) {
+    shiftByte<kOp>(c.s, regN(w), c.s.r[regM(w)] & 7);
+}
 template <Shift kOp>
-void shiftRI(Core& c, uint16_t w) { shiftByte<kOp>(c.s, regN(w), (w >> 4) & 7); }
+void shiftRI(Core& c, uint16_t w) {
+    shiftByte<kOp>(c.s, regN(w), (w >> 4) & 7);
+}
 
 // Decimal adjust after a byte add (DAA) or subtract (DAS). HC is the carry
 // or borrow out of bit 3 of the adjustment itself (A); OV is unchanged.
@@ -86,7 +118,8 @@ constexpr std::array<uint16_t, 1024> decimalAdjustTable() {
         if (c || v > 0x99) adj |= 0x60;
         const unsigned r = (kAdd ? v + adj : v - adj) & 0xFF;
         const bool hc = kAdd ? (v & 0xF) + (adj & 0xF) > 0xF : (v & 0xF) < (adj & 0xF);
-        const unsigned flags = ((adj & 0x60) ? kPswC : 0) | (hc ? kPswHC : 0) | (r == 0 ? kPswZ : 0) | (r & 0x80 ? kPswS : 0);
+        const unsigned flags = ((adj & 0x60) ? kPswC : 0) | (hc ? kPswHC : 0) |
+                               (r == 0 ? kPswZ : 0) | (r & 0x80 ? kPswS : 0);
         table[i] = static_cast<uint16_t>(r | flags << 8);
     }
     return table;

@@ -11,28 +11,42 @@ template <unsigned kCond>
 inline bool conditionHolds(uint8_t psw) {
     const bool c = psw & kPswC, z = psw & kPswZ, s = psw & kPswS, ov = psw & kPswOV;
     switch (kCond) {
-        case 0: return !c;
-        case 1: return c;
-        case 2: return !c && !z;
-        case 3: return c || z;
-        case 4: return s == ov;
-        case 5: return s != ov;
-        case 6: return s == ov && !z;
-        case 7: return s != ov || z;
-        case 8: return !z;
-        case 9: return z;
-        case 10: return !ov;
-        case 11: return ov;
-        case 12: return !s;
-        case 13: return s;
-        default: return true;
+        case 0:
+            return !c;
+        case 1:
+            return c;
+        case 2:
+            return !c && !z;
+        case 3:
+            return c || z;
+        case 4:
+            return s == ov;
+        case 5:
+            return s != ov;
+        case 6:
+            return s == ov && !z;
+        case 7:
+            return s != ov || z;
+        case 8:
+            return !z;
+        case 9:
+            return z;
+        case 10:
+            return !ov;
+        case 11:
+            return ov;
+        case 12:
+            return !s;
+        case 13:
+            return s;
+        default:
+            return true;
     }
 }
 
 template <unsigned kCond>
 void branchIf(Core& c, uint16_t w) {
-    if (conditionHolds<kCond>(c.s.psw))
-        c.s.pc = static_cast<uint16_t>(c.s.pc + 2 * u8::simm8(w));
+    if (conditionHolds<kCond>(c.s.psw)) c.s.pc = static_cast<uint16_t>(c.s.pc + 2 * u8::simm8(w));
 }
 
 // Bit 0 of every target is ignored (A). The segment field of B/BL Cadr only
@@ -88,8 +102,10 @@ void breakInstruction(Core& c, uint16_t) {
         c.stop(StopCause::Break, static_cast<uint16_t>(c.s.pc - 2));
         return;
     }
-    if (c.s.elevel() < 2) c.enterException(2, 0x0004, c.s.pc, false);
-    else c.reset();
+    if (c.s.elevel() < 2)
+        c.enterException(2, 0x0004, c.s.pc, false);
+    else
+        c.reset();
 }
 
 void nop(Core&, uint16_t) {}

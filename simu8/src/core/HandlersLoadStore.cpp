@@ -13,18 +13,24 @@ template <Mode kMode, unsigned kSize>
 inline uint16_t effectiveOffset(Core& c, uint16_t w) {
     CpuState& s = c.s;
     switch (kMode) {
-        case Mode::Ind: return s.er(eregM(w));
-        case Mode::Disp16: return static_cast<uint16_t>(s.er(eregM(w)) + fetch(c));
-        case Mode::Dadr: return fetch(c);
-        case Mode::Ea: return s.ea;
+        case Mode::Ind:
+            return s.er(eregM(w));
+        case Mode::Disp16:
+            return static_cast<uint16_t>(s.er(eregM(w)) + fetch(c));
+        case Mode::Dadr:
+            return fetch(c);
+        case Mode::Ea:
+            return s.ea;
         case Mode::EaInc: {
             // EA advances by the operand size from its unmodified value (A).
             const uint16_t off = s.ea;
             s.ea = static_cast<uint16_t>(s.ea + kSize);
             return off;
         }
-        case Mode::Bp: return static_cast<uint16_t>(s.er(12) + u8::disp6(w));
-        case Mode::Fp: return static_cast<uint16_t>(s.er(14) + u8::disp6(w));
+        case Mode::Bp:
+            return static_cast<uint16_t>(s.er(12) + u8::disp6(w));
+        case Mode::Fp:
+            return static_cast<uint16_t>(s.er(14) + u8::disp6(w));
     }
     return 0;
 }
@@ -109,8 +115,10 @@ inline bool isPrefix(uint16_t w) {
 }
 
 inline void applyPrefix(CpuState& s, uint16_t w) {
-    if ((w & 0xFF00) == 0xE300) s.dsr = static_cast<uint8_t>(w);
-    else if ((w & 0xFF0F) == 0x900F) s.dsr = s.r[regM(w)];
+    if ((w & 0xFF00) == 0xE300)
+        s.dsr = static_cast<uint8_t>(w);
+    else if ((w & 0xFF0F) == 0x900F)
+        s.dsr = s.r[regM(w)];
 }
 
 // A prefix and the instruction after it run as one: no interrupt is taken

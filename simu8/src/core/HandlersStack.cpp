@@ -26,12 +26,14 @@ template <unsigned kSize>
 void pushWide(Core& c, uint16_t w) {
     const unsigned n = firstRegister<kSize>(w);
     c.s.sp = static_cast<uint16_t>(c.s.sp - kSize);
-    for (unsigned k = 0; k < kSize; k += 2) write16(c, static_cast<uint16_t>(c.s.sp + k), c.s.er(n + k));
+    for (unsigned k = 0; k < kSize; k += 2)
+        write16(c, static_cast<uint16_t>(c.s.sp + k), c.s.er(n + k));
 }
 template <unsigned kSize>
 void popWide(Core& c, uint16_t w) {
     const unsigned n = firstRegister<kSize>(w);
-    for (unsigned k = 0; k < kSize; k += 2) c.s.setEr(n + k, read16(c, static_cast<uint16_t>(c.s.sp + k)));
+    for (unsigned k = 0; k < kSize; k += 2)
+        c.s.setEr(n + k, read16(c, static_cast<uint16_t>(c.s.sp + k)));
     c.s.sp = static_cast<uint16_t>(c.s.sp + kSize);
 }
 
@@ -51,7 +53,8 @@ inline void popCodeAddress(Core& c, uint16_t& offset, uint8_t& segment) {
 void pushList(Core& c, uint16_t w) {
     CpuState& s = c.s;
     const unsigned list = regN(w), level = s.elevel();
-    if (list & u8::kListElrPc) pushCodeAddress(c, level ? s.elr[level] : 0, level ? s.ecsr[level] : 0);
+    if (list & u8::kListElrPc)
+        pushCodeAddress(c, level ? s.elr[level] : 0, level ? s.ecsr[level] : 0);
     if (list & u8::kListEpswPsw) {
         s.sp = static_cast<uint16_t>(s.sp - 2);
         write8(c, s.sp, level ? s.epsw[level] : 0);

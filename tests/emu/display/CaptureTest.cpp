@@ -39,7 +39,8 @@ QImage ExpectedCapture(const Vram& vram, int z, bool frame, bool blank) {
     const QImage off = LoadDisplayPicture(unlit[z - 1]).convertToFormat(QImage::Format_RGB32);
     const auto& edges = IndicatorEdges(z + 1);
     for (int i = 0, left = 0; i < kIndicatorCount; left = edges[static_cast<size_t>(i)], ++i) {
-        const QImage& source = (vram[static_cast<size_t>(kIndicatorByte[static_cast<size_t>(i)])] & 1) ? on : off;
+        const QImage& source =
+            (vram[static_cast<size_t>(kIndicatorByte[static_cast<size_t>(i)])] & 1) ? on : off;
         for (int x = left; x < edges[static_cast<size_t>(i)]; ++x) {
             for (int y = 0; y < s; ++y) picture.setPixel(z + x, z + y, source.pixel(x, y));
         }

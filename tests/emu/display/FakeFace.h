@@ -7,7 +7,7 @@ namespace kv::display::test {
 // A face of 417 x 869 skin pixels with the indicator strip at (16, 80) and
 // the dot matrix at (16, 100).
 class FakeFace final : public FaceLayout {
-public:
+  public:
     void GetSkinSize(int& width, int& height) const override {
         width = 417;
         height = 869;

@@ -73,11 +73,16 @@ TEST(DisplayGeometry, SizingRectMovesTheDraggedEdgesOnly) {
         RECT expected;
     };
     const Case cases[] = {
-        {kSizingLeft, {101, 100, 510, 290}},       {kSizingRight, {100, 100, 509, 290}},
-        {kSizingTop, {100, 100, 498, 286}},        {kSizingTopRight, {100, 100, 498, 286}},
-        {kSizingBottom, {100, 100, 498, 286}},     {kSizingBottomRight, {100, 100, 498, 286}},
-        {kSizingTopLeft, {112, 100, 510, 286}},    {kSizingBottomLeft, {112, 100, 510, 286}},
-        {0, proposed},                             {9, proposed},
+        {kSizingLeft, {101, 100, 510, 290}},
+        {kSizingRight, {100, 100, 509, 290}},
+        {kSizingTop, {100, 100, 498, 286}},
+        {kSizingTopRight, {100, 100, 498, 286}},
+        {kSizingBottom, {100, 100, 498, 286}},
+        {kSizingBottomRight, {100, 100, 498, 286}},
+        {kSizingTopLeft, {112, 100, 510, 286}},
+        {kSizingBottomLeft, {112, 100, 510, 286}},
+        {0, proposed},
+        {9, proposed},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "edge " << c.edge);
@@ -133,7 +138,7 @@ TEST(DisplayGeometry, MainWindowPlacesTheDisplayWhereTheFaceHasIt) {
     view.TopOffset = 30;
     view.ScaleX = 0.75;
     view.ScaleY = 0.8;
-    EXPECT_EQ(view.GetScaledLcdOrigin(true, false), 12);   // 0.75 x 16
+    EXPECT_EQ(view.GetScaledLcdOrigin(true, false), 12);    // 0.75 x 16
     EXPECT_EQ(view.GetScaledLcdOrigin(false, false), 110);  // 0.8 x 100 + 30
     EXPECT_EQ(view.GetScaledIndicatorOrigin(true), 12);
     EXPECT_EQ(view.GetScaledIndicatorOrigin(false), 94);  // 80 x 0.8 + 30
@@ -151,8 +156,8 @@ TEST(DisplayGeometry, CaptureSizesAndOriginsByZoom) {
         int zoom, storedZoom, strip, x, y, width, height;
     };
     const Case cases[] = {
-        {1, 1, 8, 1, 9, 194, 73},   {2, 2, 17, 2, 19, 388, 147}, {3, 3, 24, 3, 27, 582, 219},
-        {5, 1, 8, 1, 9, 194, 73},   {0, 1, 8, 1, 9, 194, 73},    {-1, 1, 8, 1, 9, 194, 73},
+        {1, 1, 8, 1, 9, 194, 73}, {2, 2, 17, 2, 19, 388, 147}, {3, 3, 24, 3, 27, 582, 219},
+        {5, 1, 8, 1, 9, 194, 73}, {0, 1, 8, 1, 9, 194, 73},    {-1, 1, 8, 1, 9, 194, 73},
         {4, 1, 8, 1, 9, 194, 73},
     };
     for (const Case& c : cases) {
@@ -203,7 +208,7 @@ namespace {
 
 // A face that reports no size (companion library not loaded).
 class NoFace final : public FaceLayout {
-public:
+  public:
     void GetSkinSize(int& width, int& height) const override { width = height = 0; }
     void GetLcdPosition(int& x, int& y) const override { x = y = 0; }
     void GetIndicatorPosition(int& x, int& y) const override { x = y = 0; }

@@ -54,7 +54,7 @@ TEST(CaptureIndicators, SlicesAreCopiedUnscaledBesideTheMargin) {
 }
 
 class BufferWindow final : public ViewWindow {
-public:
+  public:
     QImage* ClientImage() override { return &image; }
     void ClientImageChanged() override { ++repaints; }
     QImage image = SentinelImage(200, 40);

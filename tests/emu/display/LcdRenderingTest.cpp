@@ -20,8 +20,8 @@ using Vram = std::array<uint8_t, kLcdVramSize>;
 // unshown bytes 24..31 of dot rows and row-0 bits that light nothing.
 Vram CornerDots() {
     Vram vram{};
-    vram[32] = 0x80;                  // row 1, byte 0, bit 7: top-left dot
-    vram[63 * 32 + 23] = 0x01;        // row 63, byte 23, bit 0: bottom-right
+    vram[32] = 0x80;            // row 1, byte 0, bit 7: top-left dot
+    vram[63 * 32 + 23] = 0x01;  // row 63, byte 23, bit 0: bottom-right
     for (int row = 1; row < 64; ++row) std::memset(&vram[row * 32 + 24], 0xFF, 8);
     vram[4] = vram[14] = vram[20] = 0xFF;
     for (int i = 0; i < 23; ++i) vram[i] |= 0xFE;
@@ -47,8 +47,8 @@ void ExpectCornerMatrix(const QImage& image, QPoint origin, Read read, Value lit
 TEST(LcdRendering, DotsInEveryColourDepthAtOnePixelPerDot) {
     const Vram vram = CornerDots();
     const auto rgb = [](const QImage& i, int x, int y) { return i.pixel(x, y) | 0xFF000000u; };
-    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied,
-                                  QImage::Format_RGB888}) {
+    for (QImage::Format format :
+         {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGB888}) {
         SCOPED_TRACE(testing::Message() << "format " << format);
         DisplayManager view(true);
         QImage target = SentinelImage(200, 80, format);
@@ -66,8 +66,7 @@ TEST(LcdRendering, DotsInEveryColourDepthAtOnePixelPerDot) {
     QImage one(1, 1, QImage::Format_RGB16);
     one.fill(QColor::fromRgb(kBackground));
     const uint16_t background16 = value16(one, 0, 0);
-    ExpectCornerMatrix(rgb16, {1, 9}, value16, static_cast<uint16_t>(~background16),
-                       background16);
+    ExpectCornerMatrix(rgb16, {1, 9}, value16, static_cast<uint16_t>(~background16), background16);
 
     // 8 bits: palette indices, the lit dot at the complemented index.
     QImage indexed(200, 80, QImage::Format_Indexed8);
@@ -111,8 +110,8 @@ TEST(LcdRendering, PathAndSizeFollowScaleAndDepth) {
     const Vram blank{};
     test::FakeFace face;
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "compact " << c.compact << " scale " << c.scaleX
-                                        << " x " << c.scaleY << " format " << c.format);
+        SCOPED_TRACE(testing::Message() << "compact " << c.compact << " scale " << c.scaleX << " x "
+                                        << c.scaleY << " format " << c.format);
         DisplayManager view(c.compact, &face);
         view.ScaleX = c.scaleX;
         view.ScaleY = c.scaleY;

@@ -19,7 +19,7 @@ TEST(ModelData, StripHeightsEdgesAndCaptureSizes) {
         int zoom;
         bool capture;
         int height;
-    } strips[] = {{1, true, 8},  {2, true, 17}, {3, true, 24},  {0, true, 17},
+    } strips[] = {{1, true, 8},  {2, true, 17},  {3, true, 24}, {0, true, 17},
                   {4, true, 17}, {0, false, 24}, {3, false, 24}};
     for (const auto& s : strips) {
         EXPECT_EQ(model.GetStripHeight(s.zoom, s.capture), s.height)
@@ -96,7 +96,7 @@ TEST(DisplayPictures, EveryPictureHasItsSizeAndContent) {
     const QRgb white = qRgb(255, 255, 255);
     const QRgb lcd = 0xFF000000u | kLcdBackground;
     const Case cases[] = {
-        {135, 192, 63, 0, lcd},  {136, 576, 24, 4, lcd},   {138, 192, 63, 0, white},
+        {135, 192, 63, 0, lcd},   {136, 576, 24, 4, lcd},   {138, 192, 63, 0, white},
         {139, 384, 17, 3, white}, {140, 192, 8, 2, white},  {141, 384, 17, 0, white},
         {142, 576, 24, 0, white}, {144, 576, 24, 4, white}, {145, 192, 8, 0, white},
         {146, 575, 24, 0, lcd},

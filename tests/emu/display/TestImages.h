@@ -7,8 +7,7 @@ namespace kv::display::test {
 
 constexpr QRgb kSentinel = 0xFFFF00FFu;  // magenta: never drawn by the display
 
-inline QImage SentinelImage(int width, int height,
-                            QImage::Format format = QImage::Format_RGB32) {
+inline QImage SentinelImage(int width, int height, QImage::Format format = QImage::Format_RGB32) {
     QImage image(width, height, format);
     image.fill(QColor::fromRgb(kSentinel));
     return image;

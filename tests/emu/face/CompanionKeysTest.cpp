@@ -8,7 +8,7 @@ namespace kv::face {
 namespace {
 
 class CompanionKeysTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(calcrest::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error)) << error;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
-
 #include <string>
 #include <vector>
 
@@ -20,7 +19,7 @@ const QColor kPressColour(0, 255, 0);
 
 // Skin 40 x 60: rows 0-19 the display area (red), the rest the keys (blue).
 class FakeFace final : public display::FaceLayout {
-public:
+  public:
     void GetSkinSize(int& w, int& h) const override { w = 40, h = 60; }
     void GetLcdPosition(int& x, int& y) const override { x = 2, y = 2; }
     void GetIndicatorPosition(int& x, int& y) const override { x = 2, y = 0; }
@@ -28,7 +27,7 @@ public:
 };
 
 class FakeKeys final : public KeySource {
-public:
+  public:
     int32_t GetKeyCount() const override { return static_cast<int32_t>(records.size()); }
     KeyRecord GetKeyRecord(int32_t i) const override { return records[static_cast<size_t>(i)]; }
     QImage LoadSkinBitmap() const override {
@@ -48,7 +47,7 @@ public:
 };
 
 class FakeWindow final : public display::ViewWindow {
-public:
+  public:
     QImage* ClientImage() override { return &image; }
     void ClientImageChanged() override { ++changes; }
 
@@ -57,7 +56,7 @@ public:
 };
 
 class KeyboardTest : public ::testing::Test {
-protected:
+  protected:
     KeyboardTest() {
         keys.records = {
             {1, 1, 2, 24, 5, 3},    // A: window columns 4..13 (hit ..14), rows 58..63 (hit ..64)
@@ -85,12 +84,12 @@ TEST_F(KeyboardTest, FindKeyByPointUsesInclusiveEdgesAndFirstMatch) {
         int32_t id0;  // 0: no key
     };
     const Case cases[] = {
-        {P(4, 58), 1},   {P(13, 63), 1},  // the drawn rectangle
-        {P(14, 64), 1},                   // right column and bottom row: still A
-        {P(14, 58), 1},                   // A's hit column is B's first: A is earlier
-        {P(15, 58), 2},  {P(3, 58), 0},   {P(4, 57), 0}, {P(4, 65), 0},
-        {P(40, 90), 4},                   // shared by D and C: D comes first
-        {P(45, 95), 8},                   // C only
+        {P(4, 58), 1},  {P(13, 63), 1},  // the drawn rectangle
+        {P(14, 64), 1},                  // right column and bottom row: still A
+        {P(14, 58), 1},                  // A's hit column is B's first: A is earlier
+        {P(15, 58), 2}, {P(3, 58), 0},  {P(4, 57), 0},
+        {P(4, 65), 0},  {P(40, 90), 4},  // shared by D and C: D comes first
+        {P(45, 95), 8},                  // C only
     };
     for (const Case& c : cases) {
         KeyRecord found{-9, -9, -9, -9, -9, -9};
@@ -125,7 +124,7 @@ TEST_F(KeyboardTest, OutlinePixelSet) {
     keyboard.DrawKeyOutline({8, 8, 17, 15});
     const std::vector<std::string> golden = {
         //          1111111111
-        //01234567890123456789
+        // 01234567890123456789
         "                    ",  // 5
         "          ######    ",  // 6  = T-2
         "        ##########  ",  // 7
@@ -144,7 +143,8 @@ TEST_F(KeyboardTest, OutlinePixelSet) {
     std::vector<std::string> drawn;
     for (int y = 5; y <= 18; ++y) {
         std::string row;
-        for (int x = 0; x < 20; ++x) row += window.image.pixelColor(x, y) == kPressColour ? '#' : ' ';
+        for (int x = 0; x < 20; ++x)
+            row += window.image.pixelColor(x, y) == kPressColour ? '#' : ' ';
         drawn.push_back(row);
     }
     EXPECT_EQ(drawn, golden);

@@ -10,7 +10,7 @@ namespace kv::face {
 namespace {
 
 class FixedMonitors final : public MonitorSource {
-public:
+  public:
     std::vector<MonitorInfo> Monitors() const override { return monitors; }
     std::optional<MonitorInfo> PrimaryMonitor() const override { return primary; }
 
@@ -37,16 +37,36 @@ TEST(MonitorList, WorkAreaLookup) {
         {"negative point taken as 0", {primary}, -300, -20, {0, 0, 1920, 1040}, 1},
         {"off every monitor: first entry", {primary}, 5000, 5000, {0, 0, 1920, 1040}, 0},
         {"right edge belongs to the next",
-         {primary, Screen(1920, 0, 3840, 1080)}, 1920, 10, {1920, 0, 3840, 1040}, 1},
+         {primary, Screen(1920, 0, 3840, 1080)},
+         1920,
+         10,
+         {1920, 0, 3840, 1040},
+         1},
         {"last column of the primary",
-         {primary, Screen(1920, 0, 3840, 1080)}, 1919, 10, {0, 0, 1920, 1040}, 1},
+         {primary, Screen(1920, 0, 3840, 1080)},
+         1919,
+         10,
+         {0, 0, 1920, 1040},
+         1},
         {"bottom edge is outside", {primary}, 10, 1080, {0, 0, 1920, 1040}, 0},
         {"monitor left of the primary: looked up at x 0",
-         {Screen(-1280, 0, 0, 1024), primary}, -600, 200, {0, 0, 1920, 1040}, 1},
+         {Screen(-1280, 0, 0, 1024), primary},
+         -600,
+         200,
+         {0, 0, 1920, 1040},
+         1},
         {"gap between monitors: first entry",
-         {Screen(2000, 0, 3000, 800), primary}, 1950, 10, {2000, 0, 3000, 760}, 0},
+         {Screen(2000, 0, 3000, 800), primary},
+         1950,
+         10,
+         {2000, 0, 3000, 760},
+         0},
         {"first match in list order",
-         {Screen(0, 0, 800, 600), primary}, 10, 10, {0, 0, 800, 560}, 1},
+         {Screen(0, 0, 800, 600), primary},
+         10,
+         10,
+         {0, 0, 800, 560},
+         1},
     };
     for (const Case& c : cases) {
         FixedMonitors source;
@@ -88,12 +108,9 @@ TEST(MonitorList, IndexAccessAndChangeDetection) {
     EXPECT_FALSE(list.MonitorsChanged()) << "same monitors, same order";
 
     const std::vector<std::function<void(std::vector<MonitorInfo>&)>> changes = {
-        [](auto& m) { m[1].work.bottom -= 1; },
-        [](auto& m) { m[1].device = u"other"; },
-        [](auto& m) { m[0].flags = 0; },
-        [](auto& m) { std::swap(m[0], m[1]); },
-        [](auto& m) { m.pop_back(); },
-        [](auto& m) { m.push_back(m[0]); },
+        [](auto& m) { m[1].work.bottom -= 1; }, [](auto& m) { m[1].device = u"other"; },
+        [](auto& m) { m[0].flags = 0; },        [](auto& m) { std::swap(m[0], m[1]); },
+        [](auto& m) { m.pop_back(); },          [](auto& m) { m.push_back(m[0]); },
     };
     for (size_t i = 0; i < changes.size(); ++i) {
         auto before = source.monitors;

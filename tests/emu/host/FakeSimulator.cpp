@@ -29,9 +29,12 @@ void Loader() {
 
 const char* KindName(emu::PauseKind kind) {
     switch (kind) {
-        case emu::PauseKind::TimerWait: return "TimerWait";
-        case emu::PauseKind::KeyPoll: return "KeyPoll";
-        case emu::PauseKind::AfterStop: return "AfterStop";
+        case emu::PauseKind::TimerWait:
+            return "TimerWait";
+        case emu::PauseKind::KeyPoll:
+            return "KeyPoll";
+        case emu::PauseKind::AfterStop:
+            return "AfterStop";
     }
     return "?";
 }
@@ -62,12 +65,22 @@ FakeSimulator::~FakeSimulator() {
 
 emu::HostBindings FakeSimulator::Bindings() {
     emu::SimApi sim{
-        [](std::int32_t m) { return g_current->Append(Call("SetMemoryModel", {std::uint32_t(m)})), 0; },
-        [](std::uint32_t f, std::uint32_t l) { return g_current->Append(Call("SetCodeMemorySize", {f, l})), 0; },
-        [](std::uint32_t f, std::uint32_t l) { return g_current->Append(Call("SetDataMemorySize", {f, l})), 0; },
-        [](std::uint32_t f, std::uint32_t l) { return g_current->Append(Call("SetRomWindowSize", {f, l})), 0; },
+        [](std::int32_t m) {
+            return g_current->Append(Call("SetMemoryModel", {std::uint32_t(m)})), 0;
+        },
+        [](std::uint32_t f, std::uint32_t l) {
+            return g_current->Append(Call("SetCodeMemorySize", {f, l})), 0;
+        },
+        [](std::uint32_t f, std::uint32_t l) {
+            return g_current->Append(Call("SetDataMemorySize", {f, l})), 0;
+        },
+        [](std::uint32_t f, std::uint32_t l) {
+            return g_current->Append(Call("SetRomWindowSize", {f, l})), 0;
+        },
         [](std::uint32_t v) { return g_current->Append(Call("SetCodeMemoryDefaultCode", {v})), 0; },
-        [](std::int32_t n, const void*) { return g_current->Append(Call("SetInterruptTable", {std::uint32_t(n)})), 0; },
+        [](std::int32_t n, const void*) {
+            return g_current->Append(Call("SetInterruptTable", {std::uint32_t(n)})), 0;
+        },
         [](SimCallback cb, void* user) { return g_current->Register(cb, user), 0; },
         [](std::int32_t w) { return g_current->Append(Call("SetWait", {std::uint32_t(w)})), 0; },
         [] { return g_current->Append("SimStart"), 0; },
@@ -75,8 +88,12 @@ emu::HostBindings FakeSimulator::Bindings() {
         [] { return g_current->Append("SimReset"), 0; },
         [](std::uint32_t a, std::uint32_t n, void* b) { return g_current->Read(a, n, b); },
         [](std::uint32_t a, std::uint32_t n, const void* b) { return g_current->Write(a, n, b); },
-        [](std::uint32_t a, std::uint32_t bit, std::uint32_t v) { return g_current->WriteBit(a, bit, v); },
-        [](std::uint32_t a, std::uint32_t n, const void*) { return g_current->Append(Call("WriteCode", {a, n})), 0; },
+        [](std::uint32_t a, std::uint32_t bit, std::uint32_t v) {
+            return g_current->WriteBit(a, bit, v);
+        },
+        [](std::uint32_t a, std::uint32_t n, const void*) {
+            return g_current->Append(Call("WriteCode", {a, n})), 0;
+        },
     };
     return emu::HostBindings{
         sim,
@@ -156,7 +173,8 @@ void FakeSimulator::Append(std::string entry) {
 std::int32_t FakeSimulator::Read(std::uint32_t address, std::uint32_t length, void* buffer) {
     std::lock_guard lock(mutex_);
     log_.push_back(Call("Read", {address, length}));
-    if (address >= kDataEnd || length > kDataEnd - address) throw std::out_of_range("read past data memory");
+    if (address >= kDataEnd || length > kDataEnd - address)
+        throw std::out_of_range("read past data memory");
     std::memcpy(buffer, data_.data() + address, length);
     return 0;
 }
@@ -164,12 +182,14 @@ std::int32_t FakeSimulator::Read(std::uint32_t address, std::uint32_t length, vo
 std::int32_t FakeSimulator::Write(std::uint32_t address, std::uint32_t length, const void* buffer) {
     std::lock_guard lock(mutex_);
     log_.push_back(Call("Write", {address, length}));
-    if (address >= kDataEnd || length > kDataEnd - address) throw std::out_of_range("write past data memory");
+    if (address >= kDataEnd || length > kDataEnd - address)
+        throw std::out_of_range("write past data memory");
     std::memcpy(data_.data() + address, buffer, length);
     return 0;
 }
 
-std::int32_t FakeSimulator::WriteBit(std::uint32_t address, std::uint32_t bit, std::uint32_t value) {
+std::int32_t FakeSimulator::WriteBit(std::uint32_t address, std::uint32_t bit,
+                                     std::uint32_t value) {
     std::lock_guard lock(mutex_);
     log_.push_back(Call("WriteBit", {address, bit, value}));
     std::uint8_t mask = static_cast<std::uint8_t>(1u << bit);

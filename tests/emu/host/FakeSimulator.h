@@ -19,7 +19,7 @@ inline constexpr std::int32_t kResetId0 = 0x80, kResetId1 = 0x01;  // ON
 inline constexpr std::int32_t kBreakId0 = 0x10, kBreakId1 = 0x08;  // AC
 
 class FakeSimulator final : public emu::HostClock {
-public:
+  public:
     FakeSimulator();
     ~FakeSimulator() override;
 
@@ -58,7 +58,7 @@ public:
     std::int32_t WriteBit(std::uint32_t address, std::uint32_t bit, std::uint32_t value);
     void Register(SimCallback callback, void* user);
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::uint8_t> data_;
     std::vector<std::string> log_;

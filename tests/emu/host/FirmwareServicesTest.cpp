@@ -17,7 +17,7 @@ constexpr const char* kLcdUpdate = "Msg(0x8068,0x0,0x0)";
 constexpr const char* kQrEnd = "Msg(0x8069,0x0,0x0)";
 
 class Services : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         host.SetUpSimulator(sim.Window());
         sim.ClearLog();
@@ -55,8 +55,7 @@ TEST_F(Services, TimerWaitPausesByCountThenClearsKeyBytes) {
         std::uint32_t pauseMs;
     };
     const Case cases[] = {
-        {0, 0, 1},    {0, 7, 0},    {8, 8, 1},      {255, 16, 2},
-        {0, 100, 12}, {9, 0xFFFF, 8191},
+        {0, 0, 1}, {0, 7, 0}, {8, 8, 1}, {255, 16, 2}, {0, 100, 12}, {9, 0xFFFF, 8191},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.count);
@@ -108,7 +107,8 @@ TEST_F(Services, KeyPushedDuringTheWaitIsTakenAtTheNextPoll) {
 
 TEST_F(Services, KeyWaitGivesUpWhenTheSimulatorIsStopped) {
     sim.onPause = [&](emu::PauseKind kind, std::uint32_t) {
-        if (kind == emu::PauseKind::KeyPoll && sim.Count("Pause(KeyPoll,15)") == 2) host.StopSimulator();
+        if (kind == emu::PauseKind::KeyPoll && sim.Count("Pause(KeyPoll,15)") == 2)
+            host.StopSimulator();
     };
     sim.Request(emu::EMU_SVC_KEY_WAIT);
     EXPECT_EQ(sim.Count("Pause(KeyPoll,15)"), 2);
@@ -226,7 +226,8 @@ TEST_F(Services, NoticeAndRepaint) {
     sim.ClearLog();
     sim.Fill(0xF800, 2048, 0x81);
     sim.Request(emu::EMU_SVC_REPAINT);
-    EXPECT_EQ(sim.Log(), (Log{"Read(0x48e00,0x1)", "Read(0xf800,0x800)", "Msg(0xf,0x0,0x0)", kRaiseTm0}));
+    EXPECT_EQ(sim.Log(),
+              (Log{"Read(0x48e00,0x1)", "Read(0xf800,0x800)", "Msg(0xf,0x0,0x0)", kRaiseTm0}));
     EXPECT_EQ(host.VramCopy()[0], 0x81);
 }
 

@@ -20,9 +20,12 @@ TEST(HostThreads, ResetOnUiThreadDuringKeyWaitsWithQrText) {
     sim.onMessage = [&](const platform::Message& m) {
         if (m.id == platform::WM_EMU_QR_DISPLAY && m.wParam == 1) {
             auto text = host.QrText();
-            if (!text) ++qrStale;
-            else if (*text != "https://example.invalid/q") ++badText;
-            else ++qrShown;
+            if (!text)
+                ++qrStale;
+            else if (*text != "https://example.invalid/q")
+                ++badText;
+            else
+                ++qrShown;
         }
         if (m.id == platform::WM_EMU_LCD_UPDATE) {
             auto vram = host.VramCopy();
@@ -51,8 +54,10 @@ TEST(HostThreads, ResetOnUiThreadDuringKeyWaitsWithQrText) {
     for (int posted = 0; !simDone; ++posted) {
         bool reset = posted % 3 == 0;
         sim.RunOnUi([&host, reset] {
-            if (reset) host.ResetAll();
-            else host.PushKey(0x01, 0x20);
+            if (reset)
+                host.ResetAll();
+            else
+                host.PushKey(0x01, 0x20);
             (void)host.VramCopy();
             (void)host.BusyFlag.load();
         });
@@ -77,7 +82,8 @@ TEST(HostThreads, DestructorWaitsForACallbackInProgress) {
         first = false;
         polling.set_value();
         destroyingFuture.wait();
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));  // give a wrong destructor its chance
+        std::this_thread::sleep_for(
+            std::chrono::milliseconds(20));  // give a wrong destructor its chance
     };
     std::thread simulator([&] { sim.Request(emu::EMU_SVC_KEY_WAIT); });
     polling.get_future().wait();

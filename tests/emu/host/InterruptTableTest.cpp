@@ -1,12 +1,14 @@
-#include "emu/host/InterruptTable.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
 
+#include "emu/host/InterruptTable.h"
+
 namespace {
 
-std::uint32_t Word(const std::uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24; }
+std::uint32_t Word(const std::uint8_t* p) {
+    return p[0] | p[1] << 8 | p[2] << 16 | std::uint32_t(p[3]) << 24;
+}
 
 // Checked through the bytes the simulator reads, not the struct fields.
 TEST(InterruptTable, RecordsAsTheSimulatorReadsThem) {
@@ -20,10 +22,10 @@ TEST(InterruptTable, RecordsAsTheSimulatorReadsThem) {
         std::uint32_t vector, enable, enableBit, request, requestBit;
     };
     const Row rows[] = {
-        {0, "WDTINT", 0x08, 0, 0, 0xF014, 0},        {1, "XI0INT", 0x0A, 0xF010, 1, 0xF014, 1},
-        {5, "TM0INT", 0x12, 0xF010, 5, 0xF014, 5},   {7, "L1024SINT", 0x16, 0xF010, 7, 0xF014, 7},
+        {0, "WDTINT", 0x08, 0, 0, 0xF014, 0},         {1, "XI0INT", 0x0A, 0xF010, 1, 0xF014, 1},
+        {5, "TM0INT", 0x12, 0xF010, 5, 0xF014, 5},    {7, "L1024SINT", 0x16, 0xF010, 7, 0xF014, 7},
         {8, "L4096SINT", 0x18, 0xF011, 0, 0xF015, 0}, {9, "L16384SINT", 0x1A, 0xF011, 1, 0xF015, 1},
-        {15, "RTCINT", 0x26, 0xF011, 7, 0xF015, 7},  {17, "AL1INT", 0x2A, 0xF012, 1, 0xF016, 1},
+        {15, "RTCINT", 0x26, 0xF011, 7, 0xF015, 7},   {17, "AL1INT", 0x2A, 0xF012, 1, 0xF016, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -1,7 +1,6 @@
-#include "emu/host/KeyCodeRX.h"
-
 #include <gtest/gtest.h>
 
+#include "emu/host/KeyCodeRX.h"
 
 namespace {
 

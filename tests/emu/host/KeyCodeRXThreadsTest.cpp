@@ -20,8 +20,10 @@ TEST(KeyCodeRX, PushPopAndEmptyFromThreeThreads) {
 
     std::thread pusher([&] {
         for (int i = 1; i <= kKeys;) {
-            if (queue.PushKey(i, -i)) ++i;
-            else std::this_thread::yield();
+            if (queue.PushKey(i, -i))
+                ++i;
+            else
+                std::this_thread::yield();
         }
         done = true;
     });

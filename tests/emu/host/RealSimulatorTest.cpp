@@ -67,30 +67,42 @@ void LoadEcho() {
 // No real timer waits; key polls pause briefly so the idle firmware does not
 // spin a core. Records what the host asked of the clock.
 class RecordingClock final : public emu::HostClock {
-public:
+  public:
     void Pause(emu::PauseKind kind, std::uint32_t milliseconds) override {
         {
             std::lock_guard lock(mutex_);
             if (kind == emu::PauseKind::TimerWait) timerWaits_.push_back(milliseconds);
         }
-        if (kind == emu::PauseKind::KeyPoll) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        if (kind == emu::PauseKind::KeyPoll)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     std::vector<std::uint32_t> TimerWaits() const {
         std::lock_guard lock(mutex_);
         return timerWaits_;
     }
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<std::uint32_t> timerWaits_;
 };
 
 emu::HostBindings RealSimulator(emu::HostClock& clock) {
     emu::SimApi sim{
-        &::SetMemoryModel, &::SetCodeMemorySize, &::SetDataMemorySize, &::SetRomWindowSize,
-        &::SetCodeMemoryDefaultCode, &::SetInterruptTable, &::SetCallbackFunc, &::SetWait,
-        &::SimStart, &::SimStop, &::SimReset, &::ReadDataMemory, &::WriteDataMemory,
-        &::WriteBitDataMemory, &::WriteCodeMemory,
+        &::SetMemoryModel,
+        &::SetCodeMemorySize,
+        &::SetDataMemorySize,
+        &::SetRomWindowSize,
+        &::SetCodeMemoryDefaultCode,
+        &::SetInterruptTable,
+        &::SetCallbackFunc,
+        &::SetWait,
+        &::SimStart,
+        &::SimStop,
+        &::SimReset,
+        &::ReadDataMemory,
+        &::WriteDataMemory,
+        &::WriteBitDataMemory,
+        &::WriteCodeMemory,
     };
     return emu::HostBindings{
         sim,
@@ -145,7 +157,8 @@ TEST(RealSimulator, EchoFirmwareSeesKeysTimeoutsAndResets) {
     EXPECT_EQ(host.QueueCount(), 0);
 
     auto received = mainWindow.Received();
-    EXPECT_NE(std::find(received.begin(), received.end(), platform::Message{platform::WM_EMU_LCD_UPDATE, 0, 0}),
+    EXPECT_NE(std::find(received.begin(), received.end(),
+                        platform::Message{platform::WM_EMU_LCD_UPDATE, 0, 0}),
               received.end());
     host.StopSimulator();
 }

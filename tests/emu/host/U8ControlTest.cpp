@@ -1,11 +1,10 @@
 // Set-up, resets, stop and the ROM identification, against the stand-in.
-#include "emu/host/U8Control.h"
-
 #include <gtest/gtest.h>
 
 #include <optional>
 
 #include "FakeSimulator.h"
+#include "emu/host/U8Control.h"
 
 namespace {
 
@@ -30,13 +29,31 @@ TEST(U8Control, SetUpRunsInOrderWithLoadersBeforeFirstResetAndStartLast) {
     emu::U8Control host(sim.Bindings());
     host.SetUpSimulator(sim.Window());
 
-    EXPECT_EQ(sim.Log(), (Log{
-        "SetMemoryModel(0x1)", "SetCodeMemorySize(0x0,0x3ffff)", "SetDataMemorySize(0xd000,0x8ffff)",
-        "SetRomWindowSize(0x0,0xcfff)", "SetCodeMemoryDefaultCode(0x0)", "SetInterruptTable(0x12)",
-        "SetCallbackFunc", "SetWait(0x0)", "Write(0x48dff,0x100)",
-        "Load1", "Load2", "Load3", "Load4", "Load5", "Load6", "Load7", "Load8", "Load9", "Load10",
-        "Write(0xf050,0x1)", "Write(0x48e01,0x1)", "Write(0x48e02,0x1)", "Write(0xf800,0x800)",
-        "SimReset", "SimStart"}));
+    EXPECT_EQ(sim.Log(), (Log{"SetMemoryModel(0x1)",
+                              "SetCodeMemorySize(0x0,0x3ffff)",
+                              "SetDataMemorySize(0xd000,0x8ffff)",
+                              "SetRomWindowSize(0x0,0xcfff)",
+                              "SetCodeMemoryDefaultCode(0x0)",
+                              "SetInterruptTable(0x12)",
+                              "SetCallbackFunc",
+                              "SetWait(0x0)",
+                              "Write(0x48dff,0x100)",
+                              "Load1",
+                              "Load2",
+                              "Load3",
+                              "Load4",
+                              "Load5",
+                              "Load6",
+                              "Load7",
+                              "Load8",
+                              "Load9",
+                              "Load10",
+                              "Write(0xf050,0x1)",
+                              "Write(0x48e01,0x1)",
+                              "Write(0x48e02,0x1)",
+                              "Write(0xf800,0x800)",
+                              "SimReset",
+                              "SimStart"}));
     EXPECT_EQ(host.MainWindow(), sim.Window());
     for (std::uint32_t a = 0x48DFF; a < 0x48DFF + 256; ++a) ASSERT_EQ(sim.Byte(a), 0) << a;
     for (std::uint32_t a = 0xF800; a < 0x10000; ++a) ASSERT_EQ(sim.Byte(a), 0) << a;
@@ -78,7 +95,8 @@ TEST(U8Control, StopsTwiceAtExitEachWithItsPause) {
         sim.ClearLog();
         host.StopSimulator();  // the main window's WM_DESTROY
     }                          // then the destructor
-    EXPECT_EQ(sim.Log(), (Log{"SimStop", "Pause(AfterStop,500)", "SimStop", "Pause(AfterStop,500)"}));
+    EXPECT_EQ(sim.Log(),
+              (Log{"SimStop", "Pause(AfterStop,500)", "SimStop", "Pause(AfterStop,500)"}));
 }
 
 TEST(U8Control, RomVersionPartsFromDataMemory) {
@@ -105,11 +123,9 @@ TEST(U8Control, CopyAnsiToWideFitsTheBuffer) {
         std::int32_t result;
     };
     const Case cases[] = {
-        {"abc", 8, u"abc", 4},
-        {"abc", 4, u"abc", 4},
+        {"abc", 8, u"abc", 4},    {"abc", 4, u"abc", 4},
         {"abcdef", 4, u"abc", 4},  // cut and terminated, never overrun
-        {"", 3, u"", 1},
-        {"\x80\x9f", 3, u"\u20ac\u0178", 3},
+        {"", 3, u"", 1},          {"\x80\x9f", 3, u"\u20ac\u0178", 3},
         {"abc", 1, u"", 1},
     };
     for (const Case& c : cases) {

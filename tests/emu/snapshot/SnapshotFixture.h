@@ -22,7 +22,8 @@ inline std::vector<uint8_t> HandBuiltBody(const CalcRam& ram, std::string_view m
     for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(marker >> (8 * i)));
     for (char c : model) b.insert(b.end(), {static_cast<uint8_t>(c), 0});
     b.push_back(0);
-    for (char16_t c : app) b.insert(b.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8)});
+    for (char16_t c : app)
+        b.insert(b.end(), {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8)});
     b.insert(b.end(), {0, 0});
     if (cutRecordTo < b.size()) b.resize(cutRecordTo);
     uint32_t sum = 0;
@@ -74,7 +75,7 @@ struct FakeRam {
 };
 
 class SnapshotTest : public ::testing::Test {
-protected:
+  protected:
     std::string FolderPath() const { return temp.Sub("state/kv-770LT"); }
 
     SnapshotStore MakeStore(FakeRam& ram, std::u16string app = u"App",

@@ -17,9 +17,9 @@ TEST(SnapshotChecksum, VectorsAndWrapAround) {
     const Case cases[] = {
         {{}, 0x0000},
         {{0x61, 0x62, 0x63}, 0xFEDA},
-        {std::vector<uint8_t>(256, 0xFF), 0x0100},   // sum 0xFF00
-        {std::vector<uint8_t>(257, 0xFF), 0x0001},   // sum 0x100FF: only 16 bits count
-        {std::vector<uint8_t>(514, 0x80), 0xFF00},   // sum 0x10100
+        {std::vector<uint8_t>(256, 0xFF), 0x0100},  // sum 0xFF00
+        {std::vector<uint8_t>(257, 0xFF), 0x0001},  // sum 0x100FF: only 16 bits count
+        {std::vector<uint8_t>(514, 0x80), 0xFF00},  // sum 0x10100
     };
     for (const Case& c : cases) {
         EXPECT_EQ(SnapshotChecksum(c.data), c.checksum) << c.data.size() << " bytes";
@@ -37,11 +37,13 @@ TEST(SnapshotFileName, HexOfLowBytesUpToTheFirstZeroLowByte) {
     const Case cases[] = {
         {u"App", model + "417070.tmp"},
         {u"", model + ".tmp"},
-        {u"A\u0105B", model + "41" "5" "42.tmp"},       // below 0x10: one digit
-        {u"A\u3041", model + "4141.tmp"},               // above 0xFF: low byte only
-        {u"Ab\u0100cd", model + "4162.tmp"},            // U+0100 ends the walk
-        {u"\u3000App", model + ".tmp"},                 // so does U+3000
-        {u"a.b/c", model + "612e622f63.tmp"},           // never a path separator
+        {u"A\u0105B", model + "41"
+                              "5"
+                              "42.tmp"},       // below 0x10: one digit
+        {u"A\u3041", model + "4141.tmp"},      // above 0xFF: low byte only
+        {u"Ab\u0100cd", model + "4162.tmp"},   // U+0100 ends the walk
+        {u"\u3000App", model + ".tmp"},        // so does U+3000
+        {u"a.b/c", model + "612e622f63.tmp"},  // never a path separator
     };
     for (const Case& c : cases) {
         EXPECT_EQ(BuildSnapshotFileName(u"kv-770LT", c.application), c.name) << c.name;
@@ -58,9 +60,10 @@ TEST(SnapshotRecord, LayoutWithHalfTerminatorAndOddApplicationOffset) {
     EXPECT_TRUE(std::equal(ram.begin(), ram.end(), record.begin()));
     const std::vector<uint8_t> tail(record.begin() + 8192, record.end());
     const std::vector<uint8_t> expected = {
-        0x00, 0x01, 0x00, 0x00,                                                  // marker
-        'k', 0, 'v', 0, '-', 0, '7', 0, '7', 0, '0', 0, 'L', 0, 'T', 0, 0x00,    // half terminator
-        'A', 0, 'b', 0, 0x41, 0x30, 0x00, 0x00,                                  // from offset 8213
+        0x00, 0x01, 0x00, 0x00,  // marker
+        'k',  0,    'v',  0,    '-',  0,    '7',  0,    '7',
+        0,    '0',  0,    'L',  0,    'T',  0,    0x00,  // half terminator
+        'A',  0,    'b',  0,    0x41, 0x30, 0x00, 0x00,  // from offset 8213
     };
     EXPECT_EQ(tail, expected);
 }

@@ -99,8 +99,7 @@ TEST_F(SnapshotTest, DamagedOrForeignFilesAreRejectedAndRamIsUntouched) {
         {"other model", Encrypt(HandBuiltBody(saved, "kv-770LX", u"App"), "TulipCat"), false},
         {"model in other case", Encrypt(HandBuiltBody(saved, "KV-770LT", u"App"), "TulipCat"),
          false},
-        {"other application", Encrypt(HandBuiltBody(saved, "kv-770LT", u"app"), "TulipCat"),
-         false},
+        {"other application", Encrypt(HandBuiltBody(saved, "kv-770LT", u"app"), "TulipCat"), false},
         {"longer application", Encrypt(HandBuiltBody(saved, "kv-770LT", u"Apps"), "TulipCat"),
          false},
         {"other password", Encrypt(HandBuiltBody(saved, "kv-770LT", u"App"), "TulipDog"), false},
@@ -144,7 +143,7 @@ TEST_F(SnapshotTest, PasswordComesFromSettings) {
 
 // A cipher that fails at the transform; the key source may also give none.
 class BrokenCipher final : public SnapshotCipher {
-public:
+  public:
     bool Transform(std::span<uint8_t>) override { return false; }
 };
 

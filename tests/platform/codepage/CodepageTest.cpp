@@ -1,6 +1,6 @@
-#include "platform/Codepage.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/Codepage.h"
 
 namespace {
 
@@ -10,9 +10,9 @@ TEST(Codepage, KnownBytes) {
         char16_t unit;
     };
     const Case cases[] = {
-        {0x00, u'\0'},     {0x41, u'A'},      {0x7F, u'\x7F'},   {0x80, u'\u20AC'}, {0x81, u'\u0081'},
-        {0x8A, u'\u0160'}, {0x99, u'\u2122'}, {0x9F, u'\u0178'}, {0xA0, u'\u00A0'}, {0xE9, u'\u00E9'},
-        {0xFF, u'\u00FF'},
+        {0x00, u'\0'},     {0x41, u'A'},      {0x7F, u'\x7F'},   {0x80, u'\u20AC'},
+        {0x81, u'\u0081'}, {0x8A, u'\u0160'}, {0x99, u'\u2122'}, {0x9F, u'\u0178'},
+        {0xA0, u'\u00A0'}, {0xE9, u'\u00E9'}, {0xFF, u'\u00FF'},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::AnsiCharToWide(c.byte), c.unit) << int(c.byte);
@@ -30,7 +30,8 @@ TEST(Codepage, EveryByteRoundTripsAndDistinctly) {
 
 TEST(Codepage, UnitsOutsideThePageAreReplaced) {
     EXPECT_EQ(platform::WideCharToAnsi(u'\u0100'), std::nullopt);
-    EXPECT_EQ(platform::WideCharToAnsi(u'\u0080'), std::nullopt);  // the euro sign's byte holds U+20AC
+    EXPECT_EQ(platform::WideCharToAnsi(u'\u0080'),
+              std::nullopt);  // the euro sign's byte holds U+20AC
     EXPECT_EQ(platform::WideToAnsi(u"a\u03C0b\u20AC"), "a?b\x80");
     EXPECT_EQ(platform::WideToAnsi(u"\u03C0", '_'), "_");
 }

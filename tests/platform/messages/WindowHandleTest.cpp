@@ -1,5 +1,3 @@
-#include "platform/WindowHandle.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +5,7 @@
 #include <thread>
 
 #include "platform/HeadlessReceiver.h"
+#include "platform/WindowHandle.h"
 
 namespace {
 
@@ -40,7 +39,8 @@ TEST(WindowHandle, SendWaitsForTheHandlerOnTheReceiverThread) {
 TEST(WindowHandle, SendFromWithinAHandlerRunsAtOnce) {
     HeadlessReceiver* self = nullptr;
     HeadlessReceiver receiver([&](const Message& m) -> platform::LRESULT {
-        if (m.id == platform::WM_APP + 1) return SendMessageW(self->Handle(), platform::WM_APP + 2, 0, 0) + 1;
+        if (m.id == platform::WM_APP + 1)
+            return SendMessageW(self->Handle(), platform::WM_APP + 2, 0, 0) + 1;
         return 10;
     });
     self = &receiver;
@@ -59,10 +59,12 @@ TEST(WindowHandle, ClosingReleasesAWaitingSenderAndLaterSendsReturnAtOnce) {
         return 5;
     });
     auto handle = receiver.Handle();
-    auto busy = std::async(std::launch::async, [&] { return SendMessageW(handle, platform::WM_APP + 1, 0, 0); });
+    auto busy = std::async(std::launch::async,
+                           [&] { return SendMessageW(handle, platform::WM_APP + 1, 0, 0); });
     entered.get_future().wait();
     // This send queues behind the busy handler; closing drops it.
-    auto waiting = std::async(std::launch::async, [&] { return SendMessageW(handle, platform::WM_APP + 2, 0, 0); });
+    auto waiting = std::async(std::launch::async,
+                              [&] { return SendMessageW(handle, platform::WM_APP + 2, 0, 0); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     receiver.Close();
     EXPECT_EQ(waiting.get(), 0);
@@ -84,15 +86,18 @@ TEST(WindowHandle, HandleOutlivesItsReceiver) {
 }
 
 TEST(WindowHandle, ManySendersAllGetTheirOwnResult) {
-    HeadlessReceiver receiver(
-        [](const Message& m) -> platform::LRESULT { return static_cast<platform::LRESULT>(m.wParam * 2); });
+    HeadlessReceiver receiver([](const Message& m) -> platform::LRESULT {
+        return static_cast<platform::LRESULT>(m.wParam * 2);
+    });
     std::vector<std::thread> senders;
     std::atomic<int> wrong{0};
     for (int t = 0; t < 4; ++t) {
         senders.emplace_back([&, t] {
             for (int i = 0; i < 200; ++i) {
                 platform::WPARAM w = static_cast<platform::WPARAM>(t * 1000 + i);
-                if (SendMessageW(receiver.Handle(), platform::WM_APP, w, 0) != static_cast<platform::LRESULT>(w * 2)) ++wrong;
+                if (SendMessageW(receiver.Handle(), platform::WM_APP, w, 0) !=
+                    static_cast<platform::LRESULT>(w * 2))
+                    ++wrong;
             }
         });
     }

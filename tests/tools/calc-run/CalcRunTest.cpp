@@ -1,6 +1,5 @@
 // calc-run as a program: our firmware on the real simulator under the host.
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "DisplayPicture.h"
-
 #include <gtest/gtest.h>
+
+#include "DisplayPicture.h"
 
 namespace {
 

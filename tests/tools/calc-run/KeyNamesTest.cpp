@@ -1,6 +1,6 @@
-#include "KeyNames.h"
-
 #include <gtest/gtest.h>
+
+#include "KeyNames.h"
 
 namespace {
 
@@ -11,10 +11,10 @@ TEST(KeyNames, NamesLabelsAndAliases) {
         int id0, id1;
     };
     const Case cases[] = {
-        {"D1", "D1", 0x01, 0x20},   {"d1", "D1", 0x01, 0x20},  {"1", "D1", 0x01, 0x20},
-        {"+", "ADD", 0x08, 0x20},   {"=", "EQ", 0x10, 0x40},   {"SHIFT", "SHIFT", 0x01, 0x01},
-        {"on", "ON", 0x80, 0x01},   {"AC", "AC", 0x10, 0x08},  {"-", "SUB", 0x10, 0x20},
-        {"*", "MUL", 0x08, 0x10},   {"\xC3\xB7", "DIV", 0x10, 0x10},  // ÷
+        {"D1", "D1", 0x01, 0x20}, {"d1", "D1", 0x01, 0x20},        {"1", "D1", 0x01, 0x20},
+        {"+", "ADD", 0x08, 0x20}, {"=", "EQ", 0x10, 0x40},         {"SHIFT", "SHIFT", 0x01, 0x01},
+        {"on", "ON", 0x80, 0x01}, {"AC", "AC", 0x10, 0x08},        {"-", "SUB", 0x10, 0x20},
+        {"*", "MUL", 0x08, 0x10}, {"\xC3\xB7", "DIV", 0x10, 0x10},  // ÷
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);

@@ -1,11 +1,10 @@
-#include "Options.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 
 #include "KeyNames.h"
+#include "Options.h"
 
 namespace {
 
@@ -37,7 +36,11 @@ TEST(Options, KeysFromTextAndFileInOrder) {
 
 TEST(Options, WrongCommandLinesAreRefused) {
     const std::vector<std::vector<std::string>> wrong = {
-        {"--keys"}, {"--bogus"}, {"--timeout", "0"}, {"--timeout", "5s"}, {"--keys-file", "/nonexistent/k"},
+        {"--keys"},
+        {"--bogus"},
+        {"--timeout", "0"},
+        {"--timeout", "5s"},
+        {"--keys-file", "/nonexistent/k"},
     };
     for (const auto& args : wrong) {
         std::string error;

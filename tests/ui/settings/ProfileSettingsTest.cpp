@@ -13,7 +13,7 @@ namespace {
 
 // A profile in memory that remembers every name written, in order.
 class RecordingStore final : public ProfileStore {
-public:
+  public:
     int GetProfileInt(const QString& name, int def) const override {
         return ints.contains(name) ? ints[name] : def;
     }
@@ -34,7 +34,7 @@ public:
 };
 
 class ProfileSettingsTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { ProfileStore::SetCurrent(&store); }
     void TearDown() override { ProfileStore::SetCurrent(nullptr); }
     RecordingStore store;
@@ -84,9 +84,8 @@ TEST_F(ProfileSettingsTest, IdsWithoutAWritableValueWriteNothing) {
 TEST_F(ProfileSettingsTest, PartialSaveWritesTheScalarsOnly) {
     ProfileSettings s(false);
     s.SaveAll(true);
-    EXPECT_THAT(store.written,
-                ::testing::ElementsAre("POPUPDISP", "FRAME", "CAPTZOOM", "R_VER", "QR_ZOOM",
-                                       "OSUPDATE", "SIZE_MAXZOOM"));
+    EXPECT_THAT(store.written, ::testing::ElementsAre("POPUPDISP", "FRAME", "CAPTZOOM", "R_VER",
+                                                      "QR_ZOOM", "OSUPDATE", "SIZE_MAXZOOM"));
     store.written.clear();
     s.SaveAll(false);
     EXPECT_EQ(store.written.size(), 7u + 4 * 4 + 1);

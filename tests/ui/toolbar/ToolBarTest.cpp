@@ -13,13 +13,13 @@
 namespace {
 
 class Target final : public CommandTarget {
-public:
+  public:
     explicit Target(QSet<int> handled) : handled_(std::move(handled)) {}
     bool HandlesCommand(int id) const override { return handled_.contains(id); }
     void OnCommand(int id) override { sent.push_back(id); }
     std::vector<int> sent;
 
-private:
+  private:
     QSet<int> handled_;
 };
 

@@ -15,7 +15,7 @@
 namespace platform {
 
 class HeadlessReceiver final : public MessageReceiver {
-public:
+  public:
     /// `onMessage` runs on the receiver's thread for each message, after it
     /// was recorded, and gives the send's result (0 when not given).
     using Handler = std::function<LRESULT(const Message&)>;
@@ -41,7 +41,7 @@ public:
     bool IsReceiverThread() const override;
     void PostToReceiverThread(std::function<void()> task) override;
 
-private:
+  private:
     void Run();
 
     Handler onMessage_;

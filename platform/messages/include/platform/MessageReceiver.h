@@ -11,7 +11,7 @@ namespace platform {
 /// A receiver handles every message on its own thread. A Qt window implements
 /// it by posting to its event loop (a queued call with itself as context).
 class MessageReceiver {
-public:
+  public:
     virtual ~MessageReceiver() = default;
 
     /// Handles one message; called on the receiver's own thread only.

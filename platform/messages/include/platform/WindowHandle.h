@@ -15,13 +15,13 @@ class Endpoint;
 /// Names a receiver, like a window handle. Copyable; the default is null.
 /// A handle stays safe to send to after its receiver has gone.
 class WindowHandle {
-public:
+  public:
     WindowHandle() = default;
 
     explicit operator bool() const { return endpoint_ != nullptr; }
     friend bool operator==(const WindowHandle&, const WindowHandle&) = default;
 
-private:
+  private:
     friend class MessageWindow;
     friend LRESULT SendMessageW(const WindowHandle&, UINT, WPARAM, LPARAM);
     explicit WindowHandle(std::shared_ptr<detail::Endpoint> endpoint)
@@ -34,7 +34,7 @@ private:
 /// Closing it (at the latest when it is destroyed) makes every send to the
 /// handle, pending or later, return 0 at once without reaching the receiver.
 class MessageWindow {
-public:
+  public:
     explicit MessageWindow(MessageReceiver& receiver);
     ~MessageWindow();
     MessageWindow(const MessageWindow&) = delete;
@@ -46,7 +46,7 @@ public:
     /// the receiver stops handling messages. Safe to call more than once.
     void Close();
 
-private:
+  private:
     std::shared_ptr<detail::Endpoint> endpoint_;
 };
 

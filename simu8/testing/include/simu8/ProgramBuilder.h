@@ -2,18 +2,18 @@
 // for branches and calls. For tests and benchmarks of the core.
 #pragma once
 
-#include "u8/InstructionTable.h"
-
 #include <cstdint>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "u8/InstructionTable.h"
+
 namespace simu8 {
 
 class ProgramBuilder {
-public:
+  public:
     explicit ProgramBuilder(uint32_t origin = 0x100) : origin_(origin) {}
 
     // One instruction; operand values are what the table's fields hold
@@ -67,7 +67,8 @@ public:
             } else {
                 const int64_t from = origin_ + static_cast<int64_t>(f.index) * 2 + 2;
                 const int64_t distance = (static_cast<int64_t>(target) - from) / 2;
-                if (distance < -128 || distance > 127) throw std::logic_error("branch out of range: " + f.label);
+                if (distance < -128 || distance > 127)
+                    throw std::logic_error("branch out of range: " + f.label);
                 w[f.index] = static_cast<uint16_t>(w[f.index] | (distance & 0xFF));
             }
         }
@@ -79,7 +80,7 @@ public:
         return out;
     }
 
-private:
+  private:
     struct Fixup {
         size_t index;
         std::string label;

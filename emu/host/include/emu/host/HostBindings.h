@@ -39,7 +39,7 @@ enum class PauseKind {
 
 /// The host's only way to pass time. `Pause` runs on the thread that pauses.
 class HostClock {
-public:
+  public:
     virtual ~HostClock() = default;
     /// 0 ms only gives up the thread's time slice.
     virtual void Pause(PauseKind kind, std::uint32_t milliseconds) = 0;
@@ -47,7 +47,7 @@ public:
 
 /// Pauses in real time.
 class RealClock final : public HostClock {
-public:
+  public:
     void Pause(PauseKind kind, std::uint32_t milliseconds) override;
 };
 

@@ -10,7 +10,7 @@
 namespace emu {
 
 class KeyCodeRX {
-public:
+  public:
     static constexpr std::int32_t QueueCapacity = 32;
 
     KeyCodeRX() = default;
@@ -33,7 +33,7 @@ public:
     /// the display then shows the indicators but blank dot rows.
     std::atomic<bool> BusyFlag{false};
 
-private:
+  private:
     std::array<std::int32_t, QueueCapacity> id0Queue_{};
     std::array<std::int32_t, QueueCapacity> id1Queue_{};
     // Changed only under queueLock_; read without it for an early return.

@@ -19,7 +19,7 @@
 namespace emu {
 
 class U8Control : public KeyCodeRX {
-public:
+  public:
     using Vram = std::array<std::uint8_t, LCD_VRAM_SIZE>;
 
     /// Touches neither the simulator nor calculator memory.
@@ -79,7 +79,7 @@ public:
     /// Takes at most one key; true when it was the break key. Another key is lost.
     bool TakeBreakKey();
 
-private:
+  private:
     class CallbackScope;
 
     void ServeKeyWait();
