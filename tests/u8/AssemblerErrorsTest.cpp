@@ -92,3 +92,63 @@ TEST(AssemblerErrors, ManyErrorsAreCappedAndAllReported) {
     EXPECT_LE(r.errors.size(), 101u);
     EXPECT_EQ(r.errors[1].line, 2u);
 }
+
+// A hostile source gets an error naming its line, never a stack overflow.
+TEST(AssemblerErrors, DeepExpressionsAreRefused) {
+    const int deep = 20000;
+    const std::string parens = std::string(deep, '(') + "1" + std::string(deep, ')');
+    std::string chain = "1";
+    for (int i = 0; i < deep; ++i) chain += "+1";
+    const std::string cases[] = {
+        "  NOP\n  .dw " + parens + "\n",
+        "  NOP\n  MOV R0, #" + std::string(deep, '-') + "1\n",
+        "  NOP\n  .if " + chain + "\n  .endif\n",
+        "  NOP\n  .rept " + std::string(deep, '~') + "0\n  .endr\n",
+    };
+    for (const std::string& source : cases) {
+        const auto r = u8test::assemble(source);
+        ASSERT_FALSE(r.ok);
+        ASSERT_FALSE(r.errors.empty());
+        EXPECT_EQ(r.errors[0].line, 2u);
+        EXPECT_NE(r.errors[0].message.find("expression nested more than"), std::string::npos)
+            << r.errors[0].message;
+    }
+}
+
+TEST(AssemblerErrors, DeepButReasonableExpressionsStillAssemble) {
+    std::string sum = "0";
+    for (int i = 0; i < 100; ++i) sum = "(" + sum + "+1)";
+    const auto r = u8test::assemble("  .dw " + sum + "\n");
+    ASSERT_TRUE(r.ok) << r.errorText();
+    EXPECT_EQ(u8test::wordsAt(r, 0, 1)[0], 100);
+}
+
+// Expansion that would run away (in lines, or in the text it makes) stops at
+// the line that started it, before it eats the memory.
+TEST(AssemblerErrors, RunawayExpansionIsRefused) {
+    const std::string cases[] = {
+        // Nested repeats: ten billion lines.
+        "  NOP\n  .rept 100000\n  .rept 100000\n  NOP\n  .endr\n  .endr\n",
+        // A macro that calls itself twice, guarded so that no nesting error stops it.
+        "  NOP\n.macro TWICE n\n  .if \\n > 0\n  TWICE \\n-1\n  TWICE \\n-1\n  .endif\n"
+        ".endm\n  TWICE 60\n",
+        // Each level doubles the text of its argument.
+        ".macro GROW s\n  .if 0\n  .db \\s\n  .endif\n  GROW \\s\\s\n.endm\n  NOP\n"
+        "  GROW 1\n",
+    };
+    const uint32_t lines[] = {2, 8, 8};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const auto r = u8test::assemble(cases[i]);
+        ASSERT_FALSE(r.ok);
+        ASSERT_FALSE(r.errors.empty());
+        EXPECT_EQ(r.errors[0].line, lines[i]) << r.errorText();
+        EXPECT_NE(r.errors[0].message.find("expansion"), std::string::npos) << r.errorText();
+    }
+}
+
+TEST(AssemblerErrors, LargeButBoundedRepeatStillAssembles) {
+    const auto r = u8test::assemble("  .rept 300\n  .rept 300\n  .db 1\n  .endr\n  .endr\n");
+    ASSERT_TRUE(r.ok) << r.errorText();
+    EXPECT_EQ(r.image[89999], 1);
+    EXPECT_EQ(r.image[90000], 0);
+}

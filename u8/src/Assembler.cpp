@@ -61,9 +61,12 @@ AssemblyResult Assembly::run(std::string_view mainSource, const std::string& mai
     defineCommandLineSymbols();
     const uint32_t mainFile = addFile(mainName);
     readSource(mainSource, mainFile, 0);
-    if (block_)
-        error(block_->where, block_->isMacro ? ".macro without .endm" : ".rept without .endr");
-    for (const auto& c : conditions_) error(c.where, ".if without .endif");
+    // After a stop the open blocks are only where reading broke off.
+    if (!stopped()) {
+        if (block_)
+            error(block_->where, block_->isMacro ? ".macro without .endm" : ".rept without .endr");
+        for (const auto& c : conditions_) error(c.where, ".if without .endif");
+    }
     if (errors_.empty()) {
         layout();
         if (errors_.empty()) emit(result);

@@ -74,6 +74,10 @@ class Assembly {
     std::optional<std::string> resolveInclude(std::string_view name, const Origin& o);
     uint32_t addFile(const std::string& path);
     bool active() const;
+    // Counts one line made by an expansion; false (after one error at the
+    // line that started it) once the budget is spent.
+    bool chargeExpansion(const Origin& o, size_t lineBytes);
+    bool stopped() const { return tooManyErrors_ || expansionSpent_; }
 
     // ---- Statements (StatementParser.cpp) ----
     void parseStatement(std::string_view line, std::string_view raw, const Origin& o, int depth);
@@ -108,6 +112,9 @@ class Assembly {
     std::unordered_map<std::string, Macro> macros_;  // by upper-case name
     std::string scope_;                              // last global label, for local labels
     uint64_t expansionCount_ = 0;
+    uint64_t expandedLines_ = 0;
+    uint64_t expandedBytes_ = 0;
+    bool expansionSpent_ = false;
 
     std::optional<Block> block_;
 

@@ -1,5 +1,6 @@
 #include "Expression.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "Registers.h"
@@ -54,9 +55,20 @@ class Parser {
     void skipSpace() {
         while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) ++pos_;
     }
+    // Tracks the height of each node: evaluation recurses once per level, so
+    // a tree taller than the limit is refused here rather than overflowing
+    // the stack later.
     int32_t add(Node n) {
+        int height = 1;
+        if (n.a >= 0) height = std::max(height, heights_[static_cast<size_t>(n.a)] + 1);
+        if (n.b >= 0) height = std::max(height, heights_[static_cast<size_t>(n.b)] + 1);
+        if (height > kMaxExpressionDepth) failTooDeep();
         expr_.nodes.push_back(n);
+        heights_.push_back(height);
         return static_cast<int32_t>(expr_.nodes.size() - 1);
+    }
+    void failTooDeep() {
+        fail("expression nested more than " + std::to_string(kMaxExpressionDepth) + " deep");
     }
 
     const BinOp* peekBinOp() {
@@ -84,7 +96,20 @@ class Parser {
         return left;
     }
 
+    // Every unary operator and parenthesis passes through here, so this one
+    // guard bounds the parser's own recursion.
     int32_t parseUnary() {
+        if (nesting_ >= kMaxExpressionDepth) {
+            failTooDeep();
+            return add(Node{NodeKind::Number});
+        }
+        ++nesting_;
+        const int32_t node = parseUnaryUnguarded();
+        --nesting_;
+        return node;
+    }
+
+    int32_t parseUnaryUnguarded() {
         skipSpace();
         if (pos_ >= s_.size()) {
             fail("expression ends early");
@@ -188,6 +213,8 @@ class Parser {
     std::string_view scope_;
     size_t pos_ = 0;
     Expr expr_;
+    std::vector<int> heights_;  // parallel to expr_.nodes
+    int nesting_ = 0;
     std::string error_;
 };
 

@@ -62,6 +62,11 @@ struct EvalResult {
     bool ok() const { return error == Error::None; }
 };
 
+// Nesting of operators and parentheses an expression may have: far more than
+// any real source needs, and few enough that parsing and evaluating stay well
+// inside the stack.
+inline constexpr int kMaxExpressionDepth = 256;
+
 // Parses `text` (the whole of it). Symbols are interned into `symbols`, local
 // names qualified with `scope`. On failure `error` says why; on success it
 // is left as it was.

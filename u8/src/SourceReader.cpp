@@ -71,6 +71,22 @@ uint32_t Assembly::addFile(const std::string& path) {
 
 bool Assembly::active() const { return conditions_.empty() || conditions_.back().active; }
 
+bool Assembly::chargeExpansion(const Origin& o, size_t lineBytes) {
+    if (expansionSpent_) return false;
+    ++expandedLines_;
+    expandedBytes_ += lineBytes;
+    if (expandedLines_ > options_.maxExpandedLines) {
+        error(o, "macro and .rept expansion makes more than " +
+                     std::to_string(options_.maxExpandedLines) + " lines; stopping");
+        expansionSpent_ = true;
+    } else if (expandedBytes_ > options_.maxExpandedBytes) {
+        error(o, "macro and .rept expansion makes more than " +
+                     std::to_string(options_.maxExpandedBytes) + " bytes of text; stopping");
+        expansionSpent_ = true;
+    }
+    return !expansionSpent_;
+}
+
 void Assembly::defineCommandLineSymbols() {
     for (const auto& [name, value] : options_.defines) {
         const uint32_t sym = symbols_.intern(name);
@@ -88,7 +104,7 @@ void Assembly::defineCommandLineSymbols() {
 void Assembly::readSource(std::string_view source, uint32_t file, int depth) {
     uint32_t lineNo = 0;
     size_t pos = 0;
-    while (pos <= source.size() && !tooManyErrors_) {
+    while (pos <= source.size() && !stopped()) {
         size_t nl = source.find('\n', pos);
         if (nl == std::string_view::npos) nl = source.size();
         if (nl == source.size() && pos == source.size() && pos > 0)
@@ -278,10 +294,11 @@ void Assembly::expandMacro(const Macro& m, std::string_view args, const Origin& 
         }
     }
     const uint64_t expansion = ++expansionCount_;
-    for (size_t k = 0; k < m.body.size() && !tooManyErrors_; ++k) {
+    for (size_t k = 0; k < m.body.size() && !stopped(); ++k) {
         const std::string line = substitute(m.body[k], m, values, expansion);
         const Origin child{
             o.loc, {m.defined.file, m.defined.line + 1 + static_cast<uint32_t>(k)}, m.context};
+        if (!chargeExpansion(o, line.size())) return;
         processLine(line, child, depth + 1);
     }
 }
@@ -291,12 +308,13 @@ void Assembly::expandRept(const Block& b) {
         error(b.where, ".rept nested too deep");
         return;
     }
-    for (int64_t r = 0; r < b.repeat && !tooManyErrors_; ++r) {
-        for (size_t k = 0; k < b.macro.body.size(); ++k) {
+    for (int64_t r = 0; r < b.repeat && !stopped(); ++r) {
+        for (size_t k = 0; k < b.macro.body.size() && !stopped(); ++k) {
             const Origin child{
                 b.where.loc,
                 {b.where.inner.file, b.where.inner.line + 1 + static_cast<uint32_t>(k)},
                 b.where.context};
+            if (!chargeExpansion(b.where, b.macro.body[k].size())) return;
             processLine(b.macro.body[k], child, b.depth + 1);
         }
     }

@@ -26,6 +26,12 @@ struct AssemblerOptions {
     std::vector<std::string> includeDirs;
     std::vector<std::pair<std::string, int64_t>> defines;  // -D NAME=VALUE
     bool makeListing = false;
+    // What macros and .rept blocks may produce in all, before the assembly
+    // stops with an error: far above any real program (a 256 KB image holds
+    // at most 128 K instructions), low enough that a runaway expansion ends
+    // in about a second instead of eating the memory.
+    uint64_t maxExpandedLines = 500'000;
+    uint64_t maxExpandedBytes = 32ull << 20;  // text of the expanded lines
     // Reads a source or binary file; nullopt when it cannot. Defaults to the
     // file system; tests hand in memory files.
     std::function<std::optional<std::string>(const std::string& path)> readFile;
