@@ -5,8 +5,9 @@ editor_init:
         ST      R0, ED_STATE
         ST      R0, ED_LEN
         ST      R0, ED_CUR
-        ST      R0, ED_VIEW
         ST      R0, LINE
+        MOV     ER0, #0
+        ST      ER0, ED_VIEW
         MOV     R0, #1
         ST      R0, ED_BLINK
         MOV     R0, #0FFH
@@ -274,12 +275,6 @@ insert_token:
         ST      R0, ED_STATE
         L       R0, ED_LEN
         CMP     R0, #MAXTOK
-        BGE     it_full
-        PUSH    R8
-        BL      expand_line
-        POP     R8
-        L       R0, ED_CHARS
-        CMP     R0, #CHARS_MAX-3
         BGE     it_full
         ; Shift the tail right by one, from the 0 after the last token.
         L       R0, ED_LEN

@@ -60,6 +60,6 @@ hl_len:
 hl_end:
         ST      R0, ED_LEN
         ST      R0, ED_CUR
-        MOV     R0, #0
-        ST      R0, ED_VIEW
+        MOV     ER0, #0
+        ST      ER0, ED_VIEW
         POP     PC

@@ -105,6 +105,12 @@ syntax_here:
         L       R1, P_POS
         B       raise_error
 
+; stack_error: the line nests deeper than the stacks hold.
+stack_error:
+        MOV     R0, #ERR_STACK
+        L       R1, P_POS
+        B       raise_error
+
 ; math_check: R0 = result of an arithmetic routine; nonzero is a Math ERROR
 ; at the operator being applied.
 math_check:
@@ -132,14 +138,12 @@ advance:
 
 p_expr:
         PUSH    LR
-        ; Guard the stack against deep nesting.
+        ; Every level of nesting passes here: refuse one the stack cannot hold.
         MOV     ER0, SP
-        CMP     R1, #0E1H
-        BGE     pe_room
-        MOV     R0, #ERR_STACK
-        L       R1, P_POS
-        B       raise_error
-pe_room:
+        LDW     R2, R3, STACK_GUARD
+        CMP     ER0, ER2
+        BLT     stack_error
+
         BL      p_term
 pe_loop:
         BL      peek
@@ -349,6 +353,11 @@ const_e:
 vpush_fa:
         PUSH    LR
         L       ER2, VSP
+        LDW     R0, R1, VSTACK_END
+        CMP     ER2, ER0
+        BLT     vp_room
+        B       stack_error
+vp_room:
         LDW     R0, R1, FA
         BL      num_copy                ; leaves ER2 past the copy
         ST      ER2, VSP

@@ -45,7 +45,7 @@ el_loop:
         L       R4, ED_CUR
         CMP     R0, R4
         BNE     el_notcur
-        ST      R2, ED_CURCH
+        ST      ER2, ED_CURCH
 el_notcur:
         L       R4, LINE[ER0]
         BEQ     el_end
@@ -77,38 +77,37 @@ el_name:
 el_end:
         MOV     R4, #0
         ST      R4, CHARS[ER2]
-        ST      R2, ED_CHARS
+        ST      ER2, ED_CHARS
         ; Scroll so the cursor's cell is shown, and no cell is wasted at the end.
-        L       R0, ED_VIEW
-        L       R1, ED_CURCH
-        CMP     R1, R0
+        L       ER0, ED_VIEW
+        L       ER4, ED_CURCH
+        CMP     ER4, ER0
         BGE     el_v1
-        MOV     R0, R1
+        MOV     ER0, ER4
 el_v1:
-        MOV     R3, R0
-        ADD     R3, #INPUT_CELLS-1
-        CMP     R1, R3
+        MOV     ER6, ER0
+        ADD     ER6, #INPUT_CELLS-1
+        CMP     ER4, ER6
         BLE     el_v2
-        MOV     R0, R1
-        ADD     R0, #-(INPUT_CELLS-1)
+        MOV     ER0, ER4
+        ADD     ER0, #-(INPUT_CELLS-1)
 el_v2:
-        MOV     R3, R2                  ; total
-        ADD     R3, #-(INPUT_CELLS-1)
+        MOV     ER6, ER2                ; total
+        ADD     ER6, #-(INPUT_CELLS-1)
         BGES    el_v3
-        MOV     R3, #0
+        MOV     ER6, #0
 el_v3:
-        CMP     R0, R3
+        CMP     ER0, ER6
         BLE     el_v4
-        MOV     R0, R3
+        MOV     ER0, ER6
 el_v4:
-        ST      R0, ED_VIEW
+        ST      ER0, ED_VIEW
         RT
 
 ; draw_input_line: the cells of the line from ED_VIEW on, and the cursor.
 draw_input_line:
         PUSH    LR
-        L       R0, ED_VIEW
-        MOV     R1, #0
+        L       ER0, ED_VIEW
         LEA     CHARS[ER0]
         MOV     R2, #0
         MOV     R3, #INPUT_Y
@@ -188,14 +187,14 @@ di_notgra:
         L       R0, ED_STATE
         CMP     R0, #ED_ERROR
         BEQ     di_arrows
-        L       R0, ED_VIEW
+        L       ER0, ED_VIEW
         BEQ     di_left
         MOV     R2, #1
 di_left:
-        L       R0, ED_CHARS
-        L       R1, ED_VIEW
-        ADD     R1, #INPUT_CELLS
-        CMP     R0, R1
+        L       ER0, ED_CHARS
+        L       ER4, ED_VIEW
+        ADD     ER4, #INPUT_CELLS
+        CMP     ER0, ER4
         BLE     di_arrows
         MOV     R3, #1
 di_arrows:

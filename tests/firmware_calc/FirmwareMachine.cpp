@@ -93,6 +93,13 @@ std::optional<uint64_t> FirmwareMachine::RunToKeyWait(uint64_t budget) {
     return std::nullopt;
 }
 
+void FirmwareMachine::DeepenStack(uint16_t bytes) {
+    constexpr uint32_t kStackTop = 0xF000;
+    const uint16_t sp = machine_.core.s.sp;
+    for (uint32_t a = sp; a < kStackTop; ++a) Poke(a - bytes, Peek(a));
+    machine_.core.s.sp = static_cast<uint16_t>(sp - bytes);
+}
+
 bool FirmwareMachine::Deliver(const std::string& key) {
     auto found = keys_.find(key);
     if (found == keys_.end()) return false;

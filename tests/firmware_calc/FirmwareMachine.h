@@ -39,9 +39,15 @@ class FirmwareMachine {
     uint64_t LongestStretch() const { return longestStretch_; }
     uint64_t BusyPolls() const { return busyPolls_; }
 
+    // At a key wait: moves what the stack holds `bytes` lower, as though the
+    // firmware already stood that much deeper (the firmware keeps no pointer
+    // into its stack across a key wait).
+    void DeepenStack(uint16_t bytes);
+
     uint8_t Peek(uint32_t address) const { return machine_.chip.peek(address); }
     // Where the core stands (for messages when a run goes wrong).
     uint16_t Pc() const { return machine_.core.s.pc; }
+    uint16_t Sp() const { return machine_.core.s.sp; }
     void Poke(uint32_t address, uint8_t value) { machine_.chip.poke(address, value); }
 
   private:
