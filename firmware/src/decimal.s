@@ -142,9 +142,12 @@ fa_digit_put:
         ADD     ER6, #-1
         ADD     R9, #-1
         BNE     fa_digit
-        ; The carry or borrow runs on towards W[0].
+        ; The carry or borrow runs on towards W[0], and never past it.
 fa_carry:
         CMP     R10, #0
+        BEQ     fa_norm
+        MOV     ER2, ER4
+        ADD     ER2, #2
         BEQ     fa_norm
         L       R2, W+1[ER4]
         CMP     R8, #0
@@ -373,6 +376,10 @@ fd_load:
 fd_digit:
         MOV     R10, #0
 fd_try:
+        ; A digit is 9 at most; only digits that are no decimal digits could
+        ; ask for more, and they must not keep the loop going.
+        CMP     R10, #9
+        BGE     fd_next
         ; RM >= DV ?
         MOV     ER4, #0
 fd_cmp:

@@ -38,10 +38,85 @@ state_validate:
         L       R0, ST_DIGITS
         CMP     R0, #SHOWN_DIGITS+1
         BGE     sv_fresh
+        BL      kept_numbers_check
         POP     PC
 sv_fresh:
         BL      state_fresh
         POP     PC
+
+; kept_numbers_check: Ans and every memory that is no well-formed number
+; become 0 (the others stay), and the state is sealed again if one did.
+kept_numbers_check:
+        PUSH    LR
+        MOV     R8, #0                  ; numbers rebuilt
+        LDW     R0, R1, ST_ANS
+        BL      kn_one
+        LDW     R0, R1, ST_VARS
+        MOV     R9, #VAR_COUNT
+kn_vars:
+        PUSH    ER0
+        BL      kn_one
+        POP     ER0
+        ADD     ER0, #NUMSZ
+        ADD     R9, #-1
+        BNE     kn_vars
+        CMP     R8, #0
+        BEQ     kn_done
+        BL      state_commit
+kn_done:
+        POP     PC
+
+; kn_one: the number at ER0 becomes 0 unless well formed; R8 counts it.
+kn_one:
+        PUSH    LR
+        BL      num_well_formed
+        BEQ     ko_done
+        ADD     R8, #1
+        BL      num_zero
+ko_done:
+        POP     PC
+
+; num_well_formed: ER0 = a number (kept). Z set when it is one the arithmetic
+; can take: sign 0 or 1, digits 0-9, the first not 0 and the exponent within
+; -99..99, or else all 0 (sign and exponent too). Keeps ER0, R8, R9.
+num_well_formed:
+        L       R2, N_SIGN[ER0]
+        CMP     R2, #2
+        BGE     nw_bad
+        LEA     N_DIG[ER0]
+        MOV     R3, #NDIGITS
+        MOV     R6, #0                  ; all digits or-ed
+nw_digit:
+        L       R2, [EA+]
+        CMP     R2, #10
+        BGE     nw_bad
+        OR      R6, R2
+        ADD     R3, #-1
+        BNE     nw_digit
+        L       ER4, N_EXP[ER0]
+        CMP     R6, #0
+        BNE     nw_nonzero
+        L       R2, N_SIGN[ER0]
+        OR      R2, R4
+        OR      R2, R5
+        BNE     nw_bad
+        RT                              ; Z set
+nw_nonzero:
+        L       R2, N_DIG[ER0]
+        BEQ     nw_bad
+        MOV     R2, #99
+        MOV     R3, #0
+        CMP     ER4, ER2
+        BGTS    nw_bad
+        MOV     R2, #9DH                ; -99
+        MOV     R3, #0FFH
+        CMP     ER4, ER2
+        BLTS    nw_bad
+        MOV     R2, #0                  ; Z set
+        RT
+nw_bad:
+        MOV     R2, #1                  ; Z clear
+        RT
 
 ; state_fresh: the factory state: Ans and memories 0, no history, degrees,
 ; normal display.

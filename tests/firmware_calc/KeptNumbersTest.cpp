@@ -1,0 +1,104 @@
+// Numbers in the kept state (Ans and the memories) come back from a snapshot
+// that may have been crafted: checksums right, digits not. The check at reset
+// rebuilds each number that is not a well-formed one as 0 and keeps the rest,
+// so no stored value can send a computation into a loop without end.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <vector>
+
+#include "FirmwareMachine.h"
+
+namespace firmware_calc {
+namespace {
+
+constexpr uint32_t kChecksum = 0xD004;
+constexpr uint32_t kBody = 0xD008;
+constexpr uint32_t kEnd = 0xD300;
+constexpr uint32_t kAns = 0xD010;
+constexpr uint32_t kMemoryA = 0xD200;
+constexpr uint32_t kMemoryB = 0xD214;
+constexpr uint32_t kNumberSize = 20;
+constexpr uint32_t kDigits = 4;
+constexpr uint32_t kEditorState = 0xD403;
+constexpr uint8_t kStateResult = 1;
+// Far more than the slowest key needs (under a million instructions).
+constexpr uint64_t kKeyBudget = 20'000'000;
+
+void Reseal(FirmwareMachine& m) {
+    uint32_t sum = 0xA55A;
+    for (uint32_t a = kBody; a < kEnd; ++a) sum += m.Peek(a);
+    m.Poke(kChecksum, static_cast<uint8_t>(sum));
+    m.Poke(kChecksum + 1, static_cast<uint8_t>(sum >> 8));
+}
+
+bool Type(FirmwareMachine& m, const std::string& keys) {
+    std::istringstream words(keys);
+    for (std::string key; words >> key;) {
+        if (!m.Deliver(key) || !m.RunToKeyWait(kKeyBudget)) return false;
+    }
+    return true;
+}
+
+std::vector<uint8_t> Number(const FirmwareMachine& m, uint32_t at) {
+    std::vector<uint8_t> bytes;
+    for (uint32_t i = 0; i < kNumberSize; ++i) bytes.push_back(m.Peek(at + i));
+    return bytes;
+}
+
+struct BadNumber {
+    const char* name;
+    std::vector<uint8_t> bytes;  // sign, unused, exponent (low, high), digits
+};
+
+void PrintTo(const BadNumber& b, std::ostream* os) { *os << b.name; }
+
+class KeptNumbers : public ::testing::TestWithParam<BadNumber> {};
+
+// 15 digits after the header; the first of them `lead`, the others `rest`.
+std::vector<uint8_t> Make(uint8_t sign, uint16_t exponent, uint8_t lead, uint8_t rest) {
+    std::vector<uint8_t> b{sign, 0, static_cast<uint8_t>(exponent),
+                           static_cast<uint8_t>(exponent >> 8), lead};
+    b.resize(kNumberSize, rest);
+    return b;
+}
+
+TEST_P(KeptNumbers, ABadOneBecomesZeroAndTheOthersStay) {
+    FirmwareMachine m;
+    ASSERT_TRUE(m.ok());
+    m.Reset(true);
+    ASSERT_TRUE(m.RunToKeyWait());
+    ASSERT_TRUE(Type(m, "D5 SHIFT RCL NEG D6 EQ"));  // A = 5, Ans = 6
+    const std::vector<uint8_t> a = Number(m, kMemoryA), ans = Number(m, kAns);
+    const std::vector<uint8_t>& bad = GetParam().bytes;
+    for (uint32_t i = 0; i < kNumberSize; ++i) m.Poke(kMemoryB + i, bad[i]);
+    Reseal(m);
+    m.Reset(false);
+    ASSERT_TRUE(m.RunToKeyWait());
+
+    EXPECT_EQ(Number(m, kMemoryB), std::vector<uint8_t>(kNumberSize, 0));
+    EXPECT_EQ(Number(m, kMemoryA), a);
+    EXPECT_EQ(Number(m, kAns), ans);
+    // B takes part in every kind of arithmetic and ends.
+    for (const char* line :
+         {"ALPHA RCL DIV D7 EQ", "ALPHA RCL ADD D1 EQ", "ALPHA RCL SUB D1 EQ",
+          "ALPHA RCL MUL D3 EQ", "D1 DIV ALPHA RCL EQ", "SIN ALPHA RCL EQ", "SQRT ALPHA RCL EQ",
+          "LN ALPHA RCL EQ", "ALPHA RCL POW D2 DOT D5 EQ", "RCL RCL"}) {
+        SCOPED_TRACE(line);
+        ASSERT_TRUE(Type(m, std::string("AC ") + line));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, KeptNumbers,
+                         ::testing::Values(BadNumber{"DigitsAboveNine", Make(0, 0, 7, 0xAA)},
+                                           BadNumber{"LeadingDigitAboveNine", Make(0, 0, 0x0C, 0)},
+                                           BadNumber{"ExponentOutOfRange", Make(0, 500, 1, 0)},
+                                           BadNumber{"NegativeExponentOutOfRange",
+                                                     Make(0, 0xFF00, 1, 0)},
+                                           BadNumber{"SignNeitherZeroNorOne", Make(2, 0, 1, 0)},
+                                           BadNumber{"LeadingZeroOfANonZero", Make(0, 0, 0, 3)},
+                                           BadNumber{"ZeroWithASign", Make(1, 0, 0, 0)},
+                                           BadNumber{"ZeroWithAnExponent", Make(0, 5, 0, 0)}));
+
+}  // namespace
+}  // namespace firmware_calc
