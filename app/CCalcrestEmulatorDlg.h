@@ -1,24 +1,28 @@
 #pragma once
 
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <span>
 
-#include "CommandTarget.h"
+#include "CommandDispatcher.h"
 #include "EmulatorSetup.h"
 #include "Keyboard.h"
 #include "MonitorList.h"
 #include "ProfileHostSettings.h"
 #include "QtMonitorSource.h"
+#include "ToolWindowOwner.h"
 #include "ViewWindow.h"
 #include "emu/host/U8Control.h"
 #include "platform/MessageReceiver.h"
 #include "platform/WindowHandle.h"
 
+class CCalcrestDialog;
 class Calcrest_ToolBar;
 class ClientArea;
+class QDialog;
 class ProfileSettings;
 class QMenu;
 class QMenuBar;
@@ -61,8 +65,14 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // Shut-down: window rectangle, simulator stop, settings, tool windows and
     // the RAM snapshot last. Runs once.
     void OnDestroy();
-    // The modal dialog shown now (null when none); a close then ends it first.
+    // Registers the modal dialog shown now, (dialog, 1) just before its modal
+    // loop and (null, 0) right after, and freezes or frees every open tool
+    // window with it. A close of the main window ends the dialog first.
     void SetModalDialog(QWidget* dialog, int active);
+    // Runs a dialog modally, registered as above; returns its result.
+    int RunModalDialog(QDialog& dialog);
+    // What a tool window of this window is made with (see CCalcrestDialog).
+    ToolWindowOwner AsToolWindowOwner();
 
     // --- drawing ----------------------------------------------------------
     // Start-up steps of the first call, monitor check, fit, full redraw.
@@ -101,8 +111,12 @@ class CCalcrestEmulatorDlg final : public QWidget,
     platform::LRESULT OnEmuQueryLcd(platform::WPARAM wParam, platform::LPARAM lParam);
 
     // --- commands ---------------------------------------------------------
+    // The command map of the main window: menus, toolbars, tool windows and
+    // the key log's context menu all send their commands through it.
+    CommandDispatcher& Commands() { return commands_; }
     bool HandlesCommand(int commandId) const override;
     void OnCommand(int commandId) override;
+    void UpdateCommandUi(int commandId, CommandUi& ui) const override;
     void CaptureScreen();
     void OnCaptureSettingOuterFrame();
     void OnCaptureSettingZoom(int zoom);
@@ -110,16 +124,18 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void SyncToolBarChecks(int commandId);
     // Runs the update rules of a menu's items as it opens.
     void OnInitMenuPopup(QMenu* menu);
+    // The key log's context menu, whose commands come here.
+    QMenu* CreateKeyLogContextMenu(QWidget* parent);
+    // Shows the menus and toolbar buttons whose commands have handlers now.
+    void RefreshCommands();
     QMenuBar* MenuBar() const { return menuBar_; }
 
-    // State the Parts name; read by the tests and by later windows.
+    // Window state read by the tests and the tool windows.
     int QrAllowed = 1;
     bool FirstPaint = true;
     int Sizing = 0;
     int CtrlDown = 0;
-    int KeyLogBusy = 0;
-    int UpdateNoticePending = 0;
-    QWidget* ModalDialog = nullptr;
+    QPointer<QWidget> ModalDialog;
     // Display updates handled so far.
     int LcdUpdateCount = 0;
 
@@ -136,6 +152,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void PlaceWindow();
     bool KeyFontInstalled() const;
     void BuildMenuBar();
+    void RegisterCommands();
     // Adds the key to the key log; the key log is a window of its own.
     void AppendKeyLog(int32_t id0, int32_t id1);
 
@@ -146,6 +163,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     std::unique_ptr<kv::snapshot::SnapshotStore> snapshot_;
     kv::face::QtMonitorSource monitorSource_;
     kv::face::MonitorList monitorList_{monitorSource_};
+    CommandDispatcher commands_;
     std::unique_ptr<Calcrest_ToolBar> mainToolBar_;
     QMenuBar* menuBar_ = nullptr;
     ClientArea* client_ = nullptr;

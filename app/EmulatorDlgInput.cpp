@@ -68,7 +68,7 @@ void CCalcrestEmulatorDlg::OnKeyUp(int32_t) {
 }
 
 void CCalcrestEmulatorDlg::OnActivate() {
-    if (KeyLogBusy == 0) ReleaseKey();
+    ReleaseKey();
     client_->setFocus(Qt::ActiveWindowFocusReason);
 }
 

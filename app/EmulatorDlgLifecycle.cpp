@@ -42,7 +42,8 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
     layout->setMenuBar(menuBar_);
     client_ = new ClientArea(*this);
     layout->addWidget(client_, 1);
-    mainToolBar_ = std::make_unique<Calcrest_ToolBar>(client_, *this);
+    mainToolBar_ = std::make_unique<Calcrest_ToolBar>(client_, commands_);
+    RegisterCommands();
     BuildMenuBar();
 
     monitorList_.RefreshMonitors();
@@ -94,6 +95,7 @@ void CCalcrestEmulatorDlg::OnInitDialog() {
     }
     PlaceWindow();
     SetOwnerWindow(this);
+    RefreshCommands();
     client_->setFocus(Qt::OtherFocusReason);
 }
 
@@ -115,8 +117,6 @@ void CCalcrestEmulatorDlg::PlaceWindow() {
     setGeometry(InitialPlacement(settings_->M_DISPPOS, faceSize,
                                  screen != nullptr ? screen->availableGeometry() : QRect()));
 }
-
-void CCalcrestEmulatorDlg::SetModalDialog(QWidget* dialog, int /*active*/) { ModalDialog = dialog; }
 
 void CCalcrestEmulatorDlg::OnDestroy() {
     if (destroyed_) return;

@@ -45,6 +45,14 @@ class Endpoint : public std::enable_shared_from_this<Endpoint> {
         return pending->state == PendingSend::State::Done ? pending->result : 0;
     }
 
+    bool Post(const Message& message) {
+        std::lock_guard lock(mutex_);
+        if (receiver_ == nullptr) return false;
+        receiver_->PostToReceiverThread(
+            [self = shared_from_this(), message] { self->RunPostedOnReceiverThread(message); });
+        return true;
+    }
+
     void Close() {
         std::lock_guard lock(mutex_);
         receiver_ = nullptr;
@@ -59,6 +67,16 @@ class Endpoint : public std::enable_shared_from_this<Endpoint> {
     }
 
   private:
+    void RunPostedOnReceiverThread(const Message& message) {
+        std::unique_lock lock(mutex_);
+        if (receiver_ == nullptr) return;  // closed while the message waited
+        // As with a send, a message whose handling has begun completes; the
+        // receiver outlives the tasks queued on its thread.
+        MessageReceiver* receiver = receiver_;
+        lock.unlock();
+        receiver->HandleMessage(message);
+    }
+
     void RunOnReceiverThread(PendingSend& pending) {
         std::unique_lock lock(mutex_);
         if (pending.state != PendingSend::State::Queued || receiver_ == nullptr) return;
@@ -93,6 +111,11 @@ void MessageWindow::Close() { endpoint_->Close(); }
 LRESULT SendMessageW(const WindowHandle& window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!window.endpoint_) return 0;
     return window.endpoint_->Send(Message{message, wParam, lParam});
+}
+
+bool PostMessageW(const WindowHandle& window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!window.endpoint_) return false;
+    return window.endpoint_->Post(Message{message, wParam, lParam});
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDialog>
 #include <QDir>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -11,8 +12,10 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 #include <array>
 
+#include "CCalcrestDialog.h"
 #include "Calcrest_ToolBar.h"
 #include "CommandIds.h"
 #include "Companion.h"
@@ -151,7 +154,9 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
     QMenu* tools = nullptr;
     for (QAction* top : second.MenuBar()->actions()) {
         if (top->text() == QStringLiteral("&Tools")) tools = top->menu();
-        EXPECT_NE(top->text(), QStringLiteral("&Help")) << "a menu of dead items is left out";
+        if (top->text() == QStringLiteral("&Help")) {
+            EXPECT_FALSE(top->isVisible()) << "a menu of items without handlers is not shown";
+        }
     }
     ASSERT_NE(tools, nullptr);
     QAction* zoom3 = FindAction(tools, ID_CAPTURESETTING_ZOOM3);
@@ -209,6 +214,34 @@ TEST_F(EmulatorTest, CtrlCCapturesTheDisplayAtTheChosenZoom) {
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
     send(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
     send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, {});
+}
+
+TEST_F(EmulatorTest, ToolWindowsSendTheirCommandsHereAndFreezeWithAModalDialog) {
+    CCalcrestEmulatorDlg& window = Start();
+    auto* tool = new CCalcrestDialog(window.AsToolWindowOwner());  // owned by the window
+    tool->Commands().OnCommand(ID_CAPTURESETTING_ZOOM2);
+    EXPECT_EQ(window.Settings().CAPTZOOM, 2);
+
+    QDialog dialog(&window);
+    window.SetModalDialog(&dialog, 1);
+    EXPECT_EQ(tool->ModalActive, 1);
+    EXPECT_EQ(tool->GetModalDialog(), &dialog);
+    EXPECT_EQ(window.ModalDialog, &dialog);
+    window.SetModalDialog(nullptr, 0);
+    EXPECT_EQ(tool->ModalActive, 0);
+    EXPECT_EQ(window.ModalDialog, nullptr);
+
+    // Around a modal loop, and a tool window that opens during it starts free.
+    CCalcrestDialog* late = nullptr;
+    QTimer::singleShot(0, &dialog, [&] {
+        EXPECT_EQ(tool->ModalActive, 1);
+        late = new CCalcrestDialog(window.AsToolWindowOwner());
+        EXPECT_EQ(late->ModalActive, 0);
+        dialog.done(7);
+    });
+    EXPECT_EQ(window.RunModalDialog(dialog), 7);
+    EXPECT_EQ(tool->ModalActive, 0);
+    ASSERT_NE(late, nullptr);
 }
 
 TEST_F(EmulatorTest, ClosingWhileTheSimulatorWaitsInASendDoesNotHang) {

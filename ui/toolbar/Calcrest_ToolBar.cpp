@@ -51,22 +51,35 @@ void Calcrest_ToolBar::CreateBar() {
     bar_->setContextMenuPolicy(Qt::PreventContextMenu);
     const QImage strip = ToolBarBitmap(bitmapId_);
     for (const ToolBarButton& button : buttons_) {
-        if (!target_.HandlesCommand(button.CommandId)) continue;
         const int id = button.CommandId;
         QAction* action = bar_->addAction(QString());
+        action->setData(id);
         const QImage cell = CellImage(strip, button.ImageIndex);
         if (!cell.isNull()) action->setIcon(QIcon(QPixmap::fromImage(cell)));
         QObject::connect(action, &QAction::triggered, bar_, [this, id] { Triggered(id); });
         if (QWidget* w = bar_->widgetForAction(action)) w->setFocusPolicy(Qt::NoFocus);
         actions_[id] = action;
     }
+    UpdateButtons();
     bar_->show();
+}
+
+void Calcrest_ToolBar::UpdateButtons() {
+    for (const auto& [id, action] : actions_) {
+        action->setVisible(target_.HandlesCommand(id));
+        if (id == ID_TOOLBAR_KEYLOG) action->setEnabled(keyLogEnabled_);
+        if (auto it = checks_.find(id); it != checks_.end()) {
+            action->setCheckable(true);
+            action->setChecked(it->second);
+        }
+    }
 }
 
 void Calcrest_ToolBar::FitToOwner() {
     QToolBar* bar = bar_.data();
     if (bar == nullptr) return;
     const int width = owner_ != nullptr ? owner_->width() : 0;
+    UpdateButtons();
     bar->setGeometry(0, 0, width, BarHeight());
     if (QWidget* focus = focusWindow_.data()) focus->setFocus(Qt::OtherFocusReason);
 }
@@ -81,7 +94,10 @@ QAction* Calcrest_ToolBar::ActionFor(int commandId) const {
     return it != actions_.end() ? it->second : nullptr;
 }
 
-bool Calcrest_ToolBar::HasButton(int commandId) const { return ActionFor(commandId) != nullptr; }
+bool Calcrest_ToolBar::HasButton(int commandId) const {
+    const QAction* action = ActionFor(commandId);
+    return action != nullptr && action->isVisible();
+}
 
 void Calcrest_ToolBar::CheckButton(int commandId, bool on) {
     checks_[commandId] = on;

@@ -16,7 +16,8 @@ class QWidget;
 // The toolbar of the main window and of each tool window: buttons from a
 // button table, pictures cut from the bar's bitmap in 17 x 15 cells with
 // cyan as the transparent colour. A button sends its command to the bar's
-// command target; buttons whose command no window handles are left out.
+// command target; a button whose command no window handles is hidden until
+// one does. Buttons never take the keyboard focus.
 // Owners set check and enable states explicitly; a click never changes a
 // check mark by itself. User-interface thread only.
 class Calcrest_ToolBar {
@@ -37,6 +38,8 @@ class Calcrest_ToolBar {
     void CreateBar();
     // Lays the bar across the top of the owner and gives FocusWindow the focus.
     void FitToOwner();
+    // Shows the buttons whose command has a handler now, with their marks.
+    void UpdateButtons();
     void SetFocusWindow(QWidget* window) { focusWindow_ = window; }
 
     void CheckButton(int commandId, bool on);
@@ -44,7 +47,7 @@ class Calcrest_ToolBar {
     void EnableButton(bool enabled);
     bool IsButtonEnabled() const;
     bool IsButtonChecked(int commandId) const;
-    // Whether the bar shows a button for the command.
+    // Whether the bar shows a button for the command (one with a handler).
     bool HasButton(int commandId) const;
 
     // Height of the bar once created (0 before).

@@ -17,6 +17,7 @@ class Target final : public CommandTarget {
     explicit Target(QSet<int> handled) : handled_(std::move(handled)) {}
     bool HandlesCommand(int id) const override { return handled_.contains(id); }
     void OnCommand(int id) override { sent.push_back(id); }
+    void Handle(int id) { handled_.insert(id); }
     std::vector<int> sent;
 
   private:
@@ -26,6 +27,15 @@ class Target final : public CommandTarget {
 QAction* ActionAt(const Calcrest_ToolBar& bar, int index) {
     const QToolBar* widget = bar.Bar();
     return widget != nullptr ? widget->actions().value(index) : nullptr;
+}
+
+// The buttons shown, in order.
+std::vector<int> Shown(const Calcrest_ToolBar& bar) {
+    std::vector<int> ids;
+    for (const QAction* action : bar.Bar()->actions()) {
+        if (action->isVisible()) ids.push_back(action->data().toInt());
+    }
+    return ids;
 }
 
 TEST(ToolBar, ShowsOnlyHandledCommandsAndKeepsTheOwnersMarks) {
@@ -40,21 +50,31 @@ TEST(ToolBar, ShowsOnlyHandledCommandsAndKeepsTheOwnersMarks) {
     EXPECT_FALSE(bar.HasButton(ID_TOOLBAR_KEYLOG));
     QToolBar* widget = bar.Bar();
     ASSERT_NE(widget, nullptr);
-    ASSERT_EQ(widget->actions().size(), 2);
+    ASSERT_EQ(widget->actions().size(), 5);
+    EXPECT_EQ(Shown(bar), (std::vector<int>{ID_TOOLBAR_POPUPDISPLAY, ID_TOOLBAR_CAPTURE}));
     EXPECT_GT(bar.BarHeight(), 0);
 
     // A click sends the command; the check mark stays what the owner set.
     bar.CheckButton(ID_TOOLBAR_POPUPDISPLAY, true);
-    ActionAt(bar, 0)->trigger();
+    ActionAt(bar, 2)->trigger();
     EXPECT_EQ(target.sent, std::vector<int>{ID_TOOLBAR_POPUPDISPLAY});
-    EXPECT_TRUE(ActionAt(bar, 0)->isChecked());
+    EXPECT_TRUE(ActionAt(bar, 2)->isChecked());
 
-    // The key-log state is kept though the button is not shown.
+    // A handler that comes later shows its button at the next update, with
+    // the state the owner set meanwhile.
     bar.EnableButton(false);
-    EXPECT_FALSE(bar.IsButtonEnabled());
+    target.Handle(ID_TOOLBAR_KEYLOG);
+    bar.UpdateButtons();
+    EXPECT_EQ(Shown(bar),
+              (std::vector<int>{ID_TOOLBAR_POPUPDISPLAY, ID_TOOLBAR_CAPTURE, ID_TOOLBAR_KEYLOG}));
+    EXPECT_FALSE(ActionAt(bar, 4)->isEnabled());
+    bar.EnableButton(true);
+
     // A check for a command without a button changes nothing shown.
     bar.CheckButton(ID_TOOLBAR_CAPTUREFRAME, true);
-    EXPECT_EQ(widget->actions().size(), 2);
+    EXPECT_EQ(widget->actions().size(), 5);
+    for (QAction* action : widget->actions())
+        EXPECT_EQ(widget->widgetForAction(action)->focusPolicy(), Qt::NoFocus);
 
     bar.FitToOwner();
     EXPECT_EQ(widget->geometry(), QRect(0, 0, 300, bar.BarHeight()));

@@ -1,4 +1,5 @@
-// A window handle and a blocking send, standing in for HWND and SendMessageW.
+// A window handle, a blocking send and a posted message, standing in for HWND,
+// SendMessageW and PostMessageW.
 #pragma once
 
 #include <memory>
@@ -24,6 +25,7 @@ class WindowHandle {
   private:
     friend class MessageWindow;
     friend LRESULT SendMessageW(const WindowHandle&, UINT, WPARAM, LPARAM);
+    friend bool PostMessageW(const WindowHandle&, UINT, WPARAM, LPARAM);
     explicit WindowHandle(std::shared_ptr<detail::Endpoint> endpoint)
         : endpoint_(std::move(endpoint)) {}
 
@@ -32,7 +34,8 @@ class WindowHandle {
 
 /// The registration of a receiver under a handle, owned by the receiver.
 /// Closing it (at the latest when it is destroyed) makes every send to the
-/// handle, pending or later, return 0 at once without reaching the receiver.
+/// handle, pending or later, return 0 at once without reaching the receiver,
+/// and drops the posted messages that have not been handled yet.
 class MessageWindow {
   public:
     explicit MessageWindow(MessageReceiver& receiver);
@@ -55,5 +58,13 @@ class MessageWindow {
 /// or 0 without handling when the handle is null or the receiver is closing or
 /// gone, also when it starts closing while the sender waits.
 LRESULT SendMessageW(const WindowHandle& window, UINT message, WPARAM wParam, LPARAM lParam);
+
+/// Queues a message for the receiver's thread and returns at once, also when
+/// called on that thread (the message is then handled after the current one).
+/// Messages posted from one thread are handled in the order they were posted,
+/// in turn with the sends. Returns false, and nothing is queued, when the
+/// handle is null or the receiver is closing or gone; a posted message still
+/// waiting when the receiver closes is dropped unhandled.
+bool PostMessageW(const WindowHandle& window, UINT message, WPARAM wParam, LPARAM lParam);
 
 }  // namespace platform

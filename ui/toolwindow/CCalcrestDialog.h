@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include "CommandDispatcher.h"
+#include "ToolWindowOwner.h"
+#include "platform/Messages.h"
+
+// The base of the tool windows: the pop-up display, the QR-code window and
+// the key log. A tool window is a window of its own above the main window.
+// Its command map handles its own commands and passes every other one to
+// the main window, so its toolbar and menus can send the main window's
+// commands. Enter and Esc do nothing in it.
+//
+// While the main window shows a modal dialog, the main window freezes every
+// open tool window (SetModalState): activating it hands the keyboard focus to
+// the dialog, and no context menu opens in it. The window manager moves a
+// window as it likes on X11, so a frozen window cannot refuse a move.
+// User-interface thread only.
+class CCalcrestDialog : public QWidget {
+    Q_OBJECT
+
+  public:
+    explicit CCalcrestDialog(const ToolWindowOwner& owner);
+    ~CCalcrestDialog() override;
+    CCalcrestDialog(const CCalcrestDialog&) = delete;
+    CCalcrestDialog& operator=(const CCalcrestDialog&) = delete;
+
+    // This window's commands; what it does not handle goes to the owner.
+    CommandDispatcher& Commands() { return commands_; }
+    const ToolWindowOwner& Owner() const { return owner_; }
+    // Posts a notice to the main window; false when it is gone or closing.
+    bool PostToOwner(platform::UINT message, platform::WPARAM wParam = 0,
+                     platform::LPARAM lParam = 0) const;
+
+    QWidget* GetModalDialog() const { return ModalDialog; }
+    // Freezes (active 1, the dialog shown) or frees (0, null) the window and
+    // returns active; with query, changes nothing and returns ModalActive.
+    int SetModalState(int active, QWidget* dialog, bool query);
+
+    int ModalActive = 0;
+    QPointer<QWidget> ModalDialog;
+
+  protected:
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+  private:
+    void HandFocusToModalDialog();
+
+    ToolWindowOwner owner_;
+    CommandDispatcher commands_;
+    bool filtering_ = false;
+};

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "CommandTarget.h"
+#include "platform/WindowHandle.h"
+
+class QWidget;
+
+// What a tool window knows of the main window that owns it: the window
+// (the tool window's Qt parent, so it stays above it and goes with it), the
+// command map that carries out the commands the tool window leaves, and the
+// handle to post its notices to (closing, key log full, ...).
+struct ToolWindowOwner {
+    QWidget* window = nullptr;
+    CommandTarget* commands = nullptr;
+    platform::WindowHandle handle;
+};
