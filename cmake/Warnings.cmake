@@ -1,7 +1,12 @@
-# Warnings are errors in our own code; call kv_warnings(target) on each target.
+# Warnings are errors in all our code, for every target of the tree: the
+# options are set here once, before any folder is added, so a new target
+# cannot be left out (the generated sources compile cleanly too).
+add_compile_options(
+  -Wall -Wextra -Wpedantic -Werror
+  -Wshadow -Wcast-align -Wunused -Wnull-dereference -Wimplicit-fallthrough -Wformat=2
+  $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
+
+# Branches started before the options moved here still call
+# kv_warnings(target); the options above already cover every target.
 function(kv_warnings target)
-  target_compile_options(${target} PRIVATE
-    -Wall -Wextra -Wpedantic -Werror
-    -Wshadow -Wnon-virtual-dtor -Wcast-align -Wunused -Wnull-dereference
-    -Wimplicit-fallthrough -Wformat=2)
 endfunction()

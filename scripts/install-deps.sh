@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-qpa-plugins
-  libopencv-core-dev libopencv-imgproc-dev
+  libopencv-dev
   libssl-dev
   python3 python3-fontforge fontforge fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth x11-utils imagemagick

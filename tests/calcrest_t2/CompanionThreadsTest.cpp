@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Companion.h"
+#include "Eventually.h"
 
 namespace {
 
@@ -25,7 +26,9 @@ TEST(CompanionThreads, KeyTestsMayRunWhileTheLibraryLoads) {
     }
     std::string error;
     const bool loaded = calcrest::Load(KV_BIN_DIR "/libCALCREST_T2.so", error);
-    while (loaded && resets.load() == 0) std::this_thread::yield();
+    if (loaded)
+        kvtest::waitUntil([&] { return resets.load() > 0; },
+                          "another thread's key test to see the loaded library");
     stop = true;
     for (std::thread& t : askers) t.join();
     ASSERT_TRUE(loaded) << error;

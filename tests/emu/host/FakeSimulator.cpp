@@ -5,6 +5,8 @@
 #include <future>
 #include <stdexcept>
 
+#include "Eventually.h"
+
 namespace fake {
 namespace {
 
@@ -157,7 +159,7 @@ void FakeSimulator::RunOnUi(std::function<void()> task) {
         task();
         done.set_value();
     });
-    done.get_future().wait();
+    kvtest::waitReady(done.get_future(), "a task on the receiver's thread");
 }
 
 void FakeSimulator::Pause(emu::PauseKind kind, std::uint32_t milliseconds) {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <thread>
 
+#include "Eventually.h"
 #include "FakeSimulator.h"
 #include "emu/host/U8Control.h"
 
@@ -51,17 +52,21 @@ TEST(HostThreads, ResetOnUiThreadDuringKeyWaitsWithQrText) {
         simDone = true;
     });
     // The user presses keys and now and then the reset key, on the receiver's thread.
-    for (int posted = 0; !simDone; ++posted) {
-        bool reset = posted % 3 == 0;
-        sim.RunOnUi([&host, reset] {
-            if (reset)
-                host.ResetAll();
-            else
-                host.PushKey(0x01, 0x20);
-            (void)host.VramCopy();
-            (void)host.BusyFlag.load();
-        });
-    }
+    int posted = 0;
+    kvtest::waitUntil(
+        [&] {
+            const bool reset = posted++ % 3 == 0;
+            sim.RunOnUi([&host, reset] {
+                if (reset)
+                    host.ResetAll();
+                else
+                    host.PushKey(0x01, 0x20);
+                (void)host.VramCopy();
+                (void)host.BusyFlag.load();
+            });
+            return simDone.load();
+        },
+        "the simulator thread to finish its rounds");
     simulator.join();
     EXPECT_EQ(badText, 0);
     EXPECT_GT(qrShown + qrStale, 0);
@@ -86,7 +91,7 @@ TEST(HostThreads, DestructorWaitsForACallbackInProgress) {
             std::chrono::milliseconds(20));  // give a wrong destructor its chance
     };
     std::thread simulator([&] { sim.Request(emu::EMU_SVC_KEY_WAIT); });
-    polling.get_future().wait();
+    kvtest::waitReady(polling.get_future(), "the key wait to poll");
     destroying.set_value();
     host.reset();
     simulator.join();

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <thread>
 
+#include "Eventually.h"
 #include "emu/host/KeyCodeRX.h"
 
 namespace {
@@ -38,17 +39,21 @@ TEST(KeyCodeRX, PushPopAndEmptyFromThreeThreads) {
 
     int last = 0;
     bool inOrder = true;
-    for (;;) {
-        std::int32_t id0 = 0, id1 = 0;
-        if (queue.PopKey(id0, id1)) {
-            if (id0 <= last || id1 != -id0) inOrder = false;
-            last = id0;
-        } else if (done) {
-            break;
-        }
-        int count = queue.QueueCount();
-        if (count < 0 || count > 32) countOutOfRange = true;
-    }
+    kvtest::waitUntil(
+        [&] {
+            std::int32_t id0 = 0, id1 = 0;
+            const bool popped = queue.PopKey(id0, id1);
+            if (popped) {
+                if (id0 <= last || id1 != -id0) inOrder = false;
+                last = id0;
+            } else if (done) {
+                return true;
+            }
+            int count = queue.QueueCount();
+            if (count < 0 || count > 32) countOutOfRange = true;
+            return false;
+        },
+        "the pusher to get all its keys through");
     pusher.join();
     emptier.join();
     EXPECT_TRUE(inOrder);

@@ -4,6 +4,7 @@
 #include <future>
 #include <thread>
 
+#include "Eventually.h"
 #include "platform/HeadlessReceiver.h"
 #include "platform/WindowHandle.h"
 
@@ -61,15 +62,17 @@ TEST(WindowHandle, ClosingReleasesAWaitingSenderAndLaterSendsReturnAtOnce) {
     auto handle = receiver.Handle();
     auto busy = std::async(std::launch::async,
                            [&] { return SendMessageW(handle, platform::WM_APP + 1, 0, 0); });
-    entered.get_future().wait();
+    kvtest::waitReady(entered.get_future(), "the busy handler to start");
     // This send queues behind the busy handler; closing drops it.
     auto waiting = std::async(std::launch::async,
                               [&] { return SendMessageW(handle, platform::WM_APP + 2, 0, 0); });
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     receiver.Close();
+    kvtest::waitReady(waiting, "Close() to release the waiting sender");
     EXPECT_EQ(waiting.get(), 0);
     EXPECT_EQ(SendMessageW(handle, platform::WM_APP + 3, 0, 0), 0);
     release.set_value();
+    kvtest::waitReady(busy, "the busy handler to finish");
     EXPECT_EQ(busy.get(), 5);  // the message being handled still completes
     EXPECT_EQ(receiver.Received().size(), 1u);
 }
