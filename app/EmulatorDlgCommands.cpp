@@ -100,8 +100,28 @@ void CCalcrestEmulatorDlg::OnWindowExit() { close(); }
 
 void CCalcrestEmulatorDlg::SyncToolBarChecks(int commandId) {
     if (!mainToolBar_) return;
-    if (commandId == ID_TOOLBAR_CAPTUREFRAME) {
-        mainToolBar_->CheckButton(ID_TOOLBAR_CAPTUREFRAME, settings_->FRAME != 0);
+    // A button's mark is the check of the menu item that does the same.
+    int menuItem = 0;
+    switch (commandId) {
+        case ID_TOOLBAR_POPUPDISPLAY:
+            menuItem = ID_WINDOW_POPUPDISPLAY;
+            break;
+        case ID_TOOLBAR_CAPTUREFRAME:
+            menuItem = ID_CAPTURESETTING_OUTERFRAME;
+            break;
+        case ID_TOOLBAR_KEYLOG:
+            menuItem = ID_TOOLS_KEYLOG;
+            break;
+        default:
+            return;
+    }
+    CommandUi ui;
+    commands_.UpdateCommandUi(menuItem, ui);
+    const bool on = ui.checked.value_or(false);
+    mainToolBar_->CheckButton(commandId, on);
+    if (commandId == ID_TOOLBAR_POPUPDISPLAY) return;  // on the main toolbar only
+    for (CCalcrestDialog* tool : findChildren<CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (Calcrest_ToolBar* bar = tool->ToolBar()) bar->CheckButton(commandId, on);
     }
 }
 

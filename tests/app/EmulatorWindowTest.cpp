@@ -216,6 +216,36 @@ TEST_F(EmulatorTest, CtrlCCapturesTheDisplayAtTheChosenZoom) {
     send(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier, {});
 }
 
+// A tool window with the pop-up display's toolbar.
+class BarWindow final : public CCalcrestDialog {
+  public:
+    explicit BarWindow(const ToolWindowOwner& owner)
+        : CCalcrestDialog(owner), bar_(PopupToolBarButtons(), this, Commands(), IDR_TOOLBAR_POPUP) {
+        bar_.CreateBar();
+    }
+    Calcrest_ToolBar* ToolBar() const override { return &bar_; }
+
+  private:
+    mutable Calcrest_ToolBar bar_;
+};
+
+TEST_F(EmulatorTest, ToolBarMarksFollowTheMenuRulesOnEveryBar) {
+    CCalcrestEmulatorDlg& window = Start();
+    bool keyLogOpen = false;
+    window.Commands().AddUpdateRule(ID_TOOLS_KEYLOG,
+                                    [&](CommandUi& ui) { ui.checked = keyLogOpen; });
+    auto* tool = new BarWindow(window.AsToolWindowOwner());
+    keyLogOpen = true;
+    window.SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
+    EXPECT_TRUE(window.MainToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
+    EXPECT_TRUE(tool->ToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
+    window.OnCommand(ID_CAPTURESETTING_OUTERFRAME);
+    EXPECT_TRUE(tool->ToolBar()->IsButtonChecked(ID_TOOLBAR_CAPTUREFRAME));
+    keyLogOpen = false;
+    window.SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
+    EXPECT_FALSE(tool->ToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
+}
+
 TEST_F(EmulatorTest, ToolWindowsSendTheirCommandsHereAndFreezeWithAModalDialog) {
     CCalcrestEmulatorDlg& window = Start();
     auto* tool = new CCalcrestDialog(window.AsToolWindowOwner());  // owned by the window

@@ -7,6 +7,8 @@
 #include "ToolWindowOwner.h"
 #include "platform/Messages.h"
 
+class Calcrest_ToolBar;
+
 // The base of the tool windows: the pop-up display, the QR-code window and
 // the key log. A tool window is a window of its own above the main window.
 // Its command map handles its own commands and passes every other one to
@@ -26,6 +28,10 @@ class CCalcrestDialog : public QWidget {
     ~CCalcrestDialog() override;
     CCalcrestDialog(const CCalcrestDialog&) = delete;
     CCalcrestDialog& operator=(const CCalcrestDialog&) = delete;
+
+    // The window's toolbar, when it has one: the main window keeps its check
+    // marks in step with its own.
+    virtual Calcrest_ToolBar* ToolBar() const { return nullptr; }
 
     // This window's commands; what it does not handle goes to the owner.
     CommandDispatcher& Commands() { return commands_; }
