@@ -9,21 +9,30 @@ namespace emu {
 namespace {
 
 constexpr std::int32_t kReasonService = 2;
-constexpr std::uint32_t kKeyPollMs = 15;
-constexpr int kKeyPolls = 36;
+// A key wait gives up after 36 periods of 15 ms without a key.
+constexpr std::uint32_t kKeyWaitMs = 36 * 15;
 constexpr std::uint32_t kTextChunk = 4096;
 constexpr std::uint32_t kDataMemoryEnd = 0x90000;  // one past the last data address
 
 }  // namespace
 
-// Counts a callback in progress for the host's destructor.
+namespace {
+
+// The host whose callback runs on this thread, if any.
+thread_local const U8Control* t_callbackHost = nullptr;
+
+}  // namespace
+
+// Counts a callback in progress, so a stop can wait for it to return.
 class U8Control::CallbackScope {
   public:
-    explicit CallbackScope(U8Control& host) : host_(host) {
+    explicit CallbackScope(U8Control& host) : host_(host), outer_(t_callbackHost) {
         std::lock_guard lock(host_.callbackLock_);
         ++host_.callbacksInFlight_;
+        t_callbackHost = &host_;
     }
     ~CallbackScope() {
+        t_callbackHost = outer_;
         std::lock_guard lock(host_.callbackLock_);
         if (--host_.callbacksInFlight_ == 0) host_.callbackDone_.notify_all();
     }
@@ -32,7 +41,14 @@ class U8Control::CallbackScope {
 
   private:
     U8Control& host_;
+    const U8Control* outer_;
 };
+
+void U8Control::WaitForCallbacks() {
+    if (t_callbackHost == this) return;  // a stop from inside the callback
+    std::unique_lock lock(callbackLock_);
+    callbackDone_.wait(lock, [&] { return callbacksInFlight_ == 0; });
+}
 
 void U8Control::OnSimulatorEvent(std::int32_t reason, void* user) {
     auto* self = static_cast<U8Control*>(user);
@@ -69,9 +85,10 @@ void U8Control::OnSimulatorEvent(std::int32_t reason, void* user) {
     }
 }
 
-// A reset during the wait (the reset key pressed on the window) restarts the
-// firmware: the wait ends at its next poll, leaving later keys queued for the
-// restarted firmware and no interrupt pending for it.
+// The wait ends the moment a key is queued, or after 36 x 15 ms without
+// one. A reset meanwhile (the reset key pressed on the window) restarts the
+// firmware, and a stop switches it off: the wait then ends at once without an
+// answer, leaving later keys queued for the restarted firmware.
 void U8Control::ServeKeyWait() {
     RefreshVramCopy();
     if (auto text = QrText()) {
@@ -84,14 +101,16 @@ void U8Control::ServeKeyWait() {
     std::int32_t id0 = 0;
     std::int32_t id1 = 0;
     bool gotKey = false;
-    for (int polls = 0; polls < kKeyPolls; ++polls) {
-        if (stopping_) return;  // the calculator is being switched off
-        if (ResetSinceRequest()) return;
+    bool timedOut = false;
+    for (;;) {
+        if (Interrupted()) return;
         if (PopKey(id0, id1)) {
             gotKey = true;
             break;
         }
-        bindings_.clock->Pause(PauseKind::KeyPoll, kKeyPollMs);
+        if (timedOut) break;
+        timedOut = !bindings_.clock->Pause(PauseKind::KeyWait, kKeyWaitMs, waker_,
+                                           [this] { return QueueCount() > 0 || Interrupted(); });
     }
     if (gotKey && bindings_.isResetKey(id0, id1)) {
         ResetAll();  // the firmware starts again; no key byte, no interrupt
@@ -102,10 +121,14 @@ void U8Control::ServeKeyWait() {
     RaiseInterrupt(gotKey ? XI0INT_BIT : TM0INT_BIT);
 }
 
+// A reset or stop while the display update is handled ends the poll as it
+// ends a key wait: no key is taken and the mailbox, which now belongs to the
+// restarted firmware, gets no answer.
 void U8Control::ServeBusyPoll() {
     RefreshVramCopy();
     BusyFlag = true;
     Send(platform::WM_EMU_LCD_UPDATE);
+    if (Interrupted()) return;
     std::uint8_t answer = 0;
     if (TakeBreakKey()) {
         BusyFlag = false;
@@ -171,8 +194,10 @@ void U8Control::ServeTimerWait() {
     unsigned count = high * 256u + low;
     double product = count * 0.125;  // one count is 0.125 ms
     auto milliseconds = product > 0 ? static_cast<std::uint32_t>(product) : 1u;
-    bindings_.clock->Pause(PauseKind::TimerWait, milliseconds);
-    if (ResetSinceRequest()) return;  // the firmware that waited is gone
+    // A reset or a stop ends the wait at once: the firmware that waited is gone.
+    bindings_.clock->Pause(PauseKind::TimerWait, milliseconds, waker_,
+                           [this] { return Interrupted(); });
+    if (Interrupted()) return;
     RaiseInterrupt(TM0INT_BIT);
     WriteByte(EMU_MBOX_KEY0, 0);
     WriteByte(EMU_MBOX_KEY1, 0);

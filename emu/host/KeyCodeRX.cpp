@@ -4,17 +4,20 @@ namespace emu {
 
 bool KeyCodeRX::PushKey(std::int32_t id0, std::int32_t id1) {
     if (queueCount_.load() >= QueueCapacity) return false;
-    std::lock_guard lock(queueLock_);
-    std::int32_t count = queueCount_.load();
-    if (count >= QueueCapacity) return false;
-    id0Queue_[count] = id0;
-    id1Queue_[count] = id1;
-    queueCount_.store(count + 1);
+    {
+        std::lock_guard lock(queueLock_);
+        std::int32_t count = queueCount_.load();
+        if (count >= QueueCapacity) return false;
+        id0Queue_[count] = id0;
+        id1Queue_[count] = id1;
+        queueCount_.store(count + 1);
+    }
+    waker_.Notify();
     return true;
 }
 
 bool KeyCodeRX::PopKey(std::int32_t& id0, std::int32_t& id1) {
-    // An empty queue is polled often; the look needs no lock.
+    // The look at an empty queue needs no lock.
     if (queueCount_.load() == 0) {
         id0 = 0;
         id1 = 0;

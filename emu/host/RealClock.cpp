@@ -1,16 +1,16 @@
-#include <chrono>
 #include <thread>
 
 #include "emu/host/HostBindings.h"
 
 namespace emu {
 
-void RealClock::Pause(PauseKind, std::uint32_t milliseconds) {
+bool RealClock::Pause(PauseKind, std::uint32_t milliseconds, Waker& waker,
+                      const std::function<bool()>& done) {
     if (milliseconds == 0) {
         std::this_thread::yield();
-    } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+        return done();
     }
+    return waker.WaitFor(milliseconds, done);
 }
 
 }  // namespace emu

@@ -13,10 +13,6 @@ U8Control::U8Control(const HostBindings& bindings) : bindings_(bindings) {}
 
 U8Control::~U8Control() {
     StopSimulator();
-    {
-        std::unique_lock lock(callbackLock_);
-        callbackDone_.wait(lock, [&] { return callbacksInFlight_ == 0; });
-    }
     FreeQrText();
 }
 
@@ -54,6 +50,7 @@ void U8Control::LoadFirmware() {
 
 void U8Control::ResetSimulator() {
     ++resets_;
+    waker_.Notify();  // a wait of the firmware that is going ends now
     WriteByte(EMU_MBOX_KEY0, 0);
     WriteByte(EMU_MBOX_KEY1, 0);
     Vram blank{};
@@ -72,10 +69,13 @@ void U8Control::ResetAll() {
     ResetSimulator();
 }
 
+// No pause after the stop: SimStop lets no callback start once it has
+// returned, and the one in progress, if any, is waited for here.
 void U8Control::StopSimulator() {
     stopping_ = true;
+    waker_.Notify();
     bindings_.sim.SimStop();
-    bindings_.clock->Pause(PauseKind::AfterStop, 500);
+    WaitForCallbacks();
 }
 
 void U8Control::ReadRomVersion(char16_t* part1, char16_t* part2, char16_t* part3) {

@@ -6,21 +6,31 @@ namespace calcrun {
 
 KeyFeeder::KeyFeeder(std::vector<NamedKey> keys, bool fast) : keys_(std::move(keys)), fast_(fast) {}
 
-void KeyFeeder::Pause(emu::PauseKind kind, std::uint32_t milliseconds) {
-    RealPause(milliseconds);
-    if (kind != emu::PauseKind::KeyPoll) return;
-    // A key poll: the firmware waits for a key and the queue is empty. A key
-    // meant for a busy display that never came is pressed here instead.
+bool KeyFeeder::Pause(emu::PauseKind kind, std::uint32_t milliseconds, emu::Waker& waker,
+                      const std::function<bool()>& done) {
+    if (kind == emu::PauseKind::KeyWait && FeedNextKey()) return done();
+    // A timer wait, or a key wait after the last key: real time unless fast.
+    // Once the run has finished the wait is real either way, so the idle
+    // firmware does not spin until the stop at the end cuts the wait short.
+    if (fast_ && !Finished()) return done();
+    return waker.WaitFor(milliseconds, done);
+}
+
+bool KeyFeeder::FeedNextKey() {
     std::lock_guard lock(mutex_);
-    if (finished_) return;
+    if (finished_) return false;
+    // The firmware waits for a key: a busy display can only come after one.
+    while (next_ < keys_.size() && keys_[next_].atBusy)
+        unusedBusyKeys_.push_back(keys_[next_++].name);
     if (next_ < keys_.size()) {
         const NamedKey& key = keys_[next_++];
         host_->PushKey(key.id0, key.id1);
-        return;
+        return true;
     }
     display_ = host_->VramCopy();
     finished_ = true;
     finishedChanged_.notify_all();
+    return false;
 }
 
 void KeyFeeder::OnBusyDisplay() {
@@ -31,14 +41,14 @@ void KeyFeeder::OnBusyDisplay() {
     host_->PushKey(key.id0, key.id1);
 }
 
+bool KeyFeeder::Finished() const {
+    std::lock_guard lock(mutex_);
+    return finished_;
+}
+
 std::size_t KeyFeeder::BusyDisplays() const {
     std::lock_guard lock(mutex_);
     return busyDisplays_;
-}
-
-void KeyFeeder::RealPause(std::uint32_t milliseconds) {
-    if (fast_) return;
-    realClock_.Pause(emu::PauseKind::TimerWait, milliseconds);
 }
 
 bool KeyFeeder::WaitFinished(int maxWaitMs) {
@@ -55,6 +65,11 @@ emu::U8Control::Vram KeyFeeder::Display() const {
 std::size_t KeyFeeder::KeysDelivered() const {
     std::lock_guard lock(mutex_);
     return next_;
+}
+
+std::vector<std::string> KeyFeeder::UnusedBusyKeys() const {
+    std::lock_guard lock(mutex_);
+    return unusedBusyKeys_;
 }
 
 }  // namespace calcrun

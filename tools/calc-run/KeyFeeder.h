@@ -1,12 +1,16 @@
 // The clock of a headless run. It hands the keys to the firmware one at a
 // time, each at a key wait with an empty queue, and marks the run finished at
 // the first such key wait after the last key. Everything happens on the
-// simulator thread, so a run does not depend on how fast the machine is.
+// simulator thread, so a run does not depend on how fast the machine is. A
+// key meant for a busy display that has not come by the next key wait is
+// never pressed: the firmware waits for a key, so no busy display can come.
 #pragma once
 
 #include <condition_variable>
 #include <cstdint>
+#include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "KeyNames.h"
@@ -22,7 +26,8 @@ class KeyFeeder final : public emu::HostClock {
     /// The host whose queue takes the keys; before the simulator starts.
     void Attach(emu::U8Control& host) { host_ = &host; }
 
-    void Pause(emu::PauseKind kind, std::uint32_t milliseconds) override;
+    bool Pause(emu::PauseKind kind, std::uint32_t milliseconds, emu::Waker& waker,
+               const std::function<bool()>& done) override;
 
     /// The host drew its busy display (the firmware polls during a long
     /// computation). A key marked atBusy that is next goes into the queue
@@ -42,19 +47,24 @@ class KeyFeeder final : public emu::HostClock {
     /// Keys handed over so far.
     std::size_t KeysDelivered() const;
 
+    /// The busy keys skipped because no busy display came for them, by name.
+    std::vector<std::string> UnusedBusyKeys() const;
+
   private:
-    void RealPause(std::uint32_t milliseconds);
+    // At a key wait: queues the next key; false when none is left.
+    bool FeedNextKey();
+    bool Finished() const;
 
     std::vector<NamedKey> keys_;
     bool fast_;
     emu::U8Control* host_ = nullptr;
-    emu::RealClock realClock_;
 
     mutable std::mutex mutex_;
     std::condition_variable finishedChanged_;
     std::size_t next_ = 0;
     std::size_t busyDisplays_ = 0;
     bool finished_ = false;
+    std::vector<std::string> unusedBusyKeys_;
     emu::U8Control::Vram display_{};
 };
 

@@ -19,7 +19,9 @@ const char* const kUsage =
     "  --fast            timer waits and key polls take no real time\n"
     "  --text            print the display as text instead of dots\n"
     "  --timeout SECONDS give up when the firmware has not finished by then (default 20)\n"
-    "  --busy-count      add a last line \"busy displays: N\"\n";
+    "  --busy-count      add a last line \"busy displays: N\"\n"
+    "Exit status: 0 done; 1 the firmware did not finish in time; 2 a wrong command line;\n"
+    "3 a busy:KEY was never used (no busy display came for it; the display is printed).\n";
 
 namespace {
 

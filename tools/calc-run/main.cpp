@@ -20,12 +20,14 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitUnfinished = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitBusyKeyUnused = 3;
 
 struct RunResult {
     bool finished;
     std::size_t keysDelivered;
     emu::U8Control::Vram display;
     std::size_t busyDisplays;
+    std::vector<std::string> unusedBusyKeys;
 };
 
 RunResult Run(const std::vector<calcrun::NamedKey>& keys, const calcrun::Options& options) {
@@ -46,7 +48,8 @@ RunResult Run(const std::vector<calcrun::NamedKey>& keys, const calcrun::Options
     feeder.Attach(host);
     host.SetUpSimulator(mainWindow.Handle());
     bool finished = feeder.WaitFinished(options.timeoutMs);
-    RunResult result{finished, feeder.KeysDelivered(), feeder.Display(), feeder.BusyDisplays()};
+    RunResult result{finished, feeder.KeysDelivered(), feeder.Display(), feeder.BusyDisplays(),
+                     feeder.UnusedBusyKeys()};
     host.StopSimulator();
     mainWindow.Close();  // a service still waiting in a send returns
     return result;
@@ -104,5 +107,11 @@ int main(int argc, char** argv) {
                      result.keysDelivered, keys.size());
         return kExitUnfinished;
     }
-    return kExitOk;
+    for (const auto& name : result.unusedBusyKeys) {
+        std::fprintf(stderr,
+                     "calc-run: busy:%s was never used: no busy display came before the firmware "
+                     "waited for a key\n",
+                     name.c_str());
+    }
+    return result.unusedBusyKeys.empty() ? kExitOk : kExitBusyKeyUnused;
 }

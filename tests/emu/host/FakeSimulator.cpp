@@ -33,10 +33,8 @@ const char* KindName(emu::PauseKind kind) {
     switch (kind) {
         case emu::PauseKind::TimerWait:
             return "TimerWait";
-        case emu::PauseKind::KeyPoll:
-            return "KeyPoll";
-        case emu::PauseKind::AfterStop:
-            return "AfterStop";
+        case emu::PauseKind::KeyWait:
+            return "KeyWait";
     }
     return "?";
 }
@@ -162,9 +160,11 @@ void FakeSimulator::RunOnUi(std::function<void()> task) {
     kvtest::waitReady(done.get_future(), "a task on the receiver's thread");
 }
 
-void FakeSimulator::Pause(emu::PauseKind kind, std::uint32_t milliseconds) {
+bool FakeSimulator::Pause(emu::PauseKind kind, std::uint32_t milliseconds, emu::Waker&,
+                          const std::function<bool()>& done) {
     Append(std::string("Pause(") + KindName(kind) + "," + std::to_string(milliseconds) + ")");
     if (onPause) onPause(kind, milliseconds);
+    return done();
 }
 
 void FakeSimulator::Append(std::string entry) {

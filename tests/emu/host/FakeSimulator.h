@@ -49,7 +49,10 @@ class FakeSimulator final : public emu::HostClock {
     /// Runs on the pausing thread for each pause, after it was logged.
     std::function<void(emu::PauseKind, std::uint32_t)> onPause;
 
-    void Pause(emu::PauseKind kind, std::uint32_t milliseconds) override;
+    /// Takes no real time: the whole pause passes unless `done` holds once
+    /// onPause has run.
+    bool Pause(emu::PauseKind kind, std::uint32_t milliseconds, emu::Waker& waker,
+               const std::function<bool()>& done) override;
 
     // Entry points of the library functions.
     void Append(std::string entry);

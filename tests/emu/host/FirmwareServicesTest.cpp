@@ -15,19 +15,13 @@ constexpr const char* kRaiseTm0 = "WriteBit(0xf014,0x5,0x1)";
 constexpr const char* kRaiseXi0 = "WriteBit(0xf014,0x1,0x1)";
 constexpr const char* kLcdUpdate = "Msg(0x8068,0x0,0x0)";
 constexpr const char* kQrEnd = "Msg(0x8069,0x0,0x0)";
+constexpr const char* kKeyWait = "Pause(KeyWait,540)";
 
 class Services : public ::testing::Test {
   protected:
     void SetUp() override {
         host.SetUpSimulator(sim.Window());
         sim.ClearLog();
-    }
-
-    // The log without the pauses of a key wait, which have their own checks.
-    Log LogWithoutPolls() const {
-        Log log = sim.Log();
-        std::erase(log, "Pause(KeyPoll,15)");
-        return log;
     }
 
     void SetText(std::uint32_t length, char fill) {
@@ -73,12 +67,12 @@ TEST_F(Services, TimerWaitPausesByCountThenClearsKeyBytes) {
     }
 }
 
-TEST_F(Services, KeyWaitWithoutKeyTimesOutAfter36Polls) {
+TEST_F(Services, KeyWaitWithoutKeyTimesOutAfter36Periods) {
     sim.SetByte(0x48E01, 0x55);
     sim.Request(emu::EMU_SVC_KEY_WAIT);
-    EXPECT_EQ(sim.Count("Pause(KeyPoll,15)"), 36);
-    EXPECT_EQ(LogWithoutPolls(), (Log{"Read(0x48e00,0x1)", "Read(0xf800,0x800)", kLcdUpdate,
-                                      "Write(0x48e01,0x1)", "Write(0x48e02,0x1)", kRaiseTm0}));
+    // One wait of 36 x 15 ms that a queued key would end at once.
+    EXPECT_EQ(sim.Log(), (Log{"Read(0x48e00,0x1)", "Read(0xf800,0x800)", kLcdUpdate, kKeyWait,
+                              "Write(0x48e01,0x1)", "Write(0x48e02,0x1)", kRaiseTm0}));
     EXPECT_EQ(sim.Byte(0x48E01), 0);
     EXPECT_EQ(sim.Byte(0x48E02), 0);
 }
@@ -94,59 +88,70 @@ TEST_F(Services, KeyWaitDeliversLowBytesOfAQueuedKey) {
     EXPECT_EQ(host.VramCopy()[2047], 0x5A);
 }
 
-TEST_F(Services, KeyPushedDuringTheWaitIsTakenAtTheNextPoll) {
-    sim.onPause = [&](emu::PauseKind, std::uint32_t) {
-        if (sim.Count("Pause(KeyPoll,15)") == 3) host.PushKey(0x02, 0x20);
-    };
+TEST_F(Services, KeyPushedDuringTheWaitIsTakenAtOnce) {
+    sim.onPause = [&](emu::PauseKind, std::uint32_t) { host.PushKey(0x02, 0x20); };
     sim.Request(emu::EMU_SVC_KEY_WAIT);
-    EXPECT_EQ(sim.Count("Pause(KeyPoll,15)"), 3);
+    EXPECT_EQ(sim.Count(kKeyWait), 1);
     EXPECT_EQ(sim.Byte(0x48E01), 0x02);
     EXPECT_EQ(sim.Byte(0x48E02), 0x20);
     EXPECT_EQ(sim.Log().back(), kRaiseXi0);
 }
 
-TEST_F(Services, KeyWaitGivesUpWhenTheSimulatorIsStopped) {
-    sim.onPause = [&](emu::PauseKind kind, std::uint32_t) {
-        if (kind == emu::PauseKind::KeyPoll && sim.Count("Pause(KeyPoll,15)") == 2)
-            host.StopSimulator();
+// A stop (the window closing) or a reset (the reset key pressed on the window)
+// while the firmware waits, for a key or for its timer, ends the wait without
+// an answer. A key typed right after a reset belongs to the restarted firmware.
+TEST_F(Services, AStopOrResetDuringAWaitEndsItWithoutAnswer) {
+    struct Case {
+        const char* what;
+        std::uint8_t code;
+        bool reset;
     };
-    sim.Request(emu::EMU_SVC_KEY_WAIT);
-    EXPECT_EQ(sim.Count("Pause(KeyPoll,15)"), 2);
-    EXPECT_EQ(sim.Log().back(), "Pause(AfterStop,500)");  // no key bytes, no interrupt
+    const Case cases[] = {
+        {"key wait, stop", emu::EMU_SVC_KEY_WAIT, false},
+        {"key wait, reset", emu::EMU_SVC_KEY_WAIT, true},
+        {"timer wait, stop", emu::EMU_SVC_TIMER_WAIT, false},
+        {"timer wait, reset", emu::EMU_SVC_TIMER_WAIT, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        emu::U8Control fresh(sim.Bindings());
+        fresh.SetUpSimulator(sim.Window());
+        sim.onPause = [&](emu::PauseKind, std::uint32_t) {
+            if (c.reset) {
+                sim.RunOnUi([&] { fresh.ResetAll(); });
+                fresh.PushKey(0x02, 0x20);
+            } else {
+                fresh.StopSimulator();
+            }
+        };
+        sim.ClearLog();
+        sim.Request(c.code);
+        sim.onPause = nullptr;
+        EXPECT_EQ(sim.Log().back(), c.reset ? "SimReset" : "SimStop");
+        EXPECT_EQ(sim.Count(kRaiseTm0) + sim.Count(kRaiseXi0), 0);
+        EXPECT_EQ(fresh.QueueCount(), c.reset ? 1 : 0);
+    }
 }
 
-TEST_F(Services, AResetDuringAWaitEndsItWithoutAnswer) {
-    // The reset key pressed on the window while the firmware waits: a key
-    // typed right after belongs to the restarted firmware.
-    sim.onPause = [&](emu::PauseKind kind, std::uint32_t) {
-        if (kind == emu::PauseKind::KeyPoll && sim.Count("Pause(KeyPoll,15)") == 2) {
-            sim.RunOnUi([&] { host.ResetAll(); });
-            host.PushKey(0x02, 0x20);
-        }
-    };
-    sim.Request(emu::EMU_SVC_KEY_WAIT);
-    EXPECT_EQ(sim.Count("Pause(KeyPoll,15)"), 2);
-    EXPECT_EQ(sim.Log().back(), "SimReset");
-    EXPECT_EQ(host.QueueCount(), 1);
-
-    sim.onPause = [&](emu::PauseKind kind, std::uint32_t) {
-        if (kind == emu::PauseKind::TimerWait) sim.RunOnUi([&] { host.ResetAll(); });
-    };
-    sim.ClearLog();
-    sim.Request(0);
-    EXPECT_EQ(sim.Log().back(), "SimReset");
-    EXPECT_EQ(sim.Count(kRaiseTm0), 0);
-}
-
-TEST_F(Services, AServiceOvertakenByAResetRaisesNoInterrupt) {
-    // The reset key pressed while a busy poll waits for its display update.
+// The reset key pressed while a busy poll waits for its display update, and a
+// key typed right after: the poll leaves that key and the mailbox to the
+// restarted firmware and raises nothing.
+TEST_F(Services, ABusyPollOvertakenByAResetLeavesTheRestartedFirmwareAlone) {
     sim.onMessage = [&](const platform::Message& m) {
-        if (m.id == platform::WM_EMU_LCD_UPDATE) host.ResetAll();
+        if (m.id != platform::WM_EMU_LCD_UPDATE) return;
+        host.ResetAll();
+        host.PushKey(0x02, 0x20);
     };
     sim.Request(emu::EMU_SVC_BUSY_POLL);
-    EXPECT_EQ(sim.Count(kRaiseTm0), 0);
     sim.onMessage = nullptr;
-    sim.Request(emu::EMU_SVC_BUSY_POLL);  // the next request is answered again
+    EXPECT_EQ(sim.Log().back(), "SimReset");
+    EXPECT_EQ(host.QueueCount(), 1);
+    EXPECT_EQ(sim.Byte(0x48E00), emu::EMU_SVC_BUSY_POLL);  // no answer written
+    EXPECT_EQ(sim.Count(kRaiseTm0), 0);
+
+    sim.Request(emu::EMU_SVC_BUSY_POLL);  // the next request is served again
+    EXPECT_EQ(host.QueueCount(), 0);
+    EXPECT_EQ(sim.Byte(0x48E00), 0);
     EXPECT_EQ(sim.Count(kRaiseTm0), 1);
 }
 

@@ -83,7 +83,7 @@ TEST(HostThreads, DestructorWaitsForACallbackInProgress) {
     auto destroyingFuture = destroying.get_future();
     bool first = true;
     sim.onPause = [&](emu::PauseKind kind, std::uint32_t) {
-        if (kind != emu::PauseKind::KeyPoll || !first) return;
+        if (kind != emu::PauseKind::KeyWait || !first) return;
         first = false;
         polling.set_value();
         destroyingFuture.wait();
@@ -96,6 +96,60 @@ TEST(HostThreads, DestructorWaitsForACallbackInProgress) {
     host.reset();
     simulator.join();
     EXPECT_EQ(sim.Count("WriteBit(0xf014,0x5,0x1)"), 0);
+}
+
+// Real time, telling the test when the first pause has begun and whether it
+// was cut short.
+class AnnouncingClock final : public emu::HostClock {
+  public:
+    bool Pause(emu::PauseKind kind, std::uint32_t milliseconds, emu::Waker& waker,
+               const std::function<bool()>& done) override {
+        if (!announced_.exchange(true)) pausing.set_value();
+        const bool early = real_.Pause(kind, milliseconds, waker, done);
+        cutShort = early;
+        return early;
+    }
+    std::promise<void> pausing;
+    std::atomic<bool> cutShort{false};
+
+  private:
+    std::atomic<bool> announced_{false};
+    emu::RealClock real_;
+};
+
+// The window closing while the firmware waits 8 s for its timer: the stop
+// ends the wait at once instead of after it.
+TEST(HostThreads, AStopEndsALongTimerWaitAtOnce) {
+    fake::FakeSimulator sim;
+    AnnouncingClock clock;
+    emu::HostBindings bindings = sim.Bindings();
+    bindings.clock = &clock;
+    emu::U8Control host(bindings);
+    host.SetUpSimulator(sim.Window());
+    sim.SetByte(0xF020, 0xFF);
+    sim.SetByte(0xF021, 0xFF);  // 0xFFFF counts: 8191 ms
+    auto served = std::async(std::launch::async, [&] { sim.Request(emu::EMU_SVC_TIMER_WAIT); });
+    clock.pausing.get_future().wait();
+    host.StopSimulator();
+    served.wait();
+    EXPECT_TRUE(clock.cutShort) << "the timer wait ran its full time";
+    EXPECT_EQ(sim.Count("WriteBit(0xf014,0x5,0x1)"), 0);
+}
+
+// The real clock's pause ends the moment its condition is made true and
+// notified from another thread, however long the pause was meant to be.
+TEST(HostThreads, RealPauseWakesWhenNotified) {
+    emu::RealClock clock;
+    emu::Waker waker;
+    std::atomic<bool> keyQueued{false};
+    auto paused = std::async(std::launch::async, [&] {
+        return clock.Pause(emu::PauseKind::KeyWait, 600000, waker,
+                           [&] { return keyQueued.load(); });
+    });
+    keyQueued = true;
+    waker.Notify();
+    ASSERT_EQ(paused.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    EXPECT_TRUE(paused.get());
 }
 
 }  // namespace

@@ -64,17 +64,19 @@ void LoadEcho() {
     }
 }
 
-// No real timer waits; key polls pause briefly so the idle firmware does not
-// spin a core. Records what the host asked of the clock.
+// No real timer waits; key waits time out after 20 ms instead of 540, so the
+// idle firmware neither spins a core nor slows the test. Records what the
+// host asked of the clock.
+constexpr std::uint32_t kShortKeyWaitMs = 20;
+
 class RecordingClock final : public emu::HostClock {
   public:
-    void Pause(emu::PauseKind kind, std::uint32_t milliseconds) override {
-        {
-            std::lock_guard lock(mutex_);
-            if (kind == emu::PauseKind::TimerWait) timerWaits_.push_back(milliseconds);
-        }
-        if (kind == emu::PauseKind::KeyPoll)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    bool Pause(emu::PauseKind kind, std::uint32_t milliseconds, emu::Waker& waker,
+               const std::function<bool()>& done) override {
+        if (kind == emu::PauseKind::KeyWait) return waker.WaitFor(kShortKeyWaitMs, done);
+        std::lock_guard lock(mutex_);
+        timerWaits_.push_back(milliseconds);
+        return done();
     }
     std::vector<std::uint32_t> TimerWaits() const {
         std::lock_guard lock(mutex_);

@@ -87,7 +87,9 @@ TEST(U8Control, ResetAllEndsQrDisplayEmptiesQueueAndBlanksDisplay) {
     for (std::uint32_t a = 0xF800; a < 0x10000; ++a) ASSERT_EQ(sim.Byte(a), 0) << a;
 }
 
-TEST(U8Control, StopsTwiceAtExitEachWithItsPause) {
+// No fixed pause follows a stop: no callback starts after SimStop, and a stop
+// waits for the one in progress (the threads test shows it).
+TEST(U8Control, StopsTwiceAtExitWithoutPausing) {
     FakeSimulator sim;
     {
         emu::U8Control host(sim.Bindings());
@@ -95,8 +97,7 @@ TEST(U8Control, StopsTwiceAtExitEachWithItsPause) {
         sim.ClearLog();
         host.StopSimulator();  // the main window's WM_DESTROY
     }                          // then the destructor
-    EXPECT_EQ(sim.Log(),
-              (Log{"SimStop", "Pause(AfterStop,500)", "SimStop", "Pause(AfterStop,500)"}));
+    EXPECT_EQ(sim.Log(), (Log{"SimStop", "SimStop"}));
 }
 
 TEST(U8Control, RomVersionPartsFromDataMemory) {

@@ -15,8 +15,9 @@ struct Outcome {
     std::string out;
 };
 
-Outcome RunCalc(const std::string& args) {
-    std::string command = std::string(KV_BIN_DIR) + "/calc-run " + args + " 2>/dev/null";
+// Standard error is dropped unless `errors` names where it goes ("&1").
+Outcome RunCalc(const std::string& args, const std::string& errors = "/dev/null") {
+    std::string command = std::string(KV_BIN_DIR) + "/calc-run " + args + " 2>" + errors;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) return {-1, ""};
     std::string out;
@@ -55,6 +56,19 @@ TEST(CalcRun, ResetKeyFromTheQueueRestartsTheCalculator) {
     ASSERT_EQ(reset.exitCode, 0);
     EXPECT_NE(typed.out, fresh.out);
     EXPECT_EQ(reset.out, fresh.out);
+}
+
+// busy:AC after the last key: no busy display can come while the firmware
+// waits for a key, so AC is never pressed. The display is printed as without
+// it, and the run says so.
+TEST(CalcRun, ABusyKeyThatNeverFiresIsReportedNotPressed) {
+    const Outcome plain = RunCalc("--fast --text --keys '1 + 2 ='");
+    ASSERT_EQ(plain.exitCode, 0);
+    const Outcome unused = RunCalc("--fast --text --keys '1 + 2 = busy:AC'");
+    EXPECT_EQ(unused.exitCode, 3);
+    EXPECT_EQ(unused.out, plain.out);
+    const Outcome told = RunCalc("--fast --text --keys '1 + 2 = busy:AC'", "&1");
+    EXPECT_NE(told.out.find("busy:AC was never used"), std::string::npos) << told.out;
 }
 
 TEST(CalcRun, UnknownKeyIsRefusedBeforeAnythingRuns) {

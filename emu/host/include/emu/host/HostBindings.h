@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "SimU8.h"
+#include "emu/host/Waker.h"
 
 namespace emu {
 
@@ -33,22 +35,25 @@ struct SimApi {
 /// runs faster than real time skips timer waits but not its key feeding).
 enum class PauseKind {
     TimerWait,  // the firmware's timer wait
-    KeyPoll,    // between two looks at an empty key queue during a key wait
-    AfterStop,  // after SimStop, so no callback comes any more
+    KeyWait,    // a key wait with an empty queue, until a key comes or it times out
 };
 
 /// The host's only way to pass time. `Pause` runs on the thread that pauses.
 class HostClock {
   public:
     virtual ~HostClock() = default;
+    /// Pauses for `milliseconds`, or less once `done` holds; returns `done`.
+    /// The host notifies `waker` after every change of what `done` reads.
     /// 0 ms only gives up the thread's time slice.
-    virtual void Pause(PauseKind kind, std::uint32_t milliseconds) = 0;
+    virtual bool Pause(PauseKind kind, std::uint32_t milliseconds, Waker& waker,
+                       const std::function<bool()>& done) = 0;
 };
 
 /// Pauses in real time.
 class RealClock final : public HostClock {
   public:
-    void Pause(PauseKind kind, std::uint32_t milliseconds) override;
+    bool Pause(PauseKind kind, std::uint32_t milliseconds, Waker& waker,
+               const std::function<bool()>& done) override;
 };
 
 using FirmwareLoader = void (*)();

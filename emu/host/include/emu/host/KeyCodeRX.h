@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "emu/host/Waker.h"
+
 namespace emu {
 
 class KeyCodeRX {
@@ -17,7 +19,8 @@ class KeyCodeRX {
     KeyCodeRX(const KeyCodeRX&) = delete;
     KeyCodeRX& operator=(const KeyCodeRX&) = delete;
 
-    /// Appends a key as given; false (and nothing changes) when 32 keys wait.
+    /// Appends a key as given and wakes a key wait in progress; false (and
+    /// nothing changes) when 32 keys wait.
     bool PushKey(std::int32_t id0, std::int32_t id1);
 
     /// Takes the oldest key; false with both outputs 0 when none waits.
@@ -32,6 +35,10 @@ class KeyCodeRX {
     /// True from a busy poll to the next simulator callback: every drawing of
     /// the display then shows the indicators but blank dot rows.
     std::atomic<bool> BusyFlag{false};
+
+  protected:
+    /// Notified whenever a key is queued; the host's waits listen to it.
+    Waker waker_;
 
   private:
     std::array<std::int32_t, QueueCapacity> id0Queue_{};

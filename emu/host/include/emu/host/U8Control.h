@@ -24,9 +24,7 @@ class U8Control : public KeyCodeRX {
 
     /// Touches neither the simulator nor calculator memory.
     explicit U8Control(const HostBindings& bindings);
-    /// Stops the simulator (as StopSimulator), waits for a callback still in
-    /// progress to return, and drops the QR text. Close the main window's
-    /// message registration first, so such a callback cannot wait in a send.
+    /// Stops the simulator (as StopSimulator) and drops the QR text.
     ~U8Control();
 
     // --- User-interface thread ---
@@ -42,8 +40,10 @@ class U8Control : public KeyCodeRX {
     /// The full reset: ends the QR display, empties the key queue, then
     /// ResetSimulator. Also run on the simulator thread for a queued reset key.
     void ResetAll();
-    /// SimStop, then a pause of 500 ms after which no callback comes. A key
-    /// wait in progress gives up at its next poll.
+    /// SimStop; a key or timer wait in progress gives up at once. Returns when
+    /// no callback runs any more, and none starts later. A callback may be
+    /// waiting in a send to the calling thread: close the main window's
+    /// message registration first. Also safe inside the callback itself.
     void StopSimulator();
     /// The three parts of the ROM identification, for buffers of 7, 3 and 5
     /// units: two texts of the firmware image and four hexadecimal digits.
@@ -104,6 +104,9 @@ class U8Control : public KeyCodeRX {
     std::atomic<std::uint32_t> resets_{0};
     std::uint32_t resetsAtRequest_ = 0;  // resets_ when the current callback began
     bool ResetSinceRequest() const { return resets_ != resetsAtRequest_; }
+    /// The firmware that asked for the current service is gone or stopping.
+    bool Interrupted() const { return stopping_ || ResetSinceRequest(); }
+    void WaitForCallbacks();
 
     // Callbacks in progress, so the host outlives every one of them.
     std::mutex callbackLock_;
