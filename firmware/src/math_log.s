@@ -43,24 +43,8 @@ lp_series:
         FST     T_P                     ; z^(2n+1)
         FMUL    T_Z
         FST     T_Z2
-        MOV     R0, #1
-        ST      R0, M_N
-lp_term:
-        FLD     T_P
-        FMUL    T_Z2
-        FST     T_P
-        L       R0, M_N
-        ADD     R0, #2
-        ST      R0, M_N
-        MOV     R1, #0
-        BL      m_divi
         LDW     R0, R1, T_S
-        BL      negligible
-        BNE     lp_sum
-        FADD    T_S
-        FST     T_S
-        BAL     lp_term
-lp_sum:
+        BL      odd_series
         FLD     T_S
         FMULI   2
         FST     T_S
@@ -158,24 +142,8 @@ lw_picked:
         FST     T_P
         FMUL    T_Z
         FST     T_Z2
-        MOV     R0, #1
-        ST      R0, M_N
-lw_term:
-        FLD     T_P
-        FMUL    T_Z2
-        FST     T_P
-        L       R0, M_N
-        ADD     R0, #2
-        ST      R0, M_N
-        MOV     R1, #0
-        BL      m_divi
         LDW     R0, R1, T_Z
-        BL      negligible
-        BNE     lw_sum
-        FADD    T_S
-        FST     T_S
-        BAL     lw_term
-lw_sum:
+        BL      odd_series
         ; T_S gathers the small parts, T_LH the large ones.
         FLD     T_S
         FADD    T_Q1
@@ -230,6 +198,36 @@ ln_entry:
         MUL     ER0, R4
         ADD     ER0, ER2
         RT
+
+; odd_series: T_S += T_P q / 3 + T_P q^2 / 5 + T_P q^3 / 7 + ..., q = T_Z2,
+; T_P taking each power on the way, until a term no longer changes the
+; number at ER0 (T_S itself, or the larger part of a sum carried in two).
+; The series of ln, ln_wide and tan^-1 need at most 15 terms; after 60 the
+; loop ends whatever the numbers (they come from a snapshot, after all).
+odd_series:
+        PUSH    LR
+        ST      ER0, M_REF
+        MOV     R0, #1
+        ST      R0, M_N
+os_term:
+        FLD     T_P
+        FMUL    T_Z2
+        FST     T_P
+        L       R0, M_N
+        ADD     R0, #2
+        ST      R0, M_N
+        MOV     R1, #0
+        BL      m_divi
+        L       ER0, M_REF
+        BL      negligible
+        BNE     os_done
+        FADD    T_S
+        FST     T_S
+        L       R0, M_N
+        CMP     R0, #2*60+1
+        BLT     os_term
+os_done:
+        POP     PC
 
 ; negligible: R0 = 1 (Z clear) when FA no longer changes the number at ER0.
 negligible:

@@ -307,24 +307,8 @@ at_series:
         FMUL    T_P
         BL      f_neg
         FST     T_Z2                    ; -x^2
-        MOV     R0, #1
-        ST      R0, M_N
-at_term:
-        FLD     T_P
-        FMUL    T_Z2
-        FST     T_P
-        L       R0, M_N
-        ADD     R0, #2
-        ST      R0, M_N
-        MOV     R1, #0
-        BL      m_divi
         LDW     R0, R1, T_S
-        BL      negligible
-        BNE     at_sum
-        FADD    T_S
-        FST     T_S
-        BAL     at_term
-at_sum:
+        BL      odd_series
         FLD     T_S
         L       R0, M_ADD30
         BEQ     at_no30

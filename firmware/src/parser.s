@@ -214,9 +214,25 @@ pt_done:
         BAL     pt_loop
 
 ; starts_operand: R0 = token. Z clear when it can follow an operand as an
-; implied multiplication (a number, an opening parenthesis, a constant, Ans).
+; implied multiplication (a number, an opening parenthesis, a constant, Ans,
+; a memory, a function). ×10^ starts one (1×10^n) after an operand other
+; than a number: a number takes its own ×10^ part, so 2ᴇ3ᴇ4 stays an error.
 starts_operand:
         PUSH    LR
+        CMP     R0, #T_EXP
+        BNE     so_notexp
+        L       R0, P_POS
+        ADD     R0, #-1                 ; an operand stands before it
+        MOV     R1, #0
+        L       R0, LINE[ER0]
+        CMP     R0, #T_DOT
+        BEQ     so_no
+        CMP     R0, #T_D0
+        BLT     so_yes
+        CMP     R0, #T_D9+1
+        BLT     so_no
+        BAL     so_yes
+so_notexp:
         CMP     R0, #T_LPAR
         BEQ     so_yes
         CMP     R0, #T_PI

@@ -30,7 +30,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LPAR 2 ADD 3 RPAR LPAR 4 ADD 5 EQ", "(2+3)(4+5", "45"},
         Case{"2 SHIFT EXP EQ", "2π", "6.283185307"}, Case{"NEG 3 MUL NEG 4 EQ", "⁻3×⁻4", "12"},
         Case{"NEG NEG 2 SUB SUB 3 EQ", "⁻⁻2--3", "5"}, Case{"NEG 1 DIV 8 EQ", "⁻1÷8", "-0.125"},
-        Case{"7 SUB 7 EQ", "7-7", "0"}));
+        Case{"7 SUB 7 EQ", "7-7", "0"},
+        // ×10^ after an operand other than a number: a factor 1×10^n.
+        Case{"SHIFT EXP EXP 2 EQ", "πᴇ2", "314.1592654"},
+        Case{"LPAR 2 RPAR EXP NEG 3 EQ", "(2)ᴇ⁻3", "2×10^-3"},
+        Case{"2 SQR EXP 2 EQ", "2²ᴇ2", "400"}, Case{"ALPHA EXP EXP 1 EQ", "eᴇ1", "27.18281828"}));
 
 // Exact decimals, rounding at the tenth shown digit, and the internal
 // precision seen through cancellation.
@@ -87,6 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Errors,
                                            ErrorCase{"2 RPAR EQ", "Syntax ERROR"},
                                            ErrorCase{"1 DOT 2 DOT 3 EQ", "Syntax ERROR"},
                                            ErrorCase{"2 EXP EQ", "Syntax ERROR"},
+                                           ErrorCase{"2 EXP 3 EXP 4 EQ", "Syntax ERROR"},
                                            ErrorCase{"MUL 2 EQ", "Syntax ERROR"}));
 
 }  // namespace
