@@ -3,6 +3,12 @@
 // what that is in time at this machine's simulator speed. For the functions:
 // the worst key of each family, and the longest stretch the firmware ran
 // without polling the host (the busy poll must come at least every ~50,000).
+//
+// scripts/bench-core.py runs it under callgrind as well, for the host
+// instructions the core spends per U8 instruction on each sequence: it counts
+// inside simu8::Machine::run only and reads one profile per sequence (dumped
+// after each Measure1), against the "all" column, which is every instruction
+// the machine ran for that sequence, start-up and mode keys included.
 #include <chrono>
 #include <cstdio>
 #include <sstream>
@@ -49,7 +55,8 @@ struct Sequence {
 };
 
 // Each sequence on a fresh calculator; `first` keys (mode settings) run before.
-bool Measure1(const Sequence& s, const std::string& first) {
+// Never inlined: the callgrind run dumps its counts after each call.
+[[gnu::noinline]] bool Measure1(const Sequence& s, const std::string& first) {
     FirmwareMachine m;
     if (!m.ok()) {
         std::fprintf(stderr, "firmware image or keys.inc missing\n");
@@ -62,12 +69,13 @@ bool Measure1(const Sequence& s, const std::string& first) {
         std::printf("%-36s did not reach a key wait\n", s.name);
         return true;
     }
-    std::printf("%-36s %12llu %12llu %-6s %10.1f %10llu %6llu\n", s.name,
+    std::printf("%-36s %12llu %12llu %-6s %10.1f %10llu %6llu %12llu\n", s.name,
                 static_cast<unsigned long long>(r.instructions),
                 static_cast<unsigned long long>(r.worstKey), r.worstName.c_str(),
                 r.seconds > 0 ? static_cast<double>(r.instructions) / r.seconds / 1e6 : 0.0,
                 static_cast<unsigned long long>(m.LongestStretch()),
-                static_cast<unsigned long long>(m.BusyPolls()));
+                static_cast<unsigned long long>(m.BusyPolls()),
+                static_cast<unsigned long long>(m.TotalInstructions()));
     return true;
 }
 
@@ -105,9 +113,21 @@ int main() {
         {"cos⁻¹ -0.5", "SHIFT COS NEG D0 DOT D5 EQ"},
         {"tan⁻¹ 0.5773", "SHIFT TAN D0 DOT D5 D7 D7 D3 EQ"},
         {"sin(sin(sin(sin(1))))", "SIN SIN SIN SIN D1 EQ"},
+        // The heaviest line we know: 97 nested roots, each a busy stretch.
+        {"√ nested 97 times of 3 =", Repeat("SQRT ", 97, "D3 EQ")},
     };
-    std::printf("%-36s %12s %12s %-6s %10s %10s %6s\n", "sequence", "instructions", "worst key",
-                "key", "sim MIPS", "stretch", "polls");
+    // The first machine to run builds the tables that every core shares;
+    // no sequence should pay for them.
+    {
+        FirmwareMachine warmUp;
+        warmUp.Reset(true);
+        if (!warmUp.ok() || !warmUp.RunToKeyWait()) {
+            std::fprintf(stderr, "the firmware does not reach its first key wait\n");
+            return 1;
+        }
+    }
+    std::printf("%-36s %12s %12s %-6s %10s %10s %6s %12s\n", "sequence", "instructions",
+                "worst key", "key", "sim MIPS", "stretch", "polls", "all");
     for (const auto& s : sequences) {
         if (!Measure1(s, "")) return 1;
     }

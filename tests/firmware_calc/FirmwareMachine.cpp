@@ -74,6 +74,7 @@ std::optional<uint64_t> FirmwareMachine::RunToKeyWait(uint64_t budget) {
         uint64_t executed = 0;
         simu8::RunResult result = machine_.run(budget - total, executed);
         total += executed;
+        totalInstructions_ += executed;
         sinceService_ += executed;
         if (result == simu8::RunResult::Budget) continue;
         if (result != simu8::RunResult::Service) return std::nullopt;

@@ -38,6 +38,8 @@ class FirmwareMachine {
     // since construction.
     uint64_t LongestStretch() const { return longestStretch_; }
     uint64_t BusyPolls() const { return busyPolls_; }
+    // Every instruction the core has run since construction (start-up included).
+    uint64_t TotalInstructions() const { return totalInstructions_; }
 
     // At a key wait: moves what the stack holds `bytes` lower, as though the
     // firmware already stood that much deeper (the firmware keeps no pointer
@@ -57,6 +59,7 @@ class FirmwareMachine {
     uint64_t sinceService_ = 0;
     uint64_t longestStretch_ = 0;
     uint64_t busyPolls_ = 0;
+    uint64_t totalInstructions_ = 0;
 };
 
 }  // namespace firmware_calc
