@@ -1,6 +1,8 @@
 #include "SnapshotFolder.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <pwd.h>
 #include <sys/random.h>
 #include <sys/stat.h>
@@ -8,12 +10,26 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <string_view>
 #include <utility>
 
 namespace kv::snapshot {
 namespace {
 
 constexpr const char* kFolderName = "kv-770LT";
+// A temporary file is named <name>.<8 hexadecimal digits>.
+constexpr size_t kRandomDigits = 8;
+constexpr size_t kTemporarySuffixLength = 1 + kRandomDigits;
+
+bool IsTemporaryOf(std::string_view entry, std::string_view name) {
+    if (entry.size() != name.size() + kTemporarySuffixLength || !entry.starts_with(name) ||
+        entry[name.size()] != '.')
+        return false;
+    for (char c : entry.substr(name.size() + 1)) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    }
+    return true;
+}
 
 std::optional<std::string> HomeFolder() {
     const char* home = std::getenv("HOME");
@@ -48,11 +64,11 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
 }
 
 std::string RandomSuffix() {
-    uint8_t random[4] = {};
+    uint8_t random[kRandomDigits / 2] = {};
     if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
         static unsigned counter = 0;
         const unsigned mix = static_cast<unsigned>(getpid()) * 2654435761u + ++counter;
-        for (int i = 0; i < 4; ++i) random[i] = static_cast<uint8_t>(mix >> (8 * i));
+        for (size_t i = 0; i < sizeof random; ++i) random[i] = static_cast<uint8_t>(mix >> (8 * i));
     }
     static constexpr char kDigits[] = "0123456789abcdef";
     std::string suffix;
@@ -125,8 +141,39 @@ std::optional<std::vector<uint8_t>> SnapshotFolder::Read(const std::string& name
     return result;
 }
 
+long SnapshotFolder::NameLimit() const {
+    const long limit = fpathconf(fd_, _PC_NAME_MAX);
+    return limit > 0 ? limit : NAME_MAX;
+}
+
+bool SnapshotFolder::CanHold(const std::string& name) const {
+    return name.size() + kTemporarySuffixLength <= static_cast<size_t>(NameLimit());
+}
+
+// Only the temporary files of this name that are ours: regular files (or
+// links, which are removed, never followed) owned by us.
+void SnapshotFolder::RemoveStaleTemporaries(const std::string& name) const {
+    const int listFd = openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listFd < 0) return;
+    DIR* list = fdopendir(listFd);
+    if (list == nullptr) {
+        close(listFd);
+        return;
+    }
+    while (const dirent* entry = readdir(list)) {
+        if (!IsTemporaryOf(entry->d_name, name)) continue;
+        struct stat info {};
+        if (fstatat(fd_, entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 &&
+            (S_ISREG(info.st_mode) || S_ISLNK(info.st_mode)) && info.st_uid == geteuid()) {
+            unlinkat(fd_, entry->d_name, 0);
+        }
+    }
+    closedir(list);
+}
+
 bool SnapshotFolder::Replace(const std::string& name, std::span<const uint8_t> bytes,
                              const std::function<void()>& beforeRename) {
+    RemoveStaleTemporaries(name);
     std::string temp;
     int fd = -1;
     for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {

@@ -34,12 +34,21 @@ class SnapshotFolder {
 
     // Writes bytes to a new temporary file, flushes it and renames it to
     // name. beforeRename runs between the write and the rename (tests
-    // interrupt the process there).
+    // interrupt the process there). Temporary files of name left by a write
+    // that never finished (the program was killed) are removed first.
     bool Replace(const std::string& name, std::span<const uint8_t> bytes,
                  const std::function<void()>& beforeRename = {});
 
+    // False when the file system cannot hold a file of this name, or cannot
+    // hold its temporary file while it is replaced.
+    bool CanHold(const std::string& name) const;
+
+    // The longest file name the folder's file system takes.
+    long NameLimit() const;
+
   private:
     explicit SnapshotFolder(int fd) : fd_(fd) {}
+    void RemoveStaleTemporaries(const std::string& name) const;
     int fd_ = -1;
 };
 

@@ -2,6 +2,9 @@
 
 #include <string.h>
 
+#include <cerrno>
+#include <cstdio>
+
 #include "SnapshotFileName.h"
 #include "SnapshotFolder.h"
 
@@ -34,6 +37,18 @@ std::unique_ptr<SnapshotCipher> SnapshotStore::AcquireKey() {
     return cipher;
 }
 
+bool SnapshotStore::NameFits(const SnapshotFolder& folder) {
+    const std::string name = FileName();
+    if (folder.CanHold(name)) return true;
+    settings_.WriteLastError(kStageFileNameTooLong | ENAMETOOLONG);
+    std::fprintf(stderr,
+                 "kv-770LT: the calculator memory cannot be kept between runs: the program's name "
+                 "makes the snapshot file name %zu characters long, too long for the file system "
+                 "(at most %ld with its temporary name)\n",
+                 name.size(), folder.NameLimit());
+    return false;
+}
+
 bool SnapshotStore::SaveMemorySnapshot() {
     CalcRam ram{};
     if (!ram_.read || !ram_.read(ram)) return false;
@@ -41,13 +56,13 @@ bool SnapshotStore::SaveMemorySnapshot() {
     auto cipher = AcquireKey();
     if (!cipher || !cipher->Transform(body)) return false;
     auto folder = SnapshotFolder::Open(folderPath_, /*create=*/true);
-    return folder && folder->Replace(FileName(), body);
+    return folder && NameFits(*folder) && folder->Replace(FileName(), body);
 }
 
 bool SnapshotStore::RestoreMemorySnapshot() {
     // No key is made (and LAST_ER stays) unless there is a file to decrypt.
     auto folder = SnapshotFolder::Open(folderPath_, /*create=*/false);
-    if (!folder) return false;
+    if (!folder || !NameFits(*folder)) return false;
     auto body = folder->Read(FileName(), kMaxSnapshotFile);
     if (!body) return false;
     auto cipher = AcquireKey();

@@ -10,13 +10,21 @@
 
 namespace kv::snapshot {
 
+class SnapshotFolder;
+
+// LAST_ER of a snapshot file name the file system cannot hold (the program's
+// name is too long), OR-ed with ENAMETOOLONG.
+inline constexpr int32_t kStageFileNameTooLong = 0x21000;
+
 // Makes the cipher of one operation; writes LAST_ER itself when it fails.
 using SnapshotKeySource =
     std::function<std::unique_ptr<SnapshotCipher>(settings::HostSettings& settings)>;
 
 // Keeps the calculator RAM between runs in an encrypted file of the user's
-// snapshot folder. Silent: nothing is shown or logged; failures of the key
-// steps land in LAST_ER, every other failure leaves things as they were.
+// snapshot folder. Nothing is shown; failures of the key steps land in
+// LAST_ER, and so does a file name too long for the file system, which also
+// gets a line on standard error since it keeps the memory from ever being
+// kept. Every other failure leaves things as they were.
 class SnapshotStore {
   public:
     struct Names {
@@ -40,6 +48,8 @@ class SnapshotStore {
 
   private:
     std::unique_ptr<SnapshotCipher> AcquireKey();
+    // False, with the failure reported, when the folder cannot hold the file.
+    bool NameFits(const SnapshotFolder& folder);
 
     std::string folderPath_;
     Names names_;

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "SnapshotFixture.h"
@@ -31,12 +32,66 @@ TEST_F(SnapshotTest, CrashBetweenWriteAndRenameLeavesTheOldSnapshot) {
     FakeRam restored;
     EXPECT_TRUE(MakeStore(restored).RestoreMemorySnapshot());
     EXPECT_EQ(restored.bytes, Pattern(21));
-    // The stray temporary file is not in the way of the next save.
+    // The stray temporary file is not in the way of the next save, which
+    // removes it.
     EXPECT_EQ(FileCount(FolderPath()), 2u);
     ram.bytes = Pattern(22);
     ASSERT_TRUE(MakeStore(ram).SaveMemorySnapshot());
     EXPECT_TRUE(MakeStore(restored).RestoreMemorySnapshot());
     EXPECT_EQ(restored.bytes, Pattern(22));
+    EXPECT_EQ(FileCount(FolderPath()), 1u);
+}
+
+// A save removes only the temporary files of its own snapshot name.
+TEST_F(SnapshotTest, ASaveRemovesOnlyItsOwnStaleTemporaries) {
+    std::filesystem::create_directories(FolderPath());
+    const std::string own = FilePath().filename().string();
+    struct Entry {
+        std::string name;
+        bool removed;
+    };
+    const Entry entries[] = {
+        {own + ".0badf00d", true},
+        {own + ".ffffffff", true},
+        {own + ".0BADF00D", false},                      // not our digits
+        {own + ".0badf00", false},                       // one digit short
+        {own + ".0badf00d0", false},                     // one too many
+        {own + "x0badf00d", false},                      // no dot
+        {"6b762d3737304c54426262.tmp.0badf00d", false},  // another program's
+        {"notes.txt", false},
+    };
+    for (const Entry& e : entries) WriteBytes(std::filesystem::path(FolderPath()) / e.name, {1});
+    FakeRam ram{Pattern(28)};
+    ASSERT_TRUE(MakeStore(ram).SaveMemorySnapshot());
+    for (const Entry& e : entries) {
+        EXPECT_EQ(std::filesystem::exists(std::filesystem::path(FolderPath()) / e.name), !e.removed)
+            << e.name;
+    }
+    EXPECT_TRUE(std::filesystem::exists(FilePath()));
+}
+
+// A program name so long that the snapshot's file name does not fit the file
+// system: the memory cannot be kept, and the user is told instead of nothing.
+TEST_F(SnapshotTest, AFileNameTooLongForTheFileSystemIsReported) {
+    std::filesystem::create_directories(FolderPath());
+    const std::u16string longName(200, u'a');  // 16 + 400 + 4 characters of file name
+    FakeRam ram{Pattern(29)};
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(MakeStore(ram, longName).SaveMemorySnapshot());
+    EXPECT_FALSE(MakeStore(ram, longName).RestoreMemorySnapshot());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(settings.LastError(), kStageFileNameTooLong | ENAMETOOLONG);
+    EXPECT_NE(said.find("cannot be kept"), std::string::npos) << said;
+    EXPECT_EQ(ram.writes, 0);
+    EXPECT_EQ(FileCount(FolderPath()), 0u);
+
+    // The longest name that still fits with its temporary name works.
+    auto folder = SnapshotFolder::Open(FolderPath(), false);
+    ASSERT_TRUE(folder);
+    const size_t fits = static_cast<size_t>(folder->NameLimit()) - 9;  // ".%08x"
+    const std::u16string longest((fits - 16 - 4) / 2, u'a');
+    ASSERT_TRUE(MakeStore(ram, longest).SaveMemorySnapshot());
+    EXPECT_TRUE(MakeStore(ram, longest).RestoreMemorySnapshot());
 }
 
 TEST_F(SnapshotTest, FailedWriteLeavesTheOldFileAndNoTemporary) {
