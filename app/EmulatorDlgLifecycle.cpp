@@ -16,6 +16,7 @@
 #include "CompanionKeySource.h"
 #include "EmulatorNames.h"
 #include "ProfileSettings.h"
+#include "ProfileStore.h"
 #include "SnapshotStore.h"
 #include "WindowPlacement.h"
 
@@ -126,13 +127,17 @@ void CCalcrestEmulatorDlg::OnDestroy() {
     messageWindow_.Close();
     if (ModalDialog != nullptr)
         QMetaObject::invokeMethod(ModalDialog, "close", Qt::QueuedConnection);
+    // Everything the shut-down saves in the profile reaches its file in one
+    // write, at the end.
+    ProfileStore::WriteBatch oneSave;
     const QRect g = geometry();
     settings_->M_DISPPOS = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
     settings_->WriteRect(SETTING_M_DISPPOS);
     StopSimulator();
-    settings_->SaveAll(true);
-    // The calculator stands still: its memory is read last.
+    // The calculator stands still. Its memory is saved first, so the snapshot
+    // never waits for the settings file, however large that is.
     if (snapshot_) snapshot_->SaveMemorySnapshot();
+    settings_->SaveAll(true);
 }
 
 void CCalcrestEmulatorDlg::closeEvent(QCloseEvent* event) {

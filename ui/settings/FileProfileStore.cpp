@@ -17,8 +17,7 @@ int FileProfileStore::GetProfileInt(const QString& name, int defaultValue) const
 }
 
 void FileProfileStore::WriteProfileInt(const QString& name, int value) {
-    settings_.setValue(Key(name), value);
-    settings_.sync();
+    Change(name, value, QString::number(value));
 }
 
 QString FileProfileStore::GetProfileString(const QString& name, const QString& defaultValue) const {
@@ -27,6 +26,19 @@ QString FileProfileStore::GetProfileString(const QString& name, const QString& d
 }
 
 void FileProfileStore::WriteProfileString(const QString& name, const QString& value) {
-    settings_.setValue(Key(name), value);
+    Change(name, value, value);
+}
+
+void FileProfileStore::Change(const QString& name, const QVariant& value, const QString& asStored) {
+    const QString key = Key(name);
+    const QVariant stored = settings_.value(key);
+    if (stored.isValid() && stored.toString() == asStored) return;
+    settings_.setValue(key, value);
+    changed_ = true;
+}
+
+void FileProfileStore::Sync() {
+    if (!changed_) return;
     settings_.sync();
+    changed_ = false;
 }

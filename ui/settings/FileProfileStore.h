@@ -4,7 +4,9 @@
 
 #include "ProfileStore.h"
 
-// ProfileStore over an INI file; every write reaches the file at once.
+// ProfileStore over an INI file. Writes change the values in memory; the
+// file is written once per save (Commit), and only when a value changed: a
+// large file is not rewritten for every value.
 class FileProfileStore final : public ProfileStore {
   public:
     FileProfileStore(const QString& filePath, const QString& section);
@@ -17,9 +19,15 @@ class FileProfileStore final : public ProfileStore {
     QString GetProfileString(const QString& name, const QString& defaultValue) const override;
     void WriteProfileString(const QString& name, const QString& value) override;
 
+  protected:
+    void Sync() override;
+
   private:
+    // Sets `name` unless it already holds `value` (`asStored` as the file has it).
+    void Change(const QString& name, const QVariant& value, const QString& asStored);
     QString Key(const QString& name) const { return section_ + QLatin1Char('/') + name; }
 
     mutable QSettings settings_;
     QString section_;
+    bool changed_ = false;
 };

@@ -72,21 +72,9 @@ ProfileSettings::ProfileSettings(bool load) {
 }
 
 void ProfileSettings::LoadAll() {
-    M_DISPPOS = ReadRect(SETTING_M_DISPPOS);
-    POPUPDISP = ReadInt(SETTING_POPUPDISP);
-    FRAME = ReadInt(SETTING_FRAME);
-    CAPTDOT = ReadInt(SETTING_CAPTDOT);
-    CAPTZOOM = ReadInt(SETTING_CAPTZOOM);
-    POS_TOP = ReadInt(SETTING_POS_TOP);
-    POS_LEFT = ReadInt(SETTING_POS_LEFT);
+    for (const IntSetting& s : kIntSettings) this->*s.field = ReadInt(s.id);
+    for (const RectSetting& s : kRectSettings) this->*s.field = ReadRect(s.id);
     R_VER = ReadRomVersionText();
-    QR_ZOOM = ReadInt(SETTING_QR_ZOOM);
-    OSUPDATE = ReadInt(SETTING_OSUPDATE);
-    SIZE_MAXZOOM = ReadInt(SETTING_SIZE_MAXZOOM);
-    KEYLOGFONT = ReadInt(SETTING_KEYLOGFONT);
-    KEYLOGPOS = ReadRect(SETTING_KEYLOGPOS);
-    DISPPOS = ReadRect(SETTING_DISPPOS);
-    QRPOS = ReadRect(SETTING_QRPOS);
 }
 
 int ProfileSettings::ReadInt(int id) const {
@@ -117,14 +105,17 @@ void ProfileSettings::WriteSetting(int id) {
         WriteRect(id);
         return;
     }
+    ProfileStore& store = ProfileStore::Current();
     if (id == SETTING_R_VER) {
-        ProfileStore::Current().WriteProfileString(QStringLiteral("R_VER"), R_VER);
+        store.WriteProfileString(QStringLiteral("R_VER"), R_VER);
+        store.Commit();
         return;
     }
     // CAPTDOT is loaded but never written.
     const IntSetting* s = Find(kIntSettings, id);
     if (!s || id == SETTING_CAPTDOT) return;
-    ProfileStore::Current().WriteProfileInt(QString::fromLatin1(s->name), this->*s->field);
+    store.WriteProfileInt(QString::fromLatin1(s->name), this->*s->field);
+    store.Commit();
 }
 
 void ProfileSettings::WriteRect(int id) {
@@ -133,9 +124,11 @@ void ProfileSettings::WriteRect(int id) {
     const RECT& r = this->*s->field;
     ProfileStore& store = ProfileStore::Current();
     for (const Corner& c : kCorners) store.WriteProfileInt(RectName(s->prefix, c), r.*c.part);
+    store.Commit();
 }
 
 void ProfileSettings::SaveAll(bool partial) {
+    ProfileStore::WriteBatch oneSave;
     for (int id : {SETTING_POPUPDISP, SETTING_FRAME, SETTING_CAPTDOT, SETTING_CAPTZOOM,
                    SETTING_R_VER, SETTING_QR_ZOOM, SETTING_OSUPDATE, SETTING_SIZE_MAXZOOM})
         WriteSetting(id);
@@ -146,5 +139,7 @@ void ProfileSettings::SaveAll(bool partial) {
 }
 
 void ProfileSettings::WriteLastError(int code) {
-    ProfileStore::Current().WriteProfileInt(QStringLiteral("LAST_ER"), code);
+    ProfileStore& store = ProfileStore::Current();
+    store.WriteProfileInt(QStringLiteral("LAST_ER"), code);
+    store.Commit();
 }

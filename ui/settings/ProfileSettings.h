@@ -25,7 +25,8 @@ enum SettingId : int {
 
 // The record of the user's settings and window rectangles, and the only code
 // that reads and writes them in the profile. Callers assign a field and then
-// write its id at once.
+// write its id at once. Each write operation is one save of the profile (one
+// write of its file); SaveAll is one save too.
 class ProfileSettings {
   public:
     explicit ProfileSettings(bool load);

@@ -16,3 +16,19 @@ ProfileStore& ProfileStore::Current() {
 }
 
 void ProfileStore::SetCurrent(ProfileStore* store) { g_current = store; }
+
+void ProfileStore::Commit() {
+    if (openBatches_ > 0) {
+        commitPending_ = true;
+        return;
+    }
+    Sync();
+}
+
+ProfileStore::WriteBatch::WriteBatch(ProfileStore& store) : store_(store) { ++store_.openBatches_; }
+
+ProfileStore::WriteBatch::~WriteBatch() {
+    if (--store_.openBatches_ > 0 || !store_.commitPending_) return;
+    store_.commitPending_ = false;
+    store_.Sync();
+}

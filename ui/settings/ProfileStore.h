@@ -17,4 +17,30 @@ class ProfileStore {
     // The store the whole program uses; set once at start (tests set their own).
     static ProfileStore& Current();
     static void SetCurrent(ProfileStore* store);
+
+    // Ends one save: the values written so far reach lasting storage, at once
+    // or, while a WriteBatch is open on this store, when the batch ends.
+    void Commit();
+
+    // Gathers the saves made while it lives (the shut-down's several) into
+    // one write of the file. Batches nest; the outermost one writes.
+    class WriteBatch {
+      public:
+        explicit WriteBatch(ProfileStore& store = Current());
+        ~WriteBatch();
+        WriteBatch(const WriteBatch&) = delete;
+        WriteBatch& operator=(const WriteBatch&) = delete;
+
+      private:
+        ProfileStore& store_;
+    };
+
+  protected:
+    // Writes the values changed since the last Sync to lasting storage; a
+    // store held in memory has nothing to do.
+    virtual void Sync() {}
+
+  private:
+    int openBatches_ = 0;
+    bool commitPending_ = false;
 };

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
 #include <utility>
@@ -11,7 +12,8 @@
 
 namespace {
 
-// A profile in memory that remembers every name written, in order.
+// A profile in memory that remembers every name written, in order, and how
+// many names had been written at each sync of lasting storage.
 class RecordingStore final : public ProfileStore {
   public:
     int GetProfileInt(const QString& name, int def) const override {
@@ -31,6 +33,10 @@ class RecordingStore final : public ProfileStore {
     QMap<QString, int> ints;
     QMap<QString, QString> texts;
     std::vector<std::string> written;
+    std::vector<std::size_t> syncedAt;
+
+  protected:
+    void Sync() override { syncedAt.push_back(written.size()); }
 };
 
 class ProfileSettingsTest : public ::testing::Test {
@@ -91,6 +97,31 @@ TEST_F(ProfileSettingsTest, PartialSaveWritesTheScalarsOnly) {
     EXPECT_EQ(store.written.size(), 7u + 4 * 4 + 1);
 }
 
+// A large profile file is written once per save, not once per value.
+TEST_F(ProfileSettingsTest, EachSaveSyncsOnceAndABatchOnceInAll) {
+    ProfileSettings s(false);
+    s.WriteRect(SETTING_M_DISPPOS);
+    EXPECT_EQ(store.syncedAt, (std::vector<std::size_t>{4}));
+    s.WriteSetting(SETTING_FRAME);
+    s.WriteSetting(SETTING_R_VER);
+    EXPECT_EQ(store.syncedAt, (std::vector<std::size_t>{4, 5, 6}));
+    s.SaveAll(false);
+    EXPECT_EQ(store.syncedAt, (std::vector<std::size_t>{4, 5, 6, 6 + 7 + 4 * 4 + 1}));
+
+    // The shut-down's saves, LAST_ER included, in one batch: one sync at its end.
+    store.syncedAt.clear();
+    {
+        ProfileStore::WriteBatch shutDown;
+        s.WriteRect(SETTING_M_DISPPOS);
+        s.WriteLastError(7);
+        s.SaveAll(true);
+        EXPECT_TRUE(store.syncedAt.empty());
+    }
+    EXPECT_EQ(store.syncedAt, (std::vector<std::size_t>{store.written.size()}));
+    { ProfileStore::WriteBatch nothingSaved; }
+    EXPECT_EQ(store.syncedAt.size(), 1u);
+}
+
 TEST_F(ProfileSettingsTest, EachFieldIsSavedUnderItsOwnNameAndLoadedBack) {
     ProfileSettings s(false);
     s.POPUPDISP = 2;
@@ -116,7 +147,15 @@ TEST_F(ProfileSettingsTest, EachFieldIsSavedUnderItsOwnNameAndLoadedBack) {
         EXPECT_EQ(store.ints.value(QString::fromLatin1(name), -1), value) << name;
     }
 
+    // Never written, but loaded.
+    store.ints[QStringLiteral("CAPTDOT")] = 4;
+    store.ints[QStringLiteral("POS_TOP")] = 7;
+    store.ints[QStringLiteral("POS_LEFT")] = 8;
+
     const ProfileSettings loaded(true);
+    EXPECT_EQ(loaded.CAPTDOT, 4);
+    EXPECT_EQ(loaded.POS_TOP, 7);
+    EXPECT_EQ(loaded.POS_LEFT, 8);
     EXPECT_EQ(loaded.POPUPDISP, 2);
     EXPECT_EQ(loaded.FRAME, 3);
     EXPECT_EQ(loaded.CAPTZOOM, 5);
@@ -151,6 +190,39 @@ TEST_F(ProfileSettingsTest, RectanglesRoundTripThroughAFile) {
     EXPECT_EQ(loaded.R_VER, QStringLiteral("KV770L V1 12ab"));
     EXPECT_EQ(file.GetProfileInt(QStringLiteral("LAST_ER"), 0), -3);
     EXPECT_EQ(file.GetProfileInt(QStringLiteral("M_DISPPOS_X1"), 0), -10);
+}
+
+// Values reach the file at the end of a save, and an unchanged value does not
+// make the file be written again.
+TEST_F(ProfileSettingsTest, TheFileIsWrittenOncePerSaveAndOnlyForAChange) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("app.conf"));
+    // Read from the file itself: stores of one file share what they hold.
+    const auto fileText = [&] {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    };
+    FileProfileStore file(path, QStringLiteral("kv-770LT"));
+    ProfileStore::SetCurrent(&file);
+    ProfileSettings s(false);
+    s.FRAME = 1;
+    s.QRPOS = RECT{};
+    {
+        ProfileStore::WriteBatch batch;
+        s.WriteSetting(SETTING_FRAME);
+        EXPECT_FALSE(fileText().contains(QStringLiteral("FRAME=1")));  // not in the file yet
+        s.WriteRect(SETTING_QRPOS);
+    }
+    EXPECT_TRUE(fileText().contains(QStringLiteral("FRAME=1")));
+
+    ASSERT_TRUE(QFile::remove(path));
+    s.WriteSetting(SETTING_FRAME);  // the value it already holds
+    s.WriteRect(SETTING_QRPOS);
+    EXPECT_FALSE(QFile::exists(path));
+    s.FRAME = 0;
+    s.WriteSetting(SETTING_FRAME);
+    EXPECT_TRUE(fileText().contains(QStringLiteral("FRAME=0")));
 }
 
 }  // namespace
