@@ -1,0 +1,48 @@
+#include "KeyLogCopy.h"
+
+#include <QMimeData>
+#include <QTextEdit>
+#include <new>
+
+#include "Companion.h"
+#include "KeyLogClipboard.h"
+#include "KeyLogExport.h"
+#include "KeyLogGlyphs.h"
+
+namespace keylog {
+namespace {
+
+constexpr int kFaceNameSize = 64;
+
+std::u16string KeyFontName() {
+    char16_t name[kFaceNameSize] = {};
+    calcrest::GetKeyFontName(name, kFaceNameSize);
+    return name;
+}
+
+}  // namespace
+
+KeyLogExport ExportSelection(const QTextEdit& edit) {
+    const QTextCursor selection = edit.textCursor();
+    const std::vector<ExportGlyph> glyphs =
+        GlyphsInRange(*edit.document(), selection.selectionStart(), selection.selectionEnd());
+    return BuildKeyLogExport(glyphs, &calcrest::GetKeyText, KeyFontName());
+}
+
+bool CopyKeyLog(const QTextEdit& edit, KeyLogClipboard& clipboard) {
+    if (!edit.textCursor().hasSelection()) return false;
+    std::unique_ptr<QMimeData> data;
+    try {
+        data = KeyLogMimeData(ExportSelection(edit));
+    } catch (const std::bad_alloc&) {
+        clipboard.ReportFailure(QString::fromLatin1(kClipboardErrorText));
+        return false;
+    }
+    if (!clipboard.Publish(std::move(data))) {
+        clipboard.ReportFailure(QString::fromLatin1(kClipboardErrorText));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace keylog

@@ -1,0 +1,20 @@
+#pragma once
+
+class QTextEdit;
+
+namespace keylog {
+
+class KeyLogClipboard;
+struct KeyLogExport;
+
+/// The three texts of the edit's selection, with the companion library's key
+/// texts and key font name.
+KeyLogExport ExportSelection(const QTextEdit& edit);
+
+/// Copies the edit's selection to the clipboard in every key-log type. An
+/// empty selection does nothing and leaves the clipboard as it was. A copy
+/// that cannot be made or placed is reported through the clipboard; the view
+/// is never changed. True when the clipboard took the copy.
+bool CopyKeyLog(const QTextEdit& edit, KeyLogClipboard& clipboard);
+
+}  // namespace keylog

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <vector>
+
+#include "KeyLogExport.h"
+
+class QTextDocument;
+
+namespace keylog {
+
+/// The glyphs of the document from position `start` up to `end`, each with
+/// the size it is shown in (the document's default size where its format
+/// names none). Paragraph breaks are no glyphs and are left out.
+std::vector<ExportGlyph> GlyphsInRange(const QTextDocument& document, int start, int end);
+
+}  // namespace keylog

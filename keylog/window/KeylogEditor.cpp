@@ -1,0 +1,147 @@
+#include "KeylogEditor.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <vector>
+
+#include "AppPictures.h"
+#include "Calcrest_ToolBar.h"
+#include "CmRichEdit.h"
+#include "CommandIds.h"
+#include "Companion.h"
+#include "KeyLogCopy.h"
+#include "KeyLogPlacement.h"
+#include "ProfileSettings.h"
+#include "ToolBarButton.h"
+
+namespace {
+
+constexpr int kFaceNameSize = 64;
+
+QString KeyFontFamily() {
+    char16_t name[kFaceNameSize] = {};
+    calcrest::GetKeyFontName(name, kFaceNameSize);
+    return QString::fromUtf16(name);
+}
+
+RECT ToRect(const QRect& r) {
+    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+// The monitors' work areas, the primary's first.
+std::vector<RECT> WorkAreas() {
+    std::vector<RECT> areas;
+    const QScreen* primary = QGuiApplication::primaryScreen();
+    if (primary != nullptr) areas.push_back(ToRect(primary->availableGeometry()));
+    for (const QScreen* screen : QGuiApplication::screens())
+        if (screen != primary) areas.push_back(ToRect(screen->availableGeometry()));
+    return areas;
+}
+
+}  // namespace
+
+KeylogEditor::KeylogEditor(QWidget* owner, CommandTarget& commands,
+                           std::function<void()> onUserClose)
+    : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                         Qt::WindowCloseButtonHint),
+      Owner(owner),
+      onUserClose_(std::move(onUserClose)) {
+    ToolBar = std::make_unique<Calcrest_ToolBar>(KeyLogToolBarButtons(), this, commands,
+                                                 IDR_TOOLBAR_KEYLOG);
+    LogEdit = new CmRichEdit(commands, this);
+}
+
+KeylogEditor::~KeylogEditor() {
+    ProfileSettings settings(false);
+    settings.KEYLOGPOS = ToRect(geometry());
+    settings.WriteRect(SETTING_KEYLOGPOS);
+}
+
+void KeylogEditor::Create() {
+    setWindowIcon(AppIcon());
+    setWindowTitle(QStringLiteral("KeyLog"));
+    FontSize = ProfileSettings(false).ReadInt(SETTING_KEYLOGFONT);
+    SetKeyLogFont(FontSize);
+    if (ToolBar) {
+        ToolBar->CreateBar();
+        ToolBarHeight = ToolBar->BarHeight();
+    }
+    const RECT r = GetKeyLogRect();
+    setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    LayoutKeyLog();
+    show();
+}
+
+RECT KeylogEditor::GetKeyLogRect() const {
+    const RECT stored = ProfileSettings(false).ReadRect(SETTING_KEYLOGPOS);
+    const RECT owner = Owner != nullptr ? ToRect(Owner->frameGeometry()) : RECT{};
+    return keylog::GetKeyLogRect(stored, owner, WorkAreas(), ToolBarHeight);
+}
+
+int KeylogEditor::KeyCount() const { return LogEdit->document()->characterCount() - 1; }
+
+int KeylogEditor::AppendKey(int32_t id0, int32_t id1) {
+    if (KeyCount() >= MaxKeys) return 0;
+    const QChar glyph(calcrest::GetKeyGlyph(id0, id1));
+    // Inserted at the end by a cursor of its own: the user's caret and
+    // selection stay, and no key costs more than its own glyph.
+    QTextCursor end(LogEdit->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(QString(glyph), glyphFormat_);
+    return 1;
+}
+
+void KeylogEditor::ScrollToEnd() {
+    QTextCursor caret = LogEdit->textCursor();
+    if (!caret.hasSelection()) {
+        caret.movePosition(QTextCursor::End);
+        LogEdit->setTextCursor(caret);
+        LogEdit->ensureCursorVisible();
+    }
+    QScrollBar* bar = LogEdit->verticalScrollBar();
+    bar->setValue(bar->maximum());
+}
+
+void KeylogEditor::ClearKeyLog() {
+    QTextCursor all(LogEdit->document());
+    all.select(QTextCursor::Document);
+    all.removeSelectedText();
+    ScrollToEnd();
+}
+
+void KeylogEditor::SetKeyLogFont(int points) {
+    QFont font(KeyFontFamily());
+    font.setPointSize(points);
+    LogEdit->document()->setDefaultFont(font);
+    glyphFormat_ = QTextCharFormat();
+    glyphFormat_.setFontFamilies({KeyFontFamily()});
+    glyphFormat_.setFontPointSize(points);
+    QTextCursor all(LogEdit->document());
+    all.select(QTextCursor::Document);
+    all.mergeCharFormat(glyphFormat_);
+}
+
+void KeylogEditor::SelectAllKeys() { LogEdit->selectAll(); }
+
+void KeylogEditor::CopyToClipboard() { keylog::CopyKeyLog(*LogEdit, LogEdit->Clipboard()); }
+
+void KeylogEditor::LayoutKeyLog() {
+    if (ToolBar) ToolBar->FitToOwner();
+    LogEdit->setGeometry(0, ToolBarHeight, width(), std::max(0, height() - ToolBarHeight));
+    ScrollToEnd();
+}
+
+void KeylogEditor::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    LayoutKeyLog();
+}
+
+void KeylogEditor::closeEvent(QCloseEvent* event) {
+    // The window hides at once; the owner hears of it and destroys it later.
+    event->accept();
+    if (onUserClose_) onUserClose_();
+}

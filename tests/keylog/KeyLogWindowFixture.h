@@ -1,0 +1,70 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+#include "CALCREST_T2.h"
+#include "CommandTarget.h"
+#include "KeyLogClipboard.h"
+#include "KeylogEditor.h"
+#include "MemoryProfileStore.h"
+
+namespace keylogtest {
+
+// KeyIds of the real companion library (row and column of the key matrix).
+inline constexpr KeyId kKey1{1, 32};
+inline constexpr KeyId kKeyAdd{8, 32};
+inline constexpr KeyId kKeyEq{16, 64};
+inline constexpr KeyId kKeyAns{8, 64};
+
+// The main window's side, as far as the key log sees it: commands recorded.
+class RecordingCommands final : public CommandTarget {
+  public:
+    bool HandlesCommand(int) const override { return true; }
+    void OnCommand(int commandId) override { commands.push_back(commandId); }
+    std::vector<int> commands;
+};
+
+// A clipboard that keeps what it is given, or refuses it.
+class RecordingClipboard final : public keylog::KeyLogClipboard {
+  public:
+    bool Publish(std::unique_ptr<QMimeData> data) override {
+        ++publishCount;
+        if (!accept) return false;
+        last = std::move(data);
+        return true;
+    }
+    void ReportFailure(const QString& text) override { failures << text; }
+
+    bool accept = true;
+    int publishCount = 0;
+    std::unique_ptr<QMimeData> last;
+    QStringList failures;
+};
+
+// A key log on the real companion library and key font, with a profile in
+// memory and a clipboard of its own.
+class KeyLogWindowTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Makes and shows the key log.
+    KeylogEditor& Open();
+    void Append(std::initializer_list<KeyId> keys);
+    QString Text() const;
+
+    MemoryProfileStore profile_;
+    RecordingCommands commands_;
+    RecordingClipboard clipboard_;
+    int userCloses_ = 0;
+    std::unique_ptr<QWidget> owner_;
+    std::unique_ptr<KeylogEditor> log_;
+};
+
+}  // namespace keylogtest

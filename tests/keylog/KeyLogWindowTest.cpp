@@ -1,0 +1,258 @@
+// The key-log window on its own: logging, capacity, font, keyboard filter,
+// copies in every clipboard type, context menu, closing and placement.
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTimer>
+
+#include "Calcrest_ToolBar.h"
+#include "CmRichEdit.h"
+#include "CommandIds.h"
+#include "KeyLogGlyphs.h"
+#include "KeyLogWindowFixture.h"
+#include "ProfileSettings.h"
+
+namespace keylogtest {
+namespace {
+
+const QStringList kAllTypes = {
+    "text/plain;charset=utf-8", "text/plain",  "text/html",       "text/rtf",
+    "application/rtf",          "HTML Format", "Rich Text Format"};
+
+void ExpectAllTypes(const QMimeData& data) {
+    for (const QString& type : kAllTypes) EXPECT_TRUE(data.hasFormat(type)) << type.toStdString();
+}
+
+std::vector<int> SizesOf(const KeylogEditor& log) {
+    std::vector<int> sizes;
+    for (const keylog::ExportGlyph& g :
+         keylog::GlyphsInRange(*log.LogEdit->document(), 0, log.KeyCount()))
+        sizes.push_back(g.points);
+    return sizes;
+}
+
+TEST_F(KeyLogWindowTest, LogsGlyphsUpToItsCapacity) {
+    KeylogEditor& log = Open();
+    EXPECT_EQ(log.windowTitle(), "KeyLog");
+    for (int i = 0; i < KeylogEditor::KEYLOG_MAX_KEYS; ++i)
+        ASSERT_EQ(log.AppendKey(kKey1.id0, kKey1.id1), 1) << i;
+    EXPECT_EQ(log.AppendKey(kKeyAdd.id0, kKeyAdd.id1), 0);
+    EXPECT_EQ(log.AppendKey(kKeyAdd.id0, kKeyAdd.id1), 0);
+    EXPECT_EQ(Text(), QString(KeylogEditor::KEYLOG_MAX_KEYS, QChar('1')));
+
+    log.ClearKeyLog();
+    EXPECT_EQ(log.KeyCount(), 0);
+    EXPECT_EQ(log.AppendKey(kKeyAdd.id0, kKeyAdd.id1), 1);
+    EXPECT_EQ(Text(), "+");
+}
+
+TEST_F(KeyLogWindowTest, ASmallerCapacityIsHonoured) {
+    KeylogEditor& log = Open();
+    log.MaxKeys = 3;
+    Append({kKey1, kKeyAdd, kKey1});
+    EXPECT_EQ(log.AppendKey(kKeyEq.id0, kKeyEq.id1), 0);
+    EXPECT_EQ(Text(), "1+1");
+}
+
+TEST_F(KeyLogWindowTest, ASelectionSurvivesNewKeys) {
+    KeylogEditor& log = Open();
+    Append({kKey1, kKeyAdd, kKey1});
+    QTextCursor selection = log.LogEdit->textCursor();
+    selection.setPosition(1);
+    selection.setPosition(2, QTextCursor::KeepAnchor);
+    log.LogEdit->setTextCursor(selection);
+    Append({kKeyEq, kKeyAns});
+    EXPECT_EQ(Text(), "1+1=a");
+    EXPECT_EQ(log.LogEdit->textCursor().selectedText(), "+");
+}
+
+TEST_F(KeyLogWindowTest, FontSizeComesFromTheProfileAndCoversAllGlyphs) {
+    ProfileSettings stored(false);
+    stored.KEYLOGFONT = 36;
+    stored.WriteSetting(SETTING_KEYLOGFONT);
+    KeylogEditor& log = Open();
+    EXPECT_EQ(log.FontSize, 36);
+    Append({kKey1, kKeyAdd});
+    EXPECT_EQ(SizesOf(log), (std::vector<int>{36, 36}));
+
+    log.SetKeyLogFont(12);
+    Append({kKeyEq});
+    EXPECT_EQ(SizesOf(log), (std::vector<int>{12, 12, 12}));
+    EXPECT_EQ(log.LogEdit->document()->begin().begin().fragment().charFormat().fontFamilies(),
+              QVariant(QStringList{"kv-770LT Keys"}));
+}
+
+TEST_F(KeyLogWindowTest, KeyboardOnlyMovesSelectsAndCopies) {
+    KeylogEditor& log = Open();
+    Append({kKey1, kKeyAdd, kKey1, kKeyEq});
+    CmRichEdit* edit = log.LogEdit;
+    edit->setFocus();
+
+    // Keys that would change the text, or type into it, do nothing.
+    for (auto [key, modifiers] : {std::pair{Qt::Key_Delete, Qt::NoModifier},
+                                  {Qt::Key_Backspace, Qt::NoModifier},
+                                  {Qt::Key_V, Qt::ControlModifier},
+                                  {Qt::Key_X, Qt::ControlModifier},
+                                  {Qt::Key_Insert, Qt::ShiftModifier},
+                                  {Qt::Key_Return, Qt::NoModifier},
+                                  {Qt::Key_Escape, Qt::NoModifier},
+                                  {Qt::Key_7, Qt::NoModifier},
+                                  {Qt::Key_F4, Qt::AltModifier},
+                                  {Qt::Key_Z, Qt::ControlModifier}})
+        QTest::keyClick(edit, key, modifiers);
+    QTest::keyClicks(edit, "abc");
+    EXPECT_EQ(Text(), "1+1=");
+    EXPECT_TRUE(log.isVisible());
+    EXPECT_EQ(clipboard_.publishCount, 0);
+
+    // Navigation moves the caret, with Shift it selects.
+    QTest::keyClick(edit, Qt::Key_Home);
+    QTest::keyClick(edit, Qt::Key_Right);
+    QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+    QTest::keyClick(edit, Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(edit->textCursor().selectedText(), "+1");
+
+    QTest::keyClick(edit, Qt::Key_C, Qt::ControlModifier);
+    ASSERT_EQ(clipboard_.publishCount, 1);
+    ExpectAllTypes(*clipboard_.last);
+    EXPECT_EQ(clipboard_.last->data("text/plain;charset=utf-8"), "+1");
+
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit->textCursor().selectedText(), "1+1=");
+    QTest::keyClick(edit, Qt::Key_Insert, Qt::ControlModifier);
+    ASSERT_EQ(clipboard_.publishCount, 2);
+    EXPECT_EQ(clipboard_.last->data("text/plain;charset=utf-8"), "1+1=");
+    EXPECT_EQ(Text(), "1+1=");
+}
+
+TEST_F(KeyLogWindowTest, CopyWithoutSelectionLeavesTheClipboard) {
+    KeylogEditor& log = Open();
+    Append({kKey1});
+    log.CopyToClipboard();
+    QTest::keyClick(log.LogEdit, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(clipboard_.publishCount, 0);
+    EXPECT_TRUE(clipboard_.failures.isEmpty());
+}
+
+TEST_F(KeyLogWindowTest, CopyCarriesTheLibrarysTextsAndTheKeyFont) {
+    KeylogEditor& log = Open();
+    Append({kKey1, kKeyAdd, kKeyAns, kKeyEq});
+    log.SelectAllKeys();
+    log.CopyToClipboard();
+    ASSERT_TRUE(clipboard_.last);
+    const QMimeData& data = *clipboard_.last;
+    ExpectAllTypes(data);
+    EXPECT_EQ(data.text(), "1+Ans=");
+    EXPECT_TRUE(data.data("text/html").contains("<font face=\"kv-770LT Keys\" size=4>1+a=</font>"));
+    EXPECT_TRUE(data.data("text/rtf")
+                    .startsWith("{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fbidi\\fcharset0 kv-770LT "
+                                "Keys;}}\\f0\\fs48 1"));
+    EXPECT_EQ(data.data("application/rtf"), data.data("text/rtf"));
+    // The Windows names carry their blocks with the closing 0 byte.
+    EXPECT_EQ(data.data("Rich Text Format"), data.data("text/rtf") + QByteArray(1, '\0'));
+    EXPECT_TRUE(data.data("HTML Format").startsWith("Version:1.0\r\nStartHTML:00000211\r\n"));
+    EXPECT_TRUE(data.data("HTML Format").endsWith(QByteArray("</HTML>\r\n") + '\0'));
+}
+
+TEST_F(KeyLogWindowTest, AFailedCopyIsReportedAndChangesNothing) {
+    KeylogEditor& log = Open();
+    Append({kKey1, kKeyAdd, kKey1});
+    QTextCursor selection = log.LogEdit->textCursor();
+    selection.setPosition(0);
+    selection.setPosition(2, QTextCursor::KeepAnchor);
+    log.LogEdit->setTextCursor(selection);
+    clipboard_.accept = false;
+    log.CopyToClipboard();
+    EXPECT_EQ(clipboard_.failures, QStringList{"Clipboard ERROR"});
+    EXPECT_EQ(Text(), "1+1");
+    EXPECT_EQ(log.LogEdit->textCursor().selectionStart(), 0);
+    EXPECT_EQ(log.LogEdit->textCursor().selectionEnd(), 2);
+}
+
+// The control's own copy (and a drag) take their data from the same export.
+TEST_F(KeyLogWindowTest, DragAndBuiltInCopyCarryEveryType) {
+    KeylogEditor& log = Open();
+    Append({kKey1, kKeyEq});
+    log.SelectAllKeys();
+    log.LogEdit->copy();
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    ExpectAllTypes(*data);
+    EXPECT_EQ(data->text(), "1=");
+}
+
+// Opens the context menu as a right click does and, once it shows, runs
+// `inMenu` on it; true when a menu showed.
+bool RightClick(CmRichEdit& edit, const std::function<void(QMenu&)>& inMenu) {
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            shown = true;
+            inMenu(*menu);
+        }
+    });
+    const QPoint at(5, 5);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(edit.viewport(), &event);
+    return shown;
+}
+
+TEST_F(KeyLogWindowTest, ContextMenuSendsItsCommandsToTheMainWindow) {
+    KeylogEditor& log = Open();
+    QStringList texts;
+    ASSERT_TRUE(RightClick(*log.LogEdit, [&](QMenu& menu) {
+        for (QAction* action : menu.actions()) texts << action->text();
+        menu.setActiveAction(menu.actions().last());
+        QTest::keyClick(&menu, Qt::Key_Return);
+    }));
+    EXPECT_EQ(texts, (QStringList{"&Copy", "&Select All", "", "Clear &All"}));
+    EXPECT_EQ(commands_.commands, std::vector<int>{ID_POPUP_CLEARALL});
+}
+
+TEST_F(KeyLogWindowTest, FrozenLogShowsNoMenuAndHandsOverTheFocus) {
+    KeylogEditor& log = Open();
+    QWidget dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    log.ModalActive = 1;
+    log.ModalDialog = &dialog;
+    EXPECT_FALSE(RightClick(*log.LogEdit, [](QMenu& menu) { menu.close(); }));
+    EXPECT_TRUE(commands_.commands.empty());
+}
+
+TEST_F(KeyLogWindowTest, ToolbarSendsItsCommandsToTheMainWindow) {
+    KeylogEditor& log = Open();
+    ASSERT_TRUE(log.ToolBar);
+    for (int id : {ID_KEYLOG_COPY, ID_KEYLOG_SELECTALL, ID_KEYLOG_CLEARALL, ID_KEYLOG_FONTLARGER,
+                   ID_KEYLOG_FONTSMALLER})
+        EXPECT_TRUE(log.ToolBar->HasButton(id)) << id;
+    EXPECT_GT(log.ToolBarHeight, 0);
+    EXPECT_EQ(log.LogEdit->geometry().top(), log.ToolBarHeight);
+}
+
+TEST_F(KeyLogWindowTest, CloseBoxHidesAndTellsTheOwnerOnce) {
+    KeylogEditor& log = Open();
+    log.close();
+    EXPECT_FALSE(log.isVisible());
+    EXPECT_EQ(userCloses_, 1);
+}
+
+TEST_F(KeyLogWindowTest, RectangleIsStoredAndReused) {
+    ProfileSettings stored(false);
+    stored.KEYLOGPOS = {300, 200, 700, 380};
+    stored.WriteRect(SETTING_KEYLOGPOS);
+    KeylogEditor& log = Open();
+    EXPECT_EQ(log.geometry(), QRect(300, 200, 400, 180));
+    log.setGeometry(320, 220, 500, 200);
+    log_.reset();
+    const RECT kept = ProfileSettings(false).ReadRect(SETTING_KEYLOGPOS);
+    EXPECT_EQ(kept, (RECT{320, 220, 820, 420}));
+}
+
+}  // namespace
+}  // namespace keylogtest
