@@ -11,6 +11,7 @@ packages=(
   libssl-dev
   python3 python3-fontforge fontforge fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth x11-utils imagemagick
+  zbar-tools zlib1g-dev
   clang-format
 )
 

@@ -28,6 +28,7 @@ bool KeyFeeder::FeedNextKey() {
         return true;
     }
     display_ = host_->VramCopy();
+    qr_ = QrNow();
     finished_ = true;
     finishedChanged_.notify_all();
     return false;
@@ -60,6 +61,17 @@ bool KeyFeeder::WaitFinished(int maxWaitMs) {
 emu::U8Control::Vram KeyFeeder::Display() const {
     std::lock_guard lock(mutex_);
     return finished_ ? display_ : host_->VramCopy();
+}
+
+std::optional<QrShown> KeyFeeder::Qr() const {
+    std::lock_guard lock(mutex_);
+    return finished_ ? qr_ : QrNow();
+}
+
+std::optional<QrShown> KeyFeeder::QrNow() const {
+    auto text = host_->QrText();
+    if (!text) return std::nullopt;
+    return QrShown{*text, host_->QrKind()};
 }
 
 std::size_t KeyFeeder::KeysDelivered() const {

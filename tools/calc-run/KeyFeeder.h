@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "KeyNames.h"
+#include "QrPicture.h"
 #include "emu/host/U8Control.h"
 
 namespace calcrun {
@@ -43,6 +45,8 @@ class KeyFeeder final : public emu::HostClock {
 
     /// The display as the firmware showed it when the run finished (or now).
     emu::U8Control::Vram Display() const;
+    /// The QR code the firmware showed then (or now), if any.
+    std::optional<QrShown> Qr() const;
 
     /// Keys handed over so far.
     std::size_t KeysDelivered() const;
@@ -54,6 +58,7 @@ class KeyFeeder final : public emu::HostClock {
     // At a key wait: queues the next key; false when none is left.
     bool FeedNextKey();
     bool Finished() const;
+    std::optional<QrShown> QrNow() const;
 
     std::vector<NamedKey> keys_;
     bool fast_;
@@ -66,6 +71,7 @@ class KeyFeeder final : public emu::HostClock {
     bool finished_ = false;
     std::vector<std::string> unusedBusyKeys_;
     emu::U8Control::Vram display_{};
+    std::optional<QrShown> qr_;
 };
 
 }  // namespace calcrun

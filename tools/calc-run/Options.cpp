@@ -9,7 +9,7 @@ namespace calcrun {
 const char* const kUsage =
     "usage: calc-run [--keys \"1 + 2 =\"] [--keys-file FILE] [--fast] [--text] [--timeout "
     "SECONDS]\n"
-    "                [--busy-count]\n"
+    "                [--busy-count] [--qr-png FILE]\n"
     "Runs the calculator firmware, presses the keys one at a time at its key waits and\n"
     "prints the display when it waits for a key after the last one: the lit indicators,\n"
     "then 63 rows of 192 dots ('#' dark, '.' clear).\n"
@@ -20,8 +20,13 @@ const char* const kUsage =
     "  --text            print the display as text instead of dots\n"
     "  --timeout SECONDS give up when the firmware has not finished by then (default 20)\n"
     "  --busy-count      add a last line \"busy displays: N\"\n"
+    "  --qr-png FILE     write the QR code the calculator shows after the keys as a PNG\n"
+    "                    (cut as the QR window cuts it, 4 pixels a dot, 8 dots of white\n"
+    "                    margin)\n"
+    "With --text a QR code on the display adds a last line \"QR code (version N): LINK\".\n"
     "Exit status: 0 done; 1 the firmware did not finish in time; 2 a wrong command line;\n"
-    "3 a busy:KEY was never used (no busy display came for it; the display is printed).\n";
+    "3 a busy:KEY was never used (no busy display came for it; the display is printed);\n"
+    "4 --qr-png found no QR code shown or could not write the file.\n";
 
 namespace {
 
@@ -74,6 +79,14 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
             options.fast = true;
         } else if (arg == "--text") {
             options.text = true;
+        } else if (arg == "--qr-png") {
+            const std::string* v = value();
+            if (!v) return std::nullopt;
+            if (v->empty()) {
+                error = "--qr-png needs a file name";
+                return std::nullopt;
+            }
+            options.qrPng = *v;
         } else if (arg == "--busy-count") {
             options.busyCount = true;
         } else if (arg == "-h" || arg == "--help") {

@@ -13,6 +13,7 @@ struct Options {
     bool text = false;       // print the decoded text instead of the dots
     int timeoutMs = 20000;   // wall-clock limit of the whole run
     bool busyCount = false;  // also print how many busy displays the run showed
+    std::string qrPng;       // where to write the QR code's picture; empty: nowhere
     bool help = false;
 };
 

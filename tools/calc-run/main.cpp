@@ -2,6 +2,7 @@
 // simulator under the emulation host, presses keys and prints the display.
 #include <atomic>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,11 @@
 #include "KeyFeeder.h"
 #include "KeyNames.h"
 #include "Options.h"
+#include "QrPicture.h"
 #include "emu/host/DefaultBindings.h"
 #include "emu/host/U8Control.h"
 #include "platform/HeadlessReceiver.h"
+#include "u8/AtomicFile.h"
 
 namespace {
 
@@ -21,6 +24,7 @@ constexpr int kExitOk = 0;
 constexpr int kExitUnfinished = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitBusyKeyUnused = 3;
+constexpr int kExitNoQrPicture = 4;
 
 struct RunResult {
     bool finished;
@@ -28,6 +32,7 @@ struct RunResult {
     emu::U8Control::Vram display;
     std::size_t busyDisplays;
     std::vector<std::string> unusedBusyKeys;
+    std::optional<calcrun::QrShown> qr;
 };
 
 RunResult Run(const std::vector<calcrun::NamedKey>& keys, const calcrun::Options& options) {
@@ -48,8 +53,12 @@ RunResult Run(const std::vector<calcrun::NamedKey>& keys, const calcrun::Options
     feeder.Attach(host);
     host.SetUpSimulator(mainWindow.Handle());
     bool finished = feeder.WaitFinished(options.timeoutMs);
-    RunResult result{finished, feeder.KeysDelivered(), feeder.Display(), feeder.BusyDisplays(),
-                     feeder.UnusedBusyKeys()};
+    RunResult result{finished,
+                     feeder.KeysDelivered(),
+                     feeder.Display(),
+                     feeder.BusyDisplays(),
+                     feeder.UnusedBusyKeys(),
+                     feeder.Qr()};
     host.StopSimulator();
     mainWindow.Close();  // a service still waiting in a send returns
     return result;
@@ -61,6 +70,32 @@ void PrintDisplay(const emu::U8Control::Vram& display) {
     if (lit.empty()) line += " -";
     for (const auto& name : lit) line += ' ' + name;
     std::printf("%s\n%s", line.c_str(), calcrun::DotPicture(display).c_str());
+}
+
+// The display's text; the QR code's dots are no text, so they are left out
+// and the code is named by its link instead.
+void PrintText(const RunResult& result) {
+    emu::U8Control::Vram display = result.display;
+    if (result.qr) display = calcrun::WithoutQrPicture(display, result.qr->kind);
+    std::printf("%s", calcrun::DecodeDisplayText(display).value_or("").c_str());
+    if (result.qr) {
+        std::printf("QR code (version %d): %s\n", calcrun::QrVersion(result.qr->kind),
+                    result.qr->link.c_str());
+    }
+}
+
+bool WriteQrPicture(const RunResult& result, const std::string& path) {
+    if (!result.qr) {
+        std::fprintf(stderr, "calc-run: no QR code is shown after the keys; %s not written\n",
+                     path.c_str());
+        return false;
+    }
+    std::string error;
+    if (!u8::writeFileAtomically(path, calcrun::QrPng(result.display, result.qr->kind), error)) {
+        std::fprintf(stderr, "calc-run: %s\n", error.c_str());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -95,7 +130,7 @@ int main(int argc, char** argv) {
     RunResult result = Run(keys, *options);
 
     if (options->text) {
-        std::printf("%s", calcrun::DecodeDisplayText(result.display).value_or("").c_str());
+        PrintText(result);
     } else {
         PrintDisplay(result.display);
     }
@@ -107,11 +142,13 @@ int main(int argc, char** argv) {
                      result.keysDelivered, keys.size());
         return kExitUnfinished;
     }
+    const bool pictureWritten = options->qrPng.empty() || WriteQrPicture(result, options->qrPng);
     for (const auto& name : result.unusedBusyKeys) {
         std::fprintf(stderr,
                      "calc-run: busy:%s was never used: no busy display came before the firmware "
                      "waited for a key\n",
                      name.c_str());
     }
-    return result.unusedBusyKeys.empty() ? kExitOk : kExitBusyKeyUnused;
+    if (!result.unusedBusyKeys.empty()) return kExitBusyKeyUnused;
+    return pictureWritten ? kExitOk : kExitNoQrPicture;
 }

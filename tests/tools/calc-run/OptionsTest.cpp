@@ -41,12 +41,21 @@ TEST(Options, WrongCommandLinesAreRefused) {
         {"--timeout", "0"},
         {"--timeout", "5s"},
         {"--keys-file", "/nonexistent/k"},
+        {"--qr-png"},
+        {"--qr-png", ""},
     };
     for (const auto& args : wrong) {
         std::string error;
         EXPECT_FALSE(Parse(args, &error)) << args[0];
         EXPECT_FALSE(error.empty());
     }
+}
+
+TEST(Options, QrPictureFile) {
+    auto options = Parse({"--keys", "SHIFT ANS", "--qr-png", "code.png", "--text"});
+    ASSERT_TRUE(options);
+    EXPECT_EQ(options->qrPng, "code.png");
+    EXPECT_TRUE(Parse({})->qrPng.empty());
 }
 
 }  // namespace
