@@ -86,7 +86,7 @@ hk_done:
         .align  2
 action_table:
         .dw     hk_done, hk_done, hk_up, hk_down, hk_left, hk_right, hk_del, hk_ac
-        .dw     hk_eq, hk_mode, hk_sto, hk_rcl, hk_mplus, hk_mminus
+        .dw     hk_eq, hk_mode, hk_sto, hk_rcl, hk_mplus, hk_mminus, hk_qr
 
 hk_shift:
         MOV     R0, #1
@@ -97,10 +97,13 @@ hk_alpha:
         ST      R0, ED_ALPHA
         POP     PC
 
-; After an error only the arrows (to the error's place) and AC do anything.
+; After an error only the arrows (to the error's place), AC and QR do
+; anything.
 hk_error:
         CMP     R0, #A_AC
         BEQ     hk_ac
+        CMP     R0, #A_QR
+        BEQ     hk_qr
         CMP     R0, #A_LEFT
         BEQ     hk_goto
         CMP     R0, #A_RIGHT
@@ -118,6 +121,10 @@ hk_ac:
 
 hk_eq:
         BL      enter_line
+        POP     PC
+
+hk_qr:
+        BL      qr_show
         POP     PC
 
 ; Left and right wrap around the line; after a result they reopen it.

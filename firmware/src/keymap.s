@@ -63,6 +63,7 @@ keys_shift:
         .db     KEY_COS, T_ACOS
         .db     KEY_TAN, T_ATAN
         .db     KEY_MPLUS, A_MMINUS
+        .db     KEY_ANS, A_QR
         .db     0FFH, 0FFH
 
 keys_alpha:

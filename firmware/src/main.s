@@ -8,6 +8,7 @@
         .include "ram.inc"
         .include "keys.inc"
         .include "tokens.inc"
+        .include "qr.inc"
 
         .org 0
         .dw STACK_TOP                   ; initial SP
@@ -57,3 +58,12 @@
         .include "fontdir.s"
         .include "font_small.s"
         .include "font_large.s"
+
+; The QR code lies above the range where the loaders leave single bytes
+; unwritten (firmware/README.md), so it takes none of the zero bytes there.
+        .org 9400H
+        .include "qr_screen.s"
+        .include "qr_link.s"
+        .include "qr_encode.s"
+        .include "qr_matrix.s"
+        .include "qr_mask.s"

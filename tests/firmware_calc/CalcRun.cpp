@@ -46,6 +46,18 @@ Screen Press(const std::string& keys) {
     return screen;
 }
 
+std::vector<std::string> DotRows(const std::string& keys) {
+    std::vector<std::string> lines = Lines(Run("--keys '" + keys + "'").text);
+    if (!lines.empty()) lines.erase(lines.begin());  // the indicators
+    return lines;
+}
+
+int RunCalc(const std::string& arguments, std::string& output) {
+    Output out = Run(arguments);
+    output = out.text;
+    return out.exitCode;
+}
+
 std::vector<std::string> Indicators(const std::string& keys) {
     // The dot picture's first line names the lit indicators.
     std::vector<std::string> lines = Lines(Run("--keys '" + keys + "'").text);

@@ -36,4 +36,10 @@ Screen Press(const std::string& keys);
 // The names of the indicators lit after `keys`.
 std::vector<std::string> Indicators(const std::string& keys);
 
+// The 63 dot rows ('#' dark, '.' clear) after `keys`.
+std::vector<std::string> DotRows(const std::string& keys);
+
+// calc-run with these arguments after --fast; its exit code and output.
+int RunCalc(const std::string& arguments, std::string& output);
+
 }  // namespace firmware_calc

@@ -115,6 +115,15 @@ int main() {
         {"sin(sin(sin(sin(1))))", "SIN SIN SIN SIN D1 EQ"},
         // The heaviest line we know: 97 nested roots, each a busy stretch.
         {"√ nested 97 times of 3 =", Repeat("SQRT ", 97, "D3 EQ")},
+        // The QR code of the calculation: the link, the codewords, the
+        // symbol, the eight masks scored, the picture.
+        {"QR of 1+2= (version 3)", "D1 ADD D2 EQ SHIFT ANS"},
+        {"QR of a long line (version 11)",
+         "SIN D3 D0 RPAR ADD SHIFT SQRT D2 D7 RPAR MUL SHIFT EXP ADD D1 D2 D3 D4 D5 D6 D7 D8 D9 "
+         "EXP "
+         "D5 EQ SHIFT ANS"},
+        {"QR of a line too long for a code", Repeat("SHIFT SIN ", 40, "D1 SHIFT ANS")},
+        {"QR, then AC", "D1 ADD D2 EQ SHIFT ANS AC"},
     };
     // The first machine to run builds the tables that every core shares;
     // no sequence should pay for them.

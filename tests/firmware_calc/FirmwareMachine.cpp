@@ -82,6 +82,7 @@ std::optional<uint64_t> FirmwareMachine::RunToKeyWait(uint64_t budget) {
         sinceService_ = 0;
         machine_.chip.takeServiceRequest();
         uint8_t command = machine_.chip.peek(kMailboxCommand);
+        services_.push_back(command);
         if (command == kKeyWait) return total;
         if (command == kBusyPoll) {
             ++busyPolls_;

@@ -45,6 +45,8 @@ class FirmwareMachine {
     // firmware already stood that much deeper (the firmware keeps no pointer
     // into its stack across a key wait).
     void DeepenStack(uint16_t bytes);
+    // Every service code the firmware asked for, in order, since construction.
+    const std::vector<uint8_t>& Services() const { return services_; }
 
     uint8_t Peek(uint32_t address) const { return machine_.chip.peek(address); }
     // Where the core stands (for messages when a run goes wrong).
@@ -60,6 +62,7 @@ class FirmwareMachine {
     uint64_t longestStretch_ = 0;
     uint64_t busyPolls_ = 0;
     uint64_t totalInstructions_ = 0;
+    std::vector<uint8_t> services_;
 };
 
 }  // namespace firmware_calc
