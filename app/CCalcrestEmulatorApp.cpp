@@ -54,6 +54,10 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         CCalcrestEmulatorDlg window(setup);
         window.show();
         result = QApplication::exec();
+        // Saved and gone from the screen (the shut-down runs once): a new
+        // copy may start now, without waiting for the rest of the teardown.
+        window.OnDestroy();
+        guard.Release();
     }
     ProfileStore::SetCurrent(nullptr);
     return result;

@@ -4,7 +4,7 @@
 #include <QString>
 #include <cstring>
 
-void ShowErrorBox(int code, int systemError) {
+void ShowErrorBox(int code, int systemError, const QString& reason) {
     QString text;
     if (code == kErrorAccessDenied) {
         text = QString::fromLocal8Bit(std::strerror(systemError));
@@ -13,5 +13,6 @@ void ShowErrorBox(int code, int systemError) {
                    .arg(QStringLiteral("An internal error occurred."))
                    .arg(static_cast<unsigned>(code), 8, 16, QLatin1Char('0'));
     }
+    if (!reason.isEmpty()) text = reason + QStringLiteral("\n\n") + text;
     QMessageBox::critical(nullptr, QStringLiteral("ERROR"), text);
 }

@@ -10,7 +10,7 @@ packages=(
   libopencv-dev
   libssl-dev
   python3 python3-fontforge fontforge fonts-dejavu-core fonts-dejavu-extra
-  xvfb xauth x11-utils imagemagick
+  xvfb xauth x11-utils imagemagick openbox wmctrl
   zbar-tools zlib1g-dev
   clang-format
 )
