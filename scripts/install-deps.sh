@@ -13,6 +13,7 @@ packages=(
   xvfb xauth x11-utils imagemagick openbox wmctrl
   zbar-tools zlib1g-dev
   clang-format
+  clang libclang-rt-14-dev
 )
 
 missing=()

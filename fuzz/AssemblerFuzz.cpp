@@ -1,0 +1,54 @@
+// The assembler on any source text. Whatever it accepts, its listing must
+// assemble again to the same image: the listing is meant to be re-assembled.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "u8/Assembler.h"
+
+namespace {
+
+// The files an .include or .incbin of the fuzzed source can reach: a
+// small include with a macro, and a few bytes. Nothing of the real disk.
+std::optional<std::string> memoryFile(const std::string& path) {
+    if (path.ends_with("inc.s")) return ".macro PAIR a, b\n  .db \\a, \\b\n.endm\n";
+    if (path.ends_with("data.bin")) return std::string("\x01\x02\x03\xFF", 4);
+    return std::nullopt;
+}
+
+u8::AssemblerOptions fuzzOptions() {
+    u8::AssemblerOptions options;
+    options.imageSize = 0x20000;  // two segments: room for segment crossings
+    options.fill = 0xFF;
+    options.makeListing = true;
+    options.readFile = memoryFile;
+    // Keeps one run short; the default limits have their own tests.
+    options.maxExpandedLines = 20'000;
+    options.maxExpandedBytes = 1 << 20;
+    return options;
+}
+
+[[noreturn]] void fail(const char* what, const std::string& detail) {
+    std::fprintf(stderr, "%s\n%s\n", what, detail.c_str());
+    std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > 8192) return -1;  // longer sources only repeat what short ones reach
+    static const u8::AssemblerOptions options = fuzzOptions();
+    const std::string_view source(reinterpret_cast<const char*>(data), size);
+    const u8::AssemblyResult first = u8::assembleText(source, "fuzz.s", options);
+    if (!first.ok) {
+        if (first.errors.empty()) fail("a failed assembly gave no error", std::string(source));
+        return 0;
+    }
+    if (first.image.size() != options.imageSize) fail("image of the wrong size", first.listing);
+    const u8::AssemblyResult again = u8::assembleText(first.listing, "listing.s", options);
+    if (!again.ok) fail("the listing does not assemble", again.errorText() + first.listing);
+    if (again.image != first.image) fail("the listing assembles to other bytes", first.listing);
+    return 0;
+}
