@@ -1,6 +1,13 @@
 // The U8 instruction set as one table. The assembler's encoder, the
 // disassembler and the simulator's decoder are all driven from it, so they
 // cannot disagree about an encoding.
+//
+// The comments beside the entries say how much each execution rule rests on:
+//   (R)  the core's behaviour as recalled from its reference manual and not
+//        confirmed by a second source: very likely, and worth a unit test.
+//   (A)  no source says: a choice of ours that keeps the simulator
+//        deterministic. Code that relies on it is outside what the real
+//        core promises.
 #pragma once
 
 #include <array>
