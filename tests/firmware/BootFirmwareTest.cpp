@@ -11,6 +11,7 @@
 #include <deque>
 #include <mutex>
 
+#include "CalculatorMemoryMap.h"
 #include "FirmwareLoaders.h"
 #include "SimU8.h"
 
@@ -83,13 +84,8 @@ int dots(const Screen& screen) {
 class BootFirmware : public ::testing::Test {
   protected:
     void SetUp() override {
-        SetMemoryModel(1);
-        SetCodeMemorySize(0x00000, 0x3FFFF);
-        SetDataMemorySize(0x0D000, 0x8FFFF);
-        SetRomWindowSize(0x0000, 0xCFFF);
-        SetCodeMemoryDefaultCode(0);
+        kvtest::SetUpCalculatorMemoryMap();
         SetCallbackFunc(onSimulatorEvent, &host_);
-        SetWait(0);
         const std::array<uint8_t, 256> clear{};
         WriteDataMemory(kMailboxArea, static_cast<uint32_t>(clear.size()), clear.data());
         for (auto load :

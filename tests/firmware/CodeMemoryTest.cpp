@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "CalculatorMemoryMap.h"
 #include "FirmwareLoaders.h"
 #include "LayoutBuilder.h"
 #include "LayoutTargets.h"
@@ -30,12 +31,7 @@ class CodeMemory : public ::testing::Test {
     static void SetUpTestSuite() {
         // The host's configuration, but with the ROM window over all of
         // segment 0 so that every code byte can be read back.
-        SetMemoryModel(1);
-        SetCodeMemorySize(0x00000, 0x3FFFF);
-        SetDataMemorySize(0x0D000, 0x8FFFF);
-        SetRomWindowSize(0x0000, 0xFFFF);
-        SetCodeMemoryDefaultCode(0);
-        SetWait(0);
+        kvtest::SetUpCalculatorMemoryMap(0xFFFF);
     }
 
     void SetUp() override {

@@ -17,23 +17,6 @@ constexpr uint8_t kDoneAnswer = 0x20;  // TM0INT
 constexpr uint8_t kKeyWait = 1;
 constexpr uint8_t kBusyPoll = 2;
 
-std::vector<simu8::InterruptSource> InterruptSources() {
-    std::vector<simu8::InterruptSource> sources;
-    for (uint16_t i = 0; i < 18; ++i) {
-        simu8::InterruptSource s;
-        s.vector = static_cast<uint16_t>(0x08 + 2 * i);
-        if (i != 0) {
-            s.enableAddress = 0xF010u + i / 8u;
-            s.enableBit = static_cast<uint8_t>(i % 8);
-        }
-        s.requestAddress = 0xF014u + i / 8u;
-        s.requestBit = static_cast<uint8_t>(i % 8);
-        s.name = "source" + std::to_string(i);
-        sources.push_back(s);
-    }
-    return sources;
-}
-
 // ".equ KEY_NAME, code" lines.
 std::map<std::string, int> ReadKeyCodes(const std::string& path) {
     std::map<std::string, int> keys;
@@ -58,7 +41,8 @@ FirmwareMachine::FirmwareMachine() {
                                std::istreambuf_iterator<char>());
     keys_ = ReadKeyCodes(std::string(KV_BIN_DIR) + "/../generated/firmware/keys.inc");
     if (image.size() != 0x40000 || keys_.empty()) return;
-    machine_.chip.setInterruptSources(InterruptSources());
+    // The chip starts with the calculator's memory map and its own interrupt
+    // sources, which are the host's table.
     for (uint32_t a = 0; a < image.size(); ++a) machine_.chip.writeCode(a, image[a]);
     ok_ = true;
 }

@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "CalculatorMemoryMap.h"
 #include "SimU8.h"
 #include "simu8/InterruptController.h"
 #include "simu8/ProgramBuilder.h"
@@ -141,15 +142,10 @@ void serve(Host& host, int32_t reason) {
 class SimU8Api : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_EQ(SetMemoryModel(1), 0);
-        ASSERT_EQ(SetCodeMemorySize(0x00000, 0x3FFFF), 0);
-        ASSERT_EQ(SetDataMemorySize(0x0D000, 0x8FFFF), 0);
-        ASSERT_EQ(SetRomWindowSize(0x0000, 0xCFFF), 0);
-        ASSERT_EQ(SetCodeMemoryDefaultCode(0), 0);
+        ASSERT_TRUE(kvtest::SetUpCalculatorMemoryMap());
         const auto records = interruptRecords();
         ASSERT_EQ(SetInterruptTable(18, records.data()), 0);
         ASSERT_EQ(SetCallbackFunc(onEvent, &host), 0);
-        ASSERT_EQ(SetWait(0), 0);
         writeCodeWord(0, 0xF000);
         writeCodeWord(2, 0x0100);
         writeCodeWord(0x12, 0x0300);

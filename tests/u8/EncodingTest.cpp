@@ -47,7 +47,7 @@ TEST(Encoding, ReferenceExamples) {
         {"DIV ER0, R2", {0xF029}},
         {"SLL R1, #3", {0x913A}},
         {"MOV PSW, #0", {0xE900}},
-        // Section 2.2 bookkeeping example and the remaining fixed words.
+        // A load from segment 1 through its DSR prefix, and the remaining fixed words.
         {"L R0, 1:1234h", {0xE301, 0x9010, 0x1234}},
         {"EXTBW ER2", {0x832F}},
         {"EXTBW ER14", {0x8FEF}},

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "emu/host/InterruptTable.h"
+#include "simu8/InterruptController.h"
 
 namespace {
 
@@ -44,6 +45,28 @@ TEST(InterruptTable, RecordsAsTheSimulatorReadsThem) {
         std::size_t length = strnlen(reinterpret_cast<const char*>(r + 17), 20);
         ASSERT_LT(length, 20u);
         for (std::size_t k = length; k < 20; ++k) EXPECT_EQ(r[17 + k], 0) << "record " << i;
+    }
+}
+
+// The table is written twice: the host hands it over, and the simulator
+// knows the same sources as its own. Parsed the way SetInterruptTable parses
+// it, the host's table must be exactly the simulator's.
+TEST(InterruptTable, TheSimulatorReadsTheHostsTableAsItsOwnSources) {
+    const auto table = emu::MakeInterruptTable();
+    const auto parsed = simu8::parseInterruptRecords(emu::kInterruptSourceCount, table.data());
+    ASSERT_TRUE(parsed.has_value());
+    const auto own = simu8::standardInterruptSources();
+    ASSERT_EQ(parsed->size(), own.size());
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        const simu8::InterruptSource& a = (*parsed)[i];
+        const simu8::InterruptSource& b = own[i];
+        SCOPED_TRACE(b.name);
+        EXPECT_EQ(a.name, b.name);
+        EXPECT_EQ(a.vector, b.vector);
+        EXPECT_EQ(a.enableAddress, b.enableAddress);
+        EXPECT_EQ(a.enableBit, b.enableBit);
+        EXPECT_EQ(a.requestAddress, b.requestAddress);
+        EXPECT_EQ(a.requestBit, b.requestBit);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "CalculatorMemoryMap.h"
 #include "SimU8.h"
 #include "SnapshotFixture.h"
 
@@ -31,12 +32,7 @@ CalcRam Expected() {
 }
 
 void SetUpSimulator() {
-    SetMemoryModel(1);
-    SetCodeMemorySize(0, 0x3FFFF);
-    SetDataMemorySize(0xD000, 0x8FFFF);
-    SetRomWindowSize(0, 0xCFFF);
-    SetCodeMemoryDefaultCode(0);
-    SetWait(0);
+    kvtest::SetUpCalculatorMemoryMap();
     const uint16_t vectors[] = {0xF000, 0x0100};  // SP, reset entry
     WriteCodeMemory(0, sizeof vectors, vectors);
     WriteCodeMemory(0x100, sizeof kProgram, kProgram);
