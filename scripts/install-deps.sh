@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-qpa-plugins
   libopencv-dev
   libssl-dev
-  python3 python3-fontforge fontforge fonts-dejavu-core fonts-dejavu-extra
+  python3 python3-mpmath python3-fontforge fontforge fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth x11-utils imagemagick openbox wmctrl
   zbar-tools zlib1g-dev
   clang-format

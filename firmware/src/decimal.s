@@ -1,39 +1,40 @@
 ; Decimal floating point.
 ;
 ; A number (NUMSZ bytes): sign byte (1 = negative), a byte unused, a signed
-; 16-bit exponent, NDIGITS decimal digits one to a byte, d0.d1d2... x 10^exp,
+; 16-bit exponent, NMAX decimal digits one to a byte, d0.d1d2... x 10^exp,
 ; d0 not 0 unless the number is 0 (then sign and exponent are 0 as well).
 ; Exponents run from -99 to 99.
 ;
-; The operations work on FA and FB (FA := FA op FB) through W, 32 working
+; The operations work on FA and FB (FA := FA op FB) through W, WSZ working
 ; digits wide enough for every exact sum and product, and round once, half
-; away from zero, to NDIGITS digits: the exact result's first dropped digit
-; decides. They return R0 = 0, or 1 when the result overflows; a result below
-; 10^-99 becomes 0.
+; away from zero, to WPREC digits: the exact result's first dropped digit
+; decides; the digits after those are 0. WPREC is NDIGITS (15) for the
+; arithmetic of a line and PFN (18) inside a function, whose result is then
+; rounded once more to 15 digits, so the errors of its steps stay far below
+; the last digit shown. Operands never have more digits than WPREC. They
+; return R0 = 0, or 1 when the result overflows; a result below 10^-99
+; becomes 0.
 
 fa_zero:
         MOV     ER0, #0
         MOV     ER2, #0
         LEA     FA
+        MOV     R4, #NUMSZ/4
+fz_loop:
         ST      XR0, [EA+]
-        ST      XR0, [EA+]
-        ST      XR0, [EA+]
-        ST      XR0, [EA+]
-        ST      XR0, [EA+]
+        ADD     R4, #-1
+        BNE     fz_loop
         RT
 
 w_clear:
         MOV     ER0, #0
         MOV     ER2, #0
         LEA     W
+        MOV     R4, #WSZ/4
+wc_loop:
         ST      XR0, [EA+]
-        ST      XR0, [EA+]
-        ST      XR0, [EA+]
-        ST      XR0, [EA+]
-        ST      XR0, [EA+]
-        ST      XR0, [EA+]
-        ST      XR0, [EA+]
-        ST      XR0, [EA+]
+        ADD     R4, #-1
+        BNE     wc_loop
         RT
 
 ; f_neg: FA := -FA.
@@ -94,26 +95,31 @@ fa_same:
         SUBC    R1, R3                  ; ER0 = shift of FB, >= 0
         CMP     R1, #0
         BNE     fa_ok                   ; FB below FA's last digit and the rounding digit
-        CMP     R0, #16
-        BGE     fa_ok
+        L       R2, WPREC
+        CMP     R0, R2
+        BGT     fa_ok
         PUSH    R8
         PUSH    R0
         BL      w_clear
         MOV     ER2, #0
+        L       R9, WPREC
 fa_load:
         L       R4, FA+N_DIG[ER2]
         ST      R4, W+1[ER2]
         ADD     ER2, #1
-        CMP     R2, #NDIGITS
+        CMP     R2, R9
         BLT     fa_load
         POP     R0
         POP     R8
-        ; W[1+shift+j] +/-= FB[j], j from 14 down to 0.
+        ; W[1+shift+j] +/-= FB[j], j from WPREC-1 down to 0.
+        L       R9, WPREC
         MOV     R4, R0
-        ADD     R4, #NDIGITS-1
+        ADD     R4, R9
+        ADD     R4, #-1
         MOV     R5, #0
-        MOV     ER6, #NDIGITS-1
-        MOV     R9, #NDIGITS
+        MOV     R6, R9
+        ADD     R6, #-1
+        MOV     R7, #0
         MOV     R10, #0                 ; carry or borrow
 fa_digit:
         L       R2, W+1[ER4]
@@ -190,7 +196,8 @@ mc_loop:
         BGT     mc_gt
         BLT     mc_lt
         ADD     ER4, #1
-        CMP     R4, #NDIGITS
+        L       R2, WPREC
+        CMP     R4, R2
         BLT     mc_loop
         MOV     R0, #0
         RT
@@ -217,12 +224,14 @@ sw_loop:
 ; matters only as far as the rounding digit. Sign from WSIGN.
 w_finish:
         PUSH    LR
+        L       R3, WPREC
+        ADD     R3, #2
         MOV     ER4, #0
 wf_scan:
         L       R2, W[ER4]
         BNE     wf_found
         ADD     ER4, #1
-        CMP     R4, #17
+        CMP     R4, R3
         BLT     wf_scan
         BL      fa_zero
         MOV     R0, #0
@@ -233,18 +242,29 @@ wf_found:
         SUB     R0, R4
         SUBC    R1, R5
         ST      ER0, FA+N_EXP
+        L       R3, WPREC
         MOV     ER6, #0
 wf_copy:
         L       R2, W[ER4]
         ST      R2, FA+N_DIG[ER6]
         ADD     ER4, #1
         ADD     ER6, #1
-        CMP     R6, #NDIGITS
+        CMP     R6, R3
         BLT     wf_copy
         L       R2, W[ER4]              ; the first dropped digit
+        PUSH    R2
+        MOV     R2, #0
+wf_clear:
+        ST      R2, FA+N_DIG[ER6]       ; no digits beyond WPREC
+        ADD     ER6, #1
+        CMP     R6, #NMAX
+        BLT     wf_clear
+        POP     R2
         CMP     R2, #5
         BLT     wf_rounded
-        MOV     ER6, #NDIGITS-1
+        MOV     R6, R3
+        MOV     R7, #0
+        ADD     ER6, #-1
 wf_inc:
         L       R2, FA+N_DIG[ER6]
         ADD     R2, #1
@@ -302,14 +322,18 @@ f_mul:
         ADD     ER0, ER2
         ST      ER0, WEXP
         BL      w_clear
-        ; Row i (14 down to 0): W[i+j+1] += a[i] x b[j], carries to W[i].
-        MOV     ER8, #NDIGITS-1
+        ; Row i (WPREC-1 down to 0): W[i+j+1] += a[i] x b[j], carries to W[i].
+        L       R8, WPREC
+        MOV     R9, #0
+        ADD     ER8, #-1
 fm_row:
         L       R11, FA+N_DIG[ER8]
+        L       R6, WPREC
+        MOV     R7, #0
+        ADD     ER6, #-1
         MOV     R4, R8
-        ADD     R4, #NDIGITS-1
+        ADD     R4, R6
         MOV     R5, #0
-        MOV     ER6, #NDIGITS-1
         MOV     R10, #0
 fm_col:
         MOV     R0, R11
@@ -363,6 +387,7 @@ fd_go:
         MOV     R0, #0
         ST      R0, RM
         ST      R0, DV
+        L       R11, WPREC              ; RM and DV: digits 0 .. WPREC
         MOV     ER4, #0
 fd_load:
         L       R0, FA+N_DIG[ER4]
@@ -370,7 +395,7 @@ fd_load:
         L       R0, FB+N_DIG[ER4]
         ST      R0, DV+1[ER4]
         ADD     ER4, #1
-        CMP     R4, #NDIGITS
+        CMP     R4, R11
         BLT     fd_load
         MOV     ER8, #0                 ; quotient digit being found
 fd_digit:
@@ -389,11 +414,12 @@ fd_cmp:
         BGT     fd_sub
         BLT     fd_next
         ADD     ER4, #1
-        CMP     R4, #16
-        BLT     fd_cmp
+        CMP     R4, R11
+        BLE     fd_cmp
 fd_sub:
         ; RM -= DV
-        MOV     ER4, #15
+        MOV     R4, R11
+        MOV     R5, #0
         MOV     R6, #0                  ; borrow
 fd_sub_digit:
         L       R0, RM[ER4]
@@ -419,13 +445,54 @@ fd_shift:
         L       R0, RM+1[ER4]
         ST      R0, RM[ER4]
         ADD     ER4, #1
-        CMP     R4, #15
+        CMP     R4, R11
         BLT     fd_shift
         MOV     R0, #0
-        ST      R0, RM+15
+        ST      R0, RM[ER4]
         ADD     ER8, #1
-        CMP     R8, #17
+        MOV     R0, R11
+        ADD     R0, #2
+        CMP     R8, R0
         BLT     fd_digit
+        BL      w_finish
+        POP     PC
+
+; f_div_small: FA := FA / R0 for 2 <= R0 <= 255, by short division: the
+; quotient digits one at a time (at most three leading zeros, then WPREC
+; digits and the rounding digit), rounded once like f_div. Cannot overflow.
+f_div_small:
+        PUSH    LR
+        PUSH    R0
+        MOV     R0, #1
+        BL      busy_tick
+        L       R0, FA+N_SIGN
+        ST      R0, WSIGN
+        L       ER0, FA+N_EXP
+        ST      ER0, WEXP
+        BL      w_clear
+        POP     R11                     ; the divisor
+        L       R8, WPREC
+        ADD     R8, #4                  ; quotient digits to find
+        MOV     ER4, #0                 ; digit index
+        MOV     R6, #0                  ; remainder
+        MOV     R3, #10
+fds_digit:
+        MOV     R0, R6
+        MUL     ER0, R3                 ; remainder x 10
+        MOV     R2, #0
+        CMP     R4, #NMAX
+        BGE     fds_add
+        L       R2, FA+N_DIG[ER4]
+fds_add:
+        ADD     R0, R2
+        ADDC    R1, #0
+        MOV     R2, R11
+        DIV     ER0, R2                 ; ER0 quotient digit, R2 remainder
+        ST      R0, W+1[ER4]
+        MOV     R6, R2
+        ADD     ER4, #1
+        CMP     R4, R8
+        BLT     fds_digit
         BL      w_finish
         POP     PC
 
@@ -471,12 +538,14 @@ f_mul2:
 ; R0 = 0 (and FLO = 0) when W is empty. Changes W, WEXP and WSIGN.
 w_low:
         PUSH    LR
+        L       R3, WPREC
+        ADD     R3, #2
         MOV     ER4, #0
 wl_scan:
         L       R2, W[ER4]
         BNE     wl_found
         ADD     ER4, #1
-        CMP     R4, #17
+        CMP     R4, R3
         BLT     wl_scan
         LDW     R0, R1, FLO
         BL      num_zero
@@ -484,30 +553,34 @@ wl_scan:
         POP     PC
 wl_found:
         ; The digits after FA's last, W[p+15..], move to W[0..].
+        L       R3, WPREC
         L       ER0, WEXP
         SUB     R0, R4
         SUBC    R1, R5
-        ADD     ER0, #-15
+        MOV     R2, #0
+        SUB     R0, R3
+        SUBC    R1, R2
         ST      ER0, WEXP
-        ADD     ER4, #15
+        ADD     R4, R3
+        ADDC    R5, #0
         MOV     ER6, #0
 wl_move:
         MOV     R2, #0
-        CMP     R4, #32
+        CMP     R4, #WSZ
         BGE     wl_put
         L       R2, W[ER4]
 wl_put:
         ST      R2, W[ER6]
         ADD     ER4, #1
         ADD     ER6, #1
-        CMP     R6, #32
+        CMP     R6, #WSZ
         BLT     wl_move
         ; Rounded up (first dropped digit 5 or more): the low part is
         ; -(one unit of FA's last digit - those digits).
         L       R2, W
         CMP     R2, #5
         BLT     wl_make
-        MOV     ER6, #31
+        MOV     ER6, #WSZ-1
         MOV     R8, #0                  ; borrow
 wl_neg:
         MOV     R2, #0

@@ -12,6 +12,8 @@ editor_init:
         ST      R0, ED_BLINK
         MOV     R0, #0FFH
         ST      R0, ED_BROWSE
+        MOV     R0, #NDIGITS
+        ST      R0, WPREC
         RT
 
 ; The main loop: draw, wait for a key, act on it. No key within the wait

@@ -87,6 +87,13 @@ m_muli:
         BAL     m_checked
 m_divi:
         PUSH    LR
+        CMP     R1, #0
+        BNE     mdi_long
+        CMP     R0, #2
+        BLT     mdi_long
+        BL      f_div_small
+        POP     PC
+mdi_long:
         BL      m_int_to_fb
         BL      f_div
         BAL     m_checked
@@ -158,7 +165,7 @@ fsi_int:
         BAL     fsi_int
 fsi_frac:
         ADD     ER6, #1
-        CMP     R6, #NDIGITS
+        CMP     R6, #NMAX
         BGE     fsi_yes
         L       R2, FA+N_DIG[ER6]
         BEQ     fsi_frac
@@ -180,7 +187,7 @@ fa_is_int:
         MOV     ER6, ER4
 fii_loop:
         ADD     ER6, #1
-        CMP     R6, #NDIGITS
+        CMP     R6, #NMAX
         BGE     fii_done
         L       R2, FA+N_DIG[ER6]
         BEQ     fii_loop
@@ -195,7 +202,7 @@ fa_int_odd:
         L       R2, FA+N_DIG
         BEQ     fio_done
         L       ER4, FA+N_EXP
-        CMP     R4, #NDIGITS
+        CMP     R4, #NMAX
         BGE     fio_done
         L       R0, FA+N_DIG[ER4]
         AND     R0, #1
@@ -214,7 +221,7 @@ fi_cut:
         MOV     R2, #0
 fi_loop:
         ADD     ER4, #1
-        CMP     R4, #NDIGITS
+        CMP     R4, #NMAX
         BGE     fi_done
         ST      R2, FA+N_DIG[ER4]
         BAL     fi_loop
@@ -285,7 +292,7 @@ m_cmp_abs:
         ST      R2, FA+N_SIGN
         POP     PC
 
-; fa_round_digits: FA rounded half up to R0 significant digits (1-14).
+; fa_round_digits: FA rounded half up to R0 significant digits (1-19).
 ; Returns R0 = 1 when that overflows.
 fa_round_digits:
         MOV     R1, #0
@@ -295,7 +302,7 @@ fa_round_digits:
 frd_clear:
         ST      R3, FA+N_DIG[ER4]
         ADD     ER4, #1
-        CMP     R4, #NDIGITS
+        CMP     R4, #NMAX
         BLT     frd_clear
         CMP     R2, #5
         BLT     frd_ok

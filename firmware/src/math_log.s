@@ -229,7 +229,8 @@ os_term:
 os_done:
         POP     PC
 
-; negligible: R0 = 1 (Z clear) when FA no longer changes the number at ER0.
+; negligible: R0 = 1 (Z clear) when FA no longer changes the number at ER0
+; (lies below its PFN+2nd digit).
 negligible:
         L       R2, FA+N_DIG
         BEQ     ng_yes
@@ -237,7 +238,7 @@ negligible:
         L       R2, N_DIG[ER4]
         BEQ     ng_no
         L       ER2, N_EXP[ER4]
-        ADD     ER2, #-17
+        ADD     ER2, #-(PFN+2)
         L       ER0, FA+N_EXP
         CMP     ER0, ER2
         BLTS    ng_yes

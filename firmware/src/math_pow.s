@@ -293,9 +293,9 @@ fn_cbrt:
         MOV     ER0, #3
 
 ; root_n: FA := the ER0-th root of FA (1 <= ER0 <= 64); a negative FA
-; has one only for an odd index. A first guess from e^(ln|x| / n), then
-; two Newton steps g := ((n-1) g + x / g^(n-1)) / n, which make exact
-; roots exact.
+; has one only for an odd index. A first guess from e^(ln|x| / n), good to
+; some 17 digits, then one Newton step g := ((n-1) g + x / g^(n-1)) / n,
+; which leaves an exact root a unit of the 18th digit or less from it.
 root_n:
         PUSH    LR
         ST      R0, M_RN
@@ -316,7 +316,6 @@ rn_go:
         BL      m_divi
         BL      fn_exp
         FST     T_G
-        BL      root_step
         BL      root_step
         L       R0, M_RNEG
         BEQ     rn_out

@@ -114,7 +114,7 @@ quadrant_of:
         L       R2, FA+N_DIG
         BEQ     qo_done
         L       ER4, FA+N_EXP
-        CMP     R4, #NDIGITS
+        CMP     R4, #NMAX
         BGE     qo_done
         L       R0, FA+N_DIG[ER4]       ; ones
         CMP     R4, #0
@@ -200,7 +200,7 @@ cos_series:
         FLDI    1
         MOV     R0, #0
 ; trig_series: the series from the term in FA, R0 its power of the angle:
-; term := -term x a^2 / ((n+1)(n+2)).
+; term := -term x a^2 / (n+1) / (n+2), two short divisions.
 trig_series:
         ST      R0, M_N
         FST     T_S
@@ -213,10 +213,13 @@ ts_term:
         FMUL    T_Z2
         L       R0, M_N
         ADD     R0, #1
-        MOV     R2, R0
-        ADD     R2, #1
-        ST      R2, M_N
-        MUL     ER0, R2
+        ST      R0, M_N
+        MOV     R1, #0
+        BL      m_divi
+        L       R0, M_N
+        ADD     R0, #1
+        ST      R0, M_N
+        MOV     R1, #0
         BL      m_divi
         BL      f_neg
         FST     T_P
@@ -326,8 +329,9 @@ at_noinv:
 at_out:
         POP     PC
 
-; angle_out: FA radians into the angle unit; in degrees and grads rounded to
-; 13 digits, so that atan 1 is 45 exactly.
+; angle_out: FA radians into the angle unit. Worked out with PFN digits, an
+; angle whose value is whole (atan 1 = 45, asin 0.5 = 30) lies a few units of
+; the 18th digit from it and comes out exact at 15.
 angle_out:
         PUSH    LR
         L       R0, ST_ANGLE
@@ -336,9 +340,6 @@ angle_out:
         LDW     R0, R1, trig_from_rad
         BL      unit_const
         BL      m_mul
-        MOV     R0, #13
-        BL      fa_round_digits
-        BL      math_check
 ao_out:
         POP     PC
 

@@ -22,6 +22,8 @@ evaluate:
         ST      R0, BUSY_CNT
         MOV     R0, #1
         ST      R0, BUSY_ON
+        MOV     R0, #NDIGITS
+        ST      R0, WPREC
         LDW     R0, R1, VSTACK
         ST      ER0, VSP
         BL      p_expr
@@ -41,6 +43,8 @@ ev_end:
 ev_out:
         MOV     R1, #0
         ST      R1, BUSY_ON
+        MOV     R1, #NDIGITS            ; also after an error inside a function
+        ST      R1, WPREC
         POP     XR12
         POP     PC
 ev_sto:
@@ -359,11 +363,11 @@ const_table:
 const_pi:
         .db     0, 0
         .dw     0
-        .db     3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 0
+        .db     3, 1, 4, 1, 5, 9, 2, 6, 5, 3, 5, 8, 9, 7, 9, 0, 0, 0, 0, 0
 const_e:
         .db     0, 0
         .dw     0
-        .db     2, 7, 1, 8, 2, 8, 1, 8, 2, 8, 4, 5, 9, 0, 5, 0
+        .db     2, 7, 1, 8, 2, 8, 1, 8, 2, 8, 4, 5, 9, 0, 5, 0, 0, 0, 0, 0
 
 ; The value stack.
 vpush_fa:
@@ -405,9 +409,23 @@ pp_func:
         ADD     R0, #100H-T_SIN
         MOV     R1, #0
         ADD     ER0, ER0
-        L       ER0, fn_table[ER0]
-        BL      ER0
+        L       ER2, fn_table[ER0]
+        BL      fn_call
         BL      vpush_fa
+        POP     PC
+
+; fn_call: FA := the function at ER2 of FA (and FB), worked out with PFN
+; digits and rounded once to NDIGITS; an overflow of that rounding is a Math
+; ERROR at OP_POS like any other of the function.
+fn_call:
+        PUSH    LR
+        MOV     R0, #PFN
+        ST      R0, WPREC
+        BL      ER2
+        MOV     R0, #NDIGITS
+        ST      R0, WPREC
+        BL      fa_round_digits
+        BL      math_check
         POP     PC
 
 ; p_close: past a ")", which may be left out where the line (or its
@@ -468,7 +486,7 @@ pf_unary:
         BL      advance
         BL      vpop_fa
         POP     ER2
-        BL      ER2
+        BL      fn_call
         BL      vpush_fa
         BAL     pf_loop
 pf_binary:
@@ -483,7 +501,7 @@ pf_binary:
         POP     ER2
         POP     ER0
         ST      R0, OP_POS
-        BL      ER2
+        BL      fn_call
         BL      vpush_fa
         BAL     pf_loop
 

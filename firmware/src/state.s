@@ -15,13 +15,17 @@ state_validate:
         L       R0, ST_SIG+3
         CMP     R0, #37H
         BNE     sv_fresh
-        L       R0, ST_VERSION
-        CMP     R0, #STATE_VERSION
-        BNE     sv_fresh
         BL      state_sum
         L       ER2, ST_SUM
         CMP     ER0, ER2
         BNE     sv_fresh
+        L       R0, ST_VERSION
+        CMP     R0, #STATE_VERSION
+        BEQ     sv_current
+        CMP     R0, #2
+        BNE     sv_fresh
+        BL      state_from_v2
+sv_current:
         ; Values a damaged but well-summed RAM could still carry are bounded.
         L       R0, ST_HCOUNT
         CMP     R0, #HIST_N+1
@@ -42,6 +46,67 @@ state_validate:
         POP     PC
 sv_fresh:
         BL      state_fresh
+        POP     PC
+
+; state_from_v2: the memories of layout 2 were numbers of 20 bytes (15
+; digits and a spare byte); they move to their places of NUMSZ bytes, with
+; the new digit places 0, and the state is sealed as the current layout.
+        .equ V2_NUMSZ,    20
+state_from_v2:
+        PUSH    LR
+        ; Byte k of memory i goes from i x 20 + k to i x NUMSZ + k, the last
+        ; byte first: a byte is written no lower than where it was read, so
+        ; nothing not yet moved is overwritten.
+        MOV     R8, #VAR_COUNT-1        ; i
+fv_number:
+        MOV     R0, R8
+        MOV     R1, #V2_NUMSZ
+        MUL     ER0, R1
+        LDW     R2, R3, ST_VARS
+        ADD     ER0, ER2                ; from
+        MOV     R2, R8
+        MOV     R3, #NUMSZ
+        MUL     ER2, R3
+        LDW     R4, R5, ST_VARS
+        ADD     ER2, ER4                ; to
+        MOV     R9, #V2_NUMSZ
+fv_byte:
+        ADD     R9, #-1
+        MOV     R4, R9
+        MOV     R5, #0
+        ADD     ER4, ER0
+        L       R6, [ER4]
+        MOV     R4, R9
+        MOV     R5, #0
+        ADD     ER4, ER2
+        ST      R6, [ER4]
+        CMP     R9, #0
+        BNE     fv_byte
+        ; The new places of this number: 0.
+        MOV     R6, #0
+        MOV     R9, #V2_NUMSZ
+fv_pad:
+        MOV     R4, R9
+        MOV     R5, #0
+        ADD     ER4, ER2
+        ST      R6, [ER4]
+        ADD     R9, #1
+        CMP     R9, #NUMSZ
+        BLT     fv_pad
+        ADD     R8, #-1
+        BPS     fv_number
+        ; Ans keeps its place; its new places too are 0.
+        MOV     R6, #0
+        LDW     R4, R5, ST_ANS+V2_NUMSZ
+        MOV     R9, #NUMSZ-V2_NUMSZ
+fv_ans:
+        ST      R6, [ER4]
+        ADD     ER4, #1
+        ADD     R9, #-1
+        BNE     fv_ans
+        MOV     R0, #STATE_VERSION
+        ST      R0, ST_VERSION
+        BL      state_commit
         POP     PC
 
 ; kept_numbers_check: Ans and every memory that is no well-formed number
@@ -77,8 +142,9 @@ ko_done:
         POP     PC
 
 ; num_well_formed: ER0 = a number (kept). Z set when it is one the arithmetic
-; can take: sign 0 or 1, digits 0-9, the first not 0 and the exponent within
-; -99..99, or else all 0 (sign and exponent too). Keeps ER0, R8, R9.
+; can take: sign 0 or 1, NDIGITS digits 0-9 and no more, the first not 0 and
+; the exponent within -99..99, or else all 0 (sign and exponent too). Keeps
+; ER0, R8, R9.
 num_well_formed:
         L       R2, N_SIGN[ER0]
         CMP     R2, #2
@@ -93,6 +159,12 @@ nw_digit:
         OR      R6, R2
         ADD     R3, #-1
         BNE     nw_digit
+        MOV     R3, #NMAX-NDIGITS
+nw_beyond:
+        L       R2, [EA+]
+        BNE     nw_bad
+        ADD     R3, #-1
+        BNE     nw_beyond
         L       ER4, N_EXP[ER0]
         CMP     R6, #0
         BNE     nw_nonzero

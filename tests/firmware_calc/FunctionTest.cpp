@@ -101,6 +101,24 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"LN 0 EQ", "", "Math ERROR"}, Case{"LOG NEG 1 EQ", "", "Math ERROR"},
         Case{"SHIFT LN 2 3 1 EQ", "", "Math ERROR"}, Case{"SHIFT LOG 1 0 0 EQ", "", "Math ERROR"}));
 
+// Every function works with 18 digits and rounds once to 15, so a result
+// whose exact value lies a hair from a tie of the shown digits comes out on
+// the right side, and one that ends in the 15th digit is correctly rounded
+// (Ans minus that value is 0).
+INSTANTIATE_TEST_SUITE_P(
+    NearARoundingTie, Function,
+    ::testing::Values(
+        Case{"SHIFT COS DOT 3 0 5 2 7 1 4 3 8 9 6 4 3 6 1 EQ", "cos⁻¹(.305271438964361",
+             "72.22550493"},  // 72.2255049349955…
+        Case{"SHIFT TAN DOT 4 2 5 0 7 8 9 5 6 1 5 3 9 3 3 EQ", "tan⁻¹(.425078956153933",
+             "23.02932364"},  // 23.0293236449955…
+        Case{"3 DOT 8 6 4 9 2 4 9 6 1 1 2 1 0 1 EXP NEG 2 POW 6 4 EQ", "3.86492496112101ᴇ⁻2^(64",
+             "3.775967493×10^-91"},  // 3.77596749250025…×10^-91
+        Case{"SHIFT LN 2 EQ SUB 7 DOT 3 8 9 0 5 6 0 9 8 9 3 0 6 5 EQ", "Ans-7.38905609893065", "0"},
+        Case{"SHIFT LOG 1 DOT 5 EQ SUB 3 1 DOT 6 2 2 7 7 6 6 0 1 6 8 3 8 EQ",
+             "Ans-31.6227766016838", "0"},
+        Case{"MODE 3 SHIFT SIN 1 EQ", "sin⁻¹(1", "100"}));
+
 // Degrees (the fresh calculator's unit).
 INSTANTIATE_TEST_SUITE_P(
     Degrees, Function,

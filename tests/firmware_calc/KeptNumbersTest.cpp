@@ -17,8 +17,8 @@ constexpr uint32_t kBody = 0xD008;
 constexpr uint32_t kEnd = 0xD300;
 constexpr uint32_t kAns = 0xD010;
 constexpr uint32_t kMemoryA = 0xD200;
-constexpr uint32_t kMemoryB = 0xD214;
-constexpr uint32_t kNumberSize = 20;
+constexpr uint32_t kMemoryB = 0xD218;
+constexpr uint32_t kNumberSize = 24;
 constexpr uint32_t kDigits = 4;
 constexpr uint32_t kEditorState = 0xD403;
 constexpr uint8_t kStateResult = 1;
@@ -98,7 +98,50 @@ INSTANTIATE_TEST_SUITE_P(Shapes, KeptNumbers,
                                            BadNumber{"SignNeitherZeroNorOne", Make(2, 0, 1, 0)},
                                            BadNumber{"LeadingZeroOfANonZero", Make(0, 0, 0, 3)},
                                            BadNumber{"ZeroWithASign", Make(1, 0, 0, 0)},
-                                           BadNumber{"ZeroWithAnExponent", Make(0, 5, 0, 0)}));
+                                           BadNumber{"ZeroWithAnExponent", Make(0, 5, 0, 0)},
+                                           BadNumber{"DigitBeyondTheFifteenth", [] {
+                                                         std::vector<uint8_t> b = Make(0, 0, 1, 0);
+                                                         b[kDigits + 15] = 7;
+                                                         return b;
+                                                     }()}));
+
+// A state of the layout before numbers had room for more digits (20 bytes a
+// number, 15 digits and a spare byte) keeps its memories: they move to their
+// new places.
+TEST(KeptNumbersOfAnOlderLayout, MoveToTheirNewPlaces) {
+    FirmwareMachine m;
+    ASSERT_TRUE(m.ok());
+    m.Reset(true);
+    ASSERT_TRUE(m.RunToKeyWait());
+    constexpr uint32_t kVersion = 0xD008;
+    constexpr uint32_t kOldSize = 20;
+    for (uint32_t a = kMemoryA; a < kEnd; ++a) m.Poke(a, 0);
+    m.Poke(kVersion, 2);
+    for (uint32_t i = 0; i < 9; ++i) {  // memory i holds (i + 1) x 10^i, negative when i is odd
+        const uint32_t at = kMemoryA + i * kOldSize;
+        m.Poke(at, i % 2);
+        m.Poke(at + 2, static_cast<uint8_t>(i));
+        m.Poke(at + kDigits, static_cast<uint8_t>(i + 1));
+        m.Poke(at + kDigits + 14, 3);
+    }
+    Reseal(m);
+    m.Reset(false);
+    ASSERT_TRUE(m.RunToKeyWait());
+    EXPECT_EQ(m.Peek(kVersion), 3);
+    for (uint32_t i = 0; i < 9; ++i) {
+        SCOPED_TRACE(i);
+        std::vector<uint8_t> want(kNumberSize, 0);
+        want[0] = static_cast<uint8_t>(i % 2);
+        want[2] = static_cast<uint8_t>(i);
+        want[kDigits] = static_cast<uint8_t>(i + 1);
+        want[kDigits + 14] = 3;
+        EXPECT_EQ(Number(m, kMemoryA + i * kNumberSize), want);
+    }
+    // Sealed again: a second reset keeps them.
+    m.Reset(false);
+    ASSERT_TRUE(m.RunToKeyWait());
+    EXPECT_EQ(m.Peek(kMemoryA + 8 * kNumberSize + kDigits), 9);
+}
 
 }  // namespace
 }  // namespace firmware_calc

@@ -115,11 +115,11 @@ def functions():
     fs.append(("D",) + one_arg("sqrt", "SQRT {0} EQ", mp.sqrt, lambda r: log_uniform(r, -99, 99.9)))
     fs.append(("D",) + one_arg("cbrt", "SHIFT SQRT {0} EQ", mp.cbrt,
                                lambda r: sign(r) * log_uniform(r, -99, 99.9)))
-    fs.append(("D",) + one_arg("x^2", "{0} SQR EQ", lambda x: x * x,
+    fs.append(("D",) + one_arg("x^2", "LPAR {0} RPAR SQR EQ", lambda x: x * x,
                                lambda r: sign(r) * log_uniform(r, -49, 49.9)))
-    fs.append(("D",) + one_arg("x^3", "{0} SHIFT SQR EQ", lambda x: x ** 3,
+    fs.append(("D",) + one_arg("x^3", "LPAR {0} RPAR SHIFT SQR EQ", lambda x: x ** 3,
                                lambda r: sign(r) * log_uniform(r, -32, 33.3)))
-    fs.append(("D",) + one_arg("1/x", "{0} INV EQ", lambda x: 1 / x,
+    fs.append(("D",) + one_arg("1/x", "LPAR {0} RPAR INV EQ", lambda x: 1 / x,
                                lambda r: sign(r) * log_uniform(r, -99, 99.9)))
     fs.append(("D",) + one_arg("x!", "{0} SHIFT INV EQ", mp.factorial, lambda r: mp.mpf(r.randint(0, 69))))
 
@@ -137,7 +137,7 @@ def functions():
         y = rng.uniform(-limit, limit)
         return [decimal15(x), decimal15(mp.mpf(y))]
 
-    fs.append(("D", "x^n", "{0} POW {1} EQ", pow_exact, pow_int))
+    fs.append(("D", "x^n", "LPAR {0} RPAR POW {1} EQ", pow_exact, pow_int))
     fs.append(("D", "x^y", "{0} POW {1} EQ", pow_exact, pow_real))
 
     def root_exact(args, mode):
@@ -145,7 +145,9 @@ def functions():
         return mp.sign(x) * abs(x) ** (1 / n)
 
     def root_int(rng, mode):
-        return [str(rng.randint(2, 64)), decimal15(sign(rng) * log_uniform(rng, -99, 99.9))]
+        n = rng.randint(2, 64)
+        x = log_uniform(rng, -99, 99.9)
+        return [str(n), decimal15(x if n % 2 == 0 else sign(rng) * x)]
 
     def root_real(rng, mode):
         x = log_uniform(rng, -99, 99.9)
@@ -158,7 +160,9 @@ def functions():
 
 def near_tie(rng, mode, name, exact, make):
     """An argument whose exact result lies within a few units of the 15th digit
-    of a 10-digit rounding tie: found by moving a random argument's last digits."""
+    of a 10-digit rounding tie: found by moving a random argument's last digits
+    (of x for x^n, whose whole exponent stays)."""
+    at = 0 if name == "x^n" else -1
     for _ in range(20):
         args = make(rng, mode)
         y = exact(args, mode)
@@ -167,18 +171,20 @@ def near_tie(rng, mode, name, exact, make):
         e = int(mp.floor(mp.log10(abs(y))))
         tie = (mp.floor(abs(y) / mp.mpf(10) ** (e - 9)) + mp.mpf(0.5)) * mp.mpf(10) ** (e - 9)
         # Solve f(x) = tie near x by one secant step on the last argument.
-        x = mp.mpf(args[-1])
+        x = mp.mpf(args[at])
         h = abs(x) * mp.mpf(10) ** -8 or mp.mpf(10) ** -8
-        args_h = args[:-1] + [decimal15(x + h)]
+        args_h = list(args)
+        args_h[at] = decimal15(x + h)
         try:
-            slope = (exact(args_h, mode) - y) / (mp.mpf(args_h[-1]) - x)
+            slope = (exact(args_h, mode) - y) / (mp.mpf(args_h[at]) - x)
             if slope == 0:
                 continue
             x_tie = x + (mp.sign(y) * tie - y) / slope
             x_tie = mp.mpf(x_tie)
         except (ZeroDivisionError, ValueError, TypeError):
             continue
-        candidate = args[:-1] + [decimal15(x_tie)]
+        candidate = list(args)
+        candidate[at] = decimal15(x_tie)
         try:
             if mp.im(exact(candidate, mode)) != 0:
                 continue
@@ -215,7 +221,8 @@ def main():
         if options.only and options.only not in label:
             continue
         for i in range(options.count):
-            args = near_tie(rng, mode, name, exact, make) if i % 2 else make(rng, mode)
+            tie = i % 2 and name != "x!"
+            args = near_tie(rng, mode, name, exact, make) if tie else make(rng, mode)
             try:
                 want = exact(args, mode)
             except (ValueError, ZeroDivisionError):
