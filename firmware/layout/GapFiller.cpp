@@ -15,6 +15,23 @@ namespace {
 
 void fail(const std::string& what) { throw std::runtime_error("layout planner: " + what); }
 
+constexpr int kLine = static_cast<int>(kLineSize);
+constexpr int kHalfLine = kLine / 2;  // a shared line starts split evenly
+constexpr uint32_t kLinesPerSegment = 0x10000 / kLineSize;
+// The filler plans segments 0 to 2; segment 3 is all fixed.
+constexpr int kFilledSegments = 3;
+// Room of a block that has no limit on its writes, in the flows of whole lines.
+constexpr long kUnlimitedRoom = 1L << 24;
+// Lines kept for the routines whose lines take single unwritten bytes: those
+// bytes lie below 0x09303, so the lines must be there too. Four whole lines
+// per such line, and a few more, leave the hole picker a choice.
+constexpr long kHoleLinesChoice = 4;
+constexpr long kHoleLinesSpare = 8;
+
+int shortestPiece(int routine) {
+    return routineTargets()[routine].shortest.value_or(1) >= 2 ? 2 : 1;
+}
+
 bool lineWritten(uint32_t line) {
     const uint32_t a = line * kLineSize;
     for (const Range& r : kUntouchedRanges) {
@@ -87,9 +104,20 @@ class SegmentFiller {
         return w.first <= g.firstLine * kLineSize && w.last >= g.endLine * kLineSize - 1;
     }
 
+    // A filler block of a routine whose three largest runs are fixed stays
+    // below the third of them, so those stay the largest.
     int capFor(int r) const {
         const auto& runs = routineTargets()[r].largestRuns;
         return runs ? (*runs)[2].writes - 1 : 0;
+    }
+
+    // How many more whole lines the blocks can take within their limits.
+    long roomBelowLimits(const std::vector<int>& blocks) const {
+        long room = 0;
+        for (int b : blocks)
+            room += blocks_[b].cap > 0 ? std::max(0, blocks_[b].cap - blocks_[b].writes())
+                                       : kUnlimitedRoom;
+        return room;
     }
 
     int routineAt(uint32_t a) const {
@@ -98,8 +126,8 @@ class SegmentFiller {
     }
 
     void findGaps() {
-        const uint32_t first = static_cast<uint32_t>(segment_) << 12;
-        const uint32_t end = first + 0x1000;
+        const uint32_t first = static_cast<uint32_t>(segment_) * kLinesPerSegment;
+        const uint32_t end = first + kLinesPerSegment;
         for (uint32_t line = first; line < end;) {
             if (!lineWritten(line) || !t_.lineFree(line)) {
                 ++line;
@@ -200,23 +228,24 @@ class SegmentFiller {
             if (b.fragments == 2) inner.push_back(static_cast<int>(i));
         }
         std::vector<Unit> chains;
+        // Pair the block ends of the two routines with the most left.
         for (;;) {
-            int a = -1, b = -1;
+            int most = -1, next = -1;
             for (auto& [r, list] : ends) {
                 if (list.empty()) continue;
-                if (a < 0 || list.size() > ends[a].size()) {
-                    b = a;
-                    a = r;
-                } else if (b < 0 || list.size() > ends[b].size()) {
-                    b = r;
+                if (most < 0 || list.size() > ends[most].size()) {
+                    next = most;
+                    most = r;
+                } else if (next < 0 || list.size() > ends[next].size()) {
+                    next = r;
                 }
             }
-            if (a < 0) break;
-            if (b < 0)
-                fail("shared lines of routine " + std::to_string(a + 1) + " find no partner");
-            chains.push_back({{ends[a].back(), ends[b].back()}});
-            ends[a].pop_back();
-            ends[b].pop_back();
+            if (most < 0) break;
+            if (next < 0)
+                fail("shared lines of routine " + std::to_string(most + 1) + " find no partner");
+            chains.push_back({{ends[most].back(), ends[next].back()}});
+            ends[most].pop_back();
+            ends[next].pop_back();
         }
         // Blocks with a shared line at both ends go inside the chains.
         std::stable_sort(inner.begin(), inner.end(),
@@ -314,11 +343,8 @@ class SegmentFiller {
             need += extra;
             for (int r = 0; r < routines; ++r) {
                 // Room below the blocks' limits, so that no run outgrows the largest.
-                long room = 0;
-                for (int b : members[gi][r])
-                    room += blocks_[b].cap > 0 ? std::max(0, blocks_[b].cap - blocks_[b].writes())
-                                               : 1L << 24;
-                if (!members[gi][r].empty()) flow.addCapacity(r, routines + gi, room);
+                if (!members[gi][r].empty())
+                    flow.addCapacity(r, routines + gi, roomBelowLimits(members[gi][r]));
             }
         }
         long bank = 0;
@@ -330,20 +356,15 @@ class SegmentFiller {
         // the range where those bytes lie; then everything else anywhere.
         std::array<long, kRoutineCount> reserve{};
         for (int r = 0; r < routines; ++r)
-            reserve[r] = std::min<long>(bank_[r], 4L * holeMixes()[r].lines() + 8);
+            reserve[r] = std::min<long>(
+                bank_[r], kHoleLinesChoice * holeMixes()[r].lines() + kHoleLinesSpare);
         MaxFlow low(sink + 1);
         for (int gi = 0; gi < gapCount; ++gi) {
             if (gaps_[gi].firstLine > lineOf(kSingleHoleHigh)) continue;
             low.addCapacity(routines + gi, sink, extras[static_cast<size_t>(gi)]);
             for (int r = 0; r < routines; ++r) {
-                if (!members[gi][r].empty() && holeMixes()[r].lines() > 0) {
-                    long room = 0;
-                    for (int b : members[gi][r])
-                        room += blocks_[b].cap > 0
-                                    ? std::max(0, blocks_[b].cap - blocks_[b].writes())
-                                    : 1L << 24;
-                    low.addCapacity(r, routines + gi, room);
-                }
+                if (!members[gi][r].empty() && holeMixes()[r].lines() > 0)
+                    low.addCapacity(r, routines + gi, roomBelowLimits(members[gi][r]));
             }
         }
         for (int r = 0; r < routines; ++r) low.addCapacity(source, r, reserve[r]);
@@ -390,23 +411,21 @@ class SegmentFiller {
         std::vector<Joint> joints;
         for (const Unit& u : units_) {
             for (size_t i = 1; i < u.blocks.size(); ++i)
-                joints.push_back({u.blocks[i - 1], u.blocks[i], 8});
+                joints.push_back({u.blocks[i - 1], u.blocks[i], kHalfLine});
         }
-        auto low = [&](int b) {
-            return routineTargets()[blocks_[b].routine].shortest.value_or(1) >= 2 ? 2 : 1;
-        };
+        auto low = [&](int b) { return shortestPiece(blocks_[b].routine); };
         std::array<int, kRoutineCount> deficit{};
         for (int r = 0; r < kRoutineCount; ++r) deficit[r] = share(r).fragmentBytes;
         for (const Joint& j : joints) {
             deficit[blocks_[j.left].routine] -= j.share;
-            deficit[blocks_[j.right].routine] -= 16 - j.share;
+            deficit[blocks_[j.right].routine] -= kLine - j.share;
         }
         // Moves bytes from routines that have too many to those that have too
         // few, along joints (through other routines where needed).
         auto give = [&](const Joint& j, int from) {
             // Bytes the routine `from` can hand over at this joint.
             if (blocks_[j.left].routine == from) return j.share - low(j.left);
-            return 16 - j.share - low(j.right);
+            return kLine - j.share - low(j.right);
         };
         for (int guard = 0; guard < 100000; ++guard) {
             std::vector<int> via(kRoutineCount, -2);  // joint that reached the routine
@@ -455,7 +474,7 @@ class SegmentFiller {
         }
         for (const Joint& j : joints) {
             blocks_[j.left].exitShare = j.share;
-            blocks_[j.right].entryShare = 16 - j.share;
+            blocks_[j.right].entryShare = kLine - j.share;
         }
     }
 
@@ -510,7 +529,7 @@ class SegmentFiller {
 }  // namespace
 
 void fillGaps(Territory& territory, const FixedLayout& fixed, const FillerBudget& budget) {
-    for (int segment = 0; segment < 3; ++segment)
+    for (int segment = 0; segment < kFilledSegments; ++segment)
         SegmentFiller(territory, fixed, budget, segment).run();
 }
 
