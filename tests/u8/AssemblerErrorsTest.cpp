@@ -152,3 +152,15 @@ TEST(AssemblerErrors, LargeButBoundedRepeatStillAssembles) {
     EXPECT_EQ(r.image[89999], 1);
     EXPECT_EQ(r.image[90000], 0);
 }
+
+// An endless device as an include or binary is refused, not read until the
+// memory runs out.
+TEST(AssemblerErrors, EndlessIncludedFileIsRefused) {
+    for (const char* directive : {".incbin", ".include"}) {
+        const auto r = u8test::assemble("  NOP\n  " + std::string(directive) + " \"/dev/zero\"\n");
+        ASSERT_FALSE(r.ok);
+        ASSERT_FALSE(r.errors.empty());
+        EXPECT_EQ(r.errors[0].line, 2u);
+        EXPECT_NE(r.errors[0].message.find("/dev/zero"), std::string::npos) << r.errorText();
+    }
+}

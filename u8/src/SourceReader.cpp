@@ -331,7 +331,9 @@ std::optional<std::string> Assembly::resolveInclude(std::string_view name, const
         for (const auto& dir : options_.includeDirs)
             candidates.push_back(fs::path(dir) / requested);
     }
-    auto read = options_.readFile ? options_.readFile : readWholeFile;
+    const auto read = [&](const std::string& path) {
+        return options_.readFile ? options_.readFile(path) : readWholeFile(path);
+    };
     for (const auto& c : candidates) {
         const std::string path = c.lexically_normal().string();
         if (auto content = read(path)) {

@@ -1,13 +1,20 @@
 // Reading an input file in one piece.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
 namespace u8 {
 
+// Inputs of the tools are images of at most 1 MiB and sources far smaller;
+// a larger file, or a device that never ends, is refused rather than read
+// until the memory runs out.
+inline constexpr size_t kMaxInputFile = 64u << 20;
+
 // The file's bytes; nullopt when it cannot be opened or read (a folder, a
-// read error), so a failure is never mistaken for an empty file.
-std::optional<std::string> readWholeFile(const std::string& path);
+// read error) or holds more than maxBytes, so a failure is never mistaken
+// for an empty file.
+std::optional<std::string> readWholeFile(const std::string& path, size_t maxBytes = kMaxInputFile);
 
 }  // namespace u8
