@@ -7,8 +7,11 @@
 ; score wins, the lower mask on a tie.
 ;
 ; qr_mask_prepare turns every module into one byte whose bit k is the
-; module's colour under mask k, so the scoring reads a module with a load
-; and an AND, and the chosen mask is drawn the same way.
+; module's colour under mask k. The eight masks are then scored together,
+; bit by bit: each module, block and line adds the events it holds (dark,
+; mixed, a run's penalty, a pattern's 40) to a histogram indexed by the byte
+; of the masks they hold under, and the histograms are summed bit by bit at
+; the end. The chosen mask is drawn from the same bytes.
 
 ; Bit k: the condition of mask k at column col, row row (both modulo the
 ; masks' common period, 6 and 12), as the standard gives them.
@@ -24,18 +27,22 @@
         QR_MASK_CELL 5, \row
         .endm
 
-; qr_mask_prepare: every module of QR_MOD := its colours under masks 0-7.
-; Function modules keep their colour under every mask; data modules are
-; flipped where the mask's condition holds; the format information is each
-; mask's own.
+; qr_mask_prepare: every module := its colours under masks 0-7, in its row
+; and its column. Function modules keep their colour under every mask; data
+; modules are flipped where the mask's condition holds; the format
+; information is each mask's own.
 qr_mask_prepare:
         PUSH    LR
         MOV     R12, #0                 ; y
         MOV     R13, #0                 ; (y mod 12) x 6: the row of cells
 qmp_row:
         MOV     R8, R12
-        MOV     R6, #64
-        MUL     ER8, R6
+        MOV     R6, #QR_LINE
+        MOV     R7, #0
+        MUL     ER8, R6                 ; the row
+        L       R10, QR_SEG:QV_SIZE
+        MUL     ER10, R6
+        OR      R10, R12                ; the column of x = 0, place y
         MOV     R14, #0                 ; x mod 6
         L       R15, QR_SEG:QV_SIZE
 qmp_module:
@@ -59,7 +66,9 @@ qmp_cell:
         XOR     R1, R2
 qmp_store:
         ST      R1, QR_SEG:QR_MOD[ER8]
+        ST      R1, QR_SEG:QR_MOD[ER10]
         ADD     ER8, #1
+        ADD     ER10, ER6
         ADD     R14, #1
         CMP     R14, #6
         BNE     qmp_next
@@ -79,6 +88,344 @@ qmp_next_row:
         BL      qr_format_masks
         BL      qr_place_format
         POP     PC
+
+; qr_choose_mask: QV_MASK := the mask with the lowest penalty.
+qr_choose_mask:
+        PUSH    LR
+        LEA     QR_HDARK                ; the histograms empty
+        MOV     ER0, #0
+        MOV     ER2, #0
+        LDW     R4, R5, 3*512/4
+qcm_clear:
+        ST      XR0, QR_SEG:[EA+]
+        ADD     ER4, #-1
+        BNE     qcm_clear
+        BL      qr_modules_count
+        BL      qr_blocks_count
+        BL      qr_lines_count
+        LDW     R0, R1, QR_HDARK
+        LDW     R2, R3, QV_DARK
+        BL      qr_bit_sums
+        LDW     R0, R1, QR_HMIXED
+        LDW     R2, R3, QV_MIXED
+        BL      qr_bit_sums
+        LDW     R0, R1, QR_HLINES
+        LDW     R2, R3, QV_LINES
+        BL      qr_bit_sums
+        MOV     ER0, #-1
+        ST      ER0, QR_SEG:QV_BEST
+        MOV     R0, #0
+qcm_mask:
+        PUSH    R0
+        BL      qr_penalty
+        POP     R2
+        L       ER4, QR_SEG:QV_BEST
+        CMP     ER0, ER4
+        BGE     qcm_next
+        ST      ER0, QR_SEG:QV_BEST
+        ST      R2, QR_SEG:QV_MASK
+qcm_next:
+        MOV     R0, R2
+        ADD     R0, #1
+        CMP     R0, #8
+        BNE     qcm_mask
+        POP     PC
+
+; qr_penalty: R0 = mask. Returns ER0 = the symbol's penalty under it, from
+; the sums of the histograms.
+qr_penalty:
+        MOV     R2, R0
+        MOV     R3, #0
+        ADD     ER2, ER2
+        L       ER12, QR_SEG:QV_LINES[ER2]
+        ; 2x2 blocks of one colour: 3 each.
+        L       R0, QR_SEG:QV_SIZE
+        ADD     R0, #-1
+        MOV     R1, R0
+        MUL     ER0, R1
+        L       ER4, QR_SEG:QV_MIXED[ER2]
+        SUB     R0, R4
+        SUBC    R1, R5
+        ADD     ER12, ER0
+        ADD     ER12, ER0
+        ADD     ER12, ER0
+        ; The dark share: 10 for each whole 5% away from one half, that is
+        ; |2 dark - all| x 10 / all.
+        L       R0, QR_SEG:QV_SIZE
+        MOV     R1, R0
+        MUL     ER0, R1                 ; all modules
+        L       ER4, QR_SEG:QV_DARK[ER2]
+        ADD     ER4, ER4
+        SUB     R4, R0
+        SUBC    R5, R1
+        BGE     qpn_positive
+        L       ER4, QR_SEG:QV_DARK[ER2]
+        ADD     ER4, ER4
+        MOV     ER2, ER0
+        SUB     R2, R4
+        SUBC    R3, R5
+        MOV     ER4, ER2
+qpn_positive:
+        MOV     ER2, ER4
+        ADD     ER4, ER4
+        ADD     ER4, ER4
+        ADD     ER4, ER2
+        ADD     ER4, ER4                ; x 10
+qpn_share:
+        CMP     ER4, ER0
+        BLT     qpn_done
+        SUB     R4, R0
+        SUBC    R5, R1
+        ADD     ER12, #10
+        BAL     qpn_share
+qpn_done:
+        MOV     ER0, ER12
+        RT
+
+; QR_ADD_TO table, weight: table[R10] += weight (a histogram of words in
+; QR_SEG). Changes ER12, ER14.
+        .macro  QR_ADD_TO table, weight
+        MOV     R14, R10
+        MOV     R15, #0
+        ADD     ER14, ER14
+        L       ER12, QR_SEG:\table[ER14]
+        ADD     ER12, #\weight
+        ST      ER12, QR_SEG:\table[ER14]
+        .endm
+
+; qr_modules_count: QR_HDARK[v] := the modules whose byte is v.
+qr_modules_count:
+        MOV     ER8, #0                 ; the row
+        L       R4, QR_SEG:QV_SIZE
+qmc_row:
+        L       R5, QR_SEG:QV_SIZE
+        MOV     ER6, ER8
+qmc_module:
+        L       R10, QR_SEG:QR_MOD[ER6]
+        ADD     ER6, #1
+        QR_ADD_TO QR_HDARK, 1
+        ADD     R5, #-1
+        BNE     qmc_module
+        MOV     R0, #QR_LINE
+        MOV     R1, #0
+        ADD     ER8, ER0
+        ADD     R4, #-1
+        BNE     qmc_row
+        RT
+
+; qr_blocks_count: QR_HMIXED[t] := the 2x2 blocks whose four modules are not
+; of one colour exactly under the masks of the bits set in t.
+qr_blocks_count:
+        MOV     ER8, #0                 ; the block's top-left module
+        L       R10, QR_SEG:QV_SIZE
+        MOV     R0, #QR_LINE+1
+        SUB     R0, R10
+        MOV     R2, R0                  ; from a row's last block to the next row
+        MOV     R3, #0
+        PUSH    ER2
+        L       R12, QR_SEG:QV_SIZE
+        ADD     R12, #-1                ; rows of blocks
+qbc_row:
+        L       R0, QR_SEG:QR_MOD[ER8]  ; a, top left
+        L       R1, QR_SEG:QR_MOD+QR_LINE[ER8]
+        XOR     R1, R0                  ; a differs from the one below
+        L       R13, QR_SEG:QV_SIZE
+        ADD     R13, #-1
+qbc_block:
+        L       R2, QR_SEG:QR_MOD+1[ER8]            ; b, top right
+        L       R3, QR_SEG:QR_MOD+QR_LINE+1[ER8]    ; d, below it
+        ADD     ER8, #1
+        XOR     R3, R2
+        MOV     R4, R0
+        XOR     R4, R2
+        OR      R4, R1
+        OR      R4, R3                  ; a-b, a-c, b-d
+        MOV     R5, #0
+        ADD     ER4, ER4
+        L       ER6, QR_SEG:QR_HMIXED[ER4]
+        ADD     ER6, #1
+        ST      ER6, QR_SEG:QR_HMIXED[ER4]
+        MOV     R0, R2
+        MOV     R1, R3
+        ADD     R13, #-1
+        BNE     qbc_block
+        POP     ER2
+        ADD     ER8, ER2
+        PUSH    ER2
+        ADD     R12, #-1
+        BNE     qbc_row
+        POP     ER2
+        RT
+
+; Finder-like patterns, for all masks at once: R10 := the masks under which
+; module -i of the line (the one at ER8 is 0, R0; the one before it R1) has
+; the colour wanted, or on to miss when there are none. Light bytes lie
+; around every line, so the edges need no care.
+        .macro  QR_DARK_AT offset, miss
+        L       R11, QR_SEG:-\offset[ER8]
+        AND     R10, R11
+        BEQ     \miss
+        .endm
+        .macro  QR_LIGHT_AT offset, miss
+        L       R11, QR_SEG:-\offset[ER8]
+        XOR     R11, #0FFH
+        AND     R10, R11
+        BEQ     \miss
+        .endm
+
+; QR_AFTER_CASE miss: 1011101 then 4 light modules, ending here, and not 4
+; light ones before it too (that one counts where the pattern ends).
+        .macro  QR_AFTER_CASE miss
+        MOV     R10, R0
+        OR      R10, R1
+        XOR     R10, #0FFH
+        BEQ     \miss
+        QR_LIGHT_AT 2, \miss
+        QR_LIGHT_AT 3, \miss
+        QR_DARK_AT 4, \miss
+        QR_LIGHT_AT 5, \miss
+        QR_DARK_AT 6, \miss
+        QR_DARK_AT 7, \miss
+        QR_DARK_AT 8, \miss
+        QR_LIGHT_AT 9, \miss
+        QR_DARK_AT 10, \miss
+        L       R11, QR_SEG:-11[ER8]
+        L       R12, QR_SEG:-12[ER8]
+        OR      R11, R12
+        L       R12, QR_SEG:-13[ER8]
+        OR      R11, R12
+        L       R12, QR_SEG:-14[ER8]
+        OR      R11, R12
+        AND     R10, R11
+        BEQ     \miss
+        QR_ADD_TO QR_HLINES, 40
+        .endm
+
+; qr_lines_count: QR_HLINES[v] += the penalty of the runs and finder-like
+; patterns of every row and column that count exactly under the masks of
+; the bits set in v. A run is counted as it grows, in bit planes for all
+; masks: R2 and R3 its length less 1 up to 4, R6 set once it reaches 5.
+qr_lines_count:
+        PUSH    LR
+        LDW     R8, R9, QR_MOD
+        L       R5, QR_SEG:QV_SIZE
+        ADD     R5, R5                  ; rows and columns
+qlc_line:
+        PUSH    ER8
+        PUSH    R5
+        L       R4, QR_SEG:QV_SIZE
+        MOV     R2, #0
+        MOV     R3, #0
+        MOV     R6, #0
+        L       R0, QR_SEG:[ER8]
+        MOV     R1, R0                  ; the first module starts a run under
+        XOR     R1, #0FFH               ; every mask
+        BAL     qlc_have
+qlc_module:
+        L       R0, QR_SEG:[ER8]
+qlc_have:
+        MOV     R7, R0
+        XOR     R7, R1
+        XOR     R7, #0FFH               ; the same colour as the one before
+        ; 1011101 ending here with 4 light modules before it.
+        MOV     R10, R1
+        XOR     R10, #0FFH
+        AND     R10, R0
+        BEQ     qlc_after
+        QR_DARK_AT 2, qlc_after
+        QR_DARK_AT 3, qlc_after
+        QR_DARK_AT 4, qlc_after
+        QR_LIGHT_AT 5, qlc_after
+        QR_DARK_AT 6, qlc_after
+        QR_LIGHT_AT 7, qlc_after
+        QR_LIGHT_AT 8, qlc_after
+        QR_LIGHT_AT 9, qlc_after
+        QR_LIGHT_AT 10, qlc_after
+        QR_ADD_TO QR_HLINES, 40
+qlc_after:
+        QR_AFTER_CASE qlc_runs
+qlc_runs:
+        ; A run of 5 under the masks in R11 (+3), of 6 or more in R6 (+1).
+        MOV     R11, R2
+        AND     R11, R3
+        AND     R11, R7
+        XOR     R3, R2
+        AND     R3, R7
+        OR      R2, R6
+        XOR     R2, #0FFH
+        AND     R2, R7
+        AND     R6, R7
+        BEQ     qlc_five
+        MOV     R10, R6
+        QR_ADD_TO QR_HLINES, 1
+qlc_five:
+        MOV     R10, R11
+        CMP     R10, #0
+        BEQ     qlc_next
+        QR_ADD_TO QR_HLINES, 3
+        OR      R6, R10                 ; 5 or more from now on
+qlc_next:
+        MOV     R1, R0
+        ADD     ER8, #1
+        ADD     R4, #-1
+        BEQ     qlc_edge
+        B       qlc_module
+qlc_edge:
+        ; Beyond the edge: 4 light modules, for patterns that end there.
+        MOV     R4, #4
+qlc_beyond:
+        L       R0, QR_SEG:[ER8]
+        QR_AFTER_CASE qlc_beyond_next
+qlc_beyond_next:
+        MOV     R1, R0
+        ADD     ER8, #1
+        ADD     R4, #-1
+        BNE     qlc_beyond
+        POP     R5
+        POP     ER8
+        MOV     R0, #QR_LINE
+        MOV     R1, #0
+        ADD     ER8, ER0
+        ADD     R5, #-1
+        BEQ     qlc_done
+        B       qlc_line
+qlc_done:
+        POP     PC
+
+; qr_bit_sums: ER0 = a histogram of 256 words, ER2 = 8 words (both in
+; QR_SEG). Word k := the sum of the counts of the values with bit k set.
+qr_bit_sums:
+        MOV     ER4, ER0
+        MOV     ER10, ER2
+        MOV     ER0, #0
+        MOV     R6, #8
+qbs_clear:
+        ST      ER0, QR_SEG:[ER2]
+        ADD     ER2, #2
+        ADD     R6, #-1
+        BNE     qbs_clear
+        MOV     R6, #0                  ; the value
+qbs_value:
+        L       ER8, QR_SEG:[ER4]
+        ADD     ER4, #2
+        MOV     ER8, ER8
+        BEQ     qbs_next
+        MOV     R7, R6
+        MOV     ER2, ER10
+qbs_bit:
+        SRL     R7, #1
+        BGE     qbs_clear_bit           ; no carry: bit clear
+        L       ER0, QR_SEG:[ER2]
+        ADD     ER0, ER8
+        ST      ER0, QR_SEG:[ER2]
+qbs_clear_bit:
+        ADD     ER2, #2
+        CMP     R7, #0
+        BNE     qbs_bit
+qbs_next:
+        ADD     R6, #1
+        BNE     qbs_value
+        RT
 
 ; qr_format_masks: QV_FBITS[i] := bit i of the format information of every
 ; mask, mask k's in bit k.
@@ -120,205 +467,6 @@ qfm_k:
         CMP     R12, #15
         BNE     qfm_bit
         POP     PC
-
-; qr_choose_mask: QV_MASK := the mask with the lowest penalty.
-qr_choose_mask:
-        PUSH    LR
-        MOV     ER0, #-1
-        ST      ER0, QR_SEG:QV_BEST
-        MOV     R0, #0
-qcm_mask:
-        PUSH    R0
-        BL      qr_penalty
-        POP     R2
-        L       ER4, QR_SEG:QV_BEST
-        CMP     ER0, ER4
-        BGE     qcm_next
-        ST      ER0, QR_SEG:QV_BEST
-        ST      R2, QR_SEG:QV_MASK
-qcm_next:
-        MOV     R0, R2
-        ADD     R0, #1
-        CMP     R0, #8
-        BNE     qcm_mask
-        POP     PC
-
-; QR_FINDER_CHECK miss: 40 more in ER12 when the last 15 modules in ER8
-; (newest in bit 0) hold 1011101 in bits 10-4 with 4 light modules before
-; it (bits 14-11) or after it (bits 3-0); otherwise on to miss. Changes R0.
-        .macro  QR_FINDER_CHECK miss
-        MOV     R0, R8
-        AND     R0, #0F0H
-        CMP     R0, #0D0H
-        BNE     \miss
-        MOV     R0, R9
-        AND     R0, #07H
-        CMP     R0, #05H
-        BNE     \miss
-        MOV     R0, R8
-        AND     R0, #0FH
-        BEQ     qfc_found\@
-        MOV     R0, R9
-        AND     R0, #78H
-        BNE     \miss
-qfc_found\@:
-        ADD     ER12, #40
-        .endm
-
-; qr_penalty: R0 = mask. Returns ER0 = the symbol's penalty under it.
-; Changes every register.
-qr_penalty:
-        PUSH    LR
-        MOV     R5, #1
-        SLL     R5, R0                  ; the mask's bit
-        MOV     ER12, #0                ; penalty
-        MOV     ER14, #0                ; dark modules, counted twice
-        ; Rows, then columns.
-        MOV     ER2, #0
-        L       R0, QR_SEG:QV_SIZE
-qpn_rows:
-        PUSH    R0
-        PUSH    ER2
-        MOV     ER6, #1
-        BL      qr_scan_line
-        POP     ER2
-        MOV     R0, #64
-        MOV     R1, #0
-        ADD     ER2, ER0
-        POP     R0
-        ADD     R0, #-1
-        BNE     qpn_rows
-        MOV     ER2, #0
-        L       R0, QR_SEG:QV_SIZE
-qpn_columns:
-        PUSH    R0
-        PUSH    ER2
-        MOV     R6, #64
-        MOV     R7, #0
-        BL      qr_scan_line
-        POP     ER2
-        ADD     ER2, #1
-        POP     R0
-        ADD     R0, #-1
-        BNE     qpn_columns
-        ; 2x2 blocks of one colour.
-        MOV     ER2, #0
-        L       R6, QR_SEG:QV_SIZE
-        MOV     R0, #65
-        SUB     R0, R6
-        MOV     R6, R0                  ; from a row's last block to the next row
-        MOV     R7, #0
-        L       R0, QR_SEG:QV_SIZE
-        ADD     R0, #-1
-qpn_block_row:
-        L       R4, QR_SEG:QV_SIZE
-        ADD     R4, #-1
-qpn_block:
-        L       R1, QR_SEG:QR_MOD[ER2]
-        L       R8, QR_SEG:QR_MOD+1[ER2]
-        XOR     R8, R1
-        AND     R8, R5
-        BNE     qpn_block_next
-        L       R8, QR_SEG:QR_MOD+64[ER2]
-        XOR     R8, R1
-        AND     R8, R5
-        BNE     qpn_block_next
-        L       R8, QR_SEG:QR_MOD+65[ER2]
-        XOR     R8, R1
-        AND     R8, R5
-        BNE     qpn_block_next
-        ADD     ER12, #3
-qpn_block_next:
-        ADD     ER2, #1
-        ADD     R4, #-1
-        BNE     qpn_block
-        ADD     ER2, ER6
-        ADD     R0, #-1
-        BNE     qpn_block_row
-        ; The dark share: 10 for each whole 5% away from one half, that is
-        ; |2 dark - all| x 10 / all.
-        L       R0, QR_SEG:QV_SIZE
-        MOV     R1, R0
-        MUL     ER0, R1                 ; all modules
-        MOV     ER2, ER14               ; twice the dark ones
-        SUB     R2, R0
-        SUBC    R3, R1
-        BGE     qpn_positive
-        MOV     ER2, ER0
-        SUB     R2, R14
-        SUBC    R3, R15
-qpn_positive:
-        MOV     ER4, ER2
-        ADD     ER2, ER2
-        ADD     ER2, ER2
-        ADD     ER2, ER4
-        ADD     ER2, ER2
-qpn_share:
-        CMP     ER2, ER0
-        BLT     qpn_done
-        SUB     R2, R0
-        SUBC    R3, R1
-        ADD     ER12, #10
-        BAL     qpn_share
-qpn_done:
-        MOV     ER0, ER12
-        POP     PC
-
-; qr_scan_line: one row or column from ER2 (an offset in QR_MOD), step ER6,
-; under mask bit R5: runs and finder-like patterns into ER12, dark modules
-; into ER14. R1 is the colour of the run, R11 its length, ER8 the last
-; modules, R10 zero.
-qr_scan_line:
-        L       R4, QR_SEG:QV_SIZE
-        MOV     R1, #0FFH               ; no run yet
-        MOV     R11, #0
-        MOV     ER8, #0                 ; light before the edge
-        MOV     R10, #0
-qsl_module:
-        L       R0, QR_SEG:QR_MOD[ER2]
-        ADD     ER2, ER6
-        AND     R0, R5
-        CMP     R10, R0                 ; carry: dark
-        ADDC    R8, R8
-        ADDC    R9, R9
-        CMP     R0, R1
-        BNE     qsl_new_run
-        ADD     R11, #1
-        CMP     R11, #5
-        BLT     qsl_finder
-        BEQ     qsl_five
-        ADD     ER12, #1
-        BAL     qsl_finder
-qsl_five:
-        ADD     ER12, #3
-        BAL     qsl_finder
-qsl_new_run:
-        CMP     R1, #0
-        BEQ     qsl_light_run
-        ADD     R14, R11                ; a dark run ended (none: R11 = 0)
-        ADDC    R15, #0
-qsl_light_run:
-        MOV     R1, R0
-        MOV     R11, #1
-qsl_finder:
-        QR_FINDER_CHECK qsl_next
-qsl_next:
-        ADD     R4, #-1
-        BNE     qsl_module
-        CMP     R1, #0
-        BEQ     qsl_edge
-        ADD     R14, R11
-        ADDC    R15, #0
-qsl_edge:
-        ; Beyond the edge all is light: 4 more modules for the patterns.
-        MOV     R4, #4
-qsl_beyond:
-        ADD     ER8, ER8
-        QR_FINDER_CHECK qsl_beyond_next
-qsl_beyond_next:
-        ADD     R4, #-1
-        BNE     qsl_beyond
-        RT
 
         .align  2
 qr_mask_cells:

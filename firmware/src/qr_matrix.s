@@ -1,16 +1,19 @@
-; The QR symbol's modules at QR_MOD (row y at QR_MOD + 64 y, module x in
-; byte x): the function patterns, the format and version information, and
-; the codewords' bits in their zigzag.
+; The QR symbol's modules at QR_MOD (row y at QR_MOD + QR_LINE y, module x
+; in byte x; qr_set keeps the columns too, as lines after the rows, for the
+; mask's scoring): the function patterns, the format and version
+; information, and the codewords' bits in their zigzag.
 
 ; qr_matrix: QR_MOD := the symbol before masking: function modules QM_LIGHT
 ; or QM_DARK, the format's QM_FORMAT, data modules 0 (light) or 1 (dark).
 qr_matrix:
         PUSH    LR
-        ; All free.
-        LEA     QR_MOD
+        ; All free, and light around the lines.
+        LEA     QR_LINES
         MOV     ER0, #0
         MOV     ER2, #0
-        LDW     R4, R5, 61*64/4
+        L       R4, QR_SEG:QV_SIZE
+        MOV     R6, #2*QR_LINE/4
+        MUL     ER4, R6
 qmx_clear:
         ST      XR0, QR_SEG:[EA+]
         ADD     ER4, #-1
@@ -50,12 +53,18 @@ qmx_data:
         BL      qr_place_data
         POP     PC
 
-; qr_set: module (R0, R1) := R2. Changes ER4, R6.
+; qr_set: module (R0, R1) := R2, in its row and in its column (line
+; QV_SIZE + R0, place R1). Changes ER4, R6.
 qr_set:
         MOV     R4, R1
-        MOV     R6, #64
+        MOV     R6, #QR_LINE
         MUL     ER4, R6
         OR      R4, R0
+        ST      R2, QR_SEG:QR_MOD[ER4]
+        L       R4, QR_SEG:QV_SIZE
+        ADD     R4, R0
+        MUL     ER4, R6
+        OR      R4, R1
         ST      R2, QR_SEG:QR_MOD[ER4]
         RT
 
@@ -363,7 +372,7 @@ qpd_down:
 ; qpd_module: module (R0, R1): when free, the next bit. Keeps R0, R1.
 qpd_module:
         MOV     R4, R1
-        MOV     R6, #64
+        MOV     R6, #QR_LINE
         MUL     ER4, R6
         OR      R4, R0
         L       R2, QR_SEG:QR_MOD[ER4]

@@ -76,7 +76,7 @@ qwa_key:
         POP     PC
 
 ; qr_make: the symbol of the link at QR_TEXT in the selected kind, its mask
-; chosen: module (x, y) is bit QV_MASK of QR_MOD + 64 y + x.
+; chosen: module (x, y) is bit QV_MASK of QR_MOD + QR_LINE y + x.
 qr_make:
         PUSH    LR
         BL      qr_codewords
@@ -152,7 +152,7 @@ qdr_row_next:
         MOV     R0, #32
         MOV     R1, #0
         ADD     ER12, ER0
-        MOV     R0, #64
+        MOV     R0, #QR_LINE
         ADD     ER8, ER0
         ADD     R14, #-1
         BNE     qdr_row

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "CalcRun.h"
+#include "QrReference.h"
 
 namespace firmware_calc {
 namespace {
@@ -74,6 +75,63 @@ INSTANTIATE_TEST_SUITE_P(
             "SHIFT SIN SHIFT SIN SHIFT SIN SHIFT SIN SHIFT SIN SHIFT SIN SHIFT SIN SHIFT SIN "
             "SHIFT SIN SHIFT SIN SHIFT SIN SHIFT SIN SHIFT SIN 1",
             11}));
+
+// A plain PBM of the modules, 4 pixels a module, with a white margin of 8
+// modules; the reader takes it as it takes a PNG.
+void WritePbm(const qr_reference::Modules& m, const std::string& path) {
+    constexpr int kZoom = 4, kMargin = 8;
+    const int n = static_cast<int>(m.size());
+    const int side = (n + 2 * kMargin) * kZoom;
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    std::fprintf(f, "P1\n%d %d\n", side, side);
+    for (int y = 0; y < side; ++y) {
+        for (int x = 0; x < side; ++x) {
+            const int mx = x / kZoom - kMargin, my = y / kZoom - kMargin;
+            const bool dark = mx >= 0 && my >= 0 && mx < n && my < n &&
+                              m[static_cast<std::size_t>(my)][static_cast<std::size_t>(mx)];
+            std::fputs(dark ? "1 " : "0 ", f);
+        }
+        std::fputc('\n', f);
+    }
+    std::fclose(f);
+}
+
+// Each copy of the version information is read by the reader on its own,
+// so each lies where the standard puts it.
+TEST(QrDecode, EitherCopyOfTheVersionInformationIsRead) {
+    ASSERT_TRUE(HaveZbar()) << "zbarimg is missing: scripts/install-deps.sh installs zbar-tools";
+    const std::string keys = "SHIFT SIN 1 EQ SHIFT ANS";
+    const std::vector<std::string> rows = DotRows(keys);
+    ASSERT_EQ(rows.size(), 63u);
+    qr_reference::Modules modules(61);
+    for (std::size_t y = 0; y < 61; ++y) {
+        for (std::size_t x = 0; x < 61; ++x) modules[y].push_back(rows[y + 1][64 + x] == '#');
+    }
+    const Screen screen = Press(keys);
+    ASSERT_FALSE(screen.lines.empty());
+    const std::string link =
+        screen.lines.back().substr(std::string("QR code (version 11): ").size());
+    const std::string pbm =
+        ::testing::TempDir() + "qr_version_" + std::to_string(getpid()) + ".pbm";
+    for (int broken : {1, 2, 3}) {
+        qr_reference::Modules m = modules;
+        for (int copy : {1, 2}) {
+            if (!(broken & copy)) continue;
+            for (auto [x, y] : qr_reference::VersionPlaces(copy, 61))
+                m[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
+                    !m[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+        }
+        WritePbm(m, pbm);
+        const Reading read = Zbar(pbm);
+        if (broken == 3) {
+            EXPECT_NE(read.text, link) << "the reader does without version information";
+        } else {
+            EXPECT_EQ(read.text, link) << "version information copy " << 3 - broken << " alone";
+        }
+    }
+    std::filesystem::remove(pbm);
+}
 
 TEST(QrPicture, NotWrittenWithoutACode) {
     const std::string png = ::testing::TempDir() + "qr_none_" + std::to_string(getpid()) + ".png";

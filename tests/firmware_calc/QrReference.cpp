@@ -207,6 +207,13 @@ std::uint32_t VersionInformation(int version) {
     return (data << 12) | Gf2Remainder(data << 12, 18, 0x1F25, 12);
 }
 
+std::vector<std::pair<int, int>> VersionPlaces(int copy, int size) {
+    std::vector<std::pair<int, int>> places;
+    for (int i = 0; i < 18; ++i)
+        places.push_back(copy == 1 ? VersionPlace1(i, size) : VersionPlace2(i, size));
+    return places;
+}
+
 bool MaskCondition(int mask, int x, int y) {
     switch (mask) {
         case 0:

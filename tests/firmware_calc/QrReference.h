@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qr_reference {
@@ -35,6 +36,10 @@ std::vector<std::uint8_t> ReedSolomon(const std::vector<std::uint8_t>& data, int
 std::uint16_t FormatInformation(int mask);
 // 18 bits: the version and its BCH code.
 std::uint32_t VersionInformation(int version);
+
+// Where bits 0-17 of the version information lie, as (x, y): copy 1 above
+// the bottom-left finder, copy 2 left of the top-right one.
+std::vector<std::pair<int, int>> VersionPlaces(int copy, int size);
 
 // The standard's eight mask conditions; x the column, y the row.
 bool MaskCondition(int mask, int x, int y);
