@@ -95,7 +95,6 @@ class SegmentFiller {
     std::vector<Gap> gaps_;
     std::vector<FillBlock> blocks_;
     std::vector<Unit> units_;
-    std::array<int, kRoutineCount> shortCutsLeft_{};
 
     const SegmentShare& share(int r) const { return budget_.routines[r].segments[segment_]; }
 

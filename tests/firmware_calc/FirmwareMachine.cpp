@@ -86,6 +86,17 @@ void FirmwareMachine::DeepenStack(uint16_t bytes) {
     machine_.core.s.sp = static_cast<uint16_t>(sp - bytes);
 }
 
+std::vector<std::string> FirmwareMachine::KeyNames() const {
+    std::vector<std::pair<int, std::string>> byCode;
+    for (const auto& [name, code] : keys_) {
+        if (name != "COUNT") byCode.emplace_back(code, name);  // the count, not a key
+    }
+    std::sort(byCode.begin(), byCode.end());
+    std::vector<std::string> names;
+    for (const auto& [code, name] : byCode) names.push_back(name);
+    return names;
+}
+
 bool FirmwareMachine::Deliver(const std::string& key) {
     auto found = keys_.find(key);
     if (found == keys_.end()) return false;

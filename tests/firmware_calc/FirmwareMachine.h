@@ -28,6 +28,8 @@ class FirmwareMachine {
     std::optional<uint64_t> RunToKeyWait(uint64_t budget = 50'000'000);
     // Answers the pending key wait with the named key (keys.inc name without KEY_).
     bool Deliver(const std::string& key);
+    // The names Deliver takes, in the order of their key codes.
+    std::vector<std::string> KeyNames() const;
     // Deliver, then RunToKeyWait.
     std::optional<uint64_t> Press(const std::string& key) {
         return Deliver(key) ? RunToKeyWait() : std::nullopt;
