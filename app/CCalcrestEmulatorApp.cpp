@@ -4,12 +4,14 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMessageBox>
+#include <QSessionManager>
 #include <string>
 
 #include "AppPictures.h"
 #include "CCalcrestEmulatorDlg.h"
 #include "Companion.h"
 #include "EmulatorNames.h"
+#include "ExitSignals.h"
 #include "FileProfileStore.h"
 #include "PlatformPolicy.h"
 #include "SingleInstanceGuard.h"
@@ -49,11 +51,25 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     EmulatorSetup setup{emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey),
                         applicationName,
                         kv::snapshot::SnapshotFolder::DefaultPath().value_or(std::string())};
+    // A signal or the session's end closes the window as the user does, so
+    // the settings, the window's place and the calculator's memory are kept.
+    CCalcrestEmulatorDlg* mainWindow = nullptr;
+    auto closeMainWindow = [&mainWindow] {
+        if (mainWindow != nullptr)
+            mainWindow->close();
+        else
+            QCoreApplication::quit();
+    };
+    ExitSignals exitSignals(closeMainWindow);
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
+                     [&closeMainWindow](QSessionManager&) { closeMainWindow(); });
     int result = 0;
     {
         CCalcrestEmulatorDlg window(setup);
+        mainWindow = &window;
         window.show();
         result = QApplication::exec();
+        mainWindow = nullptr;
         // Saved and gone from the screen (the shut-down runs once): a new
         // copy may start now, without waiting for the rest of the teardown.
         window.OnDestroy();

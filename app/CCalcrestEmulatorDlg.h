@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QMargins>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -13,8 +14,10 @@
 #include "MonitorList.h"
 #include "ProfileHostSettings.h"
 #include "QtMonitorSource.h"
+#include "QuietPeriod.h"
 #include "ToolWindowOwner.h"
 #include "ViewWindow.h"
+#include "WindowGeometry.h"
 #include "emu/host/U8Control.h"
 #include "platform/MessageReceiver.h"
 #include "platform/WindowHandle.h"
@@ -86,6 +89,33 @@ class CCalcrestEmulatorDlg final : public QWidget,
     QImage* ClientImage() override;
     void ClientImageChanged() override;
 
+    // --- size and place ---------------------------------------------------
+    // What the window adds to the face: frame and title (dx, dy), menu bar
+    // and toolbar band (dy).
+    void GetFrameExtents(int& dx, int& dy) const;
+    // The window's rectangle, frame included, and setting it.
+    RECT WindowRect() const;
+    void SetWindowRect(const RECT& rect);
+    // Sizes the window to the face fitted to it (forced: one scale).
+    void FitWindowToFace(int force);
+    void OnSize();
+    // The end of a drag or move of the frame: forced fit, trim, rectangle stored.
+    void OnExitSizeMove();
+    // Smallest (Normal) and largest window, and the face's proportions for
+    // the window manager to keep while the frame is dragged.
+    void ApplySizeLimits();
+    void OnSizeNormal();
+    void OnSizeFit();
+    // Opens at the stored rectangle, on the monitor that shows it.
+    void RestorePlacement(const RECT& stored);
+    // Shifts a window rectangle into the work area of the monitor that shows
+    // most of it (the primary's when none does); true when it had to move.
+    bool ClampToWorkArea(RECT& rect);
+    // Monitors added, removed or changed, once they have settled.
+    void OnMonitorsChanged();
+    // True until the window has been placed with its frame and keeps still.
+    bool PlacementSettling() const { return placementPending_ || moveSizeEnd_.Pending(); }
+
     // --- input ------------------------------------------------------------
     void OnLButtonDown(POINT point);
     void OnLButtonDblClk(POINT point);
@@ -133,23 +163,32 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // Window state read by the tests and the tool windows.
     int QrAllowed = 1;
     bool FirstPaint = true;
+    // 1 from the first move or resize that the program did not ask for until
+    // the frame has been still for a moment (a drag by the user).
     int Sizing = 0;
+    bool FitInProgress = false;
     int CtrlDown = 0;
     QPointer<QWidget> ModalDialog;
     // Display updates handled so far.
     int LcdUpdateCount = 0;
 
   protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
     void OnCreate();
     void OnInitDialog();
-    void PlaceWindow();
+    QMargins FrameMargins() const;
+    WindowSize FaceSize();
+    void OnWindowMovedOrResized();
+    void ForgetQrPlacement();
+    void OnMoveSizeQuiet();
+    void WatchMonitors();
     bool KeyFontInstalled() const;
     void BuildMenuBar();
     void RegisterCommands();
@@ -170,5 +209,15 @@ class CCalcrestEmulatorDlg final : public QWidget,
     QImage back_;
     emu::U8Control::Vram queriedLcd_{};
     bool destroyed_ = false;
+    // Placement: the rectangle of the last exit, the frame last asked for,
+    // and the frame margins it was asked with.
+    RECT startRect_{};
+    RECT intendedFrame_{};
+    QMargins marginsAtLastPlacement_;
+    bool placementPending_ = true;
+    bool placing_ = false;
+    bool forwardingKey_ = false;
+    QuietPeriod moveSizeEnd_;
+    QuietPeriod monitorsSettle_;
     platform::MessageWindow messageWindow_{*this};
 };

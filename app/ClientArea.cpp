@@ -1,6 +1,5 @@
 #include "ClientArea.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -19,17 +18,6 @@ ClientArea::ClientArea(CCalcrestEmulatorDlg& owner) : QWidget(&owner), owner_(ow
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);  // a move off the pressed key releases it, button or not
     setAttribute(Qt::WA_OpaquePaintEvent);
-}
-
-bool ClientArea::event(QEvent* event) {
-    switch (event->type()) {
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-            owner_.HandleKeyEvent(static_cast<QKeyEvent*>(event));
-            return true;
-        default:
-            return QWidget::event(event);
-    }
 }
 
 void ClientArea::paintEvent(QPaintEvent* event) {

@@ -4,15 +4,15 @@
 
 class CCalcrestEmulatorDlg;
 
-// The main window's client area: shows the back buffer and hands mouse and
-// key events to the main window. It holds the keyboard focus, so every key
-// reaches the calculator, Tab, Enter and Esc included.
+// The main window's client area: shows the back buffer and hands mouse
+// events to the main window. It holds the keyboard focus of the window; the
+// main window takes every key before any widget does, Tab, Enter and Esc
+// included.
 class ClientArea final : public QWidget {
   public:
     explicit ClientArea(CCalcrestEmulatorDlg& owner);
 
   protected:
-    bool event(QEvent* event) override;
     bool focusNextPrevChild(bool) override { return false; }
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

@@ -21,6 +21,8 @@ const char* const kManualText = "&Manual";
 }  // namespace
 
 void CCalcrestEmulatorDlg::RegisterCommands() {
+    commands_.SetHandler({ID_WINDOW_NORMAL, ID_TOOLBAR_NORMAL}, [this] { OnSizeNormal(); });
+    commands_.SetHandler({ID_WINDOW_FIT, ID_TOOLBAR_FIT}, [this] { OnSizeFit(); });
     commands_.SetHandler({ID_TOOLS_CAPTURESCREEN, ID_TOOLBAR_CAPTURE}, [this] { CaptureScreen(); });
     commands_.SetHandler({ID_CAPTURESETTING_OUTERFRAME, ID_TOOLBAR_CAPTUREFRAME},
                          [this] { OnCaptureSettingOuterFrame(); });

@@ -1,8 +1,9 @@
 // The main window's drawing: the full redraw of strips, face and display
 // into the back buffer, the display-only update the firmware asks for, and
 // the paint step with its start-up work.
+#include <QGuiApplication>
 #include <QPainter>
-#include <QThread>
+#include <QScreen>
 
 #include "CCalcrestEmulatorDlg.h"
 #include "Calcrest_ToolBar.h"
@@ -15,7 +16,6 @@
 namespace {
 
 constexpr int kStripWidth = 2;
-constexpr unsigned long kMonitorSettleMs = 1000;
 
 }  // namespace
 
@@ -27,16 +27,41 @@ void CCalcrestEmulatorDlg::OnPaint() {
         settings_->ReadInt(SETTING_POPUPDISP);
         FirstPaint = false;
     }
-    if (Sizing != 0) return;
-    if (monitorList_.MonitorsChanged()) {
-        // Monitors came, went or moved: the QR-code window's place is stale.
-        settings_->QRPOS = {};
-        settings_->WriteRect(SETTING_QRPOS);
-        QThread::msleep(kMonitorSettleMs);
-    }
+    // Monitors are watched through Qt's screen signals; a change that came
+    // without one is still noticed here.
+    if (!monitorsSettle_.Pending() && monitorList_.MonitorsChanged()) ForgetQrPlacement();
     FitToSize(client_->width(), client_->height() - TopOffset, false);
     if (mainToolBar_) mainToolBar_->FitToOwner();
     RedrawAll();
+}
+
+void CCalcrestEmulatorDlg::ForgetQrPlacement() {
+    // Monitors came, went or moved: the QR-code window's place is stale.
+    settings_->QRPOS = {};
+    settings_->WriteRect(SETTING_QRPOS);
+}
+
+void CCalcrestEmulatorDlg::WatchMonitors() {
+    auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, [this] { monitorsSettle_.Poke(); });
+        connect(screen, &QScreen::availableGeometryChanged, this,
+                [this] { monitorsSettle_.Poke(); });
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        monitorsSettle_.Poke();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { monitorsSettle_.Poke(); });
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
+            [this] { monitorsSettle_.Poke(); });
+}
+
+void CCalcrestEmulatorDlg::OnMonitorsChanged() {
+    if (!monitorList_.MonitorsChanged()) return;
+    ForgetQrPlacement();
+    ApplySizeLimits();  // the largest window follows the desktop
+    if (isVisible()) OnPaint();
 }
 
 void CCalcrestEmulatorDlg::RedrawAll() {
@@ -56,7 +81,6 @@ void CCalcrestEmulatorDlg::RedrawAll() {
 }
 
 void CCalcrestEmulatorDlg::PaintBorderStrips(QImage* dc) {
-    if (Sizing != 0) return;
     QImage* target = dc != nullptr ? dc : ClientImage();
     if (target == nullptr || target->isNull()) return;
     const int w = target->width();
@@ -69,7 +93,7 @@ void CCalcrestEmulatorDlg::PaintBorderStrips(QImage* dc) {
 }
 
 void CCalcrestEmulatorDlg::PaintLcd(QImage* dc) {
-    if (Sizing != 0 || dc == nullptr || dc->isNull()) return;
+    if (dc == nullptr || dc->isNull()) return;
     const emu::U8Control::Vram vram = VramCopy();
     DrawLcd(dc, vram.data(), BusyFlag ? 1 : 0);
     // The pop-up display, a window of its own, is refreshed here with the

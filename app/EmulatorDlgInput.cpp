@@ -1,7 +1,11 @@
 // The main window's mouse and keyboard: keys of the face shown pressed and
 // released, a pressed key handed to the key log and then to the key queue,
 // or the reset key resetting the calculator; Ctrl+C / Ctrl+Insert capture.
+// While the window is active and no menu is open, every key of the window
+// comes here first, whichever of its widgets holds the focus.
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMenuBar>
 
 #include "CCalcrestEmulatorDlg.h"
 #include "CalcrestVirtualKeys.h"
@@ -86,9 +90,27 @@ void CCalcrestEmulatorDlg::HandleKeyEvent(QKeyEvent* event) {
     }
 }
 
-void CCalcrestEmulatorDlg::keyPressEvent(QKeyEvent* event) { HandleKeyEvent(event); }
-
-void CCalcrestEmulatorDlg::keyReleaseEvent(QKeyEvent* event) { HandleKeyEvent(event); }
+bool CCalcrestEmulatorDlg::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || forwardingKey_ ||
+        !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) {
+        return QWidget::eventFilter(watched, event);
+    }
+    // An open menu keeps its keys, and Alt with a letter opens a menu.
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (QApplication::activePopupWidget() != nullptr || (key->modifiers() & Qt::AltModifier))
+        return QWidget::eventFilter(watched, event);
+    if (watched == menuBar_ && type == QEvent::KeyPress) {
+        // Esc in a menu leaves the menu bar holding the keyboard; let it go,
+        // so that it hands the focus back, before the key goes on.
+        QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        forwardingKey_ = true;
+        QApplication::sendEvent(menuBar_, &escape);
+        forwardingKey_ = false;
+    }
+    HandleKeyEvent(key);
+    return true;
+}
 
 void CCalcrestEmulatorDlg::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);

@@ -1,5 +1,6 @@
 // The main window's life: construction, creation (simulator, RAM snapshot,
 // reset), initialisation (toolbar, placement) and shut-down.
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -18,11 +19,15 @@
 #include "ProfileSettings.h"
 #include "ProfileStore.h"
 #include "SnapshotStore.h"
-#include "WindowPlacement.h"
+#include "X11Window.h"
 
 namespace {
 
 constexpr int kKeyFontNameSize = 64;
+// How long the frame must stay still before a drag or move counts as ended,
+// and how long the monitors must before their change is looked at.
+constexpr int kMoveSizeQuietMs = 250;
+constexpr int kMonitorSettleMs = 500;
 
 }  // namespace
 
@@ -33,7 +38,10 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
       kv::face::Keyboard(kv::face::CompanionKeySource()),
       sim_(setup.bindings.sim),
       applicationName_(setup.applicationName),
-      settings_(std::make_unique<ProfileSettings>(true)) {
+      settings_(std::make_unique<ProfileSettings>(true)),
+      moveSizeEnd_(
+          kMoveSizeQuietMs, [this] { OnMoveSizeQuiet(); }, &x11::PointerButtonHeld),
+      monitorsSettle_(kMonitorSettleMs, [this] { OnMonitorsChanged(); }) {
     setWindowIcon(AppIcon());
 
     auto* layout = new QVBoxLayout(this);
@@ -48,6 +56,7 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
     BuildMenuBar();
 
     monitorList_.RefreshMonitors();
+    WatchMonitors();
     // A QR-code window opens beside the main window the first time in a run.
     settings_->QRPOS = {};
     settings_->WriteRect(SETTING_QRPOS);
@@ -67,9 +76,11 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
 
     OnCreate();
     OnInitDialog();
+    qApp->installEventFilter(this);
 }
 
 CCalcrestEmulatorDlg::~CCalcrestEmulatorDlg() {
+    qApp->removeEventFilter(this);
     OnDestroy();
     monitorList_.Clear();
 }
@@ -94,7 +105,8 @@ void CCalcrestEmulatorDlg::OnInitDialog() {
         // Without the key font the key log cannot be opened.
         mainToolBar_->EnableButton(KeyFontInstalled());
     }
-    PlaceWindow();
+    startRect_ = settings_->M_DISPPOS;
+    RestorePlacement(startRect_);
     SetOwnerWindow(this);
     RefreshCommands();
     client_->setFocus(Qt::OtherFocusReason);
@@ -105,18 +117,6 @@ bool CCalcrestEmulatorDlg::KeyFontInstalled() const {
     calcrest::GetKeyFontName(name, kKeyFontNameSize);
     const QString family = QString::fromUtf16(name);
     return !family.isEmpty() && QFontDatabase::families().contains(family);
-}
-
-// The stored rectangle (without the frame the window manager adds), or the
-// face at its own size, kept inside the primary monitor's work area.
-void CCalcrestEmulatorDlg::PlaceWindow() {
-    int width = 0;
-    int height = 0;
-    GetBaseSize(width, height);
-    const QSize faceSize(width, height + TopOffset + menuBar_->sizeHint().height());
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    setGeometry(InitialPlacement(settings_->M_DISPPOS, faceSize,
-                                 screen != nullptr ? screen->availableGeometry() : QRect()));
 }
 
 void CCalcrestEmulatorDlg::OnDestroy() {
@@ -130,8 +130,7 @@ void CCalcrestEmulatorDlg::OnDestroy() {
     // Everything the shut-down saves in the profile reaches its file in one
     // write, at the end.
     ProfileStore::WriteBatch oneSave;
-    const QRect g = geometry();
-    settings_->M_DISPPOS = {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+    settings_->M_DISPPOS = WindowRect();
     settings_->WriteRect(SETTING_M_DISPPOS);
     StopSimulator();
     // The calculator stands still. Its memory is saved first, so the snapshot
@@ -146,7 +145,21 @@ void CCalcrestEmulatorDlg::closeEvent(QCloseEvent* event) {
     event->accept();
 }
 
+void CCalcrestEmulatorDlg::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    OnWindowMovedOrResized();
+}
+
+void CCalcrestEmulatorDlg::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    OnWindowMovedOrResized();
+    OnSize();
+}
+
 void CCalcrestEmulatorDlg::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    // The window manager frames the window now; the placement is made again
+    // with its frame once the window keeps still.
+    moveSizeEnd_.Poke();
     OnPaint();
 }

@@ -28,6 +28,7 @@ class MonitorList {
     // The entry at index, or null outside 0 .. count-1.
     const MonitorInfo* GetMonitorInfoAt(int index) const;
     int GetMonitorCount() const { return static_cast<int>(monitors_.size()); }
+    const std::vector<MonitorInfo>& Monitors() const { return monitors_; }
 
     // Rebuilds the list and tells whether the count or any entry differs.
     // An empty list stays empty and reports no change.

@@ -62,6 +62,10 @@ CCalcrestEmulatorDlg& EmulatorTest::Start() {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
     EXPECT_GE(window_->LcdUpdateCount, 2);
+    while (window_->PlacementSettling() && timer.elapsed() < 10000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    EXPECT_FALSE(window_->PlacementSettling());
     return *window_;
 }
 

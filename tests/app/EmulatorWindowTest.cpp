@@ -79,10 +79,13 @@ TEST_F(EmulatorTest, ClickedKeysShowPressedUntilReleasedAndCompute) {
     // A click beside every key presses nothing.
     QTest::mousePress(window.Client(), Qt::LeftButton, {}, QPoint(0, window.TopOffset));
     EXPECT_EQ(window.PressedKey.id0, -1);
+    QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, QPoint(0, window.TopOffset));
 }
 
-TEST_F(EmulatorTest, AWiderWindowShowsBorderStripsBesideTheFittedFace) {
+TEST_F(EmulatorTest, ADragShowsStripsBesideTheFaceAndItsEndTrimsTheWindow) {
     CCalcrestEmulatorDlg& window = Start();
+    // A drag of the frame by the user: the window manager resizes the window.
+    window.Sizing = 1;
     window.resize(window.width() + 120, window.height());
     QApplication::processEvents();
     const QImage& image = *window.ClientImage();
@@ -96,6 +99,18 @@ TEST_F(EmulatorTest, AWiderWindowShowsBorderStripsBesideTheFittedFace) {
     EXPECT_EQ(image.pixel(w - 2, h / 2), border);
     EXPECT_EQ(image.pixel(w - 3, h - 1), border);
     EXPECT_NE(image.pixel(w - 3, h / 2), border);
+
+    // The frame keeps still: the drag has ended and the window fits the face.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Sizing == 0; }, 5000));
+    QApplication::processEvents();
+    int dx = 0;
+    int dy = 0;
+    window.GetFrameExtents(dx, dy);
+    const RECT r = window.WindowRect();
+    EXPECT_EQ(r.Width(), window.ContentWidth + dx);
+    EXPECT_EQ(r.Height(), window.ContentHeight + dy);
+    EXPECT_EQ(window.ScaleX, window.ScaleY);
+    EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("M_DISPPOS_X2"), 0), r.right) << "stored";
 }
 
 TEST_F(EmulatorTest, ResetKeyRestartsTheFirmware) {
@@ -123,12 +138,14 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
     EXPECT_EQ(first.Settings().FRAME, 0);
     EXPECT_EQ(first.Settings().KEYLOGFONT, 24);
     EXPECT_EQ(first.MainToolBar()->HasButton(ID_TOOLBAR_CAPTURE), true);
-    EXPECT_FALSE(first.MainToolBar()->HasButton(ID_TOOLBAR_NORMAL)) << "no dead buttons";
+    EXPECT_FALSE(first.MainToolBar()->HasButton(ID_TOOLBAR_POPUPDISPLAY)) << "no dead buttons";
 
     first.OnCommand(ID_CAPTURESETTING_OUTERFRAME);
     first.OnCommand(ID_CAPTURESETTING_ZOOM3);
     EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("FRAME"), 0), 1) << "written at once";
-    first.setGeometry(40, 50, 300, 500);
+    first.SetWindowRect({40, 50, 300, 560});
+    QApplication::processEvents();
+    const RECT placed = first.WindowRect();
     QTest::keyClicks(first.Client(), QStringLiteral("1+2="));
     ASSERT_TRUE(WaitForLastLine("3")) << Text();
     Close();
@@ -137,8 +154,8 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
     EXPECT_EQ(
         QDir(QString::fromStdString(SnapshotFolder())).entryList(QDir::Files | QDir::Hidden).size(),
         1);
-    EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("M_DISPPOS_X1"), 0), 40);
-    EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("M_DISPPOS_Y2"), 0), 550);
+    EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("M_DISPPOS_X1"), 0), placed.left);
+    EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("M_DISPPOS_Y2"), 0), placed.bottom);
     EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("CAPTZOOM"), 0), 3);
     EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("QRPOS_X2"), -1), 0)
         << "forgotten at every start";
@@ -146,7 +163,7 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
     CCalcrestEmulatorDlg& second = Start();
     EXPECT_EQ(second.Settings().FRAME, 1);
     EXPECT_EQ(second.MainToolBar()->IsButtonChecked(ID_TOOLBAR_CAPTUREFRAME), true);
-    EXPECT_EQ(second.geometry(), QRect(40, 50, 300, 500));
+    EXPECT_EQ(second.WindowRect(), placed);
     ASSERT_TRUE(WaitForText([](const std::string& t) { return t != "<no decoder>"; }).has_value());
     EXPECT_EQ(KeptState(), saved) << "the answer and history came back from the snapshot";
 
@@ -272,6 +289,49 @@ TEST_F(EmulatorTest, ToolWindowsSendTheirCommandsHereAndFreezeWithAModalDialog) 
     EXPECT_EQ(window.RunModalDialog(dialog), 7);
     EXPECT_EQ(tool->ModalActive, 0);
     ASSERT_NE(late, nullptr);
+}
+
+TEST_F(EmulatorTest, KeysReachTheCalculatorAfterAMenuWasClosedWithEsc) {
+    CCalcrestEmulatorDlg& window = Start();
+    QMenuBar* bar = window.MenuBar();
+    QAction* tools = nullptr;
+    for (QAction* top : bar->actions()) {
+        if (top->text() == QStringLiteral("&Tools")) tools = top;
+    }
+    ASSERT_NE(tools, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(tools).center());
+    ASSERT_TRUE(QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 5000));
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    // The menu bar now holds the keyboard, as after Esc in any menu.
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_NE(focus, nullptr);
+    QTest::keyClicks(focus, QStringLiteral("3+3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "Enter opened a menu";
+    EXPECT_TRUE(WaitForLastLine("6")) << Text();
+    // Left moves the calculator's cursor, not the menu bar's highlight.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+}
+
+TEST_F(EmulatorTest, AStoredSizeBelowNormalOpensAndIsStoredAsNormal) {
+    const std::pair<const char*, int> stored[] = {
+        {"M_DISPPOS_X1", 40}, {"M_DISPPOS_Y1", 50}, {"M_DISPPOS_X2", 41}, {"M_DISPPOS_Y2", 51}};
+    for (const auto& [name, value] : stored)
+        profile_.WriteProfileInt(QString::fromLatin1(name), value);
+    CCalcrestEmulatorDlg& window = Start();
+    int faceWidth = 0;
+    int faceHeight = 0;
+    window.GetBaseSize(faceWidth, faceHeight);
+    int dx = 0;
+    int dy = 0;
+    window.GetFrameExtents(dx, dy);
+    const RECT normal{40, 50, 40 + faceWidth / 2 + dx, 50 + faceHeight / 2 + dy};
+    EXPECT_EQ(window.WindowRect(), normal);
+    Close();
+    EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("M_DISPPOS_X2"), 0), normal.right);
+    EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("M_DISPPOS_Y2"), 0), normal.bottom);
 }
 
 TEST_F(EmulatorTest, ClosingWhileTheSimulatorWaitsInASendDoesNotHang) {

@@ -1,0 +1,227 @@
+// The main window's size and place. The window follows the face: a drag of
+// the frame keeps the face's proportions (the window manager is asked to, on
+// X11) and the window is trimmed to the face when the drag ends; Normal
+// shows the face at half size, also the smallest size; Fit makes it as large
+// as the work area of its monitor allows. At start the window opens at the
+// rectangle of the last exit, on the monitor that shows it.
+//
+// A window rectangle is the frame's (title and borders included); Qt sets
+// the client area, so the frame's margins are added and taken off here. They
+// are known only once the window manager has framed the window: until then
+// the client area stands at the frame's place, and the placement is made
+// again as soon as the frame is there and keeps still.
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenuBar>
+#include <QScreen>
+#include <QTimer>
+
+#include "CCalcrestEmulatorDlg.h"
+#include "Calcrest_ToolBar.h"
+#include "ClientArea.h"
+#include "CommandIds.h"
+#include "ProfileSettings.h"
+#include "WindowGeometry.h"
+#include "X11Window.h"
+
+namespace {
+
+RECT ToRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+}  // namespace
+
+QMargins CCalcrestEmulatorDlg::FrameMargins() const {
+    const QRect frame = frameGeometry();
+    const QRect client = geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+RECT CCalcrestEmulatorDlg::WindowRect() const { return ToRect(frameGeometry()); }
+
+void CCalcrestEmulatorDlg::GetFrameExtents(int& dx, int& dy) const {
+    const QMargins m = FrameMargins();
+    const int band = isVisible() ? menuBar_->height() : menuBar_->sizeHint().height();
+    dx = m.left() + m.right();
+    dy = m.top() + m.bottom() + band + TopOffset;
+}
+
+WindowSize CCalcrestEmulatorDlg::FaceSize() {
+    WindowSize face;
+    GetBaseSize(face.width, face.height);
+    return face;
+}
+
+void CCalcrestEmulatorDlg::SetWindowRect(const RECT& rect) {
+    const QMargins m = FrameMargins();
+    intendedFrame_ = rect;
+    marginsAtLastPlacement_ = m;
+    const int width = std::max(rect.Width() - m.left() - m.right(), 1);
+    const int height = std::max(rect.Height() - m.top() - m.bottom(), 1);
+    setGeometry(rect.left + m.left(), rect.top + m.top(), width, height);
+    ApplySizeLimits();
+}
+
+void CCalcrestEmulatorDlg::ApplySizeLimits() {
+    const WindowSize face = FaceSize();
+    if (face.width <= 0 || face.height <= 0) return;
+    int dx = 0;
+    int dy = 0;
+    GetFrameExtents(dx, dy);
+    const QMargins m = FrameMargins();
+    const int frameWidth = m.left() + m.right();
+    const int frameHeight = m.top() + m.bottom();
+    const WindowSize normal = NormalWindowSize(face, {dx, dy});
+    const QScreen* shown = screen();
+    const QSize desktop =
+        shown != nullptr ? shown->virtualSize() : QSize(normal.width, normal.height);
+    const WindowSize largest =
+        AspectMaxTrackSize({std::max(desktop.width() + frameWidth, normal.width),
+                            std::max(desktop.height() + frameHeight, normal.height)},
+                           face, {dx, dy});
+    setMinimumSize(normal.width - frameWidth, normal.height - frameHeight);
+    setMaximumSize(largest.width - frameWidth, largest.height - frameHeight);
+    // The face in the window is (int)(size x scale) in each dimension, so its
+    // proportions may differ from the face bitmap's by two pixels; the hints
+    // allow that much, or the window manager would fight every trim.
+    x11::SetAspectHints(*this, face.width - 2, face.height, face.width, face.height - 2, 0,
+                        dy - frameHeight);
+}
+
+void CCalcrestEmulatorDlg::FitWindowToFace(int force) {
+    int dx = 0;
+    int dy = 0;
+    GetFrameExtents(dx, dy);
+    const RECT w = WindowRect();
+    const int width = w.Width() - dx;
+    const int height = w.Height() - dy;
+    if (width == ContentWidth && height == ContentHeight) return;
+    FitToSize(width, height, force != 0);
+    if (Sizing != 0) return;  // the user is still dragging: the scales follow, the frame stays
+    if (!FitInProgress) {
+        FitInProgress = true;
+        SetWindowRect({w.left, w.top, w.left + ContentWidth + dx, w.top + ContentHeight + dy});
+    }
+    FitInProgress = false;
+}
+
+void CCalcrestEmulatorDlg::OnSize() {
+    if (settings_->SIZE_MAXZOOM != 0) {
+        settings_->SIZE_MAXZOOM = 0;
+        settings_->WriteSetting(SETTING_SIZE_MAXZOOM);
+    }
+    if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
+    // Not during a drag, nor before the window has its frame and its place.
+    if (Sizing != 0 || placementPending_) return;
+    FitWindowToFace(0);
+    RedrawAll();
+}
+
+void CCalcrestEmulatorDlg::OnWindowMovedOrResized() {
+    if (!isVisible() || placing_) return;
+    // A change the program asked for comes back with the rectangle it asked
+    // for; any other is the user's (or the window manager's) until it ends.
+    if (WindowRect() != intendedFrame_ && FrameMargins() == marginsAtLastPlacement_) Sizing = 1;
+    moveSizeEnd_.Poke();
+}
+
+void CCalcrestEmulatorDlg::OnMoveSizeQuiet() {
+    if (FrameMargins() != marginsAtLastPlacement_) {
+        // The window manager has framed the window (or reframed it): place it
+        // again with the real frame.
+        Sizing = 0;
+        if (placementPending_) {
+            RestorePlacement(startRect_);
+        } else {
+            SetWindowRect(intendedFrame_);
+        }
+        moveSizeEnd_.Poke();  // settled once the frame keeps still
+        return;
+    }
+    placementPending_ = false;
+    if (Sizing != 0 || WindowRect() != intendedFrame_) OnExitSizeMove();
+}
+
+void CCalcrestEmulatorDlg::OnExitSizeMove() {
+    Sizing = 0;
+    PaintBorderStrips(nullptr);
+    intendedFrame_ = WindowRect();
+    FitWindowToFace(1);
+    RedrawAll();
+    if (mainToolBar_) mainToolBar_->FitToOwner();
+    if (settings_->SIZE_MAXZOOM == 0) {
+        settings_->M_DISPPOS = intendedFrame_;
+        settings_->WriteRect(SETTING_M_DISPPOS);
+    }
+}
+
+void CCalcrestEmulatorDlg::OnSizeNormal() {
+    if (windowState() & Qt::WindowMaximized) {
+        // Normal again once the window is restored.
+        showNormal();
+        QTimer::singleShot(0, this, [this] { OnCommand(ID_TOOLBAR_NORMAL); });
+        return;
+    }
+    const WindowSize face = FaceSize();
+    const RECT w = WindowRect();
+    int dx = 0;
+    int dy = 0;
+    GetFrameExtents(dx, dy);
+    const WindowSize normal = NormalWindowSize(face, {dx, dy});
+    settings_->M_DISPPOS = {w.left, w.top, w.left + normal.width, w.top + normal.height};
+    settings_->WriteRect(SETTING_M_DISPPOS);
+    FitToSize(face.width / 2, face.height / 2, false);
+    SetWindowRect(settings_->M_DISPPOS);
+    show();
+    raise();
+    settings_->M_DISPPOS = WindowRect();
+    settings_->WriteRect(SETTING_M_DISPPOS);
+    settings_->SIZE_MAXZOOM = 0;
+    settings_->WriteSetting(SETTING_SIZE_MAXZOOM);
+    QTimer::singleShot(0, this, [this] { OnPaint(); });
+}
+
+void CCalcrestEmulatorDlg::OnSizeFit() {
+    monitorList_.RefreshMonitors();
+    const RECT w = WindowRect();
+    RECT area{};
+    const auto& monitors = monitorList_.Monitors();
+    if (!WorkAreaFor(monitors, w, area)) monitorList_.GetWorkAreaAt(area, w.left, w.top);
+    if (area.Width() <= 0 || area.Height() <= 0) return;
+    int dx = 0;
+    int dy = 0;
+    GetFrameExtents(dx, dy);
+    const WindowSize request = FitRequest(area, FaceSize(), {dx, dy});
+    FitToSize(request.width, request.height, false);
+    SetWindowRect({area.left + 1, area.top, area.left + 1 + ContentWidth + dx,
+                   area.top + ContentHeight + dy});
+    show();
+    raise();
+    if (mainToolBar_) mainToolBar_->FitToOwner();
+    QTimer::singleShot(0, this, [this] { OnPaint(); });
+}
+
+void CCalcrestEmulatorDlg::RestorePlacement(const RECT& stored) {
+    monitorList_.RefreshMonitors();
+    int dx = 0;
+    int dy = 0;
+    GetFrameExtents(dx, dy);
+    const RECT rect =
+        PlaceStoredRect(stored, NormalWindowSize(FaceSize(), {dx, dy}), monitorList_.Monitors());
+    placing_ = true;
+    SetWindowRect(rect);
+    placing_ = false;
+    // A stored rectangle cut to its work area may have lost the face's
+    // proportions: the face is fitted to it as after any resize.
+    FitToSize(rect.Width() - dx, rect.Height() - dy, false);
+    if (isVisible()) FitWindowToFace(0);
+}
+
+bool CCalcrestEmulatorDlg::ClampToWorkArea(RECT& rect) {
+    monitorList_.RefreshMonitors();
+    RECT area{};
+    if (!WorkAreaFor(monitorList_.Monitors(), rect, area)) return false;
+    return ::ClampToWorkArea(rect, area);
+}
