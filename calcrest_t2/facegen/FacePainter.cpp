@@ -1,5 +1,6 @@
 #include "FacePainter.h"
 
+#include <QFontMetricsF>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -25,7 +26,7 @@ void PaintBody(QPainter& p) {
     g.setColorAt(1, kBodyBottom);
     p.setPen(Qt::NoPen);
     p.setBrush(g);
-    p.drawRoundedRect(body, 24, 24);
+    p.drawRoundedRect(body, 32, 32);
     // A faint light rim along the top, a darker one along the bottom.
     QLinearGradient rim(body.topLeft(), body.bottomLeft());
     rim.setColorAt(0, QColor(255, 255, 255, 45));
@@ -33,33 +34,36 @@ void PaintBody(QPainter& p) {
     rim.setColorAt(1, QColor(0, 0, 0, 60));
     p.setPen(QPen(QBrush(rim), 1.5));
     p.setBrush(Qt::NoBrush);
-    p.drawRoundedRect(body.adjusted(1, 1, -1, -1), 23, 23);
+    p.drawRoundedRect(body.adjusted(1, 1, -1, -1), 31, 31);
 }
 
 void PaintBrand(QPainter& p) {
     QFont brand(kSans);
     brand.setBold(true);
-    brand.setPixelSize(17);
-    brand.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+    brand.setPixelSize(23);
+    brand.setLetterSpacing(QFont::AbsoluteSpacing, 4);
     p.setFont(brand);
     p.setPen(kBrand);
-    p.drawText(QPointF(24, 42), QStringLiteral("CALCREST"));
+    const QPointF brandAt(34, 56);
+    p.drawText(brandAt, QStringLiteral("CALCREST"));
+    const double brandEnd =
+        brandAt.x() + QFontMetricsF(brand).horizontalAdvance(QStringLiteral("CALCREST"));
 
     QFont model(kSans);
-    model.setPixelSize(13);
+    model.setPixelSize(18);
     model.setItalic(true);
     model.setBold(true);
     p.setFont(model);
     p.setPen(kModel);
-    p.drawText(QPointF(168, 42), QStringLiteral("kv-770LT"));
+    p.drawText(QPointF(brandEnd + 18, 56), QStringLiteral("kv-770LT"));
 
     // Solar cell: four dark cells behind a glossy cover.
-    const QRectF cell(298, 20, 120, 30);
+    const QRectF cell(kFace.width - 34 - 168, 26, 168, 40);
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0x10, 0x0c, 0x0a));
-    p.drawRoundedRect(cell.adjusted(-2, -2, 2, 2), 4, 4);
+    p.drawRoundedRect(cell.adjusted(-3, -3, 3, 3), 5, 5);
     for (int i = 0; i < 4; ++i) {
-        const QRectF part(cell.left() + i * 30 + 1, cell.top() + 1, 28, cell.height() - 2);
+        const QRectF part(cell.left() + i * 42 + 1, cell.top() + 1, 40, cell.height() - 2);
         QLinearGradient g(part.topLeft(), part.bottomRight());
         g.setColorAt(0, QColor(0x4a, 0x32, 0x2a));
         g.setColorAt(1, QColor(0x24, 0x18, 0x14));
@@ -82,19 +86,19 @@ void PaintDisplay(QPainter& p) {
     frame.setColorAt(1, QColor(0x1a, 0x1d, 0x22));
     p.setPen(QPen(QColor(255, 255, 255, 30), 1));
     p.setBrush(frame);
-    p.drawRoundedRect(bezel.adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
+    p.drawRoundedRect(bezel.adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
 
     const QRectF glass = ToRectF(kFace.glass);
     p.setPen(Qt::NoPen);
     p.setBrush(kLcd);
-    p.drawRoundedRect(glass, 5, 5);
+    p.drawRoundedRect(glass, 7, 7);
     // Inner shadow along the top and the left edge of the glass only.
-    for (int i = 0; i < 4; ++i) {
-        p.setPen(QPen(QColor(0, 0, 0, 34 - i * 8), 1));
-        p.drawLine(QPointF(glass.left() + 4, glass.top() + 0.5 + i),
-                   QPointF(glass.right() - 4, glass.top() + 0.5 + i));
-        p.drawLine(QPointF(glass.left() + 0.5 + i, glass.top() + 4),
-                   QPointF(glass.left() + 0.5 + i, glass.bottom() - 4));
+    for (int i = 0; i < 5; ++i) {
+        p.setPen(QPen(QColor(0, 0, 0, 36 - i * 7), 1));
+        p.drawLine(QPointF(glass.left() + 6, glass.top() + 0.5 + i),
+                   QPointF(glass.right() - 6, glass.top() + 0.5 + i));
+        p.drawLine(QPointF(glass.left() + 0.5 + i, glass.top() + 6),
+                   QPointF(glass.left() + 0.5 + i, glass.bottom() - 6));
     }
     p.fillRect(ToRectF(kFace.strip), kLcd);
     p.fillRect(ToRectF(kFace.lcd), kLcd);
@@ -103,9 +107,9 @@ void PaintDisplay(QPainter& p) {
 // A shallow groove between the function keys and the number keys.
 void PaintGroove(QPainter& p, double y) {
     p.setPen(QPen(QColor(0, 0, 0, 90), 1));
-    p.drawLine(QPointF(24, y + 0.5), QPointF(kFace.width - 24, y + 0.5));
+    p.drawLine(QPointF(34, y + 0.5), QPointF(kFace.width - 34, y + 0.5));
     p.setPen(QPen(QColor(255, 255, 255, 22), 1));
-    p.drawLine(QPointF(24, y + 1.5), QPointF(kFace.width - 24, y + 1.5));
+    p.drawLine(QPointF(34, y + 1.5), QPointF(kFace.width - 34, y + 1.5));
 }
 
 }  // namespace
@@ -129,7 +133,7 @@ QImage PaintFace() {
             lowestFunctionKey = std::max(lowestFunctionKey, key.rect.y + key.rect.height);
         }
     }
-    PaintGroove(p, (lowestFunctionKey + highestNumberKey - 16) / 2.0);
+    PaintGroove(p, (lowestFunctionKey + highestNumberKey - 22) / 2.0);
 
     PaintCursorPad(p, kFace.pad);
     for (const layout::KeyInfo& key : layout::kKeys) PaintKey(p, key);

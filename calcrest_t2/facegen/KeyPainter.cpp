@@ -52,14 +52,14 @@ void DrawCentred(QPainter& p, const QFont& font, const QColor& colour, const QSt
 
 void DrawLabelAbove(QPainter& p, const QRectF& cap, const QString& text, const QColor& colour,
                     Qt::Alignment align) {
-    const QFont font = FitFont(kCondensed, true, 11.5, text, cap.width() + 8);
-    const QRectF band(cap.left() - 4, cap.top() - 16, cap.width() + 8, 14);
+    const QFont font = FitFont(kCondensed, true, 16, text, cap.width() + 10);
+    const QRectF band(cap.left() - 5, cap.top() - 22, cap.width() + 10, 20);
     p.setFont(font);
     p.setPen(colour);
     p.drawText(band, static_cast<int>(align | Qt::AlignBottom), text);
 }
 
-double CornerRadius(Look look) { return look == Look::Fn || look == Look::Ctl ? 8 : 10; }
+double CornerRadius(Look look) { return look == Look::Fn || look == Look::Ctl ? 11 : 14; }
 
 void PaintCap(QPainter& p, const QRectF& r, Look look) {
     const KeyColours c = ColoursOf(look);
@@ -67,9 +67,9 @@ void PaintCap(QPainter& p, const QRectF& r, Look look) {
     p.setPen(Qt::NoPen);
     // Soft shadow under the cap, then the cap's darker skirt.
     p.setBrush(QColor(0, 0, 0, 60));
-    p.drawRoundedRect(r.adjusted(-1, 0, 1, 4), radius + 1, radius + 1);
+    p.drawRoundedRect(r.adjusted(-1, 0, 1, 5), radius + 1, radius + 1);
     p.setBrush(QColor(0, 0, 0, 90));
-    p.drawRoundedRect(r.adjusted(0, 1, 0, 2.5), radius, radius);
+    p.drawRoundedRect(r.adjusted(0, 1, 0, 3), radius, radius);
     p.setBrush(c.bottom.darker(135));
     p.drawRoundedRect(r.adjusted(0, 1, 0, 1), radius, radius);
 
@@ -97,11 +97,11 @@ QColor MainLabelColour(const KeyInfo& key) {
 QFont MainLabelFont(const KeyInfo& key, const QString& text, double width) {
     switch (key.look) {
         case Look::Ctl:
-            return FitFont(kCondensed, true, 12.5, text, width - 8);
+            return FitFont(kCondensed, true, 17, text, width - 12);
         case Look::Alert:
-            return FitFont(kSans, true, 18, text, width - 10);
+            return FitFont(kSans, true, 24, text, width - 14);
         case Look::Fn:
-            return FitFont(kSans, false, 17, text, width - 10);
+            return FitFont(kSans, false, 23, text, width - 14);
         case Look::Num:
         case Look::Op:
         case Look::Eq:
@@ -109,14 +109,14 @@ QFont MainLabelFont(const KeyInfo& key, const QString& text, double width) {
             break;
     }
     const bool single = text.size() == 1;
-    return FitFont(kSans, false, single ? 25 : 18, text, width - 10);
+    return FitFont(kSans, false, single ? 34 : 25, text, width - 14);
 }
 
 // The cursor keys show a triangle, pointing as the label does.
 void PaintArrow(QPainter& p, const KeyInfo& key) {
     const QRectF r = ToRectF(key.rect);
     const QPointF c = r.center();
-    const double s = 6.5;
+    const double s = 9;
     QPolygonF tri;
     if (std::strcmp(key.name, "UP") == 0)
         tri << c + QPointF(0, -s) << c + QPointF(s, s * 0.7) << c + QPointF(-s, s * 0.7);
@@ -176,15 +176,15 @@ void PaintCursorPad(QPainter& p, const layout::Rect& padRect) {
     // Grooves between the four directions, and a recess in the middle.
     const QPointF mid = pad.center();
     p.setPen(QPen(QColor(0, 0, 0, 70), 1.5));
-    const double dx = pad.width() / 2 - 14, dy = pad.height() / 2 - 12;
+    const double dx = pad.width() / 2 - 19, dy = pad.height() / 2 - 17;
     p.drawLine(mid + QPointF(-dx, -dy), mid + QPointF(dx, dy));
     p.drawLine(mid + QPointF(dx, -dy), mid + QPointF(-dx, dy));
     p.setPen(Qt::NoPen);
-    QLinearGradient hollow(mid - QPointF(0, 15), mid + QPointF(0, 15));
+    QLinearGradient hollow(mid - QPointF(0, 20), mid + QPointF(0, 20));
     hollow.setColorAt(0, c.bottom.darker(150));
     hollow.setColorAt(1, c.top);
     p.setBrush(hollow);
-    p.drawEllipse(mid, 15, 15);
+    p.drawEllipse(mid, 20, 20);
 
     QLinearGradient edge(pad.topLeft(), pad.bottomLeft());
     edge.setColorAt(0, QColor(255, 255, 255, 100));

@@ -10,33 +10,36 @@ import re
 TABLE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "keys.tsv")
 
 # Face geometry, in face pixels. The dot matrix is 192 x 63 dots at two
-# pixels per dot; the indicator strip (384 x 16) sits one dot above it.
-FACE_WIDTH = 440
-LCD_X, LCD_Y = 28, 106
+# pixels per dot; the indicator strip (384 x 16) sits one dot above it. At
+# the window's Normal size (half the face) the labels stay readable.
+FACE_WIDTH, FACE_HEIGHT = 615, 1003
 LCD_WIDTH, LCD_HEIGHT = 384, 126
+LCD_X, LCD_Y = (FACE_WIDTH - LCD_WIDTH) // 2, 134
 STRIP_X, STRIP_Y = LCD_X, LCD_Y - 18
 STRIP_WIDTH, STRIP_HEIGHT = 384, 16
-GLASS = (18, 78, 404, 164)            # the LCD glass around strip and matrix
-BEZEL = (10, 64, 420, 188)            # the dark frame around the glass
-TOP_HEIGHT = 262                      # the display part of the face
+GLASS = (44, 98, FACE_WIDTH - 88, 180)    # the LCD glass around strip and matrix
+BEZEL = (28, 82, FACE_WIDTH - 56, 212)    # the dark frame around the glass
+TOP_HEIGHT = 310                          # the display part of the face
 
 # Function block: six columns; row 3 uses the number block's five columns.
-FN_LEFT, FN_PITCH_X, FN_WIDTH = 22, 68, 56
-FN_TOP, FN_PITCH_Y, FN_HEIGHT = 284, 60, 36
+FN_LEFT, FN_PITCH_X, FN_WIDTH = 40, 92, 74
+FN_TOP, FN_PITCH_Y, FN_HEIGHT = 344, 78, 48
 # Number block: five columns, four rows.
-NUM_LEFT, NUM_PITCH_X, NUM_WIDTH = 22, 82, 68
-NUM_TOP, NUM_PITCH_Y, NUM_HEIGHT = 540, 76, 52
-FACE_HEIGHT = NUM_TOP + 3 * NUM_PITCH_Y + NUM_HEIGHT + 34
+NUM_LEFT, NUM_PITCH_X, NUM_WIDTH = 42, 110, 90
+NUM_TOP, NUM_PITCH_Y, NUM_HEIGHT = 680, 80, 56
+NUM_BOTTOM_MARGIN = FACE_HEIGHT - (NUM_TOP + 3 * NUM_PITCH_Y + NUM_HEIGHT)
+assert NUM_BOTTOM_MARGIN >= 20, "the number block runs off the face"
+assert FN_TOP - TOP_HEIGHT >= 24, "no room for the labels above the first row"
 
 # The cursor pad fills function columns 2 and 3 of rows 0 and 1.
-PAD = (FN_LEFT + 2 * FN_PITCH_X, FN_TOP - 8, FN_PITCH_X + FN_WIDTH, FN_PITCH_Y + FN_HEIGHT + 16)
+PAD = (FN_LEFT + 2 * FN_PITCH_X, FN_TOP - 10, FN_PITCH_X + FN_WIDTH, FN_PITCH_Y + FN_HEIGHT + 20)
 PAD_CX = PAD[0] + PAD[2] // 2
 PAD_CY = PAD[1] + PAD[3] // 2
 PAD_KEYS = {
-    "up": (PAD_CX - 20, PAD[1] + 3, 40, 38),
-    "down": (PAD_CX - 20, PAD[1] + PAD[3] - 41, 40, 38),
-    "left": (PAD[0] + 3, PAD_CY - 26, 36, 52),
-    "right": (PAD[0] + PAD[2] - 39, PAD_CY - 26, 36, 52),
+    "up": (PAD_CX - 28, PAD[1] + 4, 56, 52),
+    "down": (PAD_CX - 28, PAD[1] + PAD[3] - 56, 56, 52),
+    "left": (PAD[0] + 4, PAD_CY - 36, 50, 72),
+    "right": (PAD[0] + PAD[2] - 54, PAD_CY - 36, 50, 72),
 }
 
 # The key font: its family name (at most 31 characters, the key log's face
