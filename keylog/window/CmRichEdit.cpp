@@ -4,13 +4,15 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <memory>
 #include <new>
 
-#include "CommandIds.h"
+#include "CCalcrestDialog.h"
 #include "CommandTarget.h"
 #include "KeyLogClipboard.h"
 #include "KeyLogCopy.h"
-#include "KeylogEditor.h"
+#include "MenuBuilder.h"
+#include "MenuTable.h"
 
 namespace {
 
@@ -76,9 +78,9 @@ void CmRichEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool CmRichEdit::HandOverToModalDialog() {
-    auto* log = dynamic_cast<KeylogEditor*>(parentWidget());
+    auto* log = dynamic_cast<CCalcrestDialog*>(window());
     if (log == nullptr || log->ModalActive == 0) return false;
-    if (QWidget* dialog = log->ModalDialog) {
+    if (QWidget* dialog = log->GetModalDialog()) {
         dialog->activateWindow();
         dialog->setFocus(Qt::OtherFocusReason);
     }
@@ -86,26 +88,12 @@ bool CmRichEdit::HandOverToModalDialog() {
 }
 
 void CmRichEdit::ShowContextMenu(const QPoint& globalPos) {
+    // A frozen key log never sees a context-menu event; Shift+F10 gets here.
     if (HandOverToModalDialog()) return;
-    QMenu menu(this);
-    const struct {
-        const char* text;
-        int id;
-    } items[] = {{"&Copy", ID_POPUP_COPY},
-                 {"&Select All", ID_POPUP_SELECTALL},
-                 {nullptr, 0},
-                 {"Clear &All", ID_POPUP_CLEARALL}};
-    for (const auto& item : items) {
-        if (item.text == nullptr) {
-            menu.addSeparator();
-            continue;
-        }
-        QAction* action = menu.addAction(QString::fromUtf8(item.text));
-        action->setData(item.id);
-        action->setEnabled(commands_.HandlesCommand(item.id));
-    }
-    // The command runs once the menu has closed, as a posted command would.
-    if (QAction* chosen = menu.exec(globalPos)) commands_.OnCommand(chosen->data().toInt());
+    const std::unique_ptr<QMenu> menu(BuildMenu(
+        KeyLogPopupMenu(), commands_, [this](QMenu* m) { UpdateMenuItems(*m, commands_); },
+        nullptr));
+    menu->exec(globalPos);
 }
 
 // Drags and the X11 selection take their data from here.

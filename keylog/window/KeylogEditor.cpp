@@ -44,15 +44,13 @@ std::vector<RECT> WorkAreas() {
 
 }  // namespace
 
-KeylogEditor::KeylogEditor(QWidget* owner, CommandTarget& commands,
-                           std::function<void()> onUserClose)
-    : QWidget(owner, Qt::Tool | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                         Qt::WindowCloseButtonHint),
-      Owner(owner),
-      onUserClose_(std::move(onUserClose)) {
-    ToolBar = std::make_unique<Calcrest_ToolBar>(KeyLogToolBarButtons(), this, commands,
-                                                 IDR_TOOLBAR_KEYLOG);
-    LogEdit = new CmRichEdit(commands, this);
+KeylogEditor::KeylogEditor(const ToolWindowOwner& owner)
+    : CCalcrestDialog(owner),
+      // The key log handles none of its toolbar's commands: they go on to
+      // the main window.
+      toolBar_(std::make_unique<Calcrest_ToolBar>(KeyLogToolBarButtons(), this, Commands(),
+                                                  IDR_TOOLBAR_KEYLOG)) {
+    LogEdit = new CmRichEdit(Commands(), this);
 }
 
 KeylogEditor::~KeylogEditor() {
@@ -66,9 +64,9 @@ void KeylogEditor::Create() {
     setWindowTitle(QStringLiteral("KeyLog"));
     FontSize = ProfileSettings(false).ReadInt(SETTING_KEYLOGFONT);
     SetKeyLogFont(FontSize);
-    if (ToolBar) {
-        ToolBar->CreateBar();
-        ToolBarHeight = ToolBar->BarHeight();
+    if (toolBar_) {
+        toolBar_->CreateBar();
+        ToolBarHeight = toolBar_->BarHeight();
     }
     const RECT r = GetKeyLogRect();
     setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
@@ -78,7 +76,8 @@ void KeylogEditor::Create() {
 
 RECT KeylogEditor::GetKeyLogRect() const {
     const RECT stored = ProfileSettings(false).ReadRect(SETTING_KEYLOGPOS);
-    const RECT owner = Owner != nullptr ? ToRect(Owner->frameGeometry()) : RECT{};
+    const QWidget* main = Owner().window;
+    const RECT owner = main != nullptr ? ToRect(main->frameGeometry()) : RECT{};
     return keylog::GetKeyLogRect(stored, owner, WorkAreas(), ToolBarHeight);
 }
 
@@ -130,7 +129,7 @@ void KeylogEditor::SelectAllKeys() { LogEdit->selectAll(); }
 void KeylogEditor::CopyToClipboard() { keylog::CopyKeyLog(*LogEdit, LogEdit->Clipboard()); }
 
 void KeylogEditor::LayoutKeyLog() {
-    if (ToolBar) ToolBar->FitToOwner();
+    if (toolBar_) toolBar_->FitToOwner();
     LogEdit->setGeometry(0, ToolBarHeight, width(), std::max(0, height() - ToolBarHeight));
     ScrollToEnd();
 }
@@ -141,7 +140,8 @@ void KeylogEditor::resizeEvent(QResizeEvent* event) {
 }
 
 void KeylogEditor::closeEvent(QCloseEvent* event) {
-    // The window hides at once; the owner hears of it and destroys it later.
+    // The window hides at once; the main window destroys it when the notice
+    // arrives.
     event->accept();
-    if (onUserClose_) onUserClose_();
+    PostToOwner(platform::WM_EMU_KEYLOG_CLOSED);
 }

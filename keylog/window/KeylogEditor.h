@@ -1,15 +1,13 @@
 #pragma once
 
 #include <QTextCharFormat>
-#include <QWidget>
-#include <functional>
 #include <memory>
 
+#include "CCalcrestDialog.h"
 #include "WinTypes.h"
 
 class Calcrest_ToolBar;
 class CmRichEdit;
-class CommandTarget;
 
 // The key log: a resizable tool window of the main window that shows every
 // key pressed on the calculator as one glyph of the key font, in the order
@@ -17,15 +15,14 @@ class CommandTarget;
 // toolbar (copy, select all, clear all, larger and smaller font) and the
 // context menu of its text send their commands to the main window, which
 // carries them out. It opens where it was last closed (KEYLOGPOS) at the
-// font size KEYLOGFONT. User-interface thread only.
-class KeylogEditor final : public QWidget {
+// font size KEYLOGFONT. Closing it by its close box hides it and posts
+// WM_EMU_KEYLOG_CLOSED to the main window, which then destroys it.
+// User-interface thread only.
+class KeylogEditor final : public CCalcrestDialog {
   public:
     static constexpr int KEYLOG_MAX_KEYS = 1500;
 
-    // `owner` is the main window and `commands` its command target;
-    // `onUserClose` runs when the user closes the window, which then hides;
-    // the owner destroys it afterwards.
-    KeylogEditor(QWidget* owner, CommandTarget& commands, std::function<void()> onUserClose);
+    explicit KeylogEditor(const ToolWindowOwner& owner);
     // Stores the window's rectangle as KEYLOGPOS.
     ~KeylogEditor() override;
 
@@ -49,15 +46,12 @@ class KeylogEditor final : public QWidget {
     // Where the key log belongs now (see keylog::GetKeyLogRect).
     RECT GetKeyLogRect() const;
     int KeyCount() const;
+    Calcrest_ToolBar* ToolBar() const override { return toolBar_.get(); }
 
     int FontSize = 24;
     int ToolBarHeight = 0;
     int MaxKeys = KEYLOG_MAX_KEYS;
     CmRichEdit* LogEdit = nullptr;
-    std::unique_ptr<Calcrest_ToolBar> ToolBar;
-    // Set by the main window while it shows a modal dialog.
-    int ModalActive = 0;
-    QWidget* ModalDialog = nullptr;
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -66,7 +60,6 @@ class KeylogEditor final : public QWidget {
   private:
     void LayoutKeyLog();
 
-    QWidget* Owner;
-    std::function<void()> onUserClose_;
+    std::unique_ptr<Calcrest_ToolBar> toolBar_;
     QTextCharFormat glyphFormat_;
 };

@@ -1,12 +1,22 @@
 #include "KeyLogWindowFixture.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QTest>
+#include <QThread>
 
 #include "CmRichEdit.h"
 #include "Companion.h"
 
 namespace keylogtest {
+
+bool RecordingReceiver::IsReceiverThread() const {
+    return QThread::currentThread() == qApp->thread();
+}
+
+void RecordingReceiver::PostToReceiverThread(std::function<void()> task) {
+    QMetaObject::invokeMethod(qApp, std::move(task), Qt::QueuedConnection);
+}
 
 void KeyLogWindowTest::SetUpTestSuite() {
     std::string error;
@@ -26,7 +36,8 @@ KeylogEditor& KeyLogWindowTest::Open() {
     owner_ = std::make_unique<QWidget>();
     owner_->setGeometry(100, 100, 400, 600);
     owner_->show();
-    log_ = std::make_unique<KeylogEditor>(owner_.get(), commands_, [this] { ++userCloses_; });
+    log_ = std::make_unique<KeylogEditor>(
+        ToolWindowOwner{owner_.get(), &commands_, messages_.Handle()});
     log_->LogEdit->SetClipboard(clipboard_);
     log_->Create();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(log_.get()));

@@ -12,6 +12,8 @@
 #include "KeyLogClipboard.h"
 #include "KeylogEditor.h"
 #include "MemoryProfileStore.h"
+#include "platform/MessageReceiver.h"
+#include "platform/WindowHandle.h"
 
 namespace keylogtest {
 
@@ -27,6 +29,18 @@ class RecordingCommands final : public CommandTarget {
     bool HandlesCommand(int) const override { return true; }
     void OnCommand(int commandId) override { commands.push_back(commandId); }
     std::vector<int> commands;
+};
+
+// The main window's message side: posted notices recorded.
+class RecordingReceiver final : public platform::MessageReceiver {
+  public:
+    platform::LRESULT HandleMessage(const platform::Message& message) override {
+        messages.push_back(message.id);
+        return 0;
+    }
+    bool IsReceiverThread() const override;
+    void PostToReceiverThread(std::function<void()> task) override;
+    std::vector<platform::UINT> messages;
 };
 
 // A clipboard that keeps what it is given, or refuses it.
@@ -62,7 +76,8 @@ class KeyLogWindowTest : public ::testing::Test {
     MemoryProfileStore profile_;
     RecordingCommands commands_;
     RecordingClipboard clipboard_;
-    int userCloses_ = 0;
+    RecordingReceiver receiver_;
+    platform::MessageWindow messages_{receiver_};
     std::unique_ptr<QWidget> owner_;
     std::unique_ptr<KeylogEditor> log_;
 };

@@ -219,18 +219,26 @@ TEST_F(KeyLogWindowTest, FrozenLogShowsNoMenuAndHandsOverTheFocus) {
     QWidget dialog;
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
-    log.ModalActive = 1;
-    log.ModalDialog = &dialog;
+    log.SetModalState(1, &dialog, false);
     EXPECT_FALSE(RightClick(*log.LogEdit, [](QMenu& menu) { menu.close(); }));
+    // The keyboard's request for the menu is turned away the same way.
+    QTest::keyClick(log.LogEdit, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
     EXPECT_TRUE(commands_.commands.empty());
+    log.SetModalState(0, nullptr, false);
 }
 
 TEST_F(KeyLogWindowTest, ToolbarSendsItsCommandsToTheMainWindow) {
     KeylogEditor& log = Open();
-    ASSERT_TRUE(log.ToolBar);
+    ASSERT_NE(log.ToolBar(), nullptr);
     for (int id : {ID_KEYLOG_COPY, ID_KEYLOG_SELECTALL, ID_KEYLOG_CLEARALL, ID_KEYLOG_FONTLARGER,
-                   ID_KEYLOG_FONTSMALLER})
-        EXPECT_TRUE(log.ToolBar->HasButton(id)) << id;
+                   ID_KEYLOG_FONTSMALLER}) {
+        ASSERT_TRUE(log.ToolBar()->HasButton(id)) << id;
+        log.Commands().OnCommand(id);
+    }
+    EXPECT_EQ(commands_.commands,
+              (std::vector<int>{ID_KEYLOG_COPY, ID_KEYLOG_SELECTALL, ID_KEYLOG_CLEARALL,
+                                ID_KEYLOG_FONTLARGER, ID_KEYLOG_FONTSMALLER}));
     EXPECT_GT(log.ToolBarHeight, 0);
     EXPECT_EQ(log.LogEdit->geometry().top(), log.ToolBarHeight);
 }
@@ -239,7 +247,22 @@ TEST_F(KeyLogWindowTest, CloseBoxHidesAndTellsTheOwnerOnce) {
     KeylogEditor& log = Open();
     log.close();
     EXPECT_FALSE(log.isVisible());
-    EXPECT_EQ(userCloses_, 1);
+    EXPECT_TRUE(receiver_.messages.empty());  // posted, not sent
+    QApplication::processEvents();
+    EXPECT_EQ(receiver_.messages, std::vector<platform::UINT>{platform::WM_EMU_KEYLOG_CLOSED});
+}
+
+TEST_F(KeyLogWindowTest, EnterAndEscDoNothing) {
+    KeylogEditor& log = Open();
+    Append({kKey1});
+    for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        QTest::keyClick(log.LogEdit, key);
+        QTest::keyClick(&log, key);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(log.isVisible());
+    EXPECT_EQ(Text(), "1");
+    EXPECT_TRUE(receiver_.messages.empty());
 }
 
 TEST_F(KeyLogWindowTest, RectangleIsStoredAndReused) {
