@@ -24,6 +24,7 @@
 
 class CCalcrestDialog;
 class Calcrest_ToolBar;
+class KeylogEditor;
 class ClientArea;
 class QDialog;
 class ProfileSettings;
@@ -160,6 +161,25 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void RefreshCommands();
     QMenuBar* MenuBar() const { return menuBar_; }
 
+    // --- key log ----------------------------------------------------------
+    // Opens the key log when it is closed, else closes it.
+    void ToggleKeyLog();
+    void CloseKeyLog();
+    // Logs a key pressed on the face or the PC keyboard: 1 when the key log
+    // took it, 0 when it is closed or full. A full log asks whether to empty
+    // it, one question at a time.
+    int AppendKeyLog(int32_t id0, int32_t id1);
+    platform::LRESULT OnEmuKeyLogClosed(platform::WPARAM, platform::LPARAM);
+    platform::LRESULT OnEmuKeyLogFull(platform::WPARAM, platform::LPARAM);
+    // One step of the key-log font: direction > 0 larger, < 0 smaller.
+    void StepKeyLogFont(int direction);
+    // The open key log, null while it is closed; owned here.
+    KeylogEditor* KeyLogWindow = nullptr;
+    // 1 while a key is being added to the key log.
+    int KeyLogBusy = 0;
+    // 1 from a refused key until its question has been answered.
+    int KeyLogFullPending = 0;
+
     // Window state read by the tests and the tool windows.
     int QrAllowed = 1;
     bool FirstPaint = true;
@@ -192,8 +212,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     bool KeyFontInstalled() const;
     void BuildMenuBar();
     void RegisterCommands();
-    // Adds the key to the key log; the key log is a window of its own.
-    void AppendKeyLog(int32_t id0, int32_t id1);
+    void RegisterKeyLogCommands();
 
     emu::SimApi sim_;
     QString applicationName_;

@@ -30,10 +30,6 @@ void CCalcrestEmulatorDlg::PostPressedKey() {
     PushKey(key.id0, key.id1);  // a full queue drops the key
 }
 
-void CCalcrestEmulatorDlg::AppendKeyLog(int32_t, int32_t) {
-    // The key log is a window of its own; it records the key once it exists.
-}
-
 void CCalcrestEmulatorDlg::PressKeyAtPoint(POINT point) {
     if (PressKey(&point, nullptr)) PostPressedKey();
 }
@@ -72,7 +68,7 @@ void CCalcrestEmulatorDlg::OnKeyUp(int32_t) {
 }
 
 void CCalcrestEmulatorDlg::OnActivate() {
-    ReleaseKey();
+    if (KeyLogBusy == 0) ReleaseKey();
     client_->setFocus(Qt::ActiveWindowFocusReason);
 }
 

@@ -133,6 +133,7 @@ void CCalcrestEmulatorDlg::OnDestroy() {
     settings_->M_DISPPOS = WindowRect();
     settings_->WriteRect(SETTING_M_DISPPOS);
     StopSimulator();
+    CloseKeyLog();
     // The calculator stands still. Its memory is saved first, so the snapshot
     // never waits for the settings file, however large that is.
     if (snapshot_) snapshot_->SaveMemorySnapshot();

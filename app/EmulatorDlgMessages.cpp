@@ -25,6 +25,10 @@ platform::LRESULT CCalcrestEmulatorDlg::HandleMessage(const platform::Message& m
             return OnEmuQrDisplay(message.wParam, message.lParam);
         case platform::WM_EMU_QUERY_LCD:
             return OnEmuQueryLcd(message.wParam, message.lParam);
+        case platform::WM_EMU_KEYLOG_CLOSED:
+            return OnEmuKeyLogClosed(message.wParam, message.lParam);
+        case platform::WM_EMU_KEYLOG_FULL:
+            return OnEmuKeyLogFull(message.wParam, message.lParam);
         default:
             return 0;  // forwarded keys and the notices of windows not built here
     }

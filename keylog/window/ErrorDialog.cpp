@@ -7,7 +7,8 @@
 #include <QVBoxLayout>
 
 ErrorDialog::ErrorDialog(QWidget* parent, const QString& text)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // A caption with a close box only: the question cannot be minimised or resized.
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowCloseButtonHint),
       icon_(new QLabel(this)),
       message_(new QLabel(text, this)),

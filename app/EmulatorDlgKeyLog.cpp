@@ -1,0 +1,87 @@
+// The main window's side of the key log: opening and closing it, feeding it
+// every key pressed, its toolbar and context-menu commands, and the question
+// asked when it is full.
+#include <QDialog>
+
+#include "CCalcrestEmulatorDlg.h"
+#include "CommandIds.h"
+#include "ErrorDialog.h"
+#include "KeyLogFontSteps.h"
+#include "KeylogEditor.h"
+#include "ProfileSettings.h"
+
+void CCalcrestEmulatorDlg::RegisterKeyLogCommands() {
+    commands_.SetHandler({ID_TOOLS_KEYLOG, ID_TOOLBAR_KEYLOG}, [this] { ToggleKeyLog(); });
+    commands_.AddUpdateRule(ID_TOOLS_KEYLOG,
+                            [this](CommandUi& ui) { ui.checked = KeyLogWindow != nullptr; });
+    commands_.SetHandler({ID_KEYLOG_COPY, ID_POPUP_COPY}, [this] {
+        if (KeyLogWindow) KeyLogWindow->CopyToClipboard();
+    });
+    commands_.SetHandler({ID_KEYLOG_SELECTALL, ID_POPUP_SELECTALL}, [this] {
+        if (KeyLogWindow) KeyLogWindow->SelectAllKeys();
+    });
+    commands_.SetHandler({ID_KEYLOG_CLEARALL, ID_POPUP_CLEARALL}, [this] {
+        if (KeyLogWindow) KeyLogWindow->ClearKeyLog();
+    });
+    commands_.SetHandler(ID_KEYLOG_FONTLARGER, [this] { StepKeyLogFont(+1); });
+    commands_.SetHandler(ID_KEYLOG_FONTSMALLER, [this] { StepKeyLogFont(-1); });
+}
+
+void CCalcrestEmulatorDlg::ToggleKeyLog() {
+    if (KeyLogWindow != nullptr) {
+        CloseKeyLog();
+        return;
+    }
+    // The key log places and shows itself, at the size KEYLOGFONT names.
+    KeyLogWindow = new KeylogEditor(AsToolWindowOwner());
+    KeyLogWindow->Create();
+    SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
+    activateWindow();
+}
+
+void CCalcrestEmulatorDlg::CloseKeyLog() {
+    if (KeyLogWindow == nullptr) return;
+    // The key log stores its rectangle as it goes.
+    delete KeyLogWindow;
+    KeyLogWindow = nullptr;
+    SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
+}
+
+platform::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogClosed(platform::WPARAM, platform::LPARAM) {
+    CloseKeyLog();
+    return 0;
+}
+
+int CCalcrestEmulatorDlg::AppendKeyLog(int32_t id0, int32_t id1) {
+    if (KeyLogWindow == nullptr) return 0;
+    KeyLogBusy = 1;
+    const int added = KeyLogWindow->AppendKey(id0, id1);
+    if (added != 0) KeyLogWindow->ScrollToEnd();
+    KeyLogBusy = 0;
+    // Keys refused while a question is on its way or shown ask nothing more:
+    // auto-repeat and double clicks would stack questions otherwise.
+    if (added == 0 && KeyLogFullPending == 0 &&
+        platform::PostMessageW(Handle(), platform::WM_EMU_KEYLOG_FULL, 0, 0)) {
+        KeyLogFullPending = 1;
+    }
+    return added;
+}
+
+platform::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogFull(platform::WPARAM, platform::LPARAM) {
+    ErrorDialog question(this, QString::fromLatin1(keylog::kKeyLogFullText));
+    const int answer = RunModalDialog(question);
+    KeyLogFullPending = 0;
+    // The key log may have been closed meanwhile.
+    if (answer == QDialog::Accepted && KeyLogWindow != nullptr) KeyLogWindow->ClearKeyLog();
+    return 1;
+}
+
+void CCalcrestEmulatorDlg::StepKeyLogFont(int direction) {
+    if (KeyLogWindow == nullptr) return;
+    const int size = keylog::StepKeyLogFont(KeyLogWindow->FontSize, direction);
+    KeyLogWindow->FontSize = size;
+    KeyLogWindow->SetKeyLogFont(size);
+    KeyLogWindow->ScrollToEnd();
+    settings_->KEYLOGFONT = size;
+    settings_->WriteSetting(SETTING_KEYLOGFONT);
+}

@@ -1,0 +1,185 @@
+// The main window's side of the key log: opening and closing it from the
+// toolbar, the menu and its close box, feeding it every key, its commands,
+// the font steps and the question asked when it is full.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "Calcrest_ToolBar.h"
+#include "CmRichEdit.h"
+#include "CommandIds.h"
+#include "EmulatorFixture.h"
+#include "ErrorDialog.h"
+#include "KeylogEditor.h"
+#include "MenuBuilder.h"
+#include "ProfileSettings.h"
+
+namespace apptest {
+namespace {
+
+QString LogText(const CCalcrestEmulatorDlg& window) {
+    return window.KeyLogWindow->LogEdit->toPlainText();
+}
+
+// The check mark of the Tools menu's "&KeyLog" as the menu shows it.
+bool KeyLogMenuChecked(CCalcrestEmulatorDlg& window) {
+    for (QAction* top : window.MenuBar()->actions()) {
+        QMenu* menu = top->menu();
+        if (menu == nullptr) continue;
+        window.OnInitMenuPopup(menu);
+        for (QAction* action : menu->actions())
+            if (CommandIdOf(action) == ID_TOOLS_KEYLOG) return action->isChecked();
+    }
+    ADD_FAILURE() << "no KeyLog item";
+    return false;
+}
+
+// Answers the next key-log-full question as `yes` says, counting the
+// questions; each answer re-arms itself for the questions that follow.
+class QuestionAnswerer {
+  public:
+    explicit QuestionAnswerer(bool yes) {
+        QObject::connect(&timer_, &QTimer::timeout, [this, yes] {
+            auto* dialog = dynamic_cast<ErrorDialog*>(QApplication::activeModalWidget());
+            if (dialog == nullptr || !dialog->isVisible()) return;
+            ++questions;
+            (yes ? dialog->YesButton() : dialog->NoButton())->click();
+        });
+        timer_.start(20);
+    }
+    int questions = 0;
+
+  private:
+    QTimer timer_;
+};
+
+TEST_F(EmulatorTest, KeyLogOpensAndClosesFromToolbarMenuAndCloseBox) {
+    CCalcrestEmulatorDlg& window = Start();
+    ASSERT_TRUE(window.MainToolBar()->HasButton(ID_TOOLBAR_KEYLOG));
+    window.OnCommand(ID_TOOLBAR_KEYLOG);
+    ASSERT_NE(window.KeyLogWindow, nullptr);
+    EXPECT_TRUE(window.KeyLogWindow->isVisible());
+    EXPECT_TRUE(window.MainToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
+    EXPECT_TRUE(KeyLogMenuChecked(window));
+
+    window.OnCommand(ID_TOOLS_KEYLOG);
+    EXPECT_EQ(window.KeyLogWindow, nullptr);
+    EXPECT_FALSE(window.MainToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
+    EXPECT_FALSE(KeyLogMenuChecked(window));
+
+    window.OnCommand(ID_TOOLS_KEYLOG);
+    ASSERT_NE(window.KeyLogWindow, nullptr);
+    window.KeyLogWindow->close();  // the close box: hidden now, destroyed once the notice arrives
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.KeyLogWindow == nullptr; }));
+    EXPECT_FALSE(window.MainToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
+}
+
+TEST_F(EmulatorTest, EveryKeyIsLoggedAndStillReachesTheCalculator) {
+    CCalcrestEmulatorDlg& window = Start();
+    EXPECT_EQ(window.AppendKeyLog(KeyNamed("1").id0, KeyNamed("1").id1), 0) << "no key log";
+    window.OnCommand(ID_TOOLBAR_KEYLOG);
+    QTest::keyClicks(window.Client(), QStringLiteral("1+2"));
+    ClickKey(KeyNamed("="));
+    EXPECT_TRUE(WaitForLastLine("3")) << Text();
+    ClickKey(ResetKey());
+    EXPECT_EQ(LogText(window), "1+2=O");
+}
+
+TEST_F(EmulatorTest, KeyLogCommandsActOnTheOpenLogOnly) {
+    CCalcrestEmulatorDlg& window = Start();
+    for (int id : {ID_KEYLOG_COPY, ID_POPUP_SELECTALL, ID_KEYLOG_CLEARALL, ID_KEYLOG_FONTLARGER})
+        window.OnCommand(id);  // closed: nothing happens
+    EXPECT_EQ(window.Settings().KEYLOGFONT, 24);
+
+    window.OnCommand(ID_TOOLBAR_KEYLOG);
+    QTest::keyClicks(window.Client(), QStringLiteral("12"));
+    window.OnCommand(ID_KEYLOG_SELECTALL);
+    EXPECT_EQ(window.KeyLogWindow->LogEdit->textCursor().selectedText(), "12");
+    window.OnCommand(ID_POPUP_COPY);
+    const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->data("text/plain;charset=utf-8"), "12");
+    EXPECT_TRUE(copied->hasFormat("HTML Format"));
+    window.OnCommand(ID_POPUP_CLEARALL);
+    EXPECT_EQ(LogText(window), "");
+}
+
+TEST_F(EmulatorTest, FontCommandsStepAndStoreTheSize) {
+    struct Case {
+        int stored;
+        int command;
+        int shown;
+    };
+    const Case cases[] = {{24, ID_KEYLOG_FONTLARGER, 48},  {24, ID_KEYLOG_FONTSMALLER, 12},
+                          {48, ID_KEYLOG_FONTLARGER, 48},  {12, ID_KEYLOG_FONTSMALLER, 12},
+                          {36, ID_KEYLOG_FONTLARGER, 48},  {36, ID_KEYLOG_FONTSMALLER, 24},
+                          {72, ID_KEYLOG_FONTSMALLER, 48}, {6, ID_KEYLOG_FONTLARGER, 12}};
+    CCalcrestEmulatorDlg& window = Start();
+    for (const Case& c : cases) {
+        window.Settings().KEYLOGFONT = c.stored;
+        window.Settings().WriteSetting(SETTING_KEYLOGFONT);
+        window.OnCommand(ID_TOOLBAR_KEYLOG);
+        ASSERT_EQ(window.KeyLogWindow->FontSize, c.stored);
+        window.OnCommand(c.command);
+        EXPECT_EQ(window.KeyLogWindow->FontSize, c.shown) << c.stored;
+        EXPECT_EQ(window.KeyLogWindow->LogEdit->document()->defaultFont().pointSize(), c.shown);
+        EXPECT_EQ(ProfileSettings(false).ReadInt(SETTING_KEYLOGFONT), c.shown) << c.stored;
+        window.OnCommand(ID_TOOLBAR_KEYLOG);
+    }
+}
+
+// A full log asks once for a burst of keys; No keeps it, and the next key
+// asks again; Yes empties it. The calculator gets every key meanwhile.
+TEST_F(EmulatorTest, AFullLogAsksOnceForABurstOfKeys) {
+    CCalcrestEmulatorDlg& window = Start();
+    window.OnCommand(ID_TOOLBAR_KEYLOG);
+    window.KeyLogWindow->MaxKeys = 3;
+    QTest::keyClicks(window.Client(), QStringLiteral("1+2"));
+    {
+        QuestionAnswerer no(false);
+        QTest::keyClicks(window.Client(), QStringLiteral("=="));  // a double press
+        ClickKey(KeyNamed("="));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return no.questions == 1; }));
+        QTest::qWait(200);
+        EXPECT_EQ(no.questions, 1);
+        EXPECT_EQ(LogText(window), "1+2");
+        EXPECT_TRUE(WaitForLastLine("3")) << Text();
+
+        QTest::keyClick(window.Client(), Qt::Key_0);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return no.questions == 2; }));
+        EXPECT_EQ(LogText(window), "1+2");
+    }
+    QuestionAnswerer yes(true);
+    QTest::keyClick(window.Client(), Qt::Key_7);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return yes.questions == 1; }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return LogText(window).isEmpty(); }));
+    QTest::keyClick(window.Client(), Qt::Key_5);
+    EXPECT_EQ(LogText(window), "5");
+}
+
+TEST_F(EmulatorTest, AnsweringYesAfterTheLogClosedClearsNothing) {
+    CCalcrestEmulatorDlg& window = Start();
+    window.OnCommand(ID_TOOLBAR_KEYLOG);
+    window.KeyLogWindow->MaxKeys = 1;
+    QTest::keyClicks(window.Client(), QStringLiteral("12"));
+    bool asked = false;
+    QTimer::singleShot(50, [&] {
+        auto* dialog = dynamic_cast<ErrorDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        asked = true;
+        EXPECT_EQ(window.KeyLogWindow->ModalActive, 1) << "the key log freezes";
+        window.OnCommand(ID_TOOLBAR_KEYLOG);  // closed meanwhile
+        dialog->YesButton()->click();
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked && window.KeyLogFullPending == 0; }));
+    EXPECT_EQ(window.KeyLogWindow, nullptr);
+}
+
+}  // namespace
+}  // namespace apptest
