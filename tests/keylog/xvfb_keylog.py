@@ -220,8 +220,12 @@ def main():
 
 
 def run(s, work):
-    main_id, main_x, main_y, main_w, _ = s.window("^kv-770LT Emulator$")
-    time.sleep(1.0)
+    def settled():  # the window takes its size for this screen after it shows
+        first = s.window("^kv-770LT Emulator$")
+        time.sleep(0.5)
+        return first if s.window("^kv-770LT Emulator$") == first else None
+
+    main_id, main_x, main_y, main_w, main_h = wait_for("the main window to settle", settled)
     shot = Screen(s.env, "keylog-e2e-start.png")
     # The face starts where the toolbar ends: the first row of the rim colour.
     face_top = next(y for y in range(main_y, SCREEN[1]) if shot.pixel(main_x + 3, y) == FACE_RIM)
@@ -233,10 +237,15 @@ def run(s, work):
     log_id, log_x, log_y, log_w, _ = s.window("^KeyLog$")
     s.activate(main_id)
     s.type("1+2")
+    # The face fills the client area below the toolbar, at whatever scale
+    # the window has taken on this screen.
+    face_w, face_h = 440, 854
+    scale_x, scale_y = main_w / face_w, (main_y + main_h - face_top) / face_h
     keys = {k.name: k for k in keylayout.load()}
     for name in ("MUL", "D3", "EQ", "ANS", "ON"):
         k = keys[name]
-        s.click(main_x + k.x + k.width // 2, face_top + k.y + k.height // 2)
+        s.click(main_x + int((k.x + k.width / 2) * scale_x),
+                face_top + int((k.y + k.height / 2) * scale_y))
     glyphs, text = "1+2*3=aO", "1+2*3=Ans[ON]"
 
     log_shot = Screen(s.env, "keylog-e2e-log.png")
