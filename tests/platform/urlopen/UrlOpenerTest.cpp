@@ -1,0 +1,86 @@
+// The URL opener: which addresses reach the desktop, and what happens to
+// documents that are missing or not files.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "RecordingUrlOpener.h"
+#include "platform/WebAddressCheck.h"
+
+namespace {
+
+using platform::UrlOpener;
+
+struct AddressCase {
+    const char* name;
+    QString address;
+    bool opened;
+};
+
+std::vector<AddressCase> AddressCases() {
+    const QString longPath = QStringLiteral("https://example.com/") +
+                             QString(platform::kMaxWebAddressLength - 20, QLatin1Char('a'));
+    return {
+        {"manual", QStringLiteral("https://www.example.com/manual/calc/"), true},
+        {"plain http with port and query", QStringLiteral("http://127.0.0.1:8080/a?b=c#d"), true},
+        {"scheme in capitals", QStringLiteral("HTTPS://Example.COM/"), true},
+        {"longest address", longPath, true},
+        {"one character too long", longPath + QLatin1Char('a'), false},
+        {"empty", QString(), false},
+        {"no scheme", QStringLiteral("www.example.com/manual"), false},
+        {"ftp", QStringLiteral("ftp://example.com/file"), false},
+        {"local file", QStringLiteral("file:///etc/passwd"), false},
+        {"script", QStringLiteral("javascript:alert(1)"), false},
+        {"mail", QStringLiteral("mailto:someone@example.com"), false},
+        {"no host", QStringLiteral("http:///path"), false},
+        {"leading dash", QStringLiteral("-https://example.com/"), false},
+        {"option smuggled as scheme", QStringLiteral("--help"), false},
+        {"space", QStringLiteral("https://example.com/a b"), false},
+        {"line feed", QStringLiteral("https://example.com/\n--x"), false},
+        {"tab", QStringLiteral("https://example.com/\t"), false},
+        {"NUL", QStringLiteral("https://example.com/") + QChar(0), false},
+        {"right-to-left override", QStringLiteral("https://example.com/") + QChar(0x202E), false},
+        {"bad percent escape", QStringLiteral("https://example.com/%zz"), false},
+    };
+}
+
+TEST(UrlOpenerTest, OnlyStrictHttpAndHttpsAddressesReachTheDesktop) {
+    for (const AddressCase& c : AddressCases()) {
+        kvtest::RecordingUrlOpener recorder;
+        const bool result = UrlOpener::OpenWebAddress(c.address);
+        EXPECT_EQ(result, c.opened) << c.name;
+        if (c.opened) {
+            ASSERT_EQ(recorder.opened.size(), 1u) << c.name;
+            EXPECT_EQ(recorder.opened[0], QUrl(c.address)) << c.name;
+            EXPECT_TRUE(recorder.messages.isEmpty()) << c.name;
+        } else {
+            EXPECT_TRUE(recorder.opened.empty()) << c.name;
+            EXPECT_EQ(recorder.messages.size(), 1) << c.name << ": the user is told";
+        }
+    }
+}
+
+TEST(UrlOpenerTest, DocumentsMustBeExistingRegularFiles) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString document = dir.filePath(QStringLiteral("EmulatorUsersGuide.pdf"));
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    kvtest::RecordingUrlOpener recorder;
+    EXPECT_TRUE(UrlOpener::OpenDocument(document));
+    ASSERT_EQ(recorder.opened.size(), 1u);
+    EXPECT_EQ(recorder.opened[0], QUrl::fromLocalFile(document));
+
+    for (const QString& bad : {dir.filePath(QStringLiteral("License.rtf")), dir.path(),
+                               QStringLiteral("EmulatorUsersGuide.pdf"), QString()}) {
+        EXPECT_FALSE(UrlOpener::OpenDocument(bad)) << bad.toStdString();
+    }
+    EXPECT_EQ(recorder.opened.size(), 1u) << "nothing more was handed over";
+    EXPECT_EQ(recorder.messages.size(), 4) << "each refusal is reported";
+}
+
+}  // namespace
