@@ -1,0 +1,43 @@
+#include "HelpDocuments.h"
+
+#include <QLoggingCategory>
+
+#include "InstallInfo.h"
+#include "WebAddresses.h"
+#include "platform/UrlOpener.h"
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcHelp, "kv.help")
+
+}  // namespace
+
+int OpenHelpDocument(const InstallInfo& install, QString& path, const QString& fileName,
+                     QWidget* parent) {
+    QString helpDir;
+    install.GetHelpDir(helpDir);
+    path.clear();
+    if (helpDir.isEmpty()) {
+        // Without installation values the document items do nothing.
+        qCInfo(lcHelp) << "no help folder is installed; not opening" << fileName;
+        return 0;
+    }
+    path = helpDir.endsWith(QLatin1Char('/')) ? helpDir + fileName
+                                              : helpDir + QLatin1Char('/') + fileName;
+    return platform::UrlOpener::OpenDocument(path, parent) ? 1 : 0;
+}
+
+int OpenDocumentByKind(const InstallInfo& install, int kind, QWidget* parent) {
+    QString path;
+    switch (kind) {
+        case kUsersGuide:
+            return OpenHelpDocument(install, path, QStringLiteral("EmulatorUsersGuide.pdf"),
+                                    parent);
+        case kLicense:
+            return OpenHelpDocument(install, path, QStringLiteral("License.rtf"), parent);
+        default:
+            return 0;
+    }
+}
+
+void OpenOnlineManual(QWidget* parent) { platform::UrlOpener::OpenWebAddress(ManualUrl(), parent); }
