@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+
+namespace helpdocs {
+
+// Writes the Markdown text as an A4 PDF. Every picture the text names as
+// "face.png" is `face`, drawn `faceWidthMm` wide. False when the PDF cannot
+// be written.
+bool WriteGuidePdf(const QString& markdown, const QImage& face, const QString& pdfPath,
+                   const QString& title);
+
+}  // namespace helpdocs

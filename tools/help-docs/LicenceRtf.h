@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace helpdocs {
+
+// The licence text as an RTF document: one paragraph for each block of lines
+// between blank lines, the first line (the licence's name) in bold.
+QByteArray LicenceToRtf(const QString& text);
+
+}  // namespace helpdocs
