@@ -1,0 +1,44 @@
+#include "AutoOSupdateDlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+
+#include "CUrlLinkedStaticText.h"
+#include "WebAddresses.h"
+
+AutoOSupdateDlg::AutoOSupdateDlg(bool notificationEnabled, QWidget* parent) : QDialog(parent) {
+    setWindowTitle(QStringLiteral("Auto Notification of Update"));
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+
+    auto* available = new QLabel(QStringLiteral("A new update is available."));
+    auto* access = new QLabel(QStringLiteral("To access the update page."));
+    auto* click = new QLabel(QStringLiteral("click here:"));
+    link_ = new CUrlLinkedStaticText;
+    link_->SetLink(WebSiteUrl(), WebSiteUrl());
+    click->setBuddy(link_);
+    disable_ = new QCheckBox(QStringLiteral("Disable Auto Notification of Update."));
+    disable_->setChecked(!notificationEnabled);
+    ok_ = new QPushButton(QStringLiteral("OK"));
+    ok_->setDefault(true);
+    connect(ok_, &QPushButton::clicked, this, &AutoOSupdateDlg::OnBnClickedOk);
+
+    auto* grid = new QGridLayout(this);
+    grid->setSizeConstraint(QLayout::SetFixedSize);
+    grid->setContentsMargins(20, 20, 20, 12);
+    grid->setVerticalSpacing(10);
+    grid->addWidget(available, 0, 0, 1, 2);
+    grid->addWidget(access, 1, 0, 1, 2);
+    grid->addWidget(click, 2, 0);
+    grid->addWidget(link_, 2, 1, Qt::AlignLeft | Qt::AlignVCenter);
+    grid->addWidget(disable_, 3, 0, 1, 2);
+    grid->addWidget(ok_, 4, 0, 1, 2, Qt::AlignHCenter);
+    grid->setColumnStretch(1, 1);
+    ok_->setFocus(Qt::OtherFocusReason);
+}
+
+void AutoOSupdateDlg::OnBnClickedOk() {
+    enableNotification_ = disable_->isChecked() ? 0 : 1;
+    accept();
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+class CUrlLinkedStaticText;
+class QCheckBox;
+class QPushButton;
+
+// The notice that a newer version exists: a link to the product's web site
+// and a box that switches the automatic notification off. OK stores the
+// choice (IsNotificationEnabled); Esc and the close box store nothing.
+class AutoOSupdateDlg : public QDialog {
+  public:
+    // `notificationEnabled`: the setting now; the box starts ticked when it
+    // is off.
+    explicit AutoOSupdateDlg(bool notificationEnabled, QWidget* parent = nullptr);
+
+    // 0 when the box was ticked at OK, 1 otherwise.
+    int IsNotificationEnabled() const { return enableNotification_; }
+
+    QCheckBox* DisableBox() const { return disable_; }
+    QPushButton* OkButton() const { return ok_; }
+    CUrlLinkedStaticText* Link() const { return link_; }
+
+  private:
+    void OnBnClickedOk();
+
+    CUrlLinkedStaticText* link_ = nullptr;
+    QCheckBox* disable_ = nullptr;
+    QPushButton* ok_ = nullptr;
+    int enableNotification_ = 1;
+};
