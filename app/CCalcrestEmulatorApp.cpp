@@ -1,6 +1,7 @@
 #include "CCalcrestEmulatorApp.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QMessageBox>
@@ -17,6 +18,7 @@
 #include "SingleInstanceGuard.h"
 #include "SnapshotFolder.h"
 #include "emu/host/DefaultBindings.h"
+#include "platform/UrlOpener.h"
 
 namespace {
 
@@ -25,12 +27,27 @@ void RegisterKeyFont() {
     if (!path.isEmpty() && QFileInfo::exists(path)) QFontDatabase::addApplicationFont(path);
 }
 
+// With KV770LT_OPEN_LOG naming a file, every link or document the program
+// would hand to the desktop is appended to that file, one URL a line, and
+// nothing is opened: for tests of the real program, and for finding out
+// what a desktop was asked to open.
+void RecordOpensIfAsked() {
+    const QString log = qEnvironmentVariable("KV770LT_OPEN_LOG");
+    if (log.isEmpty()) return;
+    platform::UrlOpener::SetOpenFunction([log](const QUrl& url) {
+        QFile file(log);
+        if (!file.open(QIODevice::Append)) return false;
+        return file.write(url.toString(QUrl::FullyEncoded).toUtf8() + '\n') > 0;
+    });
+}
+
 }  // namespace
 
 int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     ApplyPlatformPolicy();
     QApplication app(argc, argv);
     QApplication::setWindowIcon(AppIcon());
+    RecordOpensIfAsked();
 
     // The application name (the executable's) names the profile file.
     const QString applicationName = QCoreApplication::applicationName();

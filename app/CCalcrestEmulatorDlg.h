@@ -22,6 +22,7 @@
 #include "platform/MessageReceiver.h"
 #include "platform/WindowHandle.h"
 
+class CAppUpdateManager;
 class CCalcrestDialog;
 class Calcrest_ToolBar;
 class KeylogEditor;
@@ -140,6 +141,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     platform::LRESULT OnEmuServiceNotice(platform::WPARAM, platform::LPARAM);
     platform::LRESULT OnEmuQrDisplay(platform::WPARAM wParam, platform::LPARAM lParam);
     platform::LRESULT OnEmuQueryLcd(platform::WPARAM wParam, platform::LPARAM lParam);
+    // Shows the update notice when the check found a newer version.
+    platform::LRESULT OnEmuUpdateResult(platform::WPARAM, platform::LPARAM);
 
     // --- commands ---------------------------------------------------------
     // The command map of the main window: menus, toolbars, tool windows and
@@ -180,6 +183,17 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // 1 from a refused key until its question has been answered.
     int KeyLogFullPending = 0;
 
+    // --- help and the update check ----------------------------------------
+    void OnAppAbout();
+    void OnHelpAutoNotification();
+    // Creates the update manager with the values of the query.
+    void SetUpUpdateManager();
+    // Starts a check when OSUPDATE allows it.
+    void StartCheckIfEnabled();
+    std::unique_ptr<CAppUpdateManager> UpdateManager;
+    // 1 from the start of a check until its notice has been shown.
+    int UpdateNoticePending = 0;
+
     // Window state read by the tests and the tool windows.
     int QrAllowed = 1;
     bool FirstPaint = true;
@@ -213,6 +227,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void BuildMenuBar();
     void RegisterCommands();
     void RegisterKeyLogCommands();
+    void RegisterHelpCommands();
+    void RegisterUpdateCommands();
 
     emu::SimApi sim_;
     QString applicationName_;
@@ -238,5 +254,6 @@ class CCalcrestEmulatorDlg final : public QWidget,
     bool forwardingKey_ = false;
     QuietPeriod moveSizeEnd_;
     QuietPeriod monitorsSettle_;
+    bool updateNoticeWaiting_ = false;  // a notice waits for a modal dialog to go
     platform::MessageWindow messageWindow_{*this};
 };

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "AppPictures.h"
+#include "CAppUpdateManager.h"
 #include "CCalcrestEmulatorDlg.h"
 #include "Calcrest_ToolBar.h"
 #include "ClientArea.h"
@@ -110,6 +111,8 @@ void CCalcrestEmulatorDlg::OnInitDialog() {
     SetOwnerWindow(this);
     RefreshCommands();
     client_->setFocus(Qt::OtherFocusReason);
+    SetUpUpdateManager();
+    StartCheckIfEnabled();
 }
 
 bool CCalcrestEmulatorDlg::KeyFontInstalled() const {

@@ -29,6 +29,8 @@ platform::LRESULT CCalcrestEmulatorDlg::HandleMessage(const platform::Message& m
             return OnEmuKeyLogClosed(message.wParam, message.lParam);
         case platform::WM_EMU_KEYLOG_FULL:
             return OnEmuKeyLogFull(message.wParam, message.lParam);
+        case platform::WM_EMU_UPDATE_RESULT:
+            return OnEmuUpdateResult(message.wParam, message.lParam);
         default:
             return 0;  // forwarded keys and the notices of windows not built here
     }

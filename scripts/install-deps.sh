@@ -11,7 +11,7 @@ packages=(
   libssl-dev
   python3 python3-mpmath python3-fontforge fontforge fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth x11-utils imagemagick openbox wmctrl
-  xdotool xclip unrtf
+  xdotool xclip unrtf poppler-utils
   zbar-tools zlib1g-dev
   clang-format
   clang libclang-rt-14-dev

@@ -4,13 +4,16 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <algorithm>
 
 #include "CUrlLinkedStaticText.h"
 #include "WebAddresses.h"
 
 AutoOSupdateDlg::AutoOSupdateDlg(bool notificationEnabled, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Auto Notification of Update"));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    // A caption and a close box, nothing to resize.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     auto* available = new QLabel(QStringLiteral("A new update is available."));
     auto* access = new QLabel(QStringLiteral("To access the update page."));
@@ -25,7 +28,6 @@ AutoOSupdateDlg::AutoOSupdateDlg(bool notificationEnabled, QWidget* parent) : QD
     connect(ok_, &QPushButton::clicked, this, &AutoOSupdateDlg::OnBnClickedOk);
 
     auto* grid = new QGridLayout(this);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
     grid->setContentsMargins(20, 20, 20, 12);
     grid->setVerticalSpacing(10);
     grid->addWidget(available, 0, 0, 1, 2);
@@ -35,6 +37,10 @@ AutoOSupdateDlg::AutoOSupdateDlg(bool notificationEnabled, QWidget* parent) : QD
     grid->addWidget(disable_, 3, 0, 1, 2);
     grid->addWidget(ok_, 4, 0, 1, 2, Qt::AlignHCenter);
     grid->setColumnStretch(1, 1);
+    // Fixed, with room for the whole caption in the title bar.
+    const QSize size = sizeHint();
+    setFixedSize(std::max(size.width(), fontMetrics().horizontalAdvance(windowTitle()) * 2),
+                 size.height());
     ok_->setFocus(Qt::OtherFocusReason);
 }
 

@@ -1,7 +1,6 @@
 #include "CAboutDlg.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -23,7 +22,8 @@ const char* const kNotice =
 
 CAboutDlg::CAboutDlg(const Setup& setup, QWidget* parent) : QDialog(parent) {
     setWindowTitle(BuildAboutTitle(setup.modelName));
-    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowCloseButtonHint);
 
     product_ = new QLabel(QStringLiteral("%1 Scientific Calculator Emulator").arg(setup.modelName));
     product_->setAlignment(Qt::AlignCenter);
@@ -41,9 +41,8 @@ CAboutDlg::CAboutDlg(const Setup& setup, QWidget* parent) : QDialog(parent) {
     link_->SetLink(WebSiteUrl(), WebSiteUrl());
     visit->setBuddy(link_);
 
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, Qt::Horizontal);
-    buttons->setCenterButtons(true);
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    auto* ok = new QPushButton(QStringLiteral("OK"));
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
@@ -55,10 +54,9 @@ CAboutDlg::CAboutDlg(const Setup& setup, QWidget* parent) : QDialog(parent) {
     grid->addWidget(notice_, 2, 1, 1, 2);
     grid->addWidget(visit, 3, 0, 1, 2);
     grid->addWidget(link_, 3, 2, Qt::AlignLeft | Qt::AlignVCenter);
-    grid->addWidget(buttons, 4, 0, 1, 3);
+    grid->addWidget(ok, 4, 0, 1, 3, Qt::AlignHCenter);
 
     // OK is the button Enter presses and holds the focus at first.
-    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
     ok->setDefault(true);
     ok->setFocus(Qt::OtherFocusReason);
 

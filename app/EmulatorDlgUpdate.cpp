@@ -1,0 +1,70 @@
+// The main window's share of the update check: the manager it sets up and
+// starts, the Help menu's switch, and the notice shown when the server says
+// that a newer version exists.
+#include <QLoggingCategory>
+
+#include "AutoOSupdateDlg.h"
+#include "CAppUpdateManager.h"
+#include "CCalcrestEmulatorDlg.h"
+#include "CommandIds.h"
+#include "EmulatorNames.h"
+#include "ProfileSettings.h"
+#include "SystemInfo.h"
+#include "UpdateEndpoint.h"
+
+void CCalcrestEmulatorDlg::RegisterUpdateCommands() {
+    commands_.SetHandler(ID_HELP_AUTONOTIFICATION, [this] { OnHelpAutoNotification(); });
+}
+
+void CCalcrestEmulatorDlg::SetUpUpdateManager() {
+    UpdateManager = std::make_unique<CAppUpdateManager>(Handle(), ConfiguredUpdateEndpoint());
+    UpdateManager->QueryVersion = GetVersionString();
+    UpdateManager->SetApp(QStringLiteral("Calcrest Emulator"));
+    UpdateManager->QueryLang = GetSystemLanguage();
+    UpdateManager->QueryOs = QStringLiteral("%1").arg(GetOsCode(), 2, 10, QLatin1Char('0'));
+    UpdateManager->SetAppSub(GetModelName());
+    UpdateManager->UserAgent =
+        UpdateManager->QueryApp + QStringLiteral("/1.0.0.0; ") + GetOsVersionString();
+}
+
+void CCalcrestEmulatorDlg::StartCheckIfEnabled() {
+    if (settings_->OSUPDATE == 0) return;
+    UpdateManager->StartCheck();
+    UpdateNoticePending = 1;
+}
+
+void CCalcrestEmulatorDlg::OnHelpAutoNotification() {
+    if (settings_->OSUPDATE != 0) {
+        // A check already under way goes on.
+        settings_->OSUPDATE = 0;
+        settings_->WriteSetting(SETTING_OSUPDATE);
+        return;
+    }
+    settings_->OSUPDATE = 1;
+    settings_->WriteSetting(SETTING_OSUPDATE);
+    StartCheckIfEnabled();
+}
+
+platform::LRESULT CCalcrestEmulatorDlg::OnEmuUpdateResult(platform::WPARAM, platform::LPARAM) {
+    if (UpdateNoticePending == 0 || !UpdateManager || !UpdateManager->IsUpdateAvailable()) return 0;
+    if (ModalDialog != nullptr) {
+        // Shown once the other dialog has gone, not lost.
+        if (!updateNoticeWaiting_) {
+            updateNoticeWaiting_ = true;
+            connect(ModalDialog, &QObject::destroyed, this, [this] {
+                updateNoticeWaiting_ = false;
+                platform::PostMessageW(Handle(), platform::WM_EMU_UPDATE_RESULT, 0, 0);
+            });
+        }
+        return 0;
+    }
+    UpdateNoticePending = 0;
+    // The box starts from the setting now, so OK keeps a choice made from the
+    // menu while the check ran.
+    AutoOSupdateDlg notice(settings_->OSUPDATE != 0, this);
+    if (RunModalDialog(notice) == QDialog::Accepted) {
+        settings_->OSUPDATE = notice.IsNotificationEnabled();
+        settings_->WriteSetting(SETTING_OSUPDATE);
+    }
+    return 0;
+}

@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# The user's guide renders to pages with real text and the face picture; the
+# licence is an RTF document with the MIT licence's text.
+# Argument: the folder of the help documents.
+set -euo pipefail
+help=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "FAIL: $*"; exit 1; }
+
+guide=$help/EmulatorUsersGuide.pdf
+pdftoppm -r 40 -png "$guide" "$work/page"
+pages=$(ls "$work"/page-*.png | wc -l)
+[ "$pages" -ge 2 ] || fail "the guide has $pages page(s)"
+# Rendered pages are not blank: many colours on the first (text and face).
+colours=$(convert "$work/page-1.png" -format %k info:)
+[ "$colours" -gt 50 ] || fail "page 1 shows only $colours colours"
+
+text=$(pdftotext "$guide" -)
+for phrase in "kv-770LT Emulator" "The face and the PC keyboard" "Capturing the display" \
+              "The pop-up display" "QR codes" "The key log" "The update check" \
+              "Settings and the calculator's memory" "Help documents"; do
+    grep -qF "$phrase" <<<"$text" || fail "the guide lacks \"$phrase\""
+done
+# The face picture: one image of the face's proportions (440 x 854) on page 1.
+pdfimages -list "$guide" | awk 'NR > 2 && $1 == 1 && $4 * 854 == $5 * 440 { found = 1 } END { exit !found }' \
+    || fail "no face picture on page 1: $(pdfimages -list "$guide")"
+
+licence=$help/License.rtf
+head -c 6 "$licence" | grep -qF '{\rtf1' || fail "License.rtf is not RTF"
+grep -qF "Permission is hereby granted, free of charge" "$licence" || fail "License.rtf lacks the licence"
+echo "guide: $pages pages with text and the face; licence: RTF"
