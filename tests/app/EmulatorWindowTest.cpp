@@ -172,7 +172,7 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
     for (QAction* top : second.MenuBar()->actions()) {
         if (top->text() == QStringLiteral("&Tools")) tools = top->menu();
         if (top->text() == QStringLiteral("&Help")) {
-            EXPECT_FALSE(top->isVisible()) << "a menu of items without handlers is not shown";
+            EXPECT_TRUE(top->isVisible()) << "every Help item has its handler";
         }
     }
     ASSERT_NE(tools, nullptr);
