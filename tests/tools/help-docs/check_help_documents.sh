@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The user's guide renders to pages with real text and the face picture; the
 # licence is an RTF document with the MIT licence's text.
-# Argument: the folder of the help documents.
+# Arguments: the folder of the help documents, and the face picture the
+# guide was made with.
 set -euo pipefail
 help=$1
+face=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -22,9 +24,12 @@ for phrase in "kv-770LT Emulator" "The face and the PC keyboard" "Capturing the 
               "Settings and the calculator's memory" "Help documents"; do
     grep -qF "$phrase" <<<"$text" || fail "the guide lacks \"$phrase\""
 done
-# The face picture: one image of the face's proportions (440 x 854) on page 1.
-pdfimages -list "$guide" | awk 'NR > 2 && $1 == 1 && $4 * 854 == $5 * 440 { found = 1 } END { exit !found }' \
-    || fail "no face picture on page 1: $(pdfimages -list "$guide")"
+# The face picture on page 1, at the face's own size.
+width=$(identify -format '%w' "$face")
+height=$(identify -format '%h' "$face")
+pdfimages -list "$guide" | awk -v w="$width" -v h="$height" \
+    'NR > 2 && $1 == 1 && $4 == w && $5 == h { found = 1 } END { exit !found }' \
+    || fail "no ${width}x${height} face picture on page 1: $(pdfimages -list "$guide")"
 
 licence=$help/License.rtf
 head -c 6 "$licence" | grep -qF '{\rtf1' || fail "License.rtf is not RTF"
