@@ -24,6 +24,7 @@ import keylayout  # noqa: E402  (the face's key rectangles, from the one key tab
 
 SCREEN = (1280, 1024)
 FACE_RIM = (28, 31, 36)
+FACE_SIZE = (keylayout.FACE_WIDTH, keylayout.FACE_HEIGHT)
 FONT_FACE = "kv-770LT Keys"
 MAX_KEYS = 1500
 TYPES = ["text/plain;charset=utf-8", "UTF8_STRING", "text/html", "text/rtf",
@@ -53,6 +54,9 @@ class Screen:
         subprocess.run(["import", "-window", "root", path], env=env, check=True)
         self.rgb = subprocess.run(["convert", path, "-depth", "8", "rgb:-"],
                                   capture_output=True, check=True).stdout
+
+    def is_rim(self, x, y):
+        return max(abs(a - b) for a, b in zip(self.pixel(x, y), FACE_RIM)) <= 8
 
     def pixel(self, x, y):
         at = (y * SCREEN[0] + x) * 3
@@ -219,17 +223,29 @@ def main():
     print("key log end to end: passed")
 
 
-def run(s, work):
-    def settled():  # the window takes its size for this screen after it shows
+def main_window(s, name):
+    """The main window once its size holds still, with the top of its face."""
+    def settled():
         first = s.window("^kv-770LT Emulator$")
         time.sleep(0.5)
         return first if s.window("^kv-770LT Emulator$") == first else None
 
-    main_id, main_x, main_y, main_w, main_h = wait_for("the main window to settle", settled)
-    shot = Screen(s.env, "keylog-e2e-start.png")
-    # The face starts where the toolbar ends: the first row of the rim colour.
-    face_top = next(y for y in range(main_y, SCREEN[1]) if shot.pixel(main_x + 3, y) == FACE_RIM)
-    toolbar = shot.ink_clusters(main_x, face_top - 26, main_w, 22, shot.pixel(main_x + 3, face_top - 3))
+    main_id, x, y, w, h = wait_for("the main window to settle", settled)
+    shot = Screen(s.env, "keylog-e2e-%s.png" % name)
+    # The face starts where the toolbar ends, at the first row of the rim
+    # colour; its first row and first column are rim from edge to edge.
+    face_top = next((row for row in range(y, y + h) if shot.is_rim(x, row)), None)
+    if face_top is None:
+        fail("no face found in the main window")
+    face_w = next(n for n in range(w + 1) if n == w or not shot.is_rim(x + n, face_top))
+    face_h = next(n for n in range(h + 1) if n == h or not shot.is_rim(x, face_top + n))
+    return main_id, x, face_top, face_w / FACE_SIZE[0], face_h / FACE_SIZE[1], shot
+
+
+def run(s, work):
+    main_id, main_x, face_top, scale_x, _, shot = main_window(s, "start")
+    bar_width = int(FACE_SIZE[0] * scale_x)
+    toolbar = shot.ink_clusters(main_x, face_top - 26, bar_width, 22, shot.pixel(main_x + 3, face_top - 3))
     if not toolbar:
         fail("no toolbar buttons found on the main window")
     s.click(*toolbar[-1])  # the key log's button is the last one
@@ -237,10 +253,9 @@ def run(s, work):
     log_id, log_x, log_y, log_w, _ = s.window("^KeyLog$")
     s.activate(main_id)
     s.type("1+2")
-    # The face fills the client area below the toolbar, at whatever scale
-    # the window has taken on this screen.
-    face_w, face_h = 440, 854
-    scale_x, scale_y = main_w / face_w, (main_y + main_h - face_top) / face_h
+    # The face fills the client area below the toolbar, at the scale the
+    # window has now.
+    main_id, main_x, face_top, scale_x, scale_y, _ = main_window(s, "keys")
     keys = {k.name: k for k in keylayout.load()}
     for name in ("MUL", "D3", "EQ", "ANS", "ON"):
         k = keys[name]
