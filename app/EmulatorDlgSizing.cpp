@@ -97,7 +97,10 @@ void CCalcrestEmulatorDlg::FitWindowToFace(int force) {
     const RECT w = WindowRect();
     const int width = w.Width() - dx;
     const int height = w.Height() - dy;
-    if (width == ContentWidth && height == ContentHeight) return;
+    // The face drawn live during a drag may fill the window with two scales;
+    // a forced fit still gives it one.
+    const bool oneScale = force == 0 || ScaleX == ScaleY;
+    if (width == ContentWidth && height == ContentHeight && oneScale) return;
     FitToSize(width, height, force != 0);
     if (Sizing != 0) return;  // the user is still dragging: the scales follow, the frame stays
     if (!FitInProgress) {

@@ -12,6 +12,7 @@ packages=(
   python3 python3-mpmath python3-fontforge fontforge fonts-dejavu-core fonts-dejavu-extra
   xvfb xauth x11-utils imagemagick openbox wmctrl
   xdotool xclip unrtf poppler-utils
+  x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy libxcb1-dev
   zbar-tools zlib1g-dev
   clang-format
   clang libclang-rt-14-dev

@@ -1,0 +1,282 @@
+"""A private X session for driving the real emulator: an X server on a free
+display (Xvfb, or Xorg with the dummy driver for two monitors), the openbox
+window manager, and the emulator with settings, state and runtime folders of
+its own. Windows are inspected with xwininfo/xprop and driven with xdotool.
+
+    with XSession.xvfb(1280, 1024) as x:
+        emu = x.start_emulator(exe)
+        win = emu.wait_for_window()
+        print(x.frame_rect(win))
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import tempfile
+import time
+
+TITLE = "kv-770LT Emulator"
+# Tests that cannot run here (no X server of the kind they need) exit with
+# this code; CTest reports them as skipped.
+SKIP = 77
+
+
+class Skip(Exception):
+    pass
+
+
+def _wait(predicate, timeout, what, step=0.05):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(step)
+    raise AssertionError(f"timed out after {timeout} s waiting for {what}")
+
+
+class Emulator:
+    def __init__(self, session, proc):
+        self.session = session
+        self.proc = proc
+
+    def wait_for_window(self, timeout=20):
+        def find():
+            if self.proc.poll() is not None:
+                raise AssertionError(f"the emulator ended with {self.proc.returncode} before its window appeared")
+            out = self.session.run(["xdotool", "search", "--onlyvisible", "--name", f"^{TITLE}$"],
+                                   check=False)
+            ids = out.split()
+            return ids[0] if ids else None
+        win = _wait(find, timeout, "the emulator's window")
+        self.session.wait_still(win)
+        return win
+
+    def terminate(self, sig=signal.SIGTERM, timeout=20):
+        self.proc.send_signal(sig)
+        return self.wait_exit(timeout)
+
+    def wait_exit(self, timeout=20):
+        try:
+            return self.proc.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.proc.kill()
+            self.proc.wait()
+            raise AssertionError("the emulator did not end")
+
+
+class XSession:
+    """An X server with openbox; use as a context manager."""
+
+    def __init__(self, server_args, setup=None):
+        self.tmp = tempfile.mkdtemp(prefix="kv-x-")
+        self.procs = []
+        self.display = None
+        self._server_args = server_args
+        self._setup = setup or []
+
+    @classmethod
+    def xvfb(cls, width, height):
+        if not shutil.which("Xvfb"):
+            raise Skip("Xvfb is not installed")
+        return cls(["Xvfb", "-screen", "0", f"{width}x{height}x24", "-nolisten", "tcp"])
+
+    @classmethod
+    def two_monitors(cls, left=(1280, 1024), right=(1024, 768)):
+        """Xorg with the dummy driver: one desktop, two RandR monitors side by side."""
+        xorg = shutil.which("Xorg") or "/usr/lib/xorg/Xorg"
+        if not os.path.exists(xorg) or not os.path.isdir("/usr/lib/xorg/modules/drivers") or \
+                not any(n.startswith("dummy_drv") for n in os.listdir("/usr/lib/xorg/modules/drivers")):
+            raise Skip("Xorg with the dummy video driver is not installed")
+        session = cls([], None)
+        conf = os.path.join(session.tmp, "xorg.conf")
+        with open(conf, "w") as f:
+            f.write(_DUMMY_CONF % (left[0] + right[0], max(left[1], right[1])))
+        session._server_args = [xorg, "-config", conf, "-logfile", os.path.join(session.tmp, "xorg.log"),
+                                "-nolisten", "tcp", "-noreset"]
+        session._setup = [
+            ["xrandr", "--output", "DUMMY0", "--mode", f"{left[0]}x{left[1]}", "--pos", "0x0", "--primary"],
+            ["xrandr", "--addmode", "DUMMY1", f"{right[0]}x{right[1]}"],
+            ["xrandr", "--output", "DUMMY1", "--mode", f"{right[0]}x{right[1]}", "--pos", f"{left[0]}x0"],
+        ]
+        return session
+
+    # --- life -------------------------------------------------------------
+
+    def __enter__(self):
+        for tool in ("openbox", "xdotool", "xwininfo", "xprop") + (("xrandr",) if self._setup else ()):
+            if not shutil.which(tool):
+                raise Skip(f"{tool} is not installed")
+        read_end, write_end = os.pipe()
+        try:
+            server = subprocess.Popen(self._server_args + ["-displayfd", str(write_end)],
+                                      pass_fds=(write_end,), stdout=subprocess.DEVNULL,
+                                      stderr=subprocess.DEVNULL)
+        finally:
+            os.close(write_end)
+        self.procs.append(server)
+        number = b""
+        with os.fdopen(read_end, "rb") as r:
+            while not number.endswith(b"\n"):
+                chunk = r.read(1)
+                if not chunk:
+                    break
+                number += chunk
+        if not number.strip():
+            self.__exit__(None, None, None)
+            raise Skip(f"the X server {self._server_args[0]} did not start")
+        self.display = ":" + number.decode().strip()
+        for command in self._setup:
+            self.run(command)
+        self.procs.append(subprocess.Popen(["openbox"], env=self.env(), stdout=subprocess.DEVNULL,
+                                           stderr=subprocess.DEVNULL))
+        _wait(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), 10, "openbox")
+        return self
+
+    def __exit__(self, *exc):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(10)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+        return False
+
+    def env(self):
+        env = dict(os.environ)
+        env["DISPLAY"] = self.display
+        return env
+
+    def run(self, command, check=True):
+        result = subprocess.run(command, env=self.env(), capture_output=True, text=True, timeout=30)
+        if check and result.returncode != 0:
+            raise AssertionError(f"{' '.join(command)} failed: {result.stderr.strip()}")
+        return result.stdout
+
+    # --- the emulator ------------------------------------------------------
+
+    def user_dirs(self):
+        """The emulator's private folders; the same for every start in the session."""
+        dirs = {name: os.path.join(self.tmp, name) for name in ("runtime", "config", "state", "home")}
+        for name, path in dirs.items():
+            os.makedirs(path, mode=0o700, exist_ok=True)
+        return dirs
+
+    def start_emulator(self, exe):
+        dirs = self.user_dirs()
+        env = self.env()
+        env.update(XDG_RUNTIME_DIR=dirs["runtime"], XDG_CONFIG_HOME=dirs["config"],
+                   XDG_STATE_HOME=dirs["state"], HOME=dirs["home"], QT_QPA_PLATFORM="xcb")
+        log = open(os.path.join(self.tmp, "emulator.log"), "a")
+        proc = subprocess.Popen([exe], env=env, stdout=log, stderr=log)
+        self.procs.append(proc)
+        return Emulator(self, proc)
+
+    def settings(self):
+        """The emulator's profile values as a dict of strings."""
+        path = os.path.join(self.user_dirs()["config"], "TOVAK", "VXSIM", "CALCREST",
+                            "kv770lt-emulator.conf")
+        values = {}
+        if os.path.exists(path):
+            with open(path) as f:
+                for line in f:
+                    key, sep, value = line.strip().partition("=")
+                    if sep:
+                        values[key] = value
+        return values
+
+    def snapshot_files(self):
+        folder = os.path.join(self.user_dirs()["state"], "kv-770LT")
+        if not os.path.isdir(folder):
+            return []
+        return [os.path.join(folder, n) for n in os.listdir(folder)]
+
+    # --- windows ---------------------------------------------------------
+
+    def client_rect(self, win):
+        """(left, top, width, height) of the window's client area on the desktop."""
+        info = self.run(["xwininfo", "-id", win])
+        get = lambda label: int(re.search(label + r":\s+(-?\d+)", info).group(1))
+        return (get("Absolute upper-left X"), get("Absolute upper-left Y"), get("Width"), get("Height"))
+
+    def frame_extents(self, win):
+        out = self.run(["xprop", "-id", win, "_NET_FRAME_EXTENTS"], check=False)
+        m = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
+        return tuple(int(v) for v in m.groups()) if m else (0, 0, 0, 0)  # left, right, top, bottom
+
+    def frame_rect(self, win):
+        """(left, top, right, bottom) of the window with its frame, as the settings store it."""
+        x, y, w, h = self.client_rect(win)
+        left, right, top, bottom = self.frame_extents(win)
+        return (x - left, y - top, x + w + right, y + h + bottom)
+
+    def work_area(self):
+        out = self.run(["xprop", "-root", "_NET_WORKAREA"])
+        return tuple(int(v) for v in re.findall(r"\d+", out.split("=", 1)[1])[:4])
+
+    def wait_still(self, win, quiet=0.8, timeout=15):
+        """Waits until the window's rectangle has not changed for `quiet` seconds."""
+        end = time.monotonic() + timeout
+        last, since = None, time.monotonic()
+        while time.monotonic() < end:
+            now = (self.client_rect(win), self.frame_extents(win))
+            if now != last:
+                last, since = now, time.monotonic()
+            elif time.monotonic() - since >= quiet:
+                return
+            time.sleep(0.05)
+        raise AssertionError("the window kept changing")
+
+    def key(self, win, *keys):
+        self.run(["xdotool", "windowactivate", "--sync", win])
+        for k in keys:
+            self.run(["xdotool", "key", "--clearmodifiers", k])
+            time.sleep(0.15)
+
+    def click(self, x, y):
+        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+
+    def drag(self, start, end, steps=6):
+        self.run(["xdotool", "mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", "1"])
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i // steps
+            y = start[1] + (end[1] - start[1]) * i // steps
+            self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+            time.sleep(0.05)
+        time.sleep(0.6)  # held still, button down: the drag has not ended
+        self.run(["xdotool", "mouseup", "1"])
+
+
+_DUMMY_CONF = """
+Section "ServerFlags"
+  Option "DontVTSwitch" "true"
+  Option "AllowMouseOpenFail" "true"
+  Option "AutoAddDevices" "false"
+EndSection
+Section "Device"
+  Identifier "card"
+  Driver "dummy"
+  VideoRam 256000
+EndSection
+Section "Monitor"
+  Identifier "monitor"
+  HorizSync 5.0-1000.0
+  VertRefresh 5.0-200.0
+EndSection
+Section "Screen"
+  Identifier "screen"
+  Device "card"
+  Monitor "monitor"
+  DefaultDepth 24
+  SubSection "Display"
+    Depth 24
+    Virtual %d %d
+  EndSubSection
+EndSection
+"""
