@@ -14,9 +14,9 @@ inline constexpr uint32_t kDataSpace = 1u << 24;  // 8-bit segment : 16-bit offs
 inline constexpr uint32_t kDataPages = kDataSpace >> kPageBits;
 inline constexpr uint32_t kCodeSpace = 1u << 20;  // 16 segments of 64 KiB
 
-// Bits of Bus::attention. The core checks the whole word between
-// instructions, so anything that must interrupt straight-line execution
-// sets a bit here.
+// Bits of Bus::attention. The core looks at the whole word between
+// instructions whenever its countdown ends (see Bus), so anything that must
+// interrupt straight-line execution raises a bit here with Bus::raise.
 inline constexpr uint32_t kAttnNmi = 1;       // an enabled non-maskable request is pending
 inline constexpr uint32_t kAttnMaskable = 2;  // an enabled maskable request is pending
 inline constexpr uint32_t kAttnEvent = 4;     // the machine wants the run loop to return
@@ -47,6 +47,31 @@ struct Bus {
     const uint8_t* code = nullptr;  // kCodeSpace bytes
     BusDevice* device = nullptr;
     uint32_t attention = 0;
+
+    // The budget and attention share one test: while the core runs it counts
+    // `countdown` down by one per instruction and looks at `attention` (and
+    // at its budget) when it reaches 0. Raising attention during a run puts
+    // the rest of the countdown aside, so the instruction doing it is the
+    // last before the look. Between runs both are 0.
+    int64_t countdown = 0;
+    int64_t setAside = 0;
+    void raise(uint32_t bits) {
+        attention |= bits;
+        if (countdown > 1) {
+            setAside += countdown - 1;
+            countdown = 1;
+        }
+    }
+
+    // Code bytes written since the core last ran (none while first > last).
+    // The core runs from a decoded copy of code memory: whoever writes code
+    // between runs reports it here, and the core decodes those words again.
+    uint32_t codeChangedFirst = kCodeSpace;
+    uint32_t codeChangedLast = 0;
+    void codeChanged(uint32_t first, uint32_t last) {
+        if (first < codeChangedFirst) codeChangedFirst = first;
+        if (last > codeChangedLast) codeChangedLast = last;
+    }
 };
 
 }  // namespace simu8

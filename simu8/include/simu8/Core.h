@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "simu8/Bus.h"
 #include "simu8/CpuState.h"
@@ -15,6 +16,8 @@ enum class StopCause : uint8_t {
     Break,      // BRK, when CoreOptions::breakStops is set
 };
 
+class DecodedCode;
+
 struct CoreOptions {
     bool largeModel = true;
     // BRK stops the core instead of taking its exception (headless runs).
@@ -23,15 +26,20 @@ struct CoreOptions {
 
 class Core {
   public:
-    explicit Core(Bus& machineBus) : bus(machineBus) {}
+    explicit Core(Bus& machineBus);
+    ~Core();
+    Core(const Core&) = delete;
+    Core& operator=(const Core&) = delete;
 
     // Runs until `budget` instructions have executed or the bus asks for
     // attention that only the caller can handle. Returns the count executed.
     // A data-segment prefix and the instruction it prefixes count as one.
+    // PC bit 0 and CSR bits 7-4 are ignored.
     uint64_t run(uint64_t budget);
 
     // Reset sequence: SP and PC from the vectors at 0 and 2, PSW, CSR and
-    // DSR 0, registers cleared.
+    // DSR 0, registers cleared. Code memory is decoded afresh from here on,
+    // so whoever wrote it without Bus::codeChanged may reset instead.
     void reset();
 
     bool halted() const { return stopCause != StopCause::None; }
@@ -44,7 +52,8 @@ class Core {
     CpuState s;
     Bus& bus;
     CoreOptions options;
-    // Data segment of the instruction executing: 0, or DSR after a prefix.
+    // Data segment of an instruction running as a plain body (see the
+    // core's Threaded.h): 0, or DSR after a prefix.
     uint8_t segment = 0;
     StopCause stopCause = StopCause::None;
     uint16_t stopPc = 0;
@@ -52,9 +61,15 @@ class Core {
     uint64_t interruptsTaken = 0;
     uint16_t lastVector = 0;
 
+    // The decoded copy of code memory the handlers run from.
+    DecodedCode& decoded() { return *decoded_; }
+
   private:
     // Takes an allowed interrupt request; false when the run must return.
     bool serveAttention();
+    void takeCodeChanges();
+
+    std::unique_ptr<DecodedCode> decoded_;
 };
 
 }  // namespace simu8

@@ -98,10 +98,8 @@ void ChipBus::rebuildPages() {
 
 void ChipBus::updateLines() {
     const InterruptController::Pending p = interrupts_.pending();
-    uint32_t& a = bus_->attention;
-    a &= ~(kAttnNmi | kAttnMaskable);
-    if (p.nonMaskable) a |= kAttnNmi;
-    if (p.maskable) a |= kAttnMaskable;
+    bus_->attention &= ~(kAttnNmi | kAttnMaskable);
+    bus_->raise((p.nonMaskable ? kAttnNmi : 0) | (p.maskable ? kAttnMaskable : 0));
 }
 
 uint8_t ChipBus::peek(uint32_t address) const {
@@ -131,12 +129,14 @@ bool ChipBus::writeCode(uint32_t address, uint8_t value) {
     if (address < config_.codeFirst || address > config_.codeLast) return false;
     code_[address] = value;
     codeWritten_[address] = true;
+    bus_->codeChanged(address, address);
     return true;
 }
 
 void ChipBus::setDefaultCode(uint16_t fill) {
     for (uint32_t a = 0; a < kCodeSpace; ++a)
         if (!codeWritten_[a]) code_[a] = static_cast<uint8_t>((a & 1) ? fill >> 8 : fill);
+    bus_->codeChanged(0, kCodeSpace - 1);
 }
 
 bool ChipBus::takeServiceRequest() {
@@ -168,14 +168,14 @@ void ChipBus::write(uint32_t address, uint8_t value) {
         *p = value & 0xFE;
         if (value & 1) {
             standby_ = true;
-            bus_->attention |= kAttnEvent;
+            bus_->raise(kAttnEvent);
         }
         return;
     }
     *p = value;
     if (address == kDoorbell) {
         service_ = true;
-        bus_->attention |= kAttnEvent;
+        bus_->raise(kAttnEvent);
     }
     if (interrupts_.isRegister(address)) updateLines();
 }

@@ -1,5 +1,6 @@
-// Inline helpers the instruction handlers share: fetch, data memory through
-// the page table, the stack, and the flag rules.
+// Inline helpers that the plain bodies (see Threaded.h) and the threaded
+// handlers' slow paths share: fetch, data memory through the page table, the
+// stack, and the flag rules on a complete PSW.
 #pragma once
 
 #include <array>
@@ -13,20 +14,8 @@ namespace simu8 {
 
 static_assert(std::endian::native == std::endian::little, "memory words are copied as host words");
 
-using Handler = void (*)(Core&, uint16_t);
-using HandlerTable = std::array<Handler, static_cast<size_t>(u8::Op::Count)>;
-
-// Filled by the handler groups; forms left empty run as undefined.
-void addAluHandlers(HandlerTable& t);
-void addLoadStoreHandlers(HandlerTable& t);
-void addBranchHandlers(HandlerTable& t);
-void addStackHandlers(HandlerTable& t);
-void addControlHandlers(HandlerTable& t);
-
+// The plain body of an undefined word: stops the core on it.
 void undefinedInstruction(Core& c, uint16_t w);
-
-// The 64K table of handlers indexed by first word.
-const Handler* dispatchTable();
 
 inline uint16_t fetch(Core& c) {
     uint16_t w;

@@ -1,23 +1,40 @@
 #include "simu8/Core.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "Access.h"
+#include "DecodedCode.h"
 
 namespace simu8 {
 
+Core::Core(Bus& machineBus)
+    : bus(machineBus), decoded_(std::make_unique<DecodedCode>(machineBus)) {}
+
+Core::~Core() = default;
+
 uint64_t Core::run(uint64_t budget) {
-    const Handler* const table = dispatchTable();
-    const Bus& b = bus;
-    const uint8_t* const code = b.code;  // fixed while the core runs
+    takeCodeChanges();
+    DecodedCode& code = *decoded_;
     uint64_t done = 0;
     while (done < budget) {
-        if (b.attention) [[unlikely]] {
+        if (bus.attention) [[unlikely]] {
             if (!serveAttention()) break;
         }
-        uint16_t w;
-        std::memcpy(&w, code + ((static_cast<uint32_t>(s.csr & 0xF) << 16) | s.pc), 2);
-        s.pc = static_cast<uint16_t>(s.pc + 2);
-        table[w](*this, w);
-        ++done;
+        // Into the threaded handlers until the budget is spent or something
+        // wants attention; they keep PC, flags and the count to themselves.
+        const auto slice = static_cast<int64_t>(
+            std::min<uint64_t>(budget - done, std::numeric_limits<int64_t>::max()));
+        const Decoded* d = code.enter(s.csr, s.pc & 0xFFFE);
+        s.csr = static_cast<uint8_t>(code.segment());
+        const Flags f = Flags::fromPsw(s.psw);
+        bus.countdown = slice;
+        bus.setAside = 0;
+        d->run(*this, d, bus, f.cx, f.zs);
+        s.pc = code.pcOf(code.exit.d);
+        s.psw = Flags{code.exit.zs, code.exit.cx}.toPsw(s.psw);
+        done += static_cast<uint64_t>(slice - bus.countdown - bus.setAside);
+        bus.countdown = bus.setAside = 0;
     }
     return done;
 }
@@ -41,7 +58,17 @@ bool Core::serveAttention() {
     return true;
 }
 
+void Core::takeCodeChanges() {
+    if (bus.codeChangedFirst > bus.codeChangedLast) return;
+    decoded_->forget(bus.codeChangedFirst, bus.codeChangedLast);
+    bus.codeChangedFirst = kCodeSpace;
+    bus.codeChangedLast = 0;
+}
+
 void Core::reset() {
+    decoded_->forgetAll();
+    bus.codeChangedFirst = kCodeSpace;
+    bus.codeChangedLast = 0;
     s = CpuState{};
     s.sp = codeWord(*this, 0, 0) & 0xFFFE;
     s.pc = codeWord(*this, 0, 2) & 0xFFFE;
@@ -65,7 +92,7 @@ void Core::stop(StopCause cause, uint16_t atPc) {
     stopCause = cause;
     stopPc = atPc;
     s.pc = atPc;
-    bus.attention |= kAttnHalted;
+    bus.raise(kAttnHalted);
 }
 
 }  // namespace simu8

@@ -1,8 +1,8 @@
-// The dispatch table: one handler per possible first word, built once from
-// the instruction table's decoder.
-#include <memory>
-
+// The handlers of every form, gathered once from the handler groups; the
+// decoder (DecodedCode) picks one per code word through the instruction
+// table.
 #include "Access.h"
+#include "Threaded.h"
 
 namespace simu8 {
 
@@ -10,30 +10,21 @@ void undefinedInstruction(Core& c, uint16_t) {
     c.stop(StopCause::Undefined, static_cast<uint16_t>(c.s.pc - 2));
 }
 
-namespace {
-
-std::unique_ptr<Handler[]> buildDispatch() {
-    HandlerTable byOp{};
-    addAluHandlers(byOp);
-    addLoadStoreHandlers(byOp);
-    addBranchHandlers(byOp);
-    addStackHandlers(byOp);
-    addControlHandlers(byOp);
-
-    auto table = std::make_unique<Handler[]>(0x10000);
-    for (uint32_t w = 0; w < 0x10000; ++w) {
-        const u8::InstructionForm* form = u8::decode(static_cast<uint16_t>(w));
-        Handler h = form ? byOp[static_cast<size_t>(form->op)] : nullptr;
-        table[w] = h ? h : undefinedInstruction;
-    }
-    return table;
+void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    return generic<undefinedInstruction>(c, d, bus, cx, zs);
 }
 
-}  // namespace
-
-const Handler* dispatchTable() {
-    static const std::unique_ptr<Handler[]> table = buildDispatch();
-    return table.get();
+const HandlerSets& handlerSets() {
+    static const HandlerSets sets = [] {
+        HandlerSets t{};
+        addAluHandlers(t);
+        addLoadStoreHandlers(t);
+        addBranchHandlers(t);
+        addStackHandlers(t);
+        addControlHandlers(t);
+        return t;
+    }();
+    return sets;
 }
 
 }  // namespace simu8

@@ -1,5 +1,6 @@
 // Byte and word arithmetic, logic, shifts, decimal adjust, MUL and DIV.
 #include "Access.h"
+#include "Threaded.h"
 
 namespace simu8 {
 namespace {
@@ -9,54 +10,63 @@ using u8::Op;
 enum class Alu { Mov, Add, And, Or, Xor, Cmpc, Addc, Cmp, Sub, Subc };
 
 template <Alu kOp>
-inline void aluByte(Core& c, unsigned n, unsigned b) {
-    CpuState& s = c.s;
+inline void aluByte(CpuState& s, unsigned n, unsigned b, Flags& f) {
     const unsigned a = s.r[n];
+    const bool zeroBefore = f.z();
+    const unsigned carryIn = f.c();
+    unsigned r = 0;
     switch (kOp) {
         case Alu::Mov:
-            s.r[n] = static_cast<uint8_t>(b);
-            setZS8(s, b);
+            r = b;
+            f.setByte(r);
             break;
         case Alu::And:
-            s.r[n] = static_cast<uint8_t>(a & b);
-            setZS8(s, a & b);
+            r = a & b;
+            f.setByte(r);
             break;
         case Alu::Or:
-            s.r[n] = static_cast<uint8_t>(a | b);
-            setZS8(s, a | b);
+            r = a | b;
+            f.setByte(r);
             break;
         case Alu::Xor:
-            s.r[n] = static_cast<uint8_t>(a ^ b);
-            setZS8(s, a ^ b);
+            r = a ^ b;
+            f.setByte(r);
             break;
         case Alu::Add:
-            s.r[n] = static_cast<uint8_t>(addFlags<8>(s, a, b, 0));
+            r = materialize(a + b);
+            f.setByteArith(a, b, r);
             break;
         case Alu::Addc:
-            s.r[n] = static_cast<uint8_t>(addFlags<8>(s, a, b, carry(s), true));
+            r = materialize(a + b + carryIn);
+            f.setByteArith(a, b, r);
+            f.keepStickyZero(zeroBefore);
             break;
         case Alu::Sub:
-            s.r[n] = static_cast<uint8_t>(subFlags<8>(s, a, b, 0));
+        case Alu::Cmp:
+            r = materialize(a - b);
+            f.setByteArith(a, b, r);
             break;
         case Alu::Subc:
-            s.r[n] = static_cast<uint8_t>(subFlags<8>(s, a, b, carry(s), true));
-            break;
-        case Alu::Cmp:
-            subFlags<8>(s, a, b, 0);
-            break;
         case Alu::Cmpc:
-            subFlags<8>(s, a, b, carry(s), true);
+            r = materialize(a - b - carryIn);
+            f.setByteArith(a, b, r);
+            f.keepStickyZero(zeroBefore);
             break;
     }
+    if constexpr (kOp != Alu::Cmp && kOp != Alu::Cmpc) s.r[n] = static_cast<uint8_t>(r);
 }
 
 template <Alu kOp>
-void aluRR(Core& c, uint16_t w) {
-    aluByte<kOp>(c, regN(w), c.s.r[regM(w)]);
+void aluRR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    aluByte<kOp>(c.s, d->n, c.s.r[d->m], f);
+    return next<1>(c, d, bus, f.cx, f.zs);
 }
 template <Alu kOp>
-void aluRI(Core& c, uint16_t w) {
-    aluByte<kOp>(c, regN(w), w & 0xFF);
+void aluRI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    aluByte<kOp>(c.s, d->n, static_cast<unsigned>(d->imm), f);  // 0..255
+    return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 enum class Shift { Sll, Sllc, Srl, Srlc, Sra };
@@ -64,7 +74,7 @@ enum class Shift { Sll, Sllc, Srl, Srlc, Sra };
 // Only C changes. A count of 0 leaves Rn and C alone (R); the continued
 // shifts take their neighbour register modulo 16 (A).
 template <Shift kOp>
-inline void shiftByte(CpuState& s, unsigned n, unsigned count) {
+inline void shiftByte(CpuState& s, unsigned n, unsigned count, Flags& f) {
     if (count == 0) return;
     const unsigned v = s.r[n];
     unsigned r = 0, out = 0;
@@ -87,17 +97,21 @@ inline void shiftByte(CpuState& s, unsigned n, unsigned count) {
             break;
     }
     s.r[n] = static_cast<uint8_t>(r);
-    s.psw = static_cast<uint8_t>((s.psw & ~kPswC) | (out ? kPswC : 0));
+    f.setC(out);
 }
 
 // The register form counts with bits 2-0 of Rm (R).
 template <Shift kOp>
-void shiftRR(Core& c, uint16_t w) {
-    shiftByte<kOp>(c.s, regN(w), c.s.r[regM(w)] & 7);
+void shiftRR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    shiftByte<kOp>(c.s, d->n, c.s.r[d->m] & 7, f);
+    return next<1>(c, d, bus, f.cx, f.zs);
 }
 template <Shift kOp>
-void shiftRI(Core& c, uint16_t w) {
-    shiftByte<kOp>(c.s, regN(w), (w >> 4) & 7);
+void shiftRI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    shiftByte<kOp>(c.s, d->n, static_cast<unsigned>(d->imm), f);
+    return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 // Decimal adjust after a byte add (DAA) or subtract (DAS). HC is the carry
@@ -105,8 +119,6 @@ void shiftRI(Core& c, uint16_t w) {
 // Every outcome is worked out at compile time: 1024 entries indexed by the
 // byte, C (bit 8) and HC (bit 9), each the adjusted byte and, in the high
 // byte, the new C, HC, Z and S in their PSW places.
-inline constexpr uint8_t kAdjustFlags = kPswC | kPswHC | kPswZ | kPswS;
-
 template <bool kAdd>
 constexpr std::array<uint16_t, 1024> decimalAdjustTable() {
     std::array<uint16_t, 1024> table{};
@@ -126,82 +138,108 @@ constexpr std::array<uint16_t, 1024> decimalAdjustTable() {
 }
 
 template <bool kAdd>
-void decimalAdjust(Core& c, uint16_t w) {
+void decimalAdjust(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     static constexpr std::array<uint16_t, 1024> kTable = decimalAdjustTable<kAdd>();
-    CpuState& s = c.s;
-    const unsigned n = regN(w);
-    const uint16_t e = kTable[s.r[n] | (s.psw & kPswC) << 1 | (s.psw & kPswHC) << 7];
-    s.r[n] = static_cast<uint8_t>(e);
-    s.psw = static_cast<uint8_t>((s.psw & ~kAdjustFlags) | e >> 8);
+    Flags f{zs, cx};
+    uint8_t& reg = c.s.r[d->n];
+    const uint16_t e = kTable[reg | f.c() << 8 | f.hc() << 9];
+    reg = static_cast<uint8_t>(e);
+    f.setByte(reg);
+    f.setCarryHalf(e >> 8 & kPswC, e >> 8 & kPswHC);
+    return next<1>(c, d, bus, f.cx, f.zs);
 }
 
-void neg(Core& c, uint16_t w) {
-    const unsigned n = regN(w);
-    c.s.r[n] = static_cast<uint8_t>(subFlags<8>(c.s, 0, c.s.r[n], 0));
+void neg(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    const unsigned a = c.s.r[d->n], r = 0u - a;
+    f.setByteArith(0, a, r);
+    c.s.r[d->n] = static_cast<uint8_t>(r);
+    return next<1>(c, d, bus, f.cx, f.zs);
 }
 
-void extbw(Core& c, uint16_t w) {
-    const unsigned n = eregM(w);
+// EXTBW ERn: n sits in bits 7-4 (and n + 1 in bits 11-8).
+void extbw(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    const unsigned n = d->m;
     c.s.r[n + 1] = (c.s.r[n] & 0x80) ? 0xFF : 0x00;
-    setZS16(c.s, c.s.er(n));
+    f.setWord(wordReg(c.s, n));
+    return next<1>(c, d, bus, f.cx, f.zs);
 }
 
-void movERR(Core& c, uint16_t w) {
-    const uint16_t v = c.s.er(eregM(w));
-    c.s.setEr(eregN(w), v);
-    setZS16(c.s, v);
+void movERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    const uint16_t v = wordReg(c.s, d->m);
+    setWordReg(c.s, d->n, v);
+    f.setWord(v);
+    return next<1>(c, d, bus, f.cx, f.zs);
 }
-void addERR(Core& c, uint16_t w) {
-    const unsigned n = eregN(w);
-    c.s.setEr(n, static_cast<uint16_t>(addFlags<16>(c.s, c.s.er(n), c.s.er(eregM(w)), 0)));
+void movERI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    const auto v = static_cast<uint16_t>(d->imm);
+    setWordReg(c.s, d->n, v);
+    f.setWord(v);
+    return next<1>(c, d, bus, f.cx, f.zs);
 }
-void cmpERR(Core& c, uint16_t w) { subFlags<16>(c.s, c.s.er(eregN(w)), c.s.er(eregM(w)), 0); }
 
-inline unsigned sext7(uint16_t w) { return static_cast<uint16_t>(u8::simm7(w)); }
-
-void movERI(Core& c, uint16_t w) {
-    const unsigned v = sext7(w);
-    c.s.setEr(eregN(w), static_cast<uint16_t>(v));
-    setZS16(c.s, v);
+template <bool kAdd, bool kStore>
+inline void wordArith(CpuState& s, unsigned n, unsigned b, Flags& f) {
+    const unsigned a = wordReg(s, n);
+    const unsigned r = materialize(kAdd ? a + b : a - b);
+    f.setWordArith(a, b, r);
+    if constexpr (kStore) setWordReg(s, n, static_cast<uint16_t>(r));
 }
-void addERI(Core& c, uint16_t w) {
-    const unsigned n = eregN(w);
-    c.s.setEr(n, static_cast<uint16_t>(addFlags<16>(c.s, c.s.er(n), sext7(w), 0)));
+void addERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    wordArith<true, true>(c.s, d->n, wordReg(c.s, d->m), f);
+    return next<1>(c, d, bus, f.cx, f.zs);
+}
+void cmpERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    wordArith<false, false>(c.s, d->n, wordReg(c.s, d->m), f);
+    return next<1>(c, d, bus, f.cx, f.zs);
+}
+void addERI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    wordArith<true, true>(c.s, d->n, static_cast<uint16_t>(d->imm), f);
+    return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 // Both operands are read before anything is written, so m may overlap ERn (A).
-void mul(Core& c, uint16_t w) {
-    const unsigned n = eregN(w);
-    const unsigned product = static_cast<unsigned>(c.s.r[n]) * c.s.r[regM(w)];
-    c.s.setEr(n, static_cast<uint16_t>(product));
-    c.s.psw = static_cast<uint8_t>((c.s.psw & ~kPswZ) | (product == 0 ? kPswZ : 0));
+void mul(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    const unsigned product = static_cast<unsigned>(c.s.r[d->n]) * c.s.r[d->m];
+    setWordReg(c.s, d->n, static_cast<uint16_t>(product));
+    f.setZ(product == 0);
+    return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 // Division by zero sets C (R) and leaves ERn = FFFFh, Rm = old Rn, Z = 0 (A).
 // ERn is written before Rm when they overlap (A).
-void div(Core& c, uint16_t w) {
+void div(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
     CpuState& s = c.s;
-    const unsigned n = eregN(w), m = regM(w);
-    const unsigned dividend = s.er(n), divisor = s.r[m];
-    uint8_t f = s.psw & static_cast<uint8_t>(~(kPswC | kPswZ));
-    if (divisor == 0) {
+    const unsigned n = d->n, m = d->m;
+    const unsigned dividend = wordReg(s, n), divisor = s.r[m];
+    if (divisor == 0) [[unlikely]] {
         const uint8_t low = s.r[n];
-        s.setEr(n, 0xFFFF);
+        setWordReg(s, n, 0xFFFF);
         s.r[m] = low;
-        f |= kPswC;
+        f.setC(true);
+        f.setZ(false);
     } else {
         const unsigned q = dividend / divisor, rem = dividend % divisor;
-        s.setEr(n, static_cast<uint16_t>(q));
+        setWordReg(s, n, static_cast<uint16_t>(q));
         s.r[m] = static_cast<uint8_t>(rem);
-        if (q == 0) f |= kPswZ;
+        f.setC(false);
+        f.setZ(q == 0);
     }
-    s.psw = f;
+    return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 }  // namespace
 
-void addAluHandlers(HandlerTable& t) {
-    auto set = [&t](Op op, Handler h) { t[static_cast<size_t>(op)] = h; };
+void addAluHandlers(HandlerSets& t) {
+    auto set = [&t](Op op, Handler h) { t[static_cast<size_t>(op)].plain = h; };
     set(Op::MovRR, aluRR<Alu::Mov>);
     set(Op::AddRR, aluRR<Alu::Add>);
     set(Op::AndRR, aluRR<Alu::And>);

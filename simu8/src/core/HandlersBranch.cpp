@@ -1,5 +1,7 @@
 // Branches, calls, returns, software interrupts and BRK.
 #include "Access.h"
+#include "DecodedCode.h"
+#include "Threaded.h"
 
 namespace simu8 {
 namespace {
@@ -8,76 +10,86 @@ using u8::Op;
 
 // Condition tests on the flags (R); codes 0..14 in table order.
 template <unsigned kCond>
-inline bool conditionHolds(uint8_t psw) {
-    const bool c = psw & kPswC, z = psw & kPswZ, s = psw & kPswS, ov = psw & kPswOV;
+inline bool conditionHolds(const Flags& f) {
     switch (kCond) {
         case 0:
-            return !c;
+            return !f.c();
         case 1:
-            return c;
+            return f.c();
         case 2:
-            return !c && !z;
+            return !f.c() && !f.z();
         case 3:
-            return c || z;
+            return f.c() || f.z();
         case 4:
-            return s == ov;
+            return f.s() == f.ov();
         case 5:
-            return s != ov;
+            return f.s() != f.ov();
         case 6:
-            return s == ov && !z;
+            return f.s() == f.ov() && !f.z();
         case 7:
-            return s != ov || z;
+            return f.s() != f.ov() || f.z();
         case 8:
-            return !z;
+            return !f.z();
         case 9:
-            return z;
+            return f.z();
         case 10:
-            return !ov;
+            return !f.ov();
         case 11:
-            return ov;
+            return f.ov();
         case 12:
-            return !s;
+            return !f.s();
         case 13:
-            return s;
+            return f.s();
         default:
             return true;
     }
 }
 
-template <unsigned kCond>
-void branchIf(Core& c, uint16_t w) {
-    if (conditionHolds<kCond>(c.s.psw)) c.s.pc = static_cast<uint16_t>(c.s.pc + 2 * u8::simm8(w));
+// The decoder leaves the distance to the target's entry in imm; a target
+// across the segment's edge (kWrapped) is found from the PC instead.
+template <unsigned kCond, bool kWrapped>
+void branchIf(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    if (!conditionHolds<kCond>(Flags{zs, cx})) return next<1>(c, d, bus, cx, zs);
+    if constexpr (kWrapped) {
+        DecodedCode& code = c.decoded();
+        const auto pc = static_cast<uint16_t>(code.pcOf(d) + 2 + 2 * u8::radr(d->word));
+        return jump(c, code.enter(code.segment(), pc), bus, cx, zs);
+    } else {
+        const auto* target =
+            reinterpret_cast<const Decoded*>(reinterpret_cast<const char*>(d) + d->imm);
+        return jump(c, target, bus, cx, zs);
+    }
 }
 
-// Bit 0 of every target is ignored (A). The segment field of B/BL Cadr only
-// counts in the large model (R).
-void branchFar(Core& c, uint16_t w) {
-    const uint16_t target = fetch(c);
-    c.s.pc = target & 0xFFFE;
-    if (c.options.largeModel) c.s.csr = static_cast<uint8_t>(regN(w));
+// The segment field of B/BL Cadr only counts in the large model (R).
+void branchFar(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    const unsigned segment = c.options.largeModel ? d->n : c.s.csr;
+    return goTo(c, segment, d->second, bus, cx, zs);
 }
 
-void callFar(Core& c, uint16_t w) {
-    const uint16_t target = fetch(c);
-    c.s.lr = c.s.pc;
+void callFar(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    c.s.lr = c.decoded().pcOf(d + 2);
+    unsigned segment = c.s.csr;
     if (c.options.largeModel) {
         c.s.lcsr = c.s.csr;
-        c.s.csr = static_cast<uint8_t>(regN(w));
+        segment = d->n;
     }
-    c.s.pc = target & 0xFFFE;
+    return goTo(c, segment, d->second, bus, cx, zs);
 }
 
-void branchRegister(Core& c, uint16_t w) { c.s.pc = c.s.er(eregM(w)) & 0xFFFE; }
+void branchRegister(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    return goTo(c, c.s.csr, wordReg(c.s, d->m), bus, cx, zs);
+}
 
-void callRegister(Core& c, uint16_t w) {
-    c.s.lr = c.s.pc;
+void callRegister(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    c.s.lr = c.decoded().pcOf(d + 1);
     if (c.options.largeModel) c.s.lcsr = c.s.csr;
-    c.s.pc = c.s.er(eregM(w)) & 0xFFFE;
+    return goTo(c, c.s.csr, wordReg(c.s, d->m), bus, cx, zs);
 }
 
-void returnFromCall(Core& c, uint16_t) {
-    c.s.pc = c.s.lr & 0xFFFE;
-    if (c.options.largeModel) c.s.csr = c.s.lcsr & 0xF;
+void returnFromCall(Core& c, const Decoded*, Bus& bus, uint64_t cx, uint64_t zs) {
+    const unsigned segment = c.options.largeModel ? c.s.lcsr & 0xF : c.s.csr;
+    return goTo(c, segment, c.s.lr, bus, cx, zs);
 }
 
 // RTI at ELEVEL 0 does nothing (A).
@@ -108,36 +120,43 @@ void breakInstruction(Core& c, uint16_t) {
         c.reset();
 }
 
-void nop(Core&, uint16_t) {}
+void nop(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    return next<1>(c, d, bus, cx, zs);
+}
+
+template <unsigned kCond>
+HandlerSet conditional() {
+    return {branchIf<kCond, false>, nullptr, branchIf<kCond, true>};
+}
 
 }  // namespace
 
-void addBranchHandlers(HandlerTable& t) {
-    auto set = [&t](Op op, Handler h) { t[static_cast<size_t>(op)] = h; };
-    set(Op::Bge, branchIf<0>);
-    set(Op::Blt, branchIf<1>);
-    set(Op::Bgt, branchIf<2>);
-    set(Op::Ble, branchIf<3>);
-    set(Op::Bges, branchIf<4>);
-    set(Op::Blts, branchIf<5>);
-    set(Op::Bgts, branchIf<6>);
-    set(Op::Bles, branchIf<7>);
-    set(Op::Bne, branchIf<8>);
-    set(Op::Beq, branchIf<9>);
-    set(Op::Bnv, branchIf<10>);
-    set(Op::Bov, branchIf<11>);
-    set(Op::Bps, branchIf<12>);
-    set(Op::Bns, branchIf<13>);
-    set(Op::Bal, branchIf<14>);
-    set(Op::BCadr, branchFar);
-    set(Op::BlCadr, callFar);
-    set(Op::BER, branchRegister);
-    set(Op::BlER, callRegister);
-    set(Op::Rt, returnFromCall);
-    set(Op::Rti, returnFromInterrupt);
-    set(Op::Swi, softwareInterrupt);
-    set(Op::Brk, breakInstruction);
-    set(Op::Nop, nop);
+void addBranchHandlers(HandlerSets& t) {
+    auto set = [&t](Op op, HandlerSet h) { t[static_cast<size_t>(op)] = h; };
+    set(Op::Bge, conditional<0>());
+    set(Op::Blt, conditional<1>());
+    set(Op::Bgt, conditional<2>());
+    set(Op::Ble, conditional<3>());
+    set(Op::Bges, conditional<4>());
+    set(Op::Blts, conditional<5>());
+    set(Op::Bgts, conditional<6>());
+    set(Op::Bles, conditional<7>());
+    set(Op::Bne, conditional<8>());
+    set(Op::Beq, conditional<9>());
+    set(Op::Bnv, conditional<10>());
+    set(Op::Bov, conditional<11>());
+    set(Op::Bps, conditional<12>());
+    set(Op::Bns, conditional<13>());
+    set(Op::Bal, conditional<14>());
+    set(Op::BCadr, {branchFar});
+    set(Op::BlCadr, {callFar});
+    set(Op::BER, {branchRegister});
+    set(Op::BlER, {callRegister});
+    set(Op::Rt, {returnFromCall});
+    set(Op::Rti, {generic<returnFromInterrupt>});
+    set(Op::Swi, {generic<softwareInterrupt>});
+    set(Op::Brk, {generic<breakInstruction>});
+    set(Op::Nop, {nop});
 }
 
 }  // namespace simu8

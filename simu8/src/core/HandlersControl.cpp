@@ -1,6 +1,7 @@
 // Control registers (SP, PSW and the backup registers of the current
 // exception level), PSW bit instructions and bit operations on registers.
 #include "Access.h"
+#include "Threaded.h"
 
 namespace simu8 {
 namespace {
@@ -63,29 +64,31 @@ void bitRegister(Core& c, uint16_t w) {
 
 }  // namespace
 
+// All of them work on CpuState as plain bodies: they are rare, and several
+// change MIE or ELEVEL, after which the run must look at attention again.
 // The chip has no coprocessor: its transfer forms stay undefined.
-void addControlHandlers(HandlerTable& t) {
-    auto set = [&t](Op op, Handler h) { t[static_cast<size_t>(op)] = h; };
-    set(Op::AddSpI, addSp);
-    set(Op::MovSpER, movSpEr);
-    set(Op::MovERSp, movErSp);
-    set(Op::MovPswR, movPswR);
-    set(Op::MovPswI, movPswI);
-    set(Op::MovRPsw, movRPsw);
-    set(Op::MovEpswR, movEpswR);
-    set(Op::MovREpsw, movREpsw);
-    set(Op::MovElrER, movElrEr);
-    set(Op::MovERElr, movErElr);
-    set(Op::MovEcsrR, movEcsrR);
-    set(Op::MovREcsr, movREcsr);
-    set(Op::Ei, ei);
-    set(Op::Di, di);
-    set(Op::Sc, sc);
-    set(Op::Rc, rc);
-    set(Op::Cplc, cplc);
-    set(Op::SbR, bitRegister<BitOp::Set>);
-    set(Op::TbR, bitRegister<BitOp::Test>);
-    set(Op::RbR, bitRegister<BitOp::Reset>);
+void addControlHandlers(HandlerSets& t) {
+    auto set = [&t](Op op, Handler h) { t[static_cast<size_t>(op)].plain = h; };
+    set(Op::AddSpI, generic<addSp>);
+    set(Op::MovSpER, generic<movSpEr>);
+    set(Op::MovERSp, generic<movErSp>);
+    set(Op::MovPswR, generic<movPswR>);
+    set(Op::MovPswI, generic<movPswI>);
+    set(Op::MovRPsw, generic<movRPsw>);
+    set(Op::MovEpswR, generic<movEpswR>);
+    set(Op::MovREpsw, generic<movREpsw>);
+    set(Op::MovElrER, generic<movElrEr>);
+    set(Op::MovERElr, generic<movErElr>);
+    set(Op::MovEcsrR, generic<movEcsrR>);
+    set(Op::MovREcsr, generic<movREcsr>);
+    set(Op::Ei, generic<ei>);
+    set(Op::Di, generic<di>);
+    set(Op::Sc, generic<sc>);
+    set(Op::Rc, generic<rc>);
+    set(Op::Cplc, generic<cplc>);
+    set(Op::SbR, generic<bitRegister<BitOp::Set>>);
+    set(Op::TbR, generic<bitRegister<BitOp::Test>>);
+    set(Op::RbR, generic<bitRegister<BitOp::Reset>>);
 }
 
 }  // namespace simu8

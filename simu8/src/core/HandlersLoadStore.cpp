@@ -1,6 +1,10 @@
 // Loads and stores in every addressing mode, LEA, INC/DEC [EA], bit
 // operations on memory, and the data-segment prefixes.
+#include <type_traits>
+
 #include "Access.h"
+#include "DecodedCode.h"
+#include "Threaded.h"
 
 namespace simu8 {
 namespace {
@@ -9,82 +13,146 @@ using u8::Op;
 
 enum class Mode { Ind, Disp16, Dadr, Ea, EaInc, Bp, Fp };
 
-template <Mode kMode, unsigned kSize>
-inline uint16_t effectiveOffset(Core& c, uint16_t w) {
-    CpuState& s = c.s;
+constexpr unsigned wordsOf(Mode m) { return m == Mode::Disp16 || m == Mode::Dadr ? 2 : 1; }
+
+// Offset of the operand; [EA+] advances EA only once the access is done.
+// The decoder keeps word-register fields even.
+template <Mode kMode>
+inline uint16_t effectiveOffset(const CpuState& s, const Decoded* d) {
     switch (kMode) {
         case Mode::Ind:
-            return s.er(eregM(w));
+            return wordReg(s, d->m);
         case Mode::Disp16:
-            return static_cast<uint16_t>(s.er(eregM(w)) + fetch(c));
+            return static_cast<uint16_t>(wordReg(s, d->m) + d->second);
         case Mode::Dadr:
-            return fetch(c);
+            return d->second;
         case Mode::Ea:
+        case Mode::EaInc:
             return s.ea;
-        case Mode::EaInc: {
-            // EA advances by the operand size from its unmodified value (A).
-            const uint16_t off = s.ea;
-            s.ea = static_cast<uint16_t>(s.ea + kSize);
-            return off;
-        }
         case Mode::Bp:
-            return static_cast<uint16_t>(s.er(12) + u8::disp6(w));
+            return static_cast<uint16_t>(wordReg(s, 12) + d->imm);
         case Mode::Fp:
-            return static_cast<uint16_t>(s.er(14) + u8::disp6(w));
+            return static_cast<uint16_t>(wordReg(s, 14) + d->imm);
     }
     return 0;
 }
 
-template <unsigned kSize>
-inline unsigned firstRegister(uint16_t w) {
-    return (w >> 8) & (kSize == 1 ? 0xF : kSize == 2 ? 0xE : kSize == 4 ? 0xC : 0x8);
-}
-
-// byte[a + k] <-> R(n + k); wide transfers move whole words from the even
-// address, wrapping within the segment.
-template <Mode kMode, unsigned kSize, bool kStore>
-void transfer(Core& c, uint16_t w) {
+// byte[a + k] <-> R(n + k); word accesses ignore address bit 0 (R), and wide
+// transfers move whole words from the even address, wrapping within the
+// segment. This path works on every page, the device's included, after
+// which the bus may want attention. Never inlined into the fast path below,
+// which would then need a stack frame.
+template <Mode kMode, unsigned kSize, bool kStore, bool kSegmented>
+[[gnu::noinline]] void transferAnyPage(Core& c, const Decoded* d, Bus& bus, uint64_t cx,
+                                       uint64_t zs) {
     CpuState& s = c.s;
-    const unsigned n = firstRegister<kSize>(w);
-    const uint32_t base = dataAddress(c, effectiveOffset<kMode, kSize>(c, w));
+    Flags f{zs, cx};
+    const unsigned n = d->n;
+    const uint32_t a = dataAt<kSegmented>(c, effectiveOffset<kMode>(s, d));
     if constexpr (kSize == 1) {
-        if (kStore) {
-            write8(c, base, s.r[n]);
+        if constexpr (kStore) {
+            write8(c, a, s.r[n]);
         } else {
-            s.r[n] = read8(c, base);
-            setZS8(s, s.r[n]);
-        }
-    } else if constexpr (kSize == 2) {
-        if (kStore) {
-            write16(c, base, s.er(n));
-        } else {
-            const uint16_t v = read16(c, base);
-            s.setEr(n, v);
-            setZS16(s, v);
+            s.r[n] = read8(c, a);
+            f.setByte(s.r[n]);
         }
     } else {
-        const uint32_t even = base & ~1u;
         bool zero = true;
         for (unsigned k = 0; k < kSize; k += 2) {
-            const uint32_t a = offsetAddress(even, k);
-            if (kStore) {
-                write16(c, a, s.er(n + k));
+            const uint32_t at = offsetAddress(a & ~1u, k);
+            if constexpr (kStore) {
+                write16(c, at, wordReg(s, n + k));
             } else {
-                const uint16_t v = read16(c, a);
-                s.setEr(n + k, v);
+                const uint16_t v = read16(c, at);
+                setWordReg(s, n + k, v);
                 zero = zero && v == 0;
             }
         }
-        if (!kStore) {
-            s.psw = static_cast<uint8_t>((s.psw & ~(kPswZ | kPswS)) | (zero ? kPswZ : 0) |
-                                         ((s.r[n + kSize - 1] & 0x80) ? kPswS : 0));
+        if constexpr (!kStore) {
+            if constexpr (kSize == 2)
+                f.setWord(wordReg(s, n));
+            else
+                f.setZS(zero, s.r[n + kSize - 1] & 0x80);
         }
     }
+    if constexpr (kMode == Mode::EaInc) s.ea = static_cast<uint16_t>(s.ea + kSize);
+    return next<wordsOf(kMode)>(c, d, bus, f.cx, f.zs);
 }
 
-void leaInd(Core& c, uint16_t w) { c.s.ea = c.s.er(eregM(w)); }
-void leaDisp16(Core& c, uint16_t w) { c.s.ea = static_cast<uint16_t>(c.s.er(eregM(w)) + fetch(c)); }
-void leaDadr(Core& c, uint16_t) { c.s.ea = fetch(c); }
+// Bytes and words through the page table inline.
+template <Mode kMode, unsigned kSize, bool kStore, bool kSegmented>
+void transfer(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    static_assert(kSize <= 2);
+    CpuState& s = c.s;
+    Flags f{zs, cx};
+    const unsigned n = d->n;
+    uint32_t a = dataAt<kSegmented>(c, effectiveOffset<kMode>(s, d));
+    if constexpr (kSize == 2) a &= ~1u;
+    const uint32_t page = a >> kPageBits, at = a & (kPageSize - 1);
+    if constexpr (kStore) {
+        uint8_t* p = bus.writePage[page];
+        if (!p) [[unlikely]]
+            return transferAnyPage<kMode, kSize, kStore, kSegmented>(c, d, bus, cx, zs);
+        std::memcpy(p + at, &s.r[n], kSize);
+    } else {
+        const uint8_t* p = bus.readPage[page];
+        if (!p) [[unlikely]]
+            return transferAnyPage<kMode, kSize, kStore, kSegmented>(c, d, bus, cx, zs);
+        if constexpr (kSize == 1) {
+            s.r[n] = p[at];
+            f.setByte(p[at]);
+        } else {
+            uint16_t v;
+            std::memcpy(&v, p + at, 2);
+            setWordReg(s, n, v);
+            f.setWord(v);
+        }
+    }
+    if constexpr (kMode == Mode::EaInc) s.ea = static_cast<uint16_t>(s.ea + kSize);
+    return next<wordsOf(kMode)>(c, d, bus, f.cx, f.zs);
+}
+
+// XRn and QRn through [EA] or [EA+]: inline when the words lie in one page
+// with a pointer (so they cannot wrap around the segment either).
+template <Mode kMode, unsigned kSize, bool kStore, bool kSegmented>
+void wideTransfer(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    static_assert(kSize == 4 || kSize == 8);
+    CpuState& s = c.s;
+    const uint32_t a = dataAt<kSegmented>(c, effectiveOffset<kMode>(s, d)) & ~1u;
+    const uint32_t page = a >> kPageBits, at = a & (kPageSize - 1);
+    if (at > kPageSize - kSize) [[unlikely]]
+        return transferAnyPage<kMode, kSize, kStore, kSegmented>(c, d, bus, cx, zs);
+    Flags f{zs, cx};
+    if constexpr (kStore) {
+        uint8_t* p = bus.writePage[page];
+        if (!p) [[unlikely]]
+            return transferAnyPage<kMode, kSize, kStore, kSegmented>(c, d, bus, cx, zs);
+        std::memcpy(p + at, &s.r[d->n], kSize);
+    } else {
+        const uint8_t* p = bus.readPage[page];
+        if (!p) [[unlikely]]
+            return transferAnyPage<kMode, kSize, kStore, kSegmented>(c, d, bus, cx, zs);
+        std::memcpy(&s.r[d->n], p + at, kSize);
+        std::conditional_t<kSize == 4, uint32_t, uint64_t> v;
+        std::memcpy(&v, p + at, kSize);
+        f.setZS(v == 0, p[at + kSize - 1] & 0x80);
+    }
+    if constexpr (kMode == Mode::EaInc) s.ea = static_cast<uint16_t>(s.ea + kSize);
+    return next<1>(c, d, bus, f.cx, f.zs);
+}
+
+void leaInd(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    c.s.ea = wordReg(c.s, d->m);
+    return next<1>(c, d, bus, cx, zs);
+}
+void leaDisp16(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    c.s.ea = static_cast<uint16_t>(wordReg(c.s, d->m) + d->second);
+    return next<2>(c, d, bus, cx, zs);
+}
+void leaDadr(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    c.s.ea = d->second;
+    return next<2>(c, d, bus, cx, zs);
+}
 
 // INC/DEC [EA]: the add/subtract flags with b = 1, but C is kept.
 template <bool kInc>
@@ -110,99 +178,105 @@ void bitMemory(Core& c, uint16_t w) {
     if (kOp == BitOp::Reset) write8(c, a, static_cast<uint8_t>(v & ~mask));
 }
 
-inline bool isPrefix(uint16_t w) {
-    return (w & 0xFF00) == 0xE300 || (w & 0xFF0F) == 0x900F || w == 0xFE9F;
+bool isPrefix(const Decoded* e) {
+    const u8::InstructionForm* form = u8::decode(e->word);
+    return form && form->isPrefix();
 }
 
-inline void applyPrefix(CpuState& s, uint16_t w) {
+void applyPrefix(CpuState& s, uint16_t w) {
     if ((w & 0xFF00) == 0xE300)
         s.dsr = static_cast<uint8_t>(w);
     else if ((w & 0xFF0F) == 0x900F)
         s.dsr = s.r[regM(w)];
 }
 
-// A prefix and the instruction after it run as one: no interrupt is taken
-// between them (R). Further prefixes in a row only update DSR; a prefix in
-// front of an instruction without a memory operand only writes DSR (A).
-void runPrefixed(Core& c) {
-    uint16_t next = fetch(c);
-    if (isPrefix(next)) [[unlikely]] {
-        for (unsigned i = 0; isPrefix(next) && i < 64; ++i) {
-            applyPrefix(c.s, next);
-            next = fetch(c);
-        }
-        if (isPrefix(next)) {  // a long run of prefixes: go on with it next time
-            c.s.pc = static_cast<uint16_t>(c.s.pc - 2);
-            return;
-        }
+// #seg: (E3xx), Rm: (90mF) and DSR: (FE9F). A prefix and the instruction
+// after it run as one: no interrupt is taken between them (R). Further
+// prefixes in a row only update DSR; after 64 of them the run goes on at the
+// next one as a new instruction. A prefix in front of an instruction without
+// a memory operand only writes DSR (A).
+void prefix(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    DecodedCode& code = c.decoded();
+    applyPrefix(c.s, d->word);
+    const Decoded* e = code.following(d);
+    for (unsigned i = 0; isPrefix(e); ++i) {
+        if (i == 64) return jump(c, e, bus, cx, zs);
+        applyPrefix(c.s, e->word);
+        e = code.following(e);
     }
-    c.segment = c.s.dsr;
-    dispatchTable()[next](c, next);
-    c.segment = 0;
+    const u8::InstructionForm* form = u8::decode(e->word);
+    if (form && form->prefixable()) {
+        if (const Handler h = handlerSets()[static_cast<size_t>(form->op)].prefixed)
+            return h(c, e, bus, cx, zs);
+    }
+    return e->run(c, e, bus, cx, zs);
 }
 
-// #seg: (E3xx), Rm: (90mF) and DSR: (FE9F).
-void prefixImm(Core& c, uint16_t w) {
-    c.s.dsr = static_cast<uint8_t>(w);
-    runPrefixed(c);
+template <Mode kMode, unsigned kSize, bool kStore>
+HandlerSet transfers() {
+    if constexpr (kSize <= 2)
+        return {transfer<kMode, kSize, kStore, false>, transfer<kMode, kSize, kStore, true>,
+                nullptr};
+    else
+        return {wideTransfer<kMode, kSize, kStore, false>, wideTransfer<kMode, kSize, kStore, true>,
+                nullptr};
 }
-void prefixReg(Core& c, uint16_t w) {
-    c.s.dsr = c.s.r[regM(w)];
-    runPrefixed(c);
+template <Body kBody>
+HandlerSet bodies() {
+    return {generic<kBody>, generic<kBody, true>, nullptr};
 }
-void prefixDsr(Core& c, uint16_t) { runPrefixed(c); }
 
 }  // namespace
 
-void addLoadStoreHandlers(HandlerTable& t) {
-    auto set = [&t](Op op, Handler h) { t[static_cast<size_t>(op)] = h; };
-    set(Op::LRInd, transfer<Mode::Ind, 1, false>);
-    set(Op::StRInd, transfer<Mode::Ind, 1, true>);
-    set(Op::LRDisp16, transfer<Mode::Disp16, 1, false>);
-    set(Op::StRDisp16, transfer<Mode::Disp16, 1, true>);
-    set(Op::LRDadr, transfer<Mode::Dadr, 1, false>);
-    set(Op::StRDadr, transfer<Mode::Dadr, 1, true>);
-    set(Op::LREa, transfer<Mode::Ea, 1, false>);
-    set(Op::StREa, transfer<Mode::Ea, 1, true>);
-    set(Op::LREaInc, transfer<Mode::EaInc, 1, false>);
-    set(Op::StREaInc, transfer<Mode::EaInc, 1, true>);
-    set(Op::LRBp, transfer<Mode::Bp, 1, false>);
-    set(Op::LRFp, transfer<Mode::Fp, 1, false>);
-    set(Op::StRBp, transfer<Mode::Bp, 1, true>);
-    set(Op::StRFp, transfer<Mode::Fp, 1, true>);
-    set(Op::LERInd, transfer<Mode::Ind, 2, false>);
-    set(Op::StERInd, transfer<Mode::Ind, 2, true>);
-    set(Op::LERDisp16, transfer<Mode::Disp16, 2, false>);
-    set(Op::StERDisp16, transfer<Mode::Disp16, 2, true>);
-    set(Op::LERDadr, transfer<Mode::Dadr, 2, false>);
-    set(Op::StERDadr, transfer<Mode::Dadr, 2, true>);
-    set(Op::LEREa, transfer<Mode::Ea, 2, false>);
-    set(Op::StEREa, transfer<Mode::Ea, 2, true>);
-    set(Op::LEREaInc, transfer<Mode::EaInc, 2, false>);
-    set(Op::StEREaInc, transfer<Mode::EaInc, 2, true>);
-    set(Op::LERBp, transfer<Mode::Bp, 2, false>);
-    set(Op::LERFp, transfer<Mode::Fp, 2, false>);
-    set(Op::StERBp, transfer<Mode::Bp, 2, true>);
-    set(Op::StERFp, transfer<Mode::Fp, 2, true>);
-    set(Op::LXREa, transfer<Mode::Ea, 4, false>);
-    set(Op::StXREa, transfer<Mode::Ea, 4, true>);
-    set(Op::LXREaInc, transfer<Mode::EaInc, 4, false>);
-    set(Op::StXREaInc, transfer<Mode::EaInc, 4, true>);
-    set(Op::LQREa, transfer<Mode::Ea, 8, false>);
-    set(Op::StQREa, transfer<Mode::Ea, 8, true>);
-    set(Op::LQREaInc, transfer<Mode::EaInc, 8, false>);
-    set(Op::StQREaInc, transfer<Mode::EaInc, 8, true>);
-    set(Op::LeaInd, leaInd);
-    set(Op::LeaDisp16, leaDisp16);
-    set(Op::LeaDadr, leaDadr);
-    set(Op::IncEa, incDec<true>);
-    set(Op::DecEa, incDec<false>);
-    set(Op::SbD, bitMemory<BitOp::Set>);
-    set(Op::TbD, bitMemory<BitOp::Test>);
-    set(Op::RbD, bitMemory<BitOp::Reset>);
-    set(Op::PrefixImm, prefixImm);
-    set(Op::PrefixReg, prefixReg);
-    set(Op::PrefixDsr, prefixDsr);
+void addLoadStoreHandlers(HandlerSets& t) {
+    auto set = [&t](Op op, HandlerSet h) { t[static_cast<size_t>(op)] = h; };
+    set(Op::LRInd, transfers<Mode::Ind, 1, false>());
+    set(Op::StRInd, transfers<Mode::Ind, 1, true>());
+    set(Op::LRDisp16, transfers<Mode::Disp16, 1, false>());
+    set(Op::StRDisp16, transfers<Mode::Disp16, 1, true>());
+    set(Op::LRDadr, transfers<Mode::Dadr, 1, false>());
+    set(Op::StRDadr, transfers<Mode::Dadr, 1, true>());
+    set(Op::LREa, transfers<Mode::Ea, 1, false>());
+    set(Op::StREa, transfers<Mode::Ea, 1, true>());
+    set(Op::LREaInc, transfers<Mode::EaInc, 1, false>());
+    set(Op::StREaInc, transfers<Mode::EaInc, 1, true>());
+    set(Op::LRBp, transfers<Mode::Bp, 1, false>());
+    set(Op::LRFp, transfers<Mode::Fp, 1, false>());
+    set(Op::StRBp, transfers<Mode::Bp, 1, true>());
+    set(Op::StRFp, transfers<Mode::Fp, 1, true>());
+    set(Op::LERInd, transfers<Mode::Ind, 2, false>());
+    set(Op::StERInd, transfers<Mode::Ind, 2, true>());
+    set(Op::LERDisp16, transfers<Mode::Disp16, 2, false>());
+    set(Op::StERDisp16, transfers<Mode::Disp16, 2, true>());
+    set(Op::LERDadr, transfers<Mode::Dadr, 2, false>());
+    set(Op::StERDadr, transfers<Mode::Dadr, 2, true>());
+    set(Op::LEREa, transfers<Mode::Ea, 2, false>());
+    set(Op::StEREa, transfers<Mode::Ea, 2, true>());
+    set(Op::LEREaInc, transfers<Mode::EaInc, 2, false>());
+    set(Op::StEREaInc, transfers<Mode::EaInc, 2, true>());
+    set(Op::LERBp, transfers<Mode::Bp, 2, false>());
+    set(Op::LERFp, transfers<Mode::Fp, 2, false>());
+    set(Op::StERBp, transfers<Mode::Bp, 2, true>());
+    set(Op::StERFp, transfers<Mode::Fp, 2, true>());
+    set(Op::LXREa, transfers<Mode::Ea, 4, false>());
+    set(Op::StXREa, transfers<Mode::Ea, 4, true>());
+    set(Op::LXREaInc, transfers<Mode::EaInc, 4, false>());
+    set(Op::StXREaInc, transfers<Mode::EaInc, 4, true>());
+    set(Op::LQREa, transfers<Mode::Ea, 8, false>());
+    set(Op::StQREa, transfers<Mode::Ea, 8, true>());
+    set(Op::LQREaInc, transfers<Mode::EaInc, 8, false>());
+    set(Op::StQREaInc, transfers<Mode::EaInc, 8, true>());
+    set(Op::LeaInd, {leaInd});
+    set(Op::LeaDisp16, {leaDisp16});
+    set(Op::LeaDadr, {leaDadr});
+    set(Op::IncEa, bodies<incDec<true>>());
+    set(Op::DecEa, bodies<incDec<false>>());
+    set(Op::SbD, bodies<bitMemory<BitOp::Set>>());
+    set(Op::TbD, bodies<bitMemory<BitOp::Test>>());
+    set(Op::RbD, bodies<bitMemory<BitOp::Reset>>());
+    set(Op::PrefixImm, {prefix});
+    set(Op::PrefixReg, {prefix});
+    set(Op::PrefixDsr, {prefix});
 }
 
 }  // namespace simu8

@@ -1,40 +1,66 @@
 // PUSH and POP of registers and register lists.
 #include "Access.h"
+#include "DecodedCode.h"
 
 namespace simu8 {
 namespace {
 
 using u8::Op;
 
-template <unsigned kSize>
-inline unsigned firstRegister(uint16_t w) {
-    return (w >> 8) & (kSize == 1 ? 0xF : kSize == 2 ? 0xE : kSize == 4 ? 0xC : 0x8);
-}
-
 // A byte push still takes a 2-byte slot (R); its upper byte is left as it
-// was (A).
-void pushByte(Core& c, uint16_t w) {
-    c.s.sp = static_cast<uint16_t>(c.s.sp - 2);
-    write8(c, c.s.sp, c.s.r[regN(w)]);
-}
-void popByte(Core& c, uint16_t w) {
-    c.s.r[regN(w)] = read8(c, c.s.sp);
-    c.s.sp = static_cast<uint16_t>(c.s.sp + 2);
+// was (A). Stack accesses are words at even addresses of segment 0, from
+// the page table inline for a byte or a word; wider ones and pages without a
+// pointer take the device-aware path (never inlined, so that the fast one
+// needs no stack frame).
+template <unsigned kSize>
+[[gnu::noinline]] void pushAnyPage(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    CpuState& s = c.s;
+    const unsigned n = d->n;
+    s.sp = static_cast<uint16_t>(s.sp - (kSize == 1 ? 2 : kSize));
+    if constexpr (kSize == 1)
+        write8(c, s.sp, s.r[n]);
+    else
+        for (unsigned k = 0; k < kSize; k += 2)
+            write16(c, static_cast<uint16_t>(s.sp + k), wordReg(s, n + k));
+    return next<1>(c, d, bus, cx, zs);
 }
 
 template <unsigned kSize>
-void pushWide(Core& c, uint16_t w) {
-    const unsigned n = firstRegister<kSize>(w);
-    c.s.sp = static_cast<uint16_t>(c.s.sp - kSize);
-    for (unsigned k = 0; k < kSize; k += 2)
-        write16(c, static_cast<uint16_t>(c.s.sp + k), c.s.er(n + k));
+void push(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    CpuState& s = c.s;
+    const auto sp = static_cast<uint16_t>(s.sp - (kSize == 1 ? 2 : kSize));
+    const unsigned at = kSize == 1 ? sp : sp & 0xFFFEu;
+    uint8_t* p = bus.writePage[at >> kPageBits];
+    if (!p) [[unlikely]]
+        return pushAnyPage<kSize>(c, d, bus, cx, zs);
+    std::memcpy(p + (at & (kPageSize - 1)), &s.r[d->n], kSize);
+    s.sp = sp;
+    return next<1>(c, d, bus, cx, zs);
 }
+
 template <unsigned kSize>
-void popWide(Core& c, uint16_t w) {
-    const unsigned n = firstRegister<kSize>(w);
-    for (unsigned k = 0; k < kSize; k += 2)
-        c.s.setEr(n + k, read16(c, static_cast<uint16_t>(c.s.sp + k)));
-    c.s.sp = static_cast<uint16_t>(c.s.sp + kSize);
+[[gnu::noinline]] void popAnyPage(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    CpuState& s = c.s;
+    const unsigned n = d->n;
+    if constexpr (kSize == 1)
+        s.r[n] = read8(c, s.sp);
+    else
+        for (unsigned k = 0; k < kSize; k += 2)
+            setWordReg(s, n + k, read16(c, static_cast<uint16_t>(s.sp + k)));
+    s.sp = static_cast<uint16_t>(s.sp + (kSize == 1 ? 2 : kSize));
+    return next<1>(c, d, bus, cx, zs);
+}
+
+template <unsigned kSize>
+void pop(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    CpuState& s = c.s;
+    const unsigned at = kSize == 1 ? s.sp : s.sp & 0xFFFEu;
+    const uint8_t* p = bus.readPage[at >> kPageBits];
+    if (!p) [[unlikely]]
+        return popAnyPage<kSize>(c, d, bus, cx, zs);
+    std::memcpy(&s.r[d->n], p + (at & (kPageSize - 1)), kSize);
+    s.sp = static_cast<uint16_t>(s.sp + (kSize == 1 ? 2 : kSize));
+    return next<1>(c, d, bus, cx, zs);
 }
 
 // A large-model code address takes 4 bytes: the offset word at SP, the
@@ -81,20 +107,43 @@ void popList(Core& c, uint16_t w) {
     }
 }
 
+// The lists without PSW need neither the flags nor the PC written out: PUSH
+// reads ELEVEL, which CpuState keeps live, and POP PC goes straight on at
+// the popped address. POP PSW takes the plain body.
+void pushListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    pushList(c, d->word);
+    return next<1>(c, d, bus, cx, zs);
+}
+
+void popListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    const unsigned list = d->n;
+    if (list & u8::kListEpswPsw) return generic<popList>(c, d, bus, cx, zs);
+    CpuState& s = c.s;
+    if (list & u8::kListEa) s.ea = pop16(c);
+    if (list & u8::kListLr) popCodeAddress(c, s.lr, s.lcsr);
+    if (list & u8::kListElrPc) {
+        uint16_t pc = 0;
+        uint8_t segment = s.csr;
+        popCodeAddress(c, pc, segment);
+        return goTo(c, segment, pc, bus, cx, zs);
+    }
+    return next<1>(c, d, bus, cx, zs);
+}
+
 }  // namespace
 
-void addStackHandlers(HandlerTable& t) {
-    auto set = [&t](Op op, Handler h) { t[static_cast<size_t>(op)] = h; };
-    set(Op::PushR, pushByte);
-    set(Op::PushER, pushWide<2>);
-    set(Op::PushXR, pushWide<4>);
-    set(Op::PushQR, pushWide<8>);
-    set(Op::PopR, popByte);
-    set(Op::PopER, popWide<2>);
-    set(Op::PopXR, popWide<4>);
-    set(Op::PopQR, popWide<8>);
-    set(Op::PushList, pushList);
-    set(Op::PopList, popList);
+void addStackHandlers(HandlerSets& t) {
+    auto set = [&t](Op op, Handler h) { t[static_cast<size_t>(op)].plain = h; };
+    set(Op::PushR, push<1>);
+    set(Op::PushER, push<2>);
+    set(Op::PushXR, pushAnyPage<4>);
+    set(Op::PushQR, pushAnyPage<8>);
+    set(Op::PopR, pop<1>);
+    set(Op::PopER, pop<2>);
+    set(Op::PopXR, popAnyPage<4>);
+    set(Op::PopQR, popAnyPage<8>);
+    set(Op::PushList, pushListThreaded);
+    set(Op::PopList, popListThreaded);
 }
 
 }  // namespace simu8

@@ -1,0 +1,30 @@
+// Where the threaded handlers meet CpuState: the end of a run, and the way
+// in and out of the plain bodies.
+#include "DecodedCode.h"
+
+namespace simu8 {
+
+void leave(Core& c, const Decoded* d, Bus&, uint64_t cx, uint64_t zs) {
+    c.decoded().exit = {d, zs, cx};
+}
+
+void resume(Core& c, Bus& bus) {
+    const Decoded* d = c.decoded().enter(c.s.csr, c.s.pc & 0xFFFE);
+    c.s.csr = static_cast<uint8_t>(c.decoded().segment());
+    const Flags f = Flags::fromPsw(c.s.psw);
+    if (--bus.countdown == 0 || bus.attention) return leave(c, d, bus, f.cx, f.zs);
+    return d->run(c, d, bus, f.cx, f.zs);
+}
+
+void goToSegment(Core& c, unsigned segment, unsigned pc, Bus& bus, uint64_t cx, uint64_t zs) {
+    const Decoded* target = c.decoded().enter(segment, static_cast<uint16_t>(pc & 0xFFFE));
+    c.s.csr = static_cast<uint8_t>(segment & 0xF);
+    return jump(c, target, bus, cx, zs);
+}
+
+void enterBody(Core& c, const Decoded* d, uint64_t zs, uint64_t cx) {
+    c.s.pc = static_cast<uint16_t>(c.decoded().pcOf(d) + 2);
+    c.s.psw = Flags{zs, cx}.toPsw(c.s.psw);
+}
+
+}  // namespace simu8

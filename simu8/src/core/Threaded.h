@@ -1,0 +1,146 @@
+// Threaded execution: each handler runs one instruction and ends by calling
+// the handler of the next one as its very last act. GCC turns that call into
+// a jump (a sibling call), so the core's hot state never leaves the argument
+// registers:
+//
+//   c     the core (registers, options)
+//   d     the decoded instruction: the PC, as a host pointer into the decoded
+//         copy of the current code segment (DecodedCode)
+//   zs cx the arithmetic flags (Flags.h)
+//   bus   the memory map
+//
+// Each handler counts its instruction down on bus.countdown, which also ends
+// the run when something raised attention (Bus::raise). A run ends in
+// leave(), which parks that state in DecodedCode::exit and returns to
+// Core::run.
+#pragma once
+
+#if !defined(__OPTIMIZE__)
+#error "the threaded handlers need sibling calls, which GCC makes only when optimising"
+#endif
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "Flags.h"
+#include "simu8/Core.h"
+#include "u8/InstructionTable.h"
+
+namespace simu8 {
+
+struct Decoded;
+
+using Handler = void (*)(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs);
+
+// One code word, decoded once. Fields the handler of its form reads:
+struct Decoded {
+    Handler run;
+    uint16_t word;    // the first word
+    uint16_t second;  // the second word of a two-word form (read within the segment)
+    uint8_t n;        // bits 11-8; ERn, XRn, QRn: the first register's number
+    uint8_t m;        // bits 7-4; ERm: even
+    // The form's immediate, sign-extended where the form's is signed (see
+    // DecodedCode::decode); relative branches: the distance in bytes from
+    // this entry to the target's.
+    int16_t imm;
+};
+static_assert(sizeof(Decoded) == 16, "the run reads one entry per code word");
+
+// The handlers of one form: as it stands, after a data-segment prefix
+// (prefixable forms only), and for a relative branch whose target lies
+// across the segment's edge (relative branches only).
+struct HandlerSet {
+    Handler plain = nullptr;
+    Handler prefixed = nullptr;
+    Handler wrapped = nullptr;
+};
+using HandlerSets = std::array<HandlerSet, static_cast<size_t>(u8::Op::Count)>;
+
+// Filled by the handler groups; forms left empty run as undefined.
+void addAluHandlers(HandlerSets& t);
+void addLoadStoreHandlers(HandlerSets& t);
+void addBranchHandlers(HandlerSets& t);
+void addStackHandlers(HandlerSets& t);
+void addControlHandlers(HandlerSets& t);
+const HandlerSets& handlerSets();
+// What an undefined word (or a form without a handler) runs: stops the core.
+void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs);
+
+// Ends the run: the state goes to DecodedCode::exit for Core::run.
+[[gnu::noinline]] void leave(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs);
+// Goes on at s.csr:s.pc with the flags of s.psw after an instruction that
+// worked on CpuState alone, counting it. Ends the run when the countdown
+// does, and also when attention is wanted at all: the instruction may have
+// changed MIE or ELEVEL, which decide whether a pending request is taken.
+[[gnu::noinline]] void resume(Core& c, Bus& bus);
+
+// The value as it stands, in a register. An empty asm statement that GCC
+// must assume reads and changes it: this keeps GCC from computing a result
+// twice (once per width it is used at) or from loading the next handler
+// through the old PC and keeping both pointers alive, each of which costs
+// the hot handlers host instructions.
+template <class T>
+inline T materialize(T v) {
+    asm("" : "+r"(v));
+    return v;
+}
+
+// After the instruction at d, `words` long: count it, then run the next one.
+template <unsigned kWords>
+inline void next(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    d = materialize(d + kWords);
+    if (--bus.countdown == 0) [[unlikely]]
+        return leave(c, d, bus, cx, zs);
+    return d->run(c, d, bus, cx, zs);
+}
+
+// Continues at another entry of the current segment (taken branches).
+inline void jump(Core& c, const Decoded* target, Bus& bus, uint64_t cx, uint64_t zs) {
+    if (--bus.countdown == 0) [[unlikely]]
+        return leave(c, target, bus, cx, zs);
+    return target->run(c, target, bus, cx, zs);
+}
+
+// ---- old-style bodies ----
+//
+// Rare forms keep a plain body that works on CpuState: PC just past the
+// first word (a second word is fetched from code memory), PSW complete, the
+// data segment in Core::segment. The wrapper below writes that state out,
+// runs the body and carries on from whatever PC, CSR and PSW it left.
+
+using Body = void (*)(Core& c, uint16_t w);
+
+// Writes PC (just past the first word) and the flags into CpuState.
+[[gnu::noinline]] void enterBody(Core& c, const Decoded* d, uint64_t zs, uint64_t cx);
+
+template <Body kBody, bool kSegmented = false>
+void generic(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    enterBody(c, d, zs, cx);
+    if constexpr (kSegmented) c.segment = c.s.dsr;
+    kBody(c, d->word);
+    if constexpr (kSegmented) c.segment = 0;
+    return resume(c, bus);
+}
+
+// ---- registers and data memory, from the threaded handlers ----
+
+// ERn for an even n (as Decoded's register fields are for word registers).
+inline uint16_t wordReg(const CpuState& s, unsigned n) {
+    uint16_t v;
+    std::memcpy(&v, &s.r[n], 2);
+    return v;
+}
+inline void setWordReg(CpuState& s, unsigned n, uint16_t v) { std::memcpy(&s.r[n], &v, 2); }
+
+// Data address of an offset: segment 0, or DSR after a prefix.
+template <bool kSegmented>
+inline uint32_t dataAt(const Core& c, uint16_t offset) {
+    if constexpr (kSegmented)
+        return static_cast<uint32_t>(c.s.dsr) << 16 | offset;
+    else
+        return offset;
+}
+
+}  // namespace simu8
