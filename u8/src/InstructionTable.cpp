@@ -1,5 +1,6 @@
 #include "u8/InstructionTable.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace u8 {
@@ -9,16 +10,19 @@ namespace {
 constexpr uint8_t kUndefined = 0xFF;
 static_assert(kForms.size() < kUndefined);
 
-// Index of the form for every possible first word.
+// Index of the form for every possible first word: each form, in table
+// order (the first that matches wins), visits only the words its pattern
+// allows, by counting through the subsets of its free bits.
 std::unique_ptr<uint8_t[]> buildDecodeIndex() {
     auto index = std::make_unique<uint8_t[]>(0x10000);
-    for (uint32_t w = 0; w < 0x10000; ++w) {
-        index[w] = kUndefined;
-        for (size_t i = 0; i < kForms.size(); ++i) {
-            if (matches(kForms[i], static_cast<uint16_t>(w))) {
-                index[w] = static_cast<uint8_t>(i);
-                break;
-            }
+    std::fill_n(index.get(), 0x10000, kUndefined);
+    for (size_t i = 0; i < kForms.size(); ++i) {
+        const InstructionForm& f = kForms[i];
+        const uint16_t free = static_cast<uint16_t>(~f.mask);
+        for (uint16_t bits = free;; bits = static_cast<uint16_t>((bits - 1) & free)) {
+            const auto w = static_cast<uint16_t>(f.pattern | bits);
+            if (index[w] == kUndefined && matches(f, w)) index[w] = static_cast<uint8_t>(i);
+            if (bits == 0) break;
         }
     }
     return index;

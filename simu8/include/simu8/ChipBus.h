@@ -32,7 +32,8 @@ class ChipBus final : public BusDevice {
 
     Bus& bus() { return *bus_; }
 
-    // Rebuilds the map; data and code memory keep their contents.
+    // Changes the map (the page table follows before the core next runs);
+    // data and code memory keep their contents.
     bool configure(const ChipConfig& config);
     const ChipConfig& config() const { return config_; }
 
@@ -47,6 +48,8 @@ class ChipBus final : public BusDevice {
 
     // Code memory: bytes outside the configured range are refused.
     bool writeCode(uint32_t address, uint8_t value);
+    // The same for `length` bytes; false when any of them was outside.
+    bool writeCode(uint64_t address, const uint8_t* bytes, uint64_t length);
     uint8_t codeByte(uint32_t address) const { return code_[address & (kCodeSpace - 1)]; }
     // Fills every code byte that was never written with the 16-bit word `fill`.
     void setDefaultCode(uint16_t fill);
@@ -58,7 +61,8 @@ class ChipBus final : public BusDevice {
     // An enabled request is pending: what ends standby.
     bool wakePending() const { return bus_->attention & (kAttnNmi | kAttnMaskable); }
     void leaveStandby() { standby_ = false; }
-    // Lets the core run on once every event has been handled.
+    // Lets the core run on once every event has been handled; brings the
+    // page table up to date first when the map has changed.
     void clearEvent();
 
     // Chip reset: interrupt enable and request registers and SBYCON to 0,
@@ -75,6 +79,7 @@ class ChipBus final : public BusDevice {
     Region classify(uint32_t address) const;
     bool uniformPage(uint32_t page) const;
     bool slowWritePage(uint32_t page) const;
+    void pagesChanged();
     void rebuildPages();
     void updateLines();
     uint8_t* storage(uint32_t address);
@@ -82,11 +87,12 @@ class ChipBus final : public BusDevice {
     std::unique_ptr<Bus> bus_;
     ChipConfig config_;
     std::vector<uint8_t> code_;
-    std::vector<bool> codeWritten_;
-    std::vector<uint8_t> data_;  // RAM and SFR bytes, indexed by data address
+    std::vector<uint64_t> codeWritten_;  // one bit per code byte the host wrote
+    std::vector<uint8_t> data_;          // RAM and SFR bytes, indexed by data address
     InterruptController interrupts_;
     bool service_ = false;
     bool standby_ = false;
+    bool pagesStale_ = false;
 };
 
 }  // namespace simu8

@@ -170,14 +170,9 @@ int32_t Simulator::writeDataBit(uint32_t address, uint32_t bit, uint32_t value) 
 
 int32_t Simulator::writeCode(uint32_t address, uint32_t length, const void* buffer) {
     if (buffer == nullptr && length > 0) return -1;
-    const auto* in = static_cast<const uint8_t*>(buffer);
     HostLock lock(*this);
-    bool all = true;
-    for (uint32_t i = 0; i < length; ++i) {
-        const uint64_t a = static_cast<uint64_t>(address) + i;
-        all = (a < kCodeSpace && machine_.chip.writeCode(static_cast<uint32_t>(a), in[i])) && all;
-    }
-    return all ? 0 : -1;
+    if (length == 0) return 0;
+    return machine_.chip.writeCode(address, static_cast<const uint8_t*>(buffer), length) ? 0 : -1;
 }
 
 // Runs the callback with no lock held; only while running, so a stop silences it.

@@ -1,6 +1,7 @@
 #include "simu8/ChipBus.h"
 
 #include <algorithm>
+#include <array>
 
 namespace simu8 {
 
@@ -12,7 +13,7 @@ bool ChipConfig::valid() const {
 ChipBus::ChipBus()
     : bus_(std::make_unique<Bus>()),
       code_(kCodeSpace, 0),
-      codeWritten_(kCodeSpace, false),
+      codeWritten_(kCodeSpace / 64, 0),
       interrupts_([this](uint32_t a) { return storage(a); }) {
     bus_->code = code_.data();
     bus_->device = this;
@@ -25,15 +26,23 @@ bool ChipBus::configure(const ChipConfig& config) {
     config_ = config;
     const size_t size = std::max<size_t>(config_.dataLast + 1, 0x10000);
     if (data_.size() < size) data_.resize(size, 0);
-    rebuildPages();
+    pagesChanged();
     updateLines();
     return true;
 }
 
 void ChipBus::setInterruptSources(std::vector<InterruptSource> sources) {
     interrupts_.setSources(std::move(sources));
-    rebuildPages();
+    pagesChanged();
     updateLines();
+}
+
+// The host sets the map up in several calls; the page table is built once,
+// when the core is next let run (clearEvent). Until then the event bit keeps
+// any core from running on the old table.
+void ChipBus::pagesChanged() {
+    pagesStale_ = true;
+    bus_->raise(kAttnEvent);
 }
 
 ChipBus::Region ChipBus::classify(uint32_t a) const {
@@ -76,24 +85,32 @@ bool ChipBus::slowWritePage(uint32_t page) const {
 
 void ChipBus::rebuildPages() {
     Bus& b = *bus_;
-    for (uint32_t page = 0; page < kDataPages; ++page) {
-        b.readPage[page] = nullptr;
-        b.writePage[page] = nullptr;
-        if (!uniformPage(page)) continue;
-        const uint32_t first = page << kPageBits;
-        switch (classify(first)) {
-            case Region::CodeWindow:
-                b.readPage[page] = &code_[first];
-                break;
-            case Region::Ram:
-            case Region::Sfr:
-                b.readPage[page] = &data_[first];
-                if (!slowWritePage(page)) b.writePage[page] = &data_[first];
-                break;
-            case Region::Unmapped:
-                break;
+    b.readPage.fill(nullptr);
+    b.writePage.fill(nullptr);
+    // Only segment 0 and the code and data ranges have pages with pointers.
+    auto build = [&](uint32_t firstPage, uint32_t lastPage) {
+        for (uint32_t page = firstPage; page <= lastPage; ++page) {
+            if (!uniformPage(page)) continue;
+            const uint32_t first = page << kPageBits;
+            switch (classify(first)) {
+                case Region::CodeWindow:
+                    b.readPage[page] = &code_[first];
+                    break;
+                case Region::Ram:
+                case Region::Sfr:
+                    b.readPage[page] = &data_[first];
+                    if (!slowWritePage(page)) b.writePage[page] = &data_[first];
+                    break;
+                case Region::Unmapped:
+                    break;
+            }
         }
-    }
+    };
+    const ChipConfig& c = config_;
+    build(0, (0x10000 >> kPageBits) - 1);
+    build(std::max(c.codeFirst, 0x10000u) >> kPageBits, c.codeLast >> kPageBits);
+    build(std::max(c.dataFirst, 0x10000u) >> kPageBits, c.dataLast >> kPageBits);
+    pagesStale_ = false;
 }
 
 void ChipBus::updateLines() {
@@ -128,14 +145,39 @@ bool ChipBus::poke(uint32_t address, uint8_t value) {
 bool ChipBus::writeCode(uint32_t address, uint8_t value) {
     if (address < config_.codeFirst || address > config_.codeLast) return false;
     code_[address] = value;
-    codeWritten_[address] = true;
+    codeWritten_[address / 64] |= uint64_t{1} << (address % 64);
     bus_->codeChanged(address, address);
     return true;
 }
 
+// One pass over the written-byte bitmap, 64 code bytes at a time: blocks
+// that the host never wrote (all of them, when the default comes first, as
+// the host sets it up) are filled whole.
+bool ChipBus::writeCode(uint64_t address, const uint8_t* bytes, uint64_t length) {
+    const uint64_t first = std::max<uint64_t>(address, config_.codeFirst);
+    const uint64_t end = std::min<uint64_t>(address + length, uint64_t{config_.codeLast} + 1);
+    if (first < end) {
+        std::copy(bytes + (first - address), bytes + (end - address), &code_[first]);
+        for (uint64_t a = first; a < end; ++a) codeWritten_[a / 64] |= uint64_t{1} << (a % 64);
+        bus_->codeChanged(static_cast<uint32_t>(first), static_cast<uint32_t>(end - 1));
+    }
+    return first == address && end == address + length;
+}
+
 void ChipBus::setDefaultCode(uint16_t fill) {
-    for (uint32_t a = 0; a < kCodeSpace; ++a)
-        if (!codeWritten_[a]) code_[a] = static_cast<uint8_t>((a & 1) ? fill >> 8 : fill);
+    std::array<uint8_t, 64> pattern;
+    for (size_t i = 0; i < pattern.size(); ++i)
+        pattern[i] = static_cast<uint8_t>((i & 1) ? fill >> 8 : fill);
+    for (uint32_t block = 0; block < codeWritten_.size(); ++block) {
+        const uint64_t written = codeWritten_[block];
+        uint8_t* bytes = &code_[block * 64];
+        if (written == 0) {
+            std::copy(pattern.begin(), pattern.end(), bytes);
+        } else if (written != ~uint64_t{0}) {
+            for (unsigned i = 0; i < 64; ++i)
+                if (!(written >> i & 1)) bytes[i] = pattern[i];
+        }
+    }
     bus_->codeChanged(0, kCodeSpace - 1);
 }
 
@@ -146,6 +188,7 @@ bool ChipBus::takeServiceRequest() {
 }
 
 void ChipBus::clearEvent() {
+    if (pagesStale_) rebuildPages();
     if (!service_ && !standby_) bus_->attention &= ~kAttnEvent;
 }
 
@@ -154,7 +197,7 @@ void ChipBus::reset() {
     if (uint8_t* p = storage(kStandbyRegister)) *p = 0;
     service_ = false;
     standby_ = false;
-    bus_->attention &= ~kAttnEvent;
+    if (!pagesStale_) bus_->attention &= ~kAttnEvent;
     updateLines();
 }
 
