@@ -8,6 +8,7 @@
 #include <new>
 
 #include "CCalcrestDialog.h"
+#include "CommandIds.h"
 #include "CommandTarget.h"
 #include "KeyLogClipboard.h"
 #include "KeyLogCopy.h"
@@ -65,6 +66,11 @@ void CmRichEdit::keyPressEvent(QKeyEvent* event) {
             CopySelection();
         } else if (key == Qt::Key_A) {
             selectAll();
+        } else if (key == Qt::Key_Plus || key == Qt::Key_Equal) {
+            // The font buttons take no focus; these keys reach them.
+            commands_.OnCommand(ID_KEYLOG_FONTLARGER);
+        } else if (key == Qt::Key_Minus) {
+            commands_.OnCommand(ID_KEYLOG_FONTSMALLER);
         }
     }
 }

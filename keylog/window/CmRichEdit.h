@@ -11,7 +11,8 @@ class KeyLogClipboard;
 // The key log's text: read-only glyphs that may break onto a new line
 // between any two. The keyboard can only move the caret and the selection
 // (arrows, Page Up/Down, Home, End, with Shift extending), select all
-// (Ctrl+A) and copy (Ctrl+C, Ctrl+Insert); every other key and every Alt
+// (Ctrl+A), copy (Ctrl+C, Ctrl+Insert) and step the font (Ctrl+Plus or
+// Ctrl+=, Ctrl+Minus, as the toolbar's font buttons); every other key and every Alt
 // combination is swallowed. Every copy, drag and drop included, carries the
 // key log's clipboard types. A right click or the menu key opens the key
 // log's context menu, whose commands go to `commands`, the main window.

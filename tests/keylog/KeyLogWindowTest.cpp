@@ -128,6 +128,13 @@ TEST_F(KeyLogWindowTest, KeyboardOnlyMovesSelectsAndCopies) {
     ASSERT_EQ(clipboard_.publishCount, 2);
     EXPECT_EQ(clipboard_.last->data("text/plain;charset=utf-8"), "1+1=");
     EXPECT_EQ(Text(), "1+1=");
+
+    // The font buttons take no focus: the keyboard reaches their commands.
+    QTest::keyClick(edit, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Equal, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(commands_.commands, (std::vector<int>{ID_KEYLOG_FONTLARGER, ID_KEYLOG_FONTLARGER,
+                                                    ID_KEYLOG_FONTSMALLER}));
 }
 
 TEST_F(KeyLogWindowTest, CopyWithoutSelectionLeavesTheClipboard) {

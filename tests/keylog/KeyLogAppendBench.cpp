@@ -1,0 +1,83 @@
+// Benchmark: the cost of one key added to a shown key log as it fills up
+// (first and last hundred of 1500 keys, each followed by the scroll to the
+// end, as the main window does), and of one copy of the full log.
+//   keylog_append_bench            (offscreen; QT_QPA_PLATFORM=xcb for a real X server)
+#include <QApplication>
+#include <QFontDatabase>
+#include <chrono>
+#include <cstdio>
+
+#include "CmRichEdit.h"
+#include "Companion.h"
+#include "KeyLogCopy.h"
+#include "KeyLogExport.h"
+#include "KeylogEditor.h"
+#include "MemoryProfileStore.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MicrosecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
+}
+
+class NoCommands final : public CommandTarget {
+  public:
+    bool HandlesCommand(int) const override { return true; }
+    void OnCommand(int) override {}
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    std::string error;
+    if (!calcrest::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    QFontDatabase::addApplicationFont(QString::fromStdString(calcrest::KeyFontPath()));
+    MemoryProfileStore profile;
+    ProfileStore::SetCurrent(&profile);
+    NoCommands commands;
+    {
+        QWidget owner;
+        owner.show();
+        KeylogEditor log(ToolWindowOwner{&owner, &commands, {}});
+        log.Create();
+        QApplication::processEvents();
+
+        const KeyId one{1, 32};
+        double first[3] = {};
+        double last[3] = {};
+        for (int i = 0; i < KeylogEditor::KEYLOG_MAX_KEYS; ++i) {
+            double* sums = i < 100                                    ? first
+                           : i >= KeylogEditor::KEYLOG_MAX_KEYS - 100 ? last
+                                                                      : nullptr;
+            auto start = Clock::now();
+            log.AppendKey(one.id0, one.id1);
+            if (sums) sums[0] += MicrosecondsSince(start);
+            start = Clock::now();
+            log.ScrollToEnd();
+            if (sums) sums[1] += MicrosecondsSince(start);
+            start = Clock::now();
+            QApplication::processEvents();  // the repaint the key causes
+            if (sums) sums[2] += MicrosecondsSince(start);
+        }
+        std::printf("per key, us: append / scroll / repaint\n");
+        std::printf("keys 1-100:       %8.1f %8.1f %8.1f\n", first[0] / 100, first[1] / 100,
+                    first[2] / 100);
+        std::printf("keys 1401-1500:   %8.1f %8.1f %8.1f\n", last[0] / 100, last[1] / 100,
+                    last[2] / 100);
+
+        log.SelectAllKeys();
+        const auto start = Clock::now();
+        const keylog::KeyLogExport texts = keylog::ExportSelection(*log.LogEdit);
+        std::printf("export of 1500 keys:      %8.1f us (%zu bytes of RTF)\n",
+                    MicrosecondsSince(start), texts.rtf.size());
+    }
+    ProfileStore::SetCurrent(nullptr);
+    return 0;
+}
