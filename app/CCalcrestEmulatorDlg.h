@@ -115,6 +115,9 @@ class CCalcrestEmulatorDlg final : public QWidget,
     bool ClampToWorkArea(RECT& rect);
     // Monitors added, removed or changed, once they have settled.
     void OnMonitorsChanged();
+    // True from a change of the screens until they have settled and been
+    // looked at.
+    bool MonitorCheckPending() const { return monitorsSettle_.Pending(); }
     // True until the window has been placed with its frame and keeps still.
     bool PlacementSettling() const { return placementPending_ || moveSizeEnd_.Pending(); }
 

@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -332,6 +333,20 @@ TEST_F(EmulatorTest, AStoredSizeBelowNormalOpensAndIsStoredAsNormal) {
     Close();
     EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("M_DISPPOS_X2"), 0), normal.right);
     EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("M_DISPPOS_Y2"), 0), normal.bottom);
+}
+
+TEST_F(EmulatorTest, AScreenChangeIsLookedAtOnceTheScreensSettle) {
+    CCalcrestEmulatorDlg& window = Start();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(window.MonitorCheckPending());
+    emit screen->availableGeometryChanged(screen->availableGeometry());
+    EXPECT_TRUE(window.MonitorCheckPending()) << "the screen's signal reached the window";
+    // The event loop runs on meanwhile: display updates keep coming.
+    const int updates = window.LcdUpdateCount;
+    QTest::keyClicks(window.Client(), QStringLiteral("2"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.LcdUpdateCount > updates; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.MonitorCheckPending(); }, 5000));
 }
 
 TEST_F(EmulatorTest, ClosingWhileTheSimulatorWaitsInASendDoesNotHang) {
