@@ -132,8 +132,9 @@ class XSession:
             self.run(command)
         self.procs.append(subprocess.Popen(["openbox"], env=self.env(), stdout=subprocess.DEVNULL,
                                            stderr=subprocess.DEVNULL))
-        _wait(lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
-            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), 10, "openbox")
+        # openbox announces itself, then publishes the work area.
+        for prop in ("_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA"):
+            _wait(lambda: "=" in self.run(["xprop", "-root", prop], check=False), 10, "openbox's " + prop)
         return self
 
     def __exit__(self, *exc):
