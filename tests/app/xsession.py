@@ -134,7 +134,9 @@ class XSession:
                                            stderr=subprocess.DEVNULL))
         # openbox announces itself, then publishes the work area.
         for prop in ("_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA"):
-            _wait(lambda: "=" in self.run(["xprop", "-root", prop], check=False), 10, "openbox's " + prop)
+            # "NAME(TYPE) ..." once set, "NAME:  not found." before
+            _wait(lambda: prop + "(" in self.run(["xprop", "-root", prop], check=False), 10,
+                  "openbox's " + prop)
         return self
 
     def __exit__(self, *exc):
