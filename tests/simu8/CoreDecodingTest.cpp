@@ -103,6 +103,22 @@ TEST_F(CodeMemory, WordsWrittenBetweenRunsAreDecodedAgain) {
     EXPECT_EQ(m.core.s.r[0], 0x66);
 }
 
+// A prefix runs the word after it as one instruction with it; rewriting that
+// word between runs is seen as well.
+TEST_F(CodeMemory, TheWordAfterAPrefixIsDecodedAgain) {
+    codeWords(0x100, {0x0200, 0x03D0,  // loop: ER2 = D000h
+                      0xE300, 0x9120,  // L R1, 0:[ER2]
+                      0xCEFB});        // BAL loop
+    ASSERT_TRUE(m.chip.poke(0xD000, 0x5A));
+    m.reset();
+    run(4);
+    EXPECT_EQ(m.core.s.r[1], 0x5A);
+
+    code16(0x106, 0x0177);  // MOV R1, #77h
+    run(4);
+    EXPECT_EQ(m.core.s.r[1], 0x77);
+}
+
 // L R1, Dadr at 1:FFFEh takes its address from 1:0000h, and the next
 // instruction is at 1:0002h. Rewriting the word at 1:0000h between runs
 // changes the address of the load decoded at the other end of the segment.

@@ -78,7 +78,7 @@ class ChipBus final : public BusDevice {
     enum class Region : uint8_t { Unmapped, CodeWindow, Ram, Sfr };
     Region classify(uint32_t address) const;
     bool uniformPage(uint32_t page) const;
-    bool slowWritePage(uint32_t page) const;
+    std::vector<uint32_t> slowWritePages() const;
     void pagesChanged();
     void rebuildPages();
     void updateLines();
@@ -93,6 +93,7 @@ class ChipBus final : public BusDevice {
     bool service_ = false;
     bool standby_ = false;
     bool pagesStale_ = false;
+    bool pagesBuilt_ = false;
 };
 
 }  // namespace simu8

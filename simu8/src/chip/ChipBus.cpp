@@ -74,19 +74,27 @@ bool ChipBus::uniformPage(uint32_t page) const {
                         [&](uint32_t e) { return e > first && e < end; });
 }
 
-bool ChipBus::slowWritePage(uint32_t page) const {
-    if (page == kSfrFirst >> kPageBits || page == kDoorbell >> kPageBits) return true;
-    return std::any_of(interrupts_.sources().begin(), interrupts_.sources().end(),
-                       [&](const InterruptSource& s) {
-                           return (!s.nonMaskable() && s.enableAddress >> kPageBits == page) ||
-                                  s.requestAddress >> kPageBits == page;
-                       });
+// Pages whose stores need the device: the SFRs, the doorbell and every
+// interrupt register.
+std::vector<uint32_t> ChipBus::slowWritePages() const {
+    std::vector<uint32_t> pages{kSfrFirst >> kPageBits, kDoorbell >> kPageBits};
+    for (const InterruptSource& s : interrupts_.sources()) {
+        if (!s.nonMaskable()) pages.push_back(s.enableAddress >> kPageBits);
+        pages.push_back(s.requestAddress >> kPageBits);
+    }
+    std::sort(pages.begin(), pages.end());
+    pages.erase(std::unique(pages.begin(), pages.end()), pages.end());
+    return pages;
 }
 
 void ChipBus::rebuildPages() {
     Bus& b = *bus_;
-    b.readPage.fill(nullptr);
-    b.writePage.fill(nullptr);
+    // The table starts out empty; only a later map clears an old one.
+    if (pagesBuilt_) {
+        b.readPage.fill(nullptr);
+        b.writePage.fill(nullptr);
+    }
+    const std::vector<uint32_t> slow = slowWritePages();
     // Only segment 0 and the code and data ranges have pages with pointers.
     auto build = [&](uint32_t firstPage, uint32_t lastPage) {
         for (uint32_t page = firstPage; page <= lastPage; ++page) {
@@ -99,7 +107,8 @@ void ChipBus::rebuildPages() {
                 case Region::Ram:
                 case Region::Sfr:
                     b.readPage[page] = &data_[first];
-                    if (!slowWritePage(page)) b.writePage[page] = &data_[first];
+                    if (!std::binary_search(slow.begin(), slow.end(), page))
+                        b.writePage[page] = &data_[first];
                     break;
                 case Region::Unmapped:
                     break;
@@ -111,6 +120,7 @@ void ChipBus::rebuildPages() {
     build(std::max(c.codeFirst, 0x10000u) >> kPageBits, c.codeLast >> kPageBits);
     build(std::max(c.dataFirst, 0x10000u) >> kPageBits, c.dataLast >> kPageBits);
     pagesStale_ = false;
+    pagesBuilt_ = true;
 }
 
 void ChipBus::updateLines() {

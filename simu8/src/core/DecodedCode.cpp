@@ -69,6 +69,18 @@ uint8_t alignedM(const u8::InstructionForm& form, uint16_t w) {
     return static_cast<uint8_t>(m);
 }
 
+// What a prefix entry keeps in `second`: the form of the word after it when
+// that form takes the prefix and has a handler for it, else kNoPrefixedForm
+// (another prefix, a form without a memory operand, an undefined word). The
+// entry reads that word, so rewriting it decodes the prefix again too.
+uint16_t prefixedForm(uint16_t following) {
+    const u8::InstructionForm* form = u8::decode(following);
+    if (!form || form->isPrefix() || !form->prefixable() ||
+        !handlerSets()[static_cast<size_t>(form->op)].prefixed)
+        return kNoPrefixedForm;
+    return static_cast<uint16_t>(form->op);
+}
+
 bool hasOperand(const u8::InstructionForm& form, u8::OperandKind kind) {
     return form.operands[0] == kind || form.operands[1] == kind;
 }
@@ -112,6 +124,8 @@ void DecodedCode::decode(const Decoded* d) {
         e.n = alignedN(*form, w);
         e.m = alignedM(*form, w);
         if (form->words == 2) e.second = codeWord(segment_, static_cast<uint16_t>(pc + 2));
+        if (form->isPrefix())
+            e.second = prefixedForm(codeWord(segment_, static_cast<uint16_t>(pc + 2)));
         e.imm = immediateOf(*form, w);
         if (hasOperand(*form, u8::OperandKind::Radr)) {
             // Targets beyond the segment's ends take the slower handler that
@@ -127,12 +141,7 @@ void DecodedCode::decode(const Decoded* d) {
     decoded_.push_back(segment_ << 16 | index);
 }
 
-const Decoded* DecodedCode::following(const Decoded* d) {
-    const Decoded* e = d + 1;
-    if (e >= base_ + kEntries) e -= kEntries;
-    if (e->run == decodeAndRun) decode(e);
-    return e;
-}
+bool DecodedCode::isDecoded(const Decoded* e) { return e->run != decodeAndRun; }
 
 void DecodedCode::forgetAll() {
     for (const uint32_t key : decoded_) segments_[key >> 16][key & 0xFFFF] = kUndecoded;

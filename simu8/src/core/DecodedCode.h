@@ -33,7 +33,15 @@ class DecodedCode {
     // Decodes an entry of the current segment from code memory.
     void decode(const Decoded* d);
     // The decoded entry of the word after d (offsets wrap in the segment).
-    const Decoded* following(const Decoded* d);
+    const Decoded* following(const Decoded* d) {
+        const Decoded* e = d + 1;
+        if (e >= base_ + kEntries) [[unlikely]]
+            e -= kEntries;
+        if (!isDecoded(e)) [[unlikely]]
+            decode(e);
+        return e;
+    }
+    static bool isDecoded(const Decoded* e);
     // Entries back to undecoded: all of them, or those that read any code
     // byte from first to last.
     void forgetAll();

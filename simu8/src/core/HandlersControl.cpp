@@ -9,14 +9,27 @@ namespace {
 using u8::Op;
 
 // SP stays even: every write clears bit 0 (A).
-void addSp(Core& c, uint16_t w) { c.s.sp = static_cast<uint16_t>(c.s.sp + u8::simm8(w)) & 0xFFFE; }
-void movSpEr(Core& c, uint16_t w) { c.s.sp = c.s.er(eregM(w)) & 0xFFFE; }
-void movErSp(Core& c, uint16_t w) { c.s.setEr(eregN(w), c.s.sp); }
+void addSp(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    c.s.sp = static_cast<uint16_t>(c.s.sp + d->imm) & 0xFFFE;
+    return next<1>(c, d, bus, cx, zs);
+}
+void movSpEr(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    c.s.sp = wordReg(c.s, d->m) & 0xFFFE;
+    return next<1>(c, d, bus, cx, zs);
+}
+void movErSp(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    setWordReg(c.s, d->n, c.s.sp);
+    return next<1>(c, d, bus, cx, zs);
+}
 
-// Writing PSW replaces all of it, MIE and ELEVEL included.
+// Writing PSW replaces all of it, MIE and ELEVEL included: plain bodies,
+// after which the run looks at attention.
 void movPswR(Core& c, uint16_t w) { c.s.psw = c.s.r[regM(w)]; }
 void movPswI(Core& c, uint16_t w) { c.s.psw = static_cast<uint8_t>(w); }
-void movRPsw(Core& c, uint16_t w) { c.s.r[regN(w)] = c.s.psw; }
+void movRPsw(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    c.s.r[d->n] = Flags{zs, cx}.toPsw(c.s.psw);
+    return next<1>(c, d, bus, cx, zs);
+}
 
 // The backup registers of the current ELEVEL (R); at ELEVEL 0 they read as
 // 0 and writes are dropped (A).
@@ -43,38 +56,51 @@ void movREcsr(Core& c, uint16_t w) {
     c.s.r[regN(w)] = l ? c.s.ecsr[l] : 0;
 }
 
-// EI takes effect for the very next instruction boundary (A).
+// EI takes effect for the very next instruction boundary (A): a plain body,
+// so that a pending request is taken there.
 void ei(Core& c, uint16_t) { c.s.psw |= kPswMIE; }
-void di(Core& c, uint16_t) { c.s.psw &= static_cast<uint8_t>(~kPswMIE); }
-void sc(Core& c, uint16_t) { c.s.psw |= kPswC; }
-void rc(Core& c, uint16_t) { c.s.psw &= static_cast<uint8_t>(~kPswC); }
-void cplc(Core& c, uint16_t) { c.s.psw ^= kPswC; }
+void di(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    c.s.psw &= static_cast<uint8_t>(~kPswMIE);
+    return next<1>(c, d, bus, cx, zs);
+}
+
+enum class CarryOp { Set, Reset, Complement };
+
+template <CarryOp kOp>
+void carry(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    if (kOp == CarryOp::Complement)
+        f.complementC();
+    else
+        f.setC(kOp == CarryOp::Set);
+    return next<1>(c, d, bus, f.cx, f.zs);
+}
 
 enum class BitOp { Set, Test, Reset };
 
-// Z is 1 when the bit was 0 before the instruction.
+// Z is 1 when the bit was 0 before the instruction; the bit number is in imm.
 template <BitOp kOp>
-void bitRegister(Core& c, uint16_t w) {
-    uint8_t& reg = c.s.r[regN(w)];
-    const unsigned mask = 1u << ((w >> 4) & 7);
-    c.s.psw = static_cast<uint8_t>((c.s.psw & ~kPswZ) | ((reg & mask) ? 0 : kPswZ));
+void bitRegister(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    uint8_t& reg = c.s.r[d->n];
+    const unsigned mask = 1u << d->imm;
+    f.setZ(!(reg & mask));
     if (kOp == BitOp::Set) reg = static_cast<uint8_t>(reg | mask);
     if (kOp == BitOp::Reset) reg = static_cast<uint8_t>(reg & ~mask);
+    return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 }  // namespace
 
-// All of them work on CpuState as plain bodies: they are rare, and several
-// change MIE or ELEVEL, after which the run must look at attention again.
 // The chip has no coprocessor: its transfer forms stay undefined.
 void addControlHandlers(HandlerSets& t) {
     auto set = [&t](Op op, Handler h) { t[static_cast<size_t>(op)].plain = h; };
-    set(Op::AddSpI, generic<addSp>);
-    set(Op::MovSpER, generic<movSpEr>);
-    set(Op::MovERSp, generic<movErSp>);
+    set(Op::AddSpI, addSp);
+    set(Op::MovSpER, movSpEr);
+    set(Op::MovERSp, movErSp);
     set(Op::MovPswR, generic<movPswR>);
     set(Op::MovPswI, generic<movPswI>);
-    set(Op::MovRPsw, generic<movRPsw>);
+    set(Op::MovRPsw, movRPsw);
     set(Op::MovEpswR, generic<movEpswR>);
     set(Op::MovREpsw, generic<movREpsw>);
     set(Op::MovElrER, generic<movElrEr>);
@@ -82,13 +108,13 @@ void addControlHandlers(HandlerSets& t) {
     set(Op::MovEcsrR, generic<movEcsrR>);
     set(Op::MovREcsr, generic<movREcsr>);
     set(Op::Ei, generic<ei>);
-    set(Op::Di, generic<di>);
-    set(Op::Sc, generic<sc>);
-    set(Op::Rc, generic<rc>);
-    set(Op::Cplc, generic<cplc>);
-    set(Op::SbR, generic<bitRegister<BitOp::Set>>);
-    set(Op::TbR, generic<bitRegister<BitOp::Test>>);
-    set(Op::RbR, generic<bitRegister<BitOp::Reset>>);
+    set(Op::Di, di);
+    set(Op::Sc, carry<CarryOp::Set>);
+    set(Op::Rc, carry<CarryOp::Reset>);
+    set(Op::Cplc, carry<CarryOp::Complement>);
+    set(Op::SbR, bitRegister<BitOp::Set>);
+    set(Op::TbR, bitRegister<BitOp::Test>);
+    set(Op::RbR, bitRegister<BitOp::Reset>);
 }
 
 }  // namespace simu8

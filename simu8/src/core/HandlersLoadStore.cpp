@@ -178,16 +178,19 @@ void bitMemory(Core& c, uint16_t w) {
     if (kOp == BitOp::Reset) write8(c, a, static_cast<uint8_t>(v & ~mask));
 }
 
-bool isPrefix(const Decoded* e) {
-    const u8::InstructionForm* form = u8::decode(e->word);
-    return form && form->isPrefix();
+enum class PrefixKind { Imm, Reg, Dsr };
+
+inline void applyPrefix(CpuState& s, PrefixKind kind, uint16_t w) {
+    if (kind == PrefixKind::Imm)
+        s.dsr = static_cast<uint8_t>(w);
+    else if (kind == PrefixKind::Reg)
+        s.dsr = s.r[regM(w)];
 }
 
-void applyPrefix(CpuState& s, uint16_t w) {
-    if ((w & 0xFF00) == 0xE300)
-        s.dsr = static_cast<uint8_t>(w);
-    else if ((w & 0xFF0F) == 0x900F)
-        s.dsr = s.r[regM(w)];
+inline PrefixKind kindOf(const u8::InstructionForm& f) {
+    return f.op == Op::PrefixImm   ? PrefixKind::Imm
+           : f.op == Op::PrefixReg ? PrefixKind::Reg
+                                   : PrefixKind::Dsr;
 }
 
 // #seg: (E3xx), Rm: (90mF) and DSR: (FE9F). A prefix and the instruction
@@ -195,21 +198,70 @@ void applyPrefix(CpuState& s, uint16_t w) {
 // prefixes in a row only update DSR; after 64 of them the run goes on at the
 // next one as a new instruction. A prefix in front of an instruction without
 // a memory operand only writes DSR (A).
+// The decoder leaves the form of the word after the prefix in `second` when
+// that word takes it: the common case goes straight to its handler.
+template <PrefixKind kKind>
 void prefix(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     DecodedCode& code = c.decoded();
-    applyPrefix(c.s, d->word);
+    applyPrefix(c.s, kKind, d->word);
     const Decoded* e = code.following(d);
-    for (unsigned i = 0; isPrefix(e); ++i) {
-        if (i == 64) return jump(c, e, bus, cx, zs);
-        applyPrefix(c.s, e->word);
-        e = code.following(e);
-    }
+    if (d->second != kNoPrefixedForm) [[likely]]
+        return handlerSets()[d->second].prefixed(c, e, bus, cx, zs);
     const u8::InstructionForm* form = u8::decode(e->word);
+    for (unsigned i = 0; form && form->isPrefix(); ++i) {
+        if (i == 64) return jump(c, e, bus, cx, zs);
+        applyPrefix(c.s, kindOf(*form), e->word);
+        e = code.following(e);
+        form = u8::decode(e->word);
+    }
     if (form && form->prefixable()) {
         if (const Handler h = handlerSets()[static_cast<size_t>(form->op)].prefixed)
             return h(c, e, bus, cx, zs);
     }
     return e->run(c, e, bus, cx, zs);
+}
+
+// INC/DEC [EA] and SB/TB/RB Dadr.b on a page with pointers for both the
+// read and the write; elsewhere their plain bodies (kBody).
+template <bool kInc, bool kSegmented>
+void incDecThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    const uint32_t a = dataAt<kSegmented>(c, c.s.ea);
+    uint8_t* p = bus.writePage[a >> kPageBits];
+    if (!p || bus.readPage[a >> kPageBits] != p) [[unlikely]]
+        return generic<incDec<kInc>, kSegmented>(c, d, bus, cx, zs);
+    Flags f{zs, cx};
+    uint8_t& v = p[a & (kPageSize - 1)];
+    const bool carryBefore = f.c();
+    const unsigned r = kInc ? v + 1u : v - 1u;
+    f.setByteArith(v, 1, r);
+    f.setC(carryBefore);
+    v = static_cast<uint8_t>(r);
+    return next<1>(c, d, bus, f.cx, f.zs);
+}
+
+template <BitOp kOp, bool kSegmented>
+void bitMemoryThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    const uint32_t a = dataAt<kSegmented>(c, d->second);
+    const uint8_t* from = bus.readPage[a >> kPageBits];
+    uint8_t* to = bus.writePage[a >> kPageBits];
+    if (!from || (kOp != BitOp::Test && to != from)) [[unlikely]]
+        return generic<bitMemory<kOp>, kSegmented>(c, d, bus, cx, zs);
+    Flags f{zs, cx};
+    const unsigned at = a & (kPageSize - 1), mask = 1u << d->imm;
+    const uint8_t v = from[at];
+    f.setZ(!(v & mask));
+    if (kOp == BitOp::Set) to[at] = static_cast<uint8_t>(v | mask);
+    if (kOp == BitOp::Reset) to[at] = static_cast<uint8_t>(v & ~mask);
+    return next<2>(c, d, bus, f.cx, f.zs);
+}
+
+template <bool kInc>
+HandlerSet incDecs() {
+    return {incDecThreaded<kInc, false>, incDecThreaded<kInc, true>, nullptr};
+}
+template <BitOp kOp>
+HandlerSet bitMemories() {
+    return {bitMemoryThreaded<kOp, false>, bitMemoryThreaded<kOp, true>, nullptr};
 }
 
 template <Mode kMode, unsigned kSize, bool kStore>
@@ -220,10 +272,6 @@ HandlerSet transfers() {
     else
         return {wideTransfer<kMode, kSize, kStore, false>, wideTransfer<kMode, kSize, kStore, true>,
                 nullptr};
-}
-template <Body kBody>
-HandlerSet bodies() {
-    return {generic<kBody>, generic<kBody, true>, nullptr};
 }
 
 }  // namespace
@@ -269,14 +317,14 @@ void addLoadStoreHandlers(HandlerSets& t) {
     set(Op::LeaInd, {leaInd});
     set(Op::LeaDisp16, {leaDisp16});
     set(Op::LeaDadr, {leaDadr});
-    set(Op::IncEa, bodies<incDec<true>>());
-    set(Op::DecEa, bodies<incDec<false>>());
-    set(Op::SbD, bodies<bitMemory<BitOp::Set>>());
-    set(Op::TbD, bodies<bitMemory<BitOp::Test>>());
-    set(Op::RbD, bodies<bitMemory<BitOp::Reset>>());
-    set(Op::PrefixImm, {prefix});
-    set(Op::PrefixReg, {prefix});
-    set(Op::PrefixDsr, {prefix});
+    set(Op::IncEa, incDecs<true>());
+    set(Op::DecEa, incDecs<false>());
+    set(Op::SbD, bitMemories<BitOp::Set>());
+    set(Op::TbD, bitMemories<BitOp::Test>());
+    set(Op::RbD, bitMemories<BitOp::Reset>());
+    set(Op::PrefixImm, {prefix<PrefixKind::Imm>});
+    set(Op::PrefixReg, {prefix<PrefixKind::Reg>});
+    set(Op::PrefixDsr, {prefix<PrefixKind::Dsr>});
 }
 
 }  // namespace simu8

@@ -38,7 +38,8 @@ using Handler = void (*)(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint6
 struct Decoded {
     Handler run;
     uint16_t word;    // the first word
-    uint16_t second;  // the second word of a two-word form (read within the segment)
+    uint16_t second;  // the second word of a two-word form (read within the segment);
+                      // a prefix: the form of the word after it (DecodedCode.cpp)
     uint8_t n;        // bits 11-8; ERn, XRn, QRn: the first register's number
     uint8_t m;        // bits 7-4; ERm: even
     // The form's immediate, sign-extended where the form's is signed (see
@@ -47,6 +48,7 @@ struct Decoded {
     int16_t imm;
 };
 static_assert(sizeof(Decoded) == 16, "the run reads one entry per code word");
+inline constexpr uint16_t kNoPrefixedForm = 0xFFFF;
 
 // The handlers of one form: as it stands, after a data-segment prefix
 // (prefixable forms only), and for a relative branch whose target lies
