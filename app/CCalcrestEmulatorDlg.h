@@ -27,6 +27,8 @@ class CCalcrestDialog;
 class Calcrest_ToolBar;
 class KeylogEditor;
 class ClientArea;
+class DisplayDialog;
+class QRDialog;
 class QDialog;
 class ProfileSettings;
 class QMenu;
@@ -186,6 +188,23 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // 1 from a refused key until its question has been answered.
     int KeyLogFullPending = 0;
 
+    // --- pop-up display and QR-code window --------------------------------
+    // Opens the pop-up display (show) or closes it with POPUPDISP stored as 0;
+    // nothing when it already is as asked.
+    void ShowPopupDisplay(bool show);
+    // Closes the pop-up display when it is open; with store, POPUPDISP
+    // becomes 0 (the shut-down keeps it, so it opens again at the next start).
+    void ClosePopupDisplay(bool store);
+    platform::LRESULT OnEmuPopupClosed(platform::WPARAM, platform::LPARAM);
+    // The user closed the QR-code window: none opens again until the
+    // firmware ends its QR display.
+    platform::LRESULT OnEmuQrClosed(platform::WPARAM, platform::LPARAM);
+    // Destroys the QR-code window when it is open; QrAllowed stays.
+    void CloseQrWindow();
+    // The open windows, null while they are closed; owned here.
+    DisplayDialog* PopupDisplay = nullptr;
+    QRDialog* QrWindow = nullptr;
+
     // --- help and the update check ----------------------------------------
     void OnAppAbout();
     void OnHelpAutoNotification();
@@ -197,7 +216,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // 1 from the start of a check until its notice has been shown.
     int UpdateNoticePending = 0;
 
-    // Window state read by the tests and the tool windows.
+    // Window state read by the tests and the tool windows. QrAllowed is 0
+    // from the user's closing of the QR-code window until the QR display ends.
     int QrAllowed = 1;
     bool FirstPaint = true;
     // 1 from the first move or resize that the program did not ask for until
@@ -230,6 +250,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void BuildMenuBar();
     void RegisterCommands();
     void RegisterKeyLogCommands();
+    void RegisterPopupCommands();
     void RegisterHelpCommands();
     void RegisterUpdateCommands();
 

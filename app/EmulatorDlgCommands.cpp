@@ -31,6 +31,7 @@ void CCalcrestEmulatorDlg::RegisterCommands() {
     commands_.SetHandler(ID_CAPTURESETTING_ZOOM3, [this] { OnCaptureSettingZoom(3); });
     commands_.SetHandler(ID_WINDOW_EXIT, [this] { OnWindowExit(); });
     RegisterKeyLogCommands();
+    RegisterPopupCommands();
     RegisterHelpCommands();
 
     commands_.AddUpdateRule(ID_CAPTURESETTING_OUTERFRAME,

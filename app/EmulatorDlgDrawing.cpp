@@ -10,8 +10,10 @@
 #include "ClientArea.h"
 #include "ColorRef.h"
 #include "Companion.h"
+#include "DisplayDialog.h"
 #include "EmulatorNames.h"
 #include "ProfileSettings.h"
+#include "QRDialog.h"
 
 namespace {
 
@@ -22,10 +24,9 @@ constexpr int kStripWidth = 2;
 void CCalcrestEmulatorDlg::OnPaint() {
     if (FirstPaint) {
         setWindowTitle(BuildEmulatorTitle());
-        // The pop-up display reopens here when it was open at the last exit;
-        // the pop-up display is a window of its own.
-        settings_->ReadInt(SETTING_POPUPDISP);
         FirstPaint = false;
+        // The pop-up display opens again when it was open at the last exit.
+        if (settings_->ReadInt(SETTING_POPUPDISP) != 0) ShowPopupDisplay(true);
     }
     // Monitors are watched through Qt's screen signals; a change that came
     // without one is still noticed here.
@@ -36,7 +37,13 @@ void CCalcrestEmulatorDlg::OnPaint() {
 }
 
 void CCalcrestEmulatorDlg::ForgetQrPlacement() {
-    // Monitors came, went or moved: the QR-code window's place is stale.
+    // Monitors came, went or moved: the QR-code window's place is stale. An
+    // open window goes beside the main window again, a closed one will open
+    // there.
+    if (QrWindow != nullptr) {
+        QrWindow->ResetQrPlacement();
+        return;
+    }
     settings_->QRPOS = {};
     settings_->WriteRect(SETTING_QRPOS);
 }
@@ -95,9 +102,10 @@ void CCalcrestEmulatorDlg::PaintBorderStrips(QImage* dc) {
 void CCalcrestEmulatorDlg::PaintLcd(QImage* dc) {
     if (dc == nullptr || dc->isNull()) return;
     const emu::U8Control::Vram vram = VramCopy();
-    DrawLcd(dc, vram.data(), BusyFlag ? 1 : 0);
-    // The pop-up display, a window of its own, is refreshed here with the
-    // same picture once it exists.
+    const int blank = BusyFlag ? 1 : 0;
+    DrawLcd(dc, vram.data(), blank);
+    // The pop-up display shows the same picture.
+    if (PopupDisplay != nullptr) PopupDisplay->RefreshLcd(vram.data(), blank);
 }
 
 platform::LRESULT CCalcrestEmulatorDlg::OnEmuLcdUpdate(platform::WPARAM, platform::LPARAM) {

@@ -136,6 +136,9 @@ void CCalcrestEmulatorDlg::OnDestroy() {
     settings_->M_DISPPOS = WindowRect();
     settings_->WriteRect(SETTING_M_DISPPOS);
     StopSimulator();
+    // The pop-up display opens again at the next start when it is open now.
+    ClosePopupDisplay(false);
+    CloseQrWindow();
     CloseKeyLog();
     // The calculator stands still. Its memory is saved first, so the snapshot
     // never waits for the settings file, however large that is.

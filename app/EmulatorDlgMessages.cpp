@@ -25,6 +25,10 @@ platform::LRESULT CCalcrestEmulatorDlg::HandleMessage(const platform::Message& m
             return OnEmuQrDisplay(message.wParam, message.lParam);
         case platform::WM_EMU_QUERY_LCD:
             return OnEmuQueryLcd(message.wParam, message.lParam);
+        case platform::WM_EMU_QR_CLOSED:
+            return OnEmuQrClosed(message.wParam, message.lParam);
+        case platform::WM_EMU_POPUP_CLOSED:
+            return OnEmuPopupClosed(message.wParam, message.lParam);
         case platform::WM_EMU_KEYLOG_CLOSED:
             return OnEmuKeyLogClosed(message.wParam, message.lParam);
         case platform::WM_EMU_KEYLOG_FULL:
@@ -32,7 +36,7 @@ platform::LRESULT CCalcrestEmulatorDlg::HandleMessage(const platform::Message& m
         case platform::WM_EMU_UPDATE_RESULT:
             return OnEmuUpdateResult(message.wParam, message.lParam);
         default:
-            return 0;  // forwarded keys and the notices of windows not built here
+            return 0;
     }
 }
 
@@ -44,17 +48,6 @@ void CCalcrestEmulatorDlg::PostToReceiverThread(std::function<void()> task) {
 }
 
 platform::LRESULT CCalcrestEmulatorDlg::OnEmuServiceNotice(platform::WPARAM, platform::LPARAM) {
-    return 0;
-}
-
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuQrDisplay(platform::WPARAM wParam, platform::LPARAM) {
-    if (wParam == 0) {
-        // The QR display has ended: a QR-code window that the user closed may
-        // open again with the next code.
-        QrAllowed = 1;
-    }
-    // Showing the code is the QR-code window's; it opens from here once it
-    // exists, while QrAllowed is 1.
     return 0;
 }
 

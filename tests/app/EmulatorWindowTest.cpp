@@ -139,7 +139,7 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
     EXPECT_EQ(first.Settings().FRAME, 0);
     EXPECT_EQ(first.Settings().KEYLOGFONT, 24);
     EXPECT_EQ(first.MainToolBar()->HasButton(ID_TOOLBAR_CAPTURE), true);
-    EXPECT_FALSE(first.MainToolBar()->HasButton(ID_TOOLBAR_POPUPDISPLAY)) << "no dead buttons";
+    EXPECT_TRUE(first.MainToolBar()->HasButton(ID_TOOLBAR_POPUPDISPLAY));
 
     first.OnCommand(ID_CAPTURESETTING_OUTERFRAME);
     first.OnCommand(ID_CAPTURESETTING_ZOOM3);

@@ -2,38 +2,38 @@
 
 #include "LcdLayout.h"
 #include "PngWriter.h"
+#include "QrCut.h"
 
 namespace calcrun {
 namespace {
 
-constexpr int kFirstRow = 2;      // display-memory row of picture row 0
-constexpr int kFirstByte = 8;     // byte of picture dot 0 in its row
-constexpr int kPictureBytes = 8;  // bytes of a row the window reads
-constexpr int kRowBytes = kv::display::kLcdRowBytes;
-
 std::size_t ByteOf(int x, int y) {
-    return static_cast<std::size_t>((kFirstRow + y) * kRowBytes + kFirstByte + x / 8);
+    using namespace kv::display;
+    return static_cast<std::size_t>((kQrFirstVramRow + y) * kLcdRowBytes + kQrFirstVramByte +
+                                    x / 8);
 }
 
 }  // namespace
 
-int QrSide(std::int32_t kind) { return kind == emu::QR_KIND_SMALL ? 58 : 61; }
+int QrSide(std::int32_t kind) { return kv::display::QrPictureSide(kind); }
 
 int QrVersion(std::int32_t kind) { return kind == emu::QR_KIND_SMALL ? 3 : 11; }
 
 std::vector<bool> CutQrPicture(const emu::U8Control::Vram& vram, std::int32_t kind) {
-    const int side = QrSide(kind);
+    // The window's own cut, so that the PNG shows what the window shows.
+    const kv::display::QrPicture picture = kv::display::CutQrFromVram(vram.data(), kind);
+    const int side = picture.side;
     std::vector<bool> dots(static_cast<std::size_t>(side * side));
     for (int y = 0; y < side; ++y) {
         for (int x = 0; x < side; ++x)
-            dots[static_cast<std::size_t>(y * side + x)] = (vram[ByteOf(x, y)] >> (7 - x % 8)) & 1;
+            dots[static_cast<std::size_t>(y * side + x)] = picture.Dark(x, y);
     }
     return dots;
 }
 
 emu::U8Control::Vram WithoutQrPicture(emu::U8Control::Vram vram, std::int32_t kind) {
     for (int y = 0; y < QrSide(kind); ++y) {
-        for (int b = 0; b < kPictureBytes; ++b) vram[ByteOf(8 * b, y)] = 0;
+        for (int b = 0; b < kv::display::kQrRowBytes; ++b) vram[ByteOf(8 * b, y)] = 0;
     }
     return vram;
 }

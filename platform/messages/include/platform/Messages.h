@@ -14,7 +14,6 @@ using LRESULT = std::intptr_t;
 inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_APP = 0x8000;
 
-inline constexpr UINT WM_EMU_FORWARD_KEY = WM_APP + 100;
 inline constexpr UINT WM_EMU_SERVICE_NOTICE = WM_APP + 103;
 inline constexpr UINT WM_EMU_LCD_UPDATE = WM_APP + 104;
 inline constexpr UINT WM_EMU_QR_DISPLAY = WM_APP + 105;

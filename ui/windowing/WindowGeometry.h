@@ -5,12 +5,12 @@
 #include "MonitorInfo.h"
 #include "WinTypes.h"
 
-// The main window's sizes and places, worked out without a window. A window
-// rectangle is the whole window as the desktop shows it (frame and title
-// included), in virtual-desktop pixels. The frame extents (dx, dy) are what
-// the window adds to the face: dx the frame's width, dy the frame's height
-// with the menu bar and the toolbar band. Every size is a double truncated
-// toward zero; a face without size never divides.
+// The sizes and places of the main window and the tool windows, worked out
+// without a window. A window rectangle is the whole window as the desktop
+// shows it (frame and title included), in virtual-desktop pixels. The frame extents (dx, dy) are
+// what the window adds to the face: dx the frame's width, dy the frame's height with the menu bar
+// and the toolbar band. Every size is a double truncated toward zero; a face without size never
+// divides.
 
 struct FrameExtents {
     int dx = 0;
@@ -48,6 +48,12 @@ int MonitorShowingMost(std::span<const kv::face::MonitorInfo> monitors, const RE
 // most of it, else the primary monitor's (the first listed when none is
 // marked primary). False, and `workArea` unchanged, without monitors.
 bool WorkAreaFor(std::span<const kv::face::MonitorInfo> monitors, const RECT& rect, RECT& workArea);
+
+// Shifts the rectangle onto the work area of the monitor that shows most of
+// it, the primary's when none does: a window on a second monitor stays
+// there, one on no monitor comes back. True when it moved; unchanged without
+// monitors.
+bool KeepOnMonitors(RECT& rect, std::span<const kv::face::MonitorInfo> monitors);
 
 // Where the main window opens from the rectangle stored at the last exit.
 // Nothing stored (zero or negative size): the Normal size one pixel right of

@@ -111,6 +111,14 @@ bool WorkAreaFor(std::span<const kv::face::MonitorInfo> monitors, const RECT& re
     return true;
 }
 
+bool KeepOnMonitors(RECT& rect, std::span<const kv::face::MonitorInfo> monitors) {
+    RECT area{};
+    if (!WorkAreaFor(monitors, rect, area)) return false;
+    const RECT before = rect;
+    ClampToWorkArea(rect, area);
+    return rect != before;
+}
+
 RECT PlaceStoredRect(const RECT& stored, WindowSize normal,
                      std::span<const kv::face::MonitorInfo> monitors) {
     const int64_t storedWidth = int64_t{stored.right} - stored.left;

@@ -1,0 +1,56 @@
+// The main window's side of the pop-up display: opening and closing it from
+// the Window menu and the toolbar, its close box, and POPUPDISP, which
+// follows every open and close the user makes.
+#include "CCalcrestEmulatorDlg.h"
+#include "Calcrest_ToolBar.h"
+#include "CommandIds.h"
+#include "DisplayDialog.h"
+#include "ProfileSettings.h"
+
+void CCalcrestEmulatorDlg::RegisterPopupCommands() {
+    commands_.SetHandler({ID_WINDOW_POPUPDISPLAY, ID_TOOLBAR_POPUPDISPLAY},
+                         [this] { ShowPopupDisplay(PopupDisplay == nullptr); });
+    commands_.AddUpdateRule(ID_WINDOW_POPUPDISPLAY,
+                            [this](CommandUi& ui) { ui.checked = PopupDisplay != nullptr; });
+}
+
+void CCalcrestEmulatorDlg::ShowPopupDisplay(bool show) {
+    if (!show) {
+        ClosePopupDisplay(true);
+        return;
+    }
+    if (PopupDisplay != nullptr) return;
+    // Its KeyLog button is enabled exactly when the main toolbar's is.
+    const bool keyLogEnabled = mainToolBar_ && mainToolBar_->IsButtonEnabled();
+    PopupDisplay = new DisplayDialog(AsToolWindowOwner(), keyLogEnabled);
+    PopupDisplay->Create();
+    PopupDisplay->PlaceAndShow();
+    const emu::U8Control::Vram vram = VramCopy();
+    PopupDisplay->RefreshLcd(vram.data(), BusyFlag ? 1 : 0);
+    settings_->POPUPDISP = 1;
+    settings_->WriteSetting(SETTING_POPUPDISP);
+    SyncToolBarChecks(ID_TOOLBAR_POPUPDISPLAY);
+    SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
+    SyncToolBarChecks(ID_TOOLBAR_CAPTUREFRAME);
+    activateWindow();
+}
+
+void CCalcrestEmulatorDlg::ClosePopupDisplay(bool store) {
+    if (PopupDisplay == nullptr) return;
+    // It stores its rectangle as it goes; deleted once the event that closed
+    // it is done with it.
+    PopupDisplay->DestroyWindow();
+    PopupDisplay->deleteLater();
+    PopupDisplay = nullptr;
+    SyncToolBarChecks(ID_TOOLBAR_POPUPDISPLAY);
+    if (store) {
+        settings_->POPUPDISP = 0;
+        settings_->WriteSetting(SETTING_POPUPDISP);
+    }
+}
+
+platform::LRESULT CCalcrestEmulatorDlg::OnEmuPopupClosed(platform::WPARAM, platform::LPARAM) {
+    // A notice that a newer window overtook has nothing to close.
+    if (PopupDisplay != nullptr && PopupDisplay->ClosedByUser()) ClosePopupDisplay(true);
+    return 0;
+}

@@ -1,0 +1,166 @@
+// The pop-up display on its own, with a plain widget as its main window: its
+// size, the picture it is handed and keeps, its keys and what it stores.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QTest>
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "CommandDispatcher.h"
+#include "DisplayDialog.h"
+#include "DisplayManager.h"
+#include "IndicatorTable.h"
+#include "LcdLayout.h"
+#include "MemoryProfileStore.h"
+#include "ProfileSettings.h"
+#include "platform/HeadlessReceiver.h"
+
+namespace {
+
+using Vram = std::array<uint8_t, kv::display::kLcdVramSize>;
+
+// A main window that notes the keys it is given.
+class KeyTaker final : public QWidget {
+  public:
+    std::vector<int> keys;
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
+};
+
+// Every other dot of the first dot row lit, and an indicator.
+Vram Picture() {
+    Vram vram{};
+    for (int b = 0; b < kv::display::kLcdShownRowBytes; ++b) vram[32 + b] = 0xAA;
+    vram[0] = 0x01;
+    return vram;
+}
+
+// The display area as the pop-up display must show it at scale 1: the
+// display drawn by the display drawing itself on its background.
+QImage Expected(const Vram& vram, int blank) {
+    kv::display::DisplayManager view(true);
+    QImage image(194, 73, QImage::Format_RGB32);
+    image.fill(QColor(QRgb(kv::display::kLcdBackground)));
+    view.DrawLcd(&image, vram.data(), blank);
+    return image;
+}
+
+QImage DisplayArea(DisplayDialog& popup) {
+    return popup.grab(QRect(0, popup.TopOffset, popup.width(), popup.height() - popup.TopOffset))
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+void SettleFrame() {
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 600) QApplication::processEvents(QEventLoop::AllEvents, 20);
+}
+
+struct PopupTest : ::testing::Test {
+    MemoryProfileStore profile;
+    KeyTaker main;
+    CommandDispatcher mainCommands;
+    platform::HeadlessReceiver notices;
+    std::unique_ptr<DisplayDialog> window;
+
+    void SetUp() override {
+        ProfileStore::SetCurrent(&profile);
+        main.setGeometry(100, 100, 300, 500);
+        main.show();
+    }
+    void TearDown() override {
+        window.reset();
+        ProfileStore::SetCurrent(nullptr);
+    }
+    DisplayDialog& Open() {
+        window = std::make_unique<DisplayDialog>(
+            ToolWindowOwner{&main, &mainCommands, notices.Handle()}, true);
+        window->Create();
+        window->PlaceAndShow();
+        return *window;
+    }
+};
+
+TEST_F(PopupTest, FirstOpensAtOnePixelADotOnTheMainWindowsCorner) {
+    DisplayDialog& popup = Open();
+    EXPECT_EQ(popup.frameGeometry().topLeft(), main.geometry().topLeft());
+    EXPECT_EQ(popup.size(), QSize(194, 73 + popup.TopOffset));
+    EXPECT_EQ(popup.ScaleX, 1.0);
+    EXPECT_EQ(popup.minimumSize(), popup.size());
+}
+
+TEST_F(PopupTest, ShowsTheLastPictureItWasGivenWhateverRepaintsIt) {
+    DisplayDialog& popup = Open();
+    const Vram vram = Picture();
+    popup.RefreshLcd(vram.data(), 0);
+    EXPECT_EQ(DisplayArea(popup), Expected(vram, 0));
+    // Uncovered, or repainted for any other reason: still the picture.
+    popup.repaint();
+    EXPECT_EQ(DisplayArea(popup), Expected(vram, 0));
+    // The busy display: indicators only.
+    popup.RefreshLcd(vram.data(), 1);
+    EXPECT_EQ(DisplayArea(popup), Expected(vram, 1));
+}
+
+TEST_F(PopupTest, ADragShowsTheBackgroundAndItsEndTheLatestPictureFittedToTheFrame) {
+    DisplayDialog& popup = Open();
+    popup.RefreshLcd(Vram{}.data(), 0);
+    // The user drags a corner: the tighter way sets the scale.
+    popup.resize(2 * 194, 2 * 73 + popup.TopOffset + 9);
+    ASSERT_EQ(popup.Sizing, 1);
+    const Vram vram = Picture();
+    popup.RefreshLcd(vram.data(), 0);
+    const QImage during = DisplayArea(popup);
+    EXPECT_EQ(during.pixel(5, 30), QRgb(0xFF000000u | kv::display::kLcdBackground));
+    EXPECT_EQ(during.pixel(2, 40), during.pixel(3, 40));  // no dots drawn
+
+    SettleFrame();
+    EXPECT_EQ(popup.Sizing, 0);
+    EXPECT_EQ(popup.ScaleX, 2.0);
+    EXPECT_EQ(popup.ScaleY, 2.0);
+    EXPECT_EQ(popup.size(), QSize(388, 146 + popup.TopOffset));
+    kv::display::DisplayManager view(true);
+    view.FitToSize(388, 146, true);
+    QImage expected(388, 146, QImage::Format_RGB32);
+    expected.fill(QColor(QRgb(kv::display::kLcdBackground)));
+    view.DrawLcd(&expected, vram.data(), 0);
+    EXPECT_EQ(DisplayArea(popup), expected);
+}
+
+TEST_F(PopupTest, KeysGoToTheMainWindowButAltKeysStayWithTheWindowManager) {
+    DisplayDialog& popup = Open();
+    QTest::keyClick(&popup, Qt::Key_5);
+    QTest::keyClick(&popup, Qt::Key_Escape);
+    QTest::keyClick(&popup, Qt::Key_F4, Qt::AltModifier);
+    EXPECT_EQ(main.keys, (std::vector<int>{Qt::Key_5, Qt::Key_Escape}));
+    EXPECT_TRUE(popup.isVisible());
+}
+
+TEST_F(PopupTest, TheCloseBoxTellsTheMainWindowAndTheRectangleIsKeptForNextTime) {
+    DisplayDialog& popup = Open();
+    popup.close();
+    EXPECT_TRUE(popup.ClosedByUser());
+    ASSERT_TRUE(notices.WaitForCount(1, 5000));
+    EXPECT_EQ(notices.Received().front().id, platform::WM_EMU_POPUP_CLOSED);
+
+    const QRect before(QPoint(300, 200), QSize(194 * 2, 73 * 2 + popup.TopOffset));
+    popup.setGeometry(before);
+    popup.show();
+    SettleFrame();
+    ASSERT_EQ(popup.geometry(), before);
+    const QRect frame = popup.frameGeometry();
+    window.reset();
+    EXPECT_EQ(ProfileSettings(false).ReadRect(SETTING_DISPPOS),
+              (RECT{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}));
+    DisplayDialog& again = Open();
+    EXPECT_EQ(again.geometry(), before);
+    EXPECT_EQ(again.ScaleX, 2.0);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#pragma once
+
+#include <QImage>
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "CCalcrestDialog.h"
+#include "DisplayManager.h"
+#include "FrameTracker.h"
+#include "LcdLayout.h"
+#include "ViewWindow.h"
+#include "WinTypes.h"
+#include "WindowGeometry.h"
+
+class Calcrest_ToolBar;
+
+// The pop-up display: a second, resizable copy of the calculator's display
+// (indicators and dot matrix on the display's own background colour) in a
+// tool window of the main window, below a toolbar with Capture and KeyLog,
+// which send their commands on to the main window. It never reads the
+// display memory: the main window hands it each picture it draws itself.
+//
+// The picture is drawn at one screen pixel a dot at scale 1, never smaller,
+// and the window keeps the display's proportions while its frame is dragged.
+// It opens where it was when it last closed (DISPPOS, its frame rectangle),
+// pulled onto a monitor when none shows it. Keys typed in it and right
+// clicks make the main window active again; the keys go on to the
+// calculator. Closing it by its close box hides it and posts
+// WM_EMU_POPUP_CLOSED to the main window, which then destroys it.
+// User-interface thread only.
+class DisplayDialog final : public CCalcrestDialog,
+                            public kv::display::DisplayManager,
+                            public kv::display::ViewWindow {
+  public:
+    // keyLogEnabled: whether its KeyLog button is enabled (as the main
+    // toolbar's is).
+    DisplayDialog(const ToolWindowOwner& owner, bool keyLogEnabled);
+    ~DisplayDialog() override;
+
+    // Title, icon and toolbar; the window stays hidden.
+    void Create();
+    // Places the window at DISPPOS (or at its base size on the main window's
+    // client corner), fitted to the display and kept on a monitor; shows it.
+    void PlaceAndShow();
+    // The display memory (2048 bytes) the main window has just drawn, with its
+    // blank flag (the busy display). Kept, and drawn unless the user is
+    // dragging the frame or the window is going.
+    void RefreshLcd(const uint8_t* vram, int blank);
+    // Sets the check of a toolbar button (32784 and 32785 only).
+    void SetToolCheck(int commandId, bool on);
+    // Stores the frame rectangle as DISPPOS and hides the window; nothing is
+    // drawn from here on. The owner deletes the object afterwards.
+    void DestroyWindow();
+
+    // What the frame and the toolbar add to the display area: dx the frame's
+    // width, dy the frame's height with the toolbar.
+    void GetFrameExtents(int& dx, int& dy) const;
+    RECT WindowRect() const { return frame_.FrameRect(); }
+    bool ClosedByUser() const { return closedByUser_; }
+
+    Calcrest_ToolBar* ToolBar() const override { return toolBar_.get(); }
+    QImage* ClientImage() override { return back_.isNull() ? nullptr : &back_; }
+    void ClientImageChanged() override { update(); }
+
+    // 1 once DestroyWindow ran; 1 while the user drags the frame.
+    int Destroyed = 0;
+    int Sizing = 0;
+    int KeyLogEnabled = 1;
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    // Window sizes for a display area of (width, height).
+    WindowSize WindowFor(int width, int height) const;
+    // Smallest (base size) and largest window, and the display's proportions
+    // for the window manager to keep while the frame is dragged.
+    void ApplySizeLimits();
+    // Fits the display to the dragged frame, trims the frame to it and keeps
+    // it on a monitor.
+    void FinishSizing();
+    void SetWindowRect(RECT rect);
+    // Draws the last picture into the back buffer at the current scale.
+    void Render();
+
+    std::unique_ptr<Calcrest_ToolBar> toolBar_;
+    FrameTracker frame_;
+    QImage back_;
+    std::array<uint8_t, kv::display::kLcdVramSize> picture_{};
+    int pictureBlank_ = 0;
+    bool hasPicture_ = false;
+    bool closedByUser_ = false;
+};

@@ -1,0 +1,301 @@
+#include "QRDialog.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QScreen>
+#include <algorithm>
+#include <cstring>
+
+#include "AppPictures.h"
+#include "Calcrest_ToolBar.h"
+#include "CommandIds.h"
+#include "DisplayManager.h"
+#include "OwnerKeys.h"
+#include "ProfileSettings.h"
+#include "QrPictureImage.h"
+#include "QrZoom.h"
+#include "QtMonitorSource.h"
+#include "ToolBarButton.h"
+#include "platform/Codepage.h"
+#include "platform/UrlOpener.h"
+
+namespace {
+
+// String 117.
+const char* const kTitle = "QR Code Display";
+
+std::vector<kv::face::MonitorInfo> Monitors() { return kv::face::QtMonitorSource().Monitors(); }
+
+WindowSize LargestScreen() {
+    WindowSize largest;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        largest.width = std::max(largest.width, screen->geometry().width());
+        largest.height = std::max(largest.height, screen->geometry().height());
+    }
+    return largest;
+}
+
+RECT ToRect(const QRect& r) {
+    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
+}
+
+}  // namespace
+
+QRDialog::QRDialog(const ToolWindowOwner& owner)
+    : CCalcrestDialog(owner),
+      Zoom(qr::ZoomFromSetting(ProfileSettings(false).ReadInt(SETTING_QR_ZOOM), LargestScreen())),
+      toolBar_(
+          std::make_unique<Calcrest_ToolBar>(QrToolBarButtons(), this, Commands(), IDR_TOOLBAR_QR)),
+      frame_(*this, owner.window, [this] { OnExitSizeMove(); }) {
+    setFocusPolicy(Qt::StrongFocus);  // its keys are the calculator's
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    Commands().SetHandler(ID_QR_NORMAL, [this] { OnQrNormal(); });
+    Commands().SetHandler(ID_QR_FIT, [this] { OnQrFit(); });
+    Commands().SetHandler(ID_QR_CAPTURE, [this] { OnQrCapture(); });
+    picture_ = QrPictureImage(PictureVram.data(), Kind);
+}
+
+QRDialog::~QRDialog() { DestroyWindow(); }
+
+void QRDialog::AddShortcuts() {
+    const struct {
+        QKeySequence keys;
+        void (QRDialog::*run)();
+    } shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_1), &QRDialog::OnQrNormal},
+        {QKeySequence(Qt::CTRL | Qt::Key_F), &QRDialog::OnQrFit},
+        {QKeySequence(Qt::CTRL | Qt::Key_C), &QRDialog::OnQrCapture},
+        {QKeySequence(Qt::CTRL | Qt::Key_O), &QRDialog::OpenLink},
+    };
+    for (const auto& s : shortcuts) {
+        auto* action = new QAction(this);
+        action->setShortcut(s.keys);
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, run = s.run] { (this->*run)(); });
+        addAction(action);
+    }
+}
+
+void QRDialog::Create() {
+    Closing = false;
+    setWindowIcon(AppIcon());
+    setWindowTitle(QString::fromLatin1(kTitle));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    if (toolBar_) {
+        toolBar_->CreateBar();
+        toolBar_->SetFocusWindow(this);
+        ToolBarHeight = toolBar_->BarHeight();
+    }
+    AddShortcuts();
+    ApplySizeLimits();
+    const RECT stored = ProfileSettings(false).ReadRect(SETTING_QRPOS);
+    if (stored == RECT{}) {
+        ResetQrPlacement();
+    } else {
+        PlaceFittedTo(stored);
+    }
+    show();
+    raise();
+}
+
+FrameExtents QRDialog::Extents() const {
+    int dx = 0;
+    int dy = 0;
+    GetFrameExtents(dx, dy);
+    return {dx, dy};
+}
+
+void QRDialog::GetFrameExtents(int& dx, int& dy) const {
+    const QMargins m = frame_.Margins();
+    dx = m.left() + m.right();
+    dy = m.top() + m.bottom() + ToolBarHeight;
+}
+
+void QRDialog::ApplySizeLimits() {
+    // From the zoom-1 window to the largest square picture the screens allow.
+    const int side = Side();
+    const WindowSize smallest = qr::FittedWindow(side, 1, {0, ToolBarHeight});
+    const WindowSize largest =
+        qr::FittedWindow(side, qr::LargestZoom(LargestScreen()), {0, ToolBarHeight});
+    setMinimumSize(smallest.width, smallest.height);
+    setMaximumSize(std::max(largest.width, smallest.width),
+                   std::max(largest.height, smallest.height));
+}
+
+void QRDialog::SetWindowRect(const RECT& rect) {
+    ApplySizeLimits();
+    frame_.SetFrameRect(rect);
+}
+
+void QRDialog::PlaceFittedTo(RECT rect) {
+    const FrameExtents e = Extents();
+    const int side = Side();
+    // The smallest window is the zoom-1 window; a stored rectangle too large
+    // for every screen gets the largest zoom.
+    const int64_t roomWidth = int64_t{rect.right} - rect.left - e.dx - 2 * qr::kQrMargin;
+    const int64_t roomHeight = int64_t{rect.bottom} - rect.top - e.dy - 2 * qr::kQrMargin;
+    const auto room = [side](int64_t v) {
+        return static_cast<int>(std::clamp<int64_t>(v, side, INT32_MAX));
+    };
+    Zoom = std::min(qr::ZoomForRoom(room(roomWidth), room(roomHeight), side, Zoom),
+                    qr::LargestZoom(LargestScreen()));
+    const WindowSize fitted = qr::FittedWindow(side, Zoom, e);
+    RECT r{rect.left, rect.top, 0, 0};
+    r.right = static_cast<int>(std::min<int64_t>(int64_t{r.left} + fitted.width, INT32_MAX));
+    r.bottom = static_cast<int>(std::min<int64_t>(int64_t{r.top} + fitted.height, INT32_MAX));
+    KeepOnMonitors(r, Monitors());
+    SetWindowRect(r);
+    update();
+}
+
+void QRDialog::FitWindowToZoom() {
+    const RECT now = WindowRect();
+    const WindowSize fitted = qr::FittedWindow(Side(), Zoom, Extents());
+    SetWindowRect({now.left, now.top, now.left + fitted.width, now.top + fitted.height});
+    update();
+}
+
+void QRDialog::ResetQrPlacement() {
+    if (Closing) return;
+    const QWidget* main = Owner().window;
+    const RECT mainRect = main != nullptr ? ToRect(main->frameGeometry()) : RECT{};
+    const std::vector<kv::face::MonitorInfo> monitors = Monitors();
+    RECT area{};
+    if (!WorkAreaFor(monitors, mainRect, area)) area = mainRect;
+    PlaceFittedTo(qr::DefaultQrRect(mainRect, area, Side(), Zoom, Extents(), ToolBarHeight));
+}
+
+void QRDialog::SetQrContent(int32_t kind, std::string_view text) {
+    Kind = kind;
+    // The firmware's bytes in the product's one code page, whatever the
+    // locale of the machine.
+    LinkText = QString::fromStdU16String(platform::AnsiToWide(text));
+}
+
+void QRDialog::ShowQrPicture(const uint8_t* vram, bool blank) {
+    if (Closing || Sizing != 0 || vram == nullptr) return;
+    std::memcpy(PictureVram.data(), vram, PictureVram.size());
+    pictureBlank_ = blank;
+    picture_ = QrPictureImage(PictureVram.data(), Kind, pictureBlank_);
+    update();
+}
+
+void QRDialog::OnQrNormal() {
+    if (Closing) return;
+    Zoom = 1;
+    FitWindowToZoom();
+}
+
+void QRDialog::OnQrFit() {
+    if (Closing) return;
+    const RECT now = WindowRect();
+    RECT area{};
+    if (!WorkAreaFor(Monitors(), now, area)) return;
+    Zoom = std::min(qr::ZoomToFitWorkArea(area, Extents(), Side(), Zoom),
+                    qr::LargestZoom(LargestScreen()));
+    const WindowSize fitted = qr::FittedWindow(Side(), Zoom, Extents());
+    SetWindowRect({area.left, area.top, area.left + fitted.width, area.top + fitted.height});
+    update();
+}
+
+void QRDialog::OnQrCapture() {
+    if (Closing) return;
+    const QImage capture = QrCaptureImage(picture_, Zoom);
+    if (capture.isNull()) return;
+    kv::display::CopyBitmapToClipboard(&capture, capture.width(), capture.height());
+}
+
+void QRDialog::OpenLink() {
+    // Queued, with the main window as the message's parent: a refusal shows
+    // a message box with a loop of its own, and the window must not be on
+    // the stack when the main window destroys it meanwhile.
+    QPointer<QWidget> main = Owner().window;
+    const QString link = LinkText;
+    QObject* context = main != nullptr ? static_cast<QObject*>(main.data()) : qApp;
+    QMetaObject::invokeMethod(
+        context, [link, main] { platform::UrlOpener::OpenWebAddress(link, main.data()); },
+        Qt::QueuedConnection);
+}
+
+void QRDialog::OnExitSizeMove() {
+    if (Closing) return;
+    Sizing = 0;
+    const int side = Side();
+    const int width = this->width() - 2 * qr::kQrMargin;
+    const int height = this->height() - ToolBarHeight - 2 * qr::kQrMargin;
+    Zoom =
+        std::min(qr::ZoomAfterResize(width, height, side, Zoom), qr::LargestZoom(LargestScreen()));
+    FitWindowToZoom();
+}
+
+void QRDialog::DestroyWindow() {
+    if (Closing && isHidden()) return;
+    Closing = true;
+    ProfileSettings settings(false);
+    settings.QR_ZOOM = Zoom;
+    settings.WriteSetting(SETTING_QR_ZOOM);
+    settings.QRPOS = WindowRect();
+    settings.WriteRect(SETTING_QRPOS);
+    hide();
+}
+
+void QRDialog::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect band(0, 0, width(), ToolBarHeight);
+    painter.fillRect(event->rect().intersected(band), palette().window());
+    const QRect field(0, ToolBarHeight, width(), height() - ToolBarHeight);
+    painter.fillRect(event->rect().intersected(field), Qt::white);
+    // Nothing but the white field while the frame is dragged.
+    if (Closing || Sizing != 0 || picture_.isNull()) return;
+    const int s = picture_.width() * Zoom;
+    painter.drawImage(QRect(qr::kQrMargin, ToolBarHeight + qr::kQrMargin, s, s), picture_);
+}
+
+void QRDialog::resizeEvent(QResizeEvent* event) {
+    CCalcrestDialog::resizeEvent(event);
+    if (toolBar_) toolBar_->FitToOwner();
+    frame_.Resized();
+    if (frame_.Sizing()) Sizing = 1;
+    update();
+}
+
+void QRDialog::moveEvent(QMoveEvent* event) {
+    CCalcrestDialog::moveEvent(event);
+    frame_.Moved();
+}
+
+void QRDialog::keyPressEvent(QKeyEvent* event) {
+    // The first key typed here (its own shortcuts aside) makes the main
+    // window active, which takes the keys that follow; Enter and Esc do
+    // nothing more.
+    QWidget* main = Owner().window;
+    if (main != nullptr && !IsWindowManagerKey(*event) && !IsModifierKey(*event)) {
+        main->activateWindow();
+        event->accept();
+        return;
+    }
+    CCalcrestDialog::keyPressEvent(event);
+}
+
+void QRDialog::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && event->position().y() >= ToolBarHeight) {
+        OpenLink();
+    } else if (event->button() == Qt::RightButton && Owner().window != nullptr) {
+        Owner().window->activateWindow();
+    }
+    CCalcrestDialog::mousePressEvent(event);
+}
+
+void QRDialog::closeEvent(QCloseEvent* event) {
+    // Hidden now; the main window destroys it when the notice arrives, after
+    // this handler has returned.
+    event->accept();
+    closedByUser_ = true;
+    PostToOwner(platform::WM_EMU_QR_CLOSED);
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QImage>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "CCalcrestDialog.h"
+#include "FrameTracker.h"
+#include "QrCut.h"
+#include "WinTypes.h"
+#include "WindowGeometry.h"
+
+class Calcrest_ToolBar;
+
+// The QR-code window: the code the calculator shows, cut from the display
+// memory the main window hands over, enlarged by a whole-number zoom inside
+// a white margin of 40 pixels, below a toolbar with Normal (zoom 1), Fit
+// (the largest zoom for the monitor) and Capture (the picture alone to the
+// clipboard). A left click on the white field opens the code's link through
+// the program's URL opener. The main window opens, feeds and destroys it;
+// the window only reports that the user closed it (WM_EMU_QR_CLOSED,
+// posted, so it is destroyed after its own close handler has returned).
+//
+// The zoom survives in QR_ZOOM and the frame rectangle in QRPOS, both
+// written when the window is destroyed. After the user resized the window
+// the zoom is the one its new size fits best, and the frame becomes square
+// to the picture again. A key typed in it makes the main window active
+// again, except the window's own: Ctrl+1 Normal, Ctrl+F Fit, Ctrl+C Capture,
+// Ctrl+O the link.
+// User-interface thread only.
+class QRDialog final : public CCalcrestDialog {
+  public:
+    explicit QRDialog(const ToolWindowOwner& owner);
+    ~QRDialog() override;
+
+    // Toolbar, title and icon, then places and shows the window: at QRPOS, or
+    // beside the main window when QRPOS is all 0, kept on a monitor.
+    void Create();
+    // The code's kind and its link as the firmware's 8-bit text, converted
+    // with the product's code page. Neither resizes nor redraws the window.
+    void SetQrContent(int32_t kind, std::string_view text);
+    // Keeps rows 0 to 62 of the display memory and shows the picture cut
+    // from them; nothing while the user drags the frame or the window goes.
+    void ShowQrPicture(const uint8_t* vram, bool blank);
+    // Puts the window beside the main window again (the monitors changed).
+    void ResetQrPlacement();
+    // Writes QR_ZOOM and QRPOS and hides the window; nothing is drawn from
+    // here on. The owner deletes the object afterwards.
+    void DestroyWindow();
+
+    // The toolbar's commands.
+    void OnQrNormal();
+    void OnQrFit();
+    void OnQrCapture();
+    // Hands the link to the URL opener, once the current event is done.
+    void OpenLink();
+
+    // 58 for the small kind, else 61.
+    int Side() const { return kv::display::QrPictureSide(Kind); }
+    void GetFrameExtents(int& dx, int& dy) const;
+    RECT WindowRect() const { return frame_.FrameRect(); }
+    bool ClosedByUser() const { return closedByUser_; }
+    Calcrest_ToolBar* ToolBar() const override { return toolBar_.get(); }
+
+    bool Closing = false;
+    int ToolBarHeight = 0;
+    int Zoom = 1;
+    int32_t Kind = 0;
+    int Sizing = 0;
+    QString LinkText;
+    std::array<uint8_t, kv::display::kQrKeptVramBytes> PictureVram{};
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    FrameExtents Extents() const;
+    // The window fitted to the picture at a zoom that a window of `rect`'s
+    // size holds, at `rect`'s corner, kept on a monitor.
+    void PlaceFittedTo(RECT rect);
+    // The fitted window at the current zoom, its corner kept.
+    void FitWindowToZoom();
+    void SetWindowRect(const RECT& rect);
+    void ApplySizeLimits();
+    void OnExitSizeMove();
+    void AddShortcuts();
+
+    std::unique_ptr<Calcrest_ToolBar> toolBar_;
+    FrameTracker frame_;
+    QImage picture_;
+    bool pictureBlank_ = false;
+    bool closedByUser_ = false;
+};

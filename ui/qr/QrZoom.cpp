@@ -1,0 +1,86 @@
+#include "QrZoom.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "QrCut.h"
+
+namespace qr {
+namespace {
+
+constexpr int kBothMargins = 2 * kQrMargin;
+// The height a window opened beside the main window asks for below its
+// toolbar.
+constexpr int kDefaultHeightBelowToolBar = 120;
+
+int Clip(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
+}  // namespace
+
+WindowSize FittedWindow(int side, int zoom, FrameExtents frame) {
+    const int64_t picture = int64_t{side} * zoom + kBothMargins;
+    return {Clip(picture + frame.dx), Clip(picture + frame.dy)};
+}
+
+int PickZoomForSize(int width, int height, bool useSmaller, int side) {
+    if (side <= 0 || width < 0 || height < 0 || (width == 0 && height == 0)) return 0;
+    if (width == 0) return height / side;
+    if (height == 0) return width / side;
+    const int zw = width / side;
+    const int zh = height / side;
+    if (zw == 0 || zh == 0) return 0;
+    return useSmaller ? std::min(zw, zh) : std::max(zw, zh);
+}
+
+int ZoomAfterResize(int width, int height, int side, int zoomBefore) {
+    int smaller = PickZoomForSize(width, height, true, side);
+    if (smaller == 0) smaller = 1;
+    const bool useSmaller = smaller != zoomBefore;
+    const int zoom = PickZoomForSize(width, height, useSmaller, side);
+    return zoom == 0 ? 1 : zoom;
+}
+
+int ZoomForRoom(int width, int height, int side, int zoom) {
+    if (side <= 0) return std::max(zoom, 1);
+    const int64_t picture = int64_t{side} * zoom;
+    if (width == picture && height == picture) return zoom;
+    return std::max(std::min(width, height) / side, 1);
+}
+
+int ZoomToFitWorkArea(const RECT& workArea, FrameExtents frame, int side, int zoom) {
+    if (side <= 0) return zoom;
+    const int64_t zh = (int64_t{workArea.bottom} - workArea.top - frame.dy - kBothMargins) / side;
+    const int64_t zw = (int64_t{workArea.right} - workArea.left - frame.dx - kBothMargins) / side;
+    const int64_t fit = std::min(zw, zh);
+    return fit >= 1 ? Clip(fit) : zoom;
+}
+
+RECT DefaultQrRect(const RECT& main, const RECT& mainWorkArea, int side, int zoom,
+                   FrameExtents frame, int toolBarHeight) {
+    const int width = FittedWindow(side, zoom, frame).width;
+    const int64_t roomLeft = int64_t{main.left} - mainWorkArea.left;
+    const int64_t roomRight = int64_t{mainWorkArea.right} - main.right;
+    RECT r{};
+    if (roomLeft > roomRight) {
+        r.right = Clip(int64_t{main.left} - 1);
+        r.left = Clip(int64_t{r.right} - width);
+    } else {
+        r.left = Clip(int64_t{main.right} + 1);
+        r.right = Clip(int64_t{r.left} + width);
+    }
+    r.top = main.top;
+    r.bottom = Clip(int64_t{main.top} + toolBarHeight + kDefaultHeightBelowToolBar);
+    return r;
+}
+
+int LargestZoom(WindowSize screen) {
+    // The small picture is the one that could take the largest zoom.
+    const int room = std::min(screen.width, screen.height) - kBothMargins;
+    return std::max(room / kv::display::kQrSmallSide, 1);
+}
+
+int ZoomFromSetting(int stored, WindowSize largestScreen) {
+    return std::clamp(stored, 1, LargestZoom(largestScreen));
+}
+
+}  // namespace qr

@@ -1,0 +1,81 @@
+#include "FrameTracker.h"
+
+#include <QWidget>
+#include <algorithm>
+
+#include "X11Window.h"
+
+namespace {
+
+// How long the frame must keep still before a drag or move counts as ended.
+constexpr int kQuietMs = 250;
+
+QMargins OwnMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect client = window.geometry();
+    return {client.left() - frame.left(), client.top() - frame.top(),
+            frame.right() - client.right(), frame.bottom() - client.bottom()};
+}
+
+}  // namespace
+
+FrameTracker::FrameTracker(QWidget& window, const QWidget* like, std::function<void()> onResized)
+    : window_(window),
+      like_(like),
+      onResized_(std::move(onResized)),
+      quiet_(
+          kQuietMs, [this] { OnQuiet(); }, &x11::PointerButtonHeld) {}
+
+QMargins FrameTracker::Margins() const {
+    const QMargins own = OwnMargins(window_);
+    if (!own.isNull() || like_ == nullptr) return own;
+    return OwnMargins(*like_);
+}
+
+RECT FrameTracker::FrameRect() const {
+    const QRect client = window_.geometry();
+    const QMargins m = Margins();
+    return {client.left() - m.left(), client.top() - m.top(), client.right() + 1 + m.right(),
+            client.bottom() + 1 + m.bottom()};
+}
+
+void FrameTracker::SetFrameRect(const RECT& frame) {
+    const QMargins m = Margins();
+    intended_ = frame;
+    marginsAtPlacement_ = m;
+    const int width = std::max(frame.Width() - m.left() - m.right(), 1);
+    const int height = std::max(frame.Height() - m.top() - m.bottom(), 1);
+    // Qt may bound the size by the window's limits; what it gives is what
+    // the program asked for.
+    intendedClient_ =
+        QSize(width, height).boundedTo(window_.maximumSize()).expandedTo(window_.minimumSize());
+    window_.setGeometry(frame.left + m.left(), frame.top + m.top(), width, height);
+    if (window_.isVisible()) quiet_.Poke();
+}
+
+void FrameTracker::Resized() {
+    if (!window_.isVisible()) return;
+    if (window_.size() != intendedClient_) sizing_ = true;
+    quiet_.Poke();
+}
+
+void FrameTracker::Moved() {
+    if (window_.isVisible()) quiet_.Poke();
+}
+
+void FrameTracker::OnQuiet() {
+    if (Margins() != marginsAtPlacement_) {
+        // Framed (or framed anew): place the window again with the real frame.
+        sizing_ = false;
+        SetFrameRect(intended_);
+        return;
+    }
+    if (!sizing_) {
+        intended_ = FrameRect();  // a move by the caption is the user's to keep
+        return;
+    }
+    intended_ = FrameRect();
+    intendedClient_ = window_.size();
+    sizing_ = false;
+    onResized_();
+}
