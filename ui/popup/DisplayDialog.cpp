@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
@@ -25,6 +26,16 @@ namespace {
 const char* const kTitle = "Pop-up Display";
 
 std::vector<kv::face::MonitorInfo> Monitors() { return kv::face::QtMonitorSource().Monitors(); }
+
+// The top-left corner of the main window's client area below its menu bar,
+// on the desktop.
+QPoint MainClientCorner(const QWidget* main) {
+    if (main == nullptr) return {};
+    QPoint corner = main->geometry().topLeft();
+    if (const auto* menu = main->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
+        corner.ry() += menu->height();
+    return corner;
+}
 
 }  // namespace
 
@@ -108,8 +119,7 @@ void DisplayDialog::PlaceAndShow() {
     int bh = 0;
     GetBaseSize(bw, bh);
     const QMargins m = frame_.Margins();
-    const QWidget* main = Owner().window;
-    const QPoint corner = main != nullptr ? main->geometry().topLeft() : QPoint();
+    const QPoint corner = MainClientCorner(Owner().window);
     RECT r = PopupStartRect(
         ProfileSettings(false).ReadRect(SETTING_DISPPOS), {corner.x(), corner.y()},
         WindowFor(bw, bh),
@@ -199,6 +209,16 @@ void DisplayDialog::resizeEvent(QResizeEvent* event) {
     // the drag has ended and the scale is known.
     if (frame_.Sizing()) Sizing = 1;
     if (Sizing == 0) Render();
+}
+
+void DisplayDialog::showEvent(QShowEvent* event) {
+    CCalcrestDialog::showEvent(event);
+    frame_.Shown();
+}
+
+void DisplayDialog::changeEvent(QEvent* event) {
+    CCalcrestDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) frame_.StateChanged();
 }
 
 void DisplayDialog::moveEvent(QMoveEvent* event) {

@@ -40,8 +40,9 @@ class DisplayDialog final : public CCalcrestDialog,
 
     // Title, icon and toolbar; the window stays hidden.
     void Create();
-    // Places the window at DISPPOS (or at its base size on the main window's
-    // client corner), fitted to the display and kept on a monitor; shows it.
+    // Places the window at DISPPOS (or at its base size on the corner of the
+    // main window's client area, below its menu bar), fitted to the display
+    // and kept on a monitor; shows it.
     void PlaceAndShow();
     // The display memory (2048 bytes) the main window has just drawn, with its
     // blank flag (the busy display). Kept, and drawn unless the user is
@@ -72,6 +73,8 @@ class DisplayDialog final : public CCalcrestDialog,
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -265,6 +265,16 @@ void QRDialog::resizeEvent(QResizeEvent* event) {
     update();
 }
 
+void QRDialog::showEvent(QShowEvent* event) {
+    CCalcrestDialog::showEvent(event);
+    frame_.Shown();
+}
+
+void QRDialog::changeEvent(QEvent* event) {
+    CCalcrestDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) frame_.StateChanged();
+}
+
 void QRDialog::moveEvent(QMoveEvent* event) {
     CCalcrestDialog::moveEvent(event);
     frame_.Moved();

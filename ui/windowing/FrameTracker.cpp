@@ -1,5 +1,6 @@
 #include "FrameTracker.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -9,6 +10,9 @@ namespace {
 
 // How long the frame must keep still before a drag or move counts as ended.
 constexpr int kQuietMs = 250;
+// How many quiet periods a shown window waits for its frame at most, when
+// the window manager frames the program's windows (that of `like` is).
+constexpr int kMaxWaitsForFrame = 20;
 
 QMargins OwnMargins(const QWidget& window) {
     const QRect frame = window.frameGeometry();
@@ -53,10 +57,24 @@ void FrameTracker::SetFrameRect(const RECT& frame) {
     if (window_.isVisible()) quiet_.Poke();
 }
 
+void FrameTracker::Shown() {
+    waitsForFrame_ = 0;
+    quiet_.Poke();
+}
+
 void FrameTracker::Resized() {
     if (!window_.isVisible()) return;
     if (window_.size() != intendedClient_) sizing_ = true;
     quiet_.Poke();
+}
+
+void FrameTracker::StateChanged() {
+    // Some window managers offer maximise and full screen whatever the
+    // window asks for; the window's size is its own, so it goes back.
+    if ((window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) == 0) return;
+    QTimer::singleShot(0, &window_, [w = &window_] {
+        w->setWindowState(w->windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen));
+    });
 }
 
 void FrameTracker::Moved() {
@@ -64,9 +82,18 @@ void FrameTracker::Moved() {
 }
 
 void FrameTracker::OnQuiet() {
+    if (!window_.isVisible()) return;
+    // The frame may come without a move or resize of the client area.
+    const bool framed = !OwnMargins(window_).isNull();
+    const bool othersFramed = like_ != nullptr && !OwnMargins(*like_).isNull();
+    if (!framed && othersFramed && waitsForFrame_ < kMaxWaitsForFrame) {
+        ++waitsForFrame_;
+        quiet_.Poke();
+        return;
+    }
     if (Margins() != marginsAtPlacement_) {
         // Framed (or framed anew): place the window again with the real frame.
-        sizing_ = false;
+        // A drag under way ends once that placement has settled.
         SetFrameRect(intended_);
         return;
     }

@@ -34,9 +34,12 @@ class FrameTracker {
     // Sets the window so that its frame covers `frame` (at least 1 x 1 client).
     void SetFrameRect(const RECT& frame);
 
-    // To be called from the window's resizeEvent and moveEvent.
+    // To be called from the window's showEvent, resizeEvent, moveEvent and
+    // changeEvent (a change of the window state).
+    void Shown();
     void Resized();
     void Moved();
+    void StateChanged();
 
     // True from a resize the program did not ask for until the drag ended.
     bool Sizing() const { return sizing_; }
@@ -53,5 +56,7 @@ class FrameTracker {
     QSize intendedClient_;
     QMargins marginsAtPlacement_;
     bool sizing_ = false;
+    // Quiet periods waited so far for the window manager to frame the window.
+    int waitsForFrame_ = 0;
     QuietPeriod quiet_;
 };

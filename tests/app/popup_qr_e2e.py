@@ -1,0 +1,328 @@
+#!/usr/bin/env python3
+"""The pop-up display and the QR-code window in the real emulator under a real
+X server and window manager (openbox).
+
+    popup_qr_e2e.py EMULATOR CALC_RUN single|two-monitors
+
+single: the QR key after a calculation opens the QR window beside the main
+window; its picture, copied by its Capture button and read back from the
+clipboard with xclip, decodes with zbarimg to the link the firmware gives
+(calc-run, the headless calculator, names it); a click on the picture hands
+exactly that link to the program's URL opener (KV770LT_OPEN_LOG records it
+instead of starting a browser); AC ends the QR display and the window
+closes; closed by hand it stays closed until the QR display has ended. The
+pop-up display opens from the toolbar and from the menu, shows every key
+dot for dot as calc-run does, keeps its picture when another window covers
+it and goes, and opens again at the next start at its rectangle when it was
+open at the end.
+
+two-monitors: a change of the monitors puts the QR window beside the main
+window again; the pop-up display moved onto the second monitor opens there
+again; a rectangle stored on no monitor comes back onto one.
+"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import SKIP, Skip, XSession, _wait  # noqa: E402
+
+POPUP = "Pop-up Display"
+QR = "QR Code Display"
+
+
+def check(what, got, want):
+    if got != want:
+        raise AssertionError(f"{what}: got {got!r}, want {want!r}")
+    print(f"ok: {what}")
+
+
+class Shot:
+    """A screenshot of the root window, as RGB pixels."""
+
+    def __init__(self, x):
+        png = os.path.join(x.tmp, "shot.png")
+        x.run(["import", "-window", "root", png])
+        size = x.run(["identify", "-format", "%w %h", png]).split()
+        self.width, self.height = int(size[0]), int(size[1])
+        self.rgb = subprocess.run(["convert", png, "-depth", "8", "rgb:-"], capture_output=True,
+                                  check=True).stdout
+
+    def pixel(self, x, y):
+        at = (y * self.width + x) * 3
+        return tuple(self.rgb[at:at + 3])
+
+    def dark(self, x, y):
+        return sum(self.pixel(x, y)) < 3 * 128
+
+    def buttons(self, left, top, width, rows):
+        """The middles of the runs of columns with ink unlike the band's own
+        colour in rows [top, top + rows): toolbar buttons."""
+        background = self.pixel(left + width - 3, top)
+        inked = [any(max(abs(a - b) for a, b in zip(self.pixel(x, y), background)) > 60
+                     for y in range(top, top + rows)) for x in range(left, left + width)]
+        runs, start = [], None
+        for i, ink in enumerate(inked + [False]):
+            if ink and start is None:
+                start = i
+            elif not ink and start is not None:
+                runs.append((left + (start + i - 1) // 2, top + rows // 2))
+                start = None
+        return runs
+
+
+def toolbar(x, win, count):
+    """The buttons of the toolbar at the top of a window's client area (below
+    its menu bar, if any): the first band of rows that shows `count` of them."""
+    cx, cy, cw, _ = x.client_rect(win)
+    shot = Shot(x)
+    for top in range(cy, cy + 90):
+        found = shot.buttons(cx + 2, top, cw - 6, 12)
+        if len(found) == count:
+            return found
+    raise AssertionError(f"no toolbar of {count} buttons on window {win}")
+
+
+def window(x, title, present=True, timeout=10):
+    def look():
+        ids = x.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], check=False).split()
+        return (ids[0] if ids else None) if present else (not ids)
+    return _wait(look, timeout, f"{title} {'to open' if present else 'to close'}")
+
+
+def absent_for(x, title, seconds):
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
+        if x.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], check=False).split():
+            return False
+        time.sleep(0.1)
+    return True
+
+
+def calc_run(calc, keys):
+    """The dots calc-run shows after the keys (63 rows of 192), and its QR link."""
+    out = subprocess.run([calc, "--keys", keys], capture_output=True, text=True, check=True).stdout
+    rows = [line for line in out.splitlines() if re.fullmatch(r"[#.]{192}", line)]
+    assert len(rows) == 63, f"calc-run printed {len(rows)} dot rows"
+    text = subprocess.run([calc, "--keys", keys, "--text"], capture_output=True, text=True,
+                          check=True).stdout
+    link = re.search(r"QR code \(version \d+\): (\S+)", text)
+    return rows, link.group(1) if link else None
+
+
+def shows(x, win, want_rows):
+    """True when the window shows exactly these 63 rows of 192 dots, one
+    pixel a dot, somewhere in its client area."""
+    cx, cy, cw, ch = x.client_rect(win)
+    shot = Shot(x)
+    grid = [[shot.dark(cx + c, cy + r) for c in range(cw)] for r in range(ch)]
+    want = [[ch == "#" for ch in row] for row in want_rows]
+    height, width = len(grid), len(grid[0])
+    for top in range(0, height - 63 + 1):
+        for left in range(0, width - 192 + 1):
+            if all(grid[top + r][left:left + 192] == want[r] for r in range(63)):
+                return True
+    return False
+
+
+def wait_shows(x, win, rows, what):
+    _wait(lambda: shows(x, win, rows), 10, what, step=0.3)
+    print(f"ok: {what}")
+
+
+# calc-run's names of the PC keys typed here.
+CALC_KEY = {"plus": "+", "asterisk": "*", "Return": "=", "Escape": "AC", "F1": "SHIFT", "a": "ANS"}
+
+
+class Keys:
+    """Types PC keys into a window and keeps them, as calc-run names them,
+    so that calc-run can be asked what the calculator shows after them."""
+
+    def __init__(self, x):
+        self.x, self.typed = x, []
+
+    def type(self, win, *keys):
+        self.x.key(win, *keys)
+        self.typed += [CALC_KEY.get(k, k) for k in keys]
+        time.sleep(0.5)
+
+    def shown(self, calc):
+        return calc_run(calc, " ".join(self.typed))
+
+
+def single(exe, calc):
+    with XSession.xvfb(1280, 1024) as x:
+        opened = os.path.join(x.tmp, "opened.txt")
+        os.environ["KV770LT_OPEN_LOG"] = opened
+        emu = x.start_emulator(exe)
+        main = emu.wait_for_window()
+        keys = Keys(x)
+
+        # --- the QR window ---------------------------------------------------
+        keys.type(main, "1", "plus", "2", "Return", "F1", "a")  # SHIFT Ans: the QR key
+        _, link = keys.shown(calc)
+        assert link and link.startswith("https://"), f"calc-run names no link: {link}"
+        qr = window(x, QR)
+        x.wait_still(qr)
+        m, q = x.frame_rect(main), x.frame_rect(qr)
+        check("the QR window opens beside the main window", (q[0], q[1]), (m[2] + 1, m[1]))
+
+        capture = toolbar(x, qr, 3)[2]
+        x.click(*capture)
+        png = os.path.join(x.tmp, "qr.png")
+        with open(png, "wb") as f:
+            f.write(subprocess.run(["xclip", "-selection", "clipboard", "-t", "image/png", "-o"],
+                                   env=x.env(), capture_output=True, check=True).stdout)
+        # The copy is the picture alone; the reader wants the code's quiet zone.
+        quiet = os.path.join(x.tmp, "qr-quiet.png")
+        subprocess.run(["convert", png, "-bordercolor", "white", "-border", "16", quiet], check=True)
+        decoded = subprocess.run(["zbarimg", "--quiet", "--raw", quiet], capture_output=True,
+                                 text=True).stdout.strip()
+        check("the captured picture decodes to the link", decoded, link)
+
+        qx, qy, qw, qh = x.client_rect(qr)
+        x.click(qx + qw // 2, qy + qh - qw // 2)
+        _wait(lambda: os.path.exists(opened), 5, "the link to be opened")
+        time.sleep(0.3)
+        with open(opened) as f:
+            check("a click hands exactly the link to the opener", f.read().splitlines(), [link])
+
+        keys.type(main, "Escape")  # AC
+        window(x, QR, present=False)
+        print("ok: AC ends the QR display and the window closes")
+
+        keys.type(main, "F1", "a")
+        qr = window(x, QR)
+        x.key(qr, "alt+F4")  # closed by hand
+        window(x, QR, present=False)
+        keys.type(main, "5", "5")
+        check("closed by hand, it stays closed at the next keys", absent_for(x, QR, 1.5), True)
+        keys.type(main, "Escape")
+        check("after AC it is still closed", absent_for(x, QR, 1.0), True)
+        keys.type(main, "F1", "a")
+        window(x, QR)
+        print("ok: the next QR display opens it again")
+        keys.type(main, "Escape")
+        window(x, QR, present=False)
+
+        # --- the pop-up display ---------------------------------------------
+        main_buttons = toolbar(x, main, 5)  # Normal, Fit, Pop-up Display, Capture, KeyLog
+        x.click(*main_buttons[2])
+        popup = window(x, POPUP)
+        x.wait_still(popup)
+        for key in ("1", "2", "asterisk", "3", "Return"):
+            keys.type(main, key)
+            rows, _ = keys.shown(calc)
+            wait_shows(x, popup, rows, f"the pop-up display shows the key {key} as calc-run does")
+
+        # Covered by another window, then uncovered.
+        px, py, pw, ph = x.client_rect(popup)
+        cover = subprocess.Popen(["xmessage", "-geometry", f"{pw + 40}x{ph + 40}+{px - 20}+{py - 20}",
+                                  "covering"], env=x.env(), stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+        try:
+            _wait(lambda: not shows(x, popup, rows), 10, "the cover over the pop-up display", step=0.3)
+        finally:
+            cover.terminate()
+            cover.wait()
+        wait_shows(x, popup, rows, "uncovered, the pop-up display shows its picture again")
+
+        # Closed from the menu, opened again from it (keyboard: Alt+W, P).
+        x.key(main, "alt+w", "p")
+        window(x, POPUP, present=False)
+        check("closed from the menu, POPUPDISP", x.settings().get("POPUPDISP"), "0")
+        x.key(main, "alt+w", "p")
+        popup = window(x, POPUP)
+        x.wait_still(popup)
+        wait_shows(x, popup, rows, "opened from the menu, it shows the display at once")
+
+        x.run(["xdotool", "windowmove", popup, "700", "600"])
+        x.wait_still(popup)
+        placed = x.frame_rect(popup)
+        check("the main window's end keeps the pop-up display", emu.terminate(), 0)
+        check("POPUPDISP at the end", x.settings().get("POPUPDISP"), "1")
+
+        emu = x.start_emulator(exe)
+        emu.wait_for_window()
+        popup = window(x, POPUP)
+        x.wait_still(popup)
+        check("the next start opens it at its rectangle", x.frame_rect(popup), placed)
+        check("and the end closes it", emu.terminate(), 0)
+
+
+def two_monitors(exe):
+    with XSession.two_monitors() as x:
+        emu = x.start_emulator(exe)
+        main = emu.wait_for_window()
+
+        # A change of the monitors puts an open QR window beside the main
+        # window again.
+        x.key(main, "7", "F1", "a")
+        qr = window(x, QR)
+        x.wait_still(qr)
+        x.run(["xdotool", "windowmove", qr, "900", "500"])
+        x.wait_still(qr)
+        x.run(["xrandr", "--output", "DUMMY1", "--off"])  # the second monitor goes
+        m = x.frame_rect(main)
+        _wait(lambda: x.frame_rect(qr)[:2] == (m[2] + 1, m[1]), 10, "the QR window beside the main window")
+        print("ok: the monitors changed: the QR window is beside the main window again")
+        x.key(main, "Escape")
+        window(x, QR, present=False)
+        x.run(["xrandr", "--output", "DUMMY1", "--mode", "1024x768", "--pos", "1280x0"])
+        time.sleep(1.5)  # the monitors settle
+
+        x.key(main, "alt+w", "p")
+        popup = window(x, POPUP)
+        x.wait_still(popup)
+        x.run(["xdotool", "windowmove", popup, "1600", "300"])
+        x.wait_still(popup)
+        placed = x.frame_rect(popup)
+        assert placed[0] >= 1280, f"the pop-up display did not reach the second monitor: {placed}"
+        check("end", emu.terminate(), 0)
+
+        emu = x.start_emulator(exe)
+        emu.wait_for_window()
+        popup = window(x, POPUP)
+        x.wait_still(popup)
+        check("on the second monitor it opens there again", x.frame_rect(popup), placed)
+        check("end", emu.terminate(), 0)
+
+        # A rectangle on no monitor (the monitor it was on is gone).
+        conf = os.path.join(x.user_dirs()["config"], "TOVAK", "VXSIM", "CALCREST",
+                            "kv770lt-emulator.conf")
+        with open(conf) as f:
+            text = f.read()
+        width, height = placed[2] - placed[0], placed[3] - placed[1]
+        for key, value in (("DISPPOS_X1", 5000), ("DISPPOS_Y1", 300), ("DISPPOS_X2", 5000 + width),
+                           ("DISPPOS_Y2", 300 + height)):
+            text = re.sub(rf"^{key}=.*$", f"{key}={value}", text, flags=re.M)
+        with open(conf, "w") as f:
+            f.write(text)
+        emu = x.start_emulator(exe)
+        emu.wait_for_window()
+        popup = window(x, POPUP)
+        x.wait_still(popup)
+        left, top, right, bottom = x.frame_rect(popup)
+        check("a rectangle on no monitor comes back onto one", right <= 1280 + 1024 and left >= 0, True)
+        check("with its size", (right - left, bottom - top), (width, height))
+        check("end", emu.terminate(), 0)
+
+
+def main():
+    exe, calc, kind = sys.argv[1:4]
+    try:
+        if kind == "single":
+            single(exe, calc)
+        else:
+            two_monitors(exe)
+    except Skip as why:
+        print(f"skipped: {why}")
+        return SKIP
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
