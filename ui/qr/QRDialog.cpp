@@ -52,7 +52,9 @@ QRDialog::QRDialog(const ToolWindowOwner& owner)
       toolBar_(
           std::make_unique<Calcrest_ToolBar>(QrToolBarButtons(), this, Commands(), IDR_TOOLBAR_QR)),
       frame_(*this, owner.window, [this] { OnExitSizeMove(); }) {
-    setFocusPolicy(Qt::StrongFocus);  // its keys are the calculator's
+    // It takes the keyboard focus, so that its shortcuts work and the first
+    // other key can send the user back to the main window.
+    setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     Commands().SetHandler(ID_QR_NORMAL, [this] { OnQrNormal(); });
     Commands().SetHandler(ID_QR_FIT, [this] { OnQrFit(); });
@@ -235,7 +237,7 @@ void QRDialog::OnExitSizeMove() {
 }
 
 void QRDialog::DestroyWindow() {
-    if (Closing && isHidden()) return;
+    if (Closing) return;
     Closing = true;
     ProfileSettings settings(false);
     settings.QR_ZOOM = Zoom;
