@@ -86,7 +86,9 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void OnPaint();
     void RedrawAll();
     void PaintBorderStrips(QImage* dc);
-    void PaintLcd(QImage* dc);
+    // Draws the display into dc unless dc shows it already; the rectangle
+    // drawn in, empty when nothing was drawn.
+    QRect PaintLcd(QImage* dc);
     platform::LRESULT OnEmuLcdUpdate(platform::WPARAM, platform::LPARAM);
     // Shows the back buffer below the toolbar band.
     void PaintClient(QPainter& painter, const QRect& dirty);

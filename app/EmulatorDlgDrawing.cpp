@@ -99,20 +99,25 @@ void CCalcrestEmulatorDlg::PaintBorderStrips(QImage* dc) {
     if (dc == nullptr) client_->update();
 }
 
-void CCalcrestEmulatorDlg::PaintLcd(QImage* dc) {
-    if (dc == nullptr || dc->isNull()) return;
+QRect CCalcrestEmulatorDlg::PaintLcd(QImage* dc) {
+    if (dc == nullptr || dc->isNull()) return {};
     const emu::U8Control::Vram vram = VramCopy();
     const int blank = BusyFlag ? 1 : 0;
-    DrawLcd(dc, vram.data(), blank);
-    // The pop-up display shows the same picture.
+    // The firmware refreshes the display at every key wait and busy poll,
+    // mostly with the picture the window shows already: that draws nothing.
+    const QRect drawn = DrawLcdIfChanged(dc, vram.data(), blank);
+    // The pop-up display is handed the same picture every time, drawn here
+    // or not: what it shows is its own view's to compare.
     if (PopupDisplay != nullptr) PopupDisplay->RefreshLcd(vram.data(), blank);
+    return drawn;
 }
 
 platform::LRESULT CCalcrestEmulatorDlg::OnEmuLcdUpdate(platform::WPARAM, platform::LPARAM) {
     ++LcdUpdateCount;
     if (back_.isNull()) return 0;
-    PaintLcd(&back_);
-    client_->update();
+    // Only the display's rectangle goes to the screen again.
+    const QRect drawn = PaintLcd(&back_);
+    if (!drawn.isEmpty()) client_->update(drawn);
     return 0;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 
+#include <QRect>
 #include <cstdint>
 
+#include "LcdPictures.h"
+#include "ShownLcd.h"
 #include "WinTypes.h"
-
-class QImage;
 
 namespace kv::display {
 
@@ -71,6 +72,12 @@ class DisplayManager {
     // into dc at this view's place and scale. Non-zero blank draws every dot
     // unlit (the indicators still show). A null dc draws nothing.
     void DrawLcd(QImage* dc, const uint8_t* vram, int blank);
+    // DrawLcd, unless dc shows this very picture already: drawn there by
+    // this view's last DrawLcd, at the same place and scale, with nothing
+    // drawn into dc since. Returns the rectangle drawn in, empty when
+    // nothing was drawn. A firmware that refreshes an unchanged display
+    // (every key wait, every busy poll) costs a comparison.
+    QRect DrawLcdIfChanged(QImage* dc, const uint8_t* vram, int blank);
 
     // --- indicators -----------------------------------------------------
 
@@ -127,8 +134,16 @@ class DisplayManager {
     double MinimumScale() const { return Compact ? 1.0 : 0.5; }
     // Screen strip height of the model data (0 without model data).
     int ScreenStripHeight();
+    // The dot matrix of a draw copy along its path; the rectangle written.
+    QRect DrawDotMatrix(QImage& dc, const uint8_t* copy);
 
     const FaceLayout* face_;
+    // Made once and kept: pictures as loaded, the background, the slices
+    // at this view's scale.
+    LcdPictures pictures_;
+    ShownLcd shown_;
+    // What the DrawLcd running now has covered so far.
+    QRect drawnRect_;
 };
 
 // Puts the rectangle (0, 0, width, height) of source on the clipboard as a

@@ -1,6 +1,8 @@
 #include "ImageOps.h"
 
 #include <cstring>
+#include <opencv2/core.hpp>
+#include <opencv2/imgproc.hpp>
 
 namespace kv::display {
 namespace {
@@ -10,7 +12,9 @@ bool HasPalette(const QImage& image) {
     return f == QImage::Format_Indexed8 || f == QImage::Format_Mono || f == QImage::Format_MonoLSB;
 }
 
-QImage InTargetFormat(const QImage& source, const QImage& target) {
+}  // namespace
+
+QImage ConvertForTarget(const QImage& source, const QImage& target) {
     if (source.format() == target.format() && source.colorTable() == target.colorTable()) {
         return source;
     }
@@ -21,15 +25,21 @@ QImage InTargetFormat(const QImage& source, const QImage& target) {
     return source.convertToFormat(target.format(), Qt::ThresholdDither);
 }
 
-}  // namespace
+QRect BlitImage(QImage& target, int x, int y, const QImage& source) {
+    return BlitImagePart(target, x, y, source, source.rect());
+}
 
-void BlitImage(QImage& target, int x, int y, const QImage& source) {
-    if (target.isNull() || source.isNull()) return;
-    const QRect dest = QRect(x, y, source.width(), source.height()).intersected(target.rect());
-    if (dest.isEmpty()) return;
-    const QImage converted = InTargetFormat(source, target);
-    const int sx = dest.x() - x;
-    const int sy = dest.y() - y;
+QRect BlitImagePart(QImage& target, int x, int y, const QImage& source, const QRect& part) {
+    if (target.isNull() || source.isNull()) return {};
+    const QRect from = part.intersected(source.rect());
+    // The part's pixels that land inside the target, in target coordinates.
+    const QRect dest =
+        QRect(x + from.x() - part.x(), y + from.y() - part.y(), from.width(), from.height())
+            .intersected(target.rect());
+    if (dest.isEmpty()) return {};
+    const QImage converted = ConvertForTarget(source, target);
+    const int sx = dest.x() - x + part.x();
+    const int sy = dest.y() - y + part.y();
     if (target.depth() < 8) {
         for (int row = 0; row < dest.height(); ++row) {
             for (int col = 0; col < dest.width(); ++col) {
@@ -37,7 +47,7 @@ void BlitImage(QImage& target, int x, int y, const QImage& source) {
                                 static_cast<uint>(converted.pixelIndex(sx + col, sy + row)));
             }
         }
-        return;
+        return dest;
     }
     const int bytesPerPixel = target.depth() / 8;
     for (int row = 0; row < dest.height(); ++row) {
@@ -45,6 +55,7 @@ void BlitImage(QImage& target, int x, int y, const QImage& source) {
                     converted.constScanLine(sy + row) + sx * bytesPerPixel,
                     static_cast<size_t>(dest.width() * bytesPerPixel));
     }
+    return dest;
 }
 
 QImage StretchSmooth(const QImage& source, int width, int height) {
@@ -52,6 +63,32 @@ QImage StretchSmooth(const QImage& source, int width, int height) {
     const QImage input = HasPalette(source) ? source.convertToFormat(QImage::Format_RGB32) : source;
     if (input.width() == width && input.height() == height) return input;
     return input.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}
+
+QRect ResizeInto(QImage& target, int x, int y, int width, int height, const QImage& source,
+                 Resampling resampling) {
+    if (width <= 0 || height <= 0 || source.isNull() || target.isNull()) return {};
+    const int depth = source.depth();
+    const QImage input =
+        depth == 32 || depth == 24 ? source : source.convertToFormat(QImage::Format_RGB32);
+    // Each byte of a pixel is a channel of its own; an opaque byte stays
+    // opaque under either resampling.
+    const int type = input.depth() == 32 ? CV_8UC4 : CV_8UC3;
+    const int how = resampling == Resampling::kBilinear ? cv::INTER_LINEAR : cv::INTER_AREA;
+    const cv::Mat from(input.height(), input.width(), type, const_cast<uchar*>(input.constBits()),
+                       static_cast<size_t>(input.bytesPerLine()));
+    const QRect rect(x, y, width, height);
+    if (target.format() == input.format() && target.rect().contains(rect)) {
+        const int bytesPerPixel = input.depth() / 8;
+        cv::Mat to(height, width, type, target.scanLine(y) + x * bytesPerPixel,
+                   static_cast<size_t>(target.bytesPerLine()));
+        cv::resize(from, to, to.size(), 0, 0, how);
+        return rect;
+    }
+    QImage resized(width, height, input.format());
+    cv::Mat to(height, width, type, resized.bits(), static_cast<size_t>(resized.bytesPerLine()));
+    cv::resize(from, to, to.size(), 0, 0, how);
+    return BlitImage(target, x, y, resized);
 }
 
 void FillRect32(QImage& target, int x, int y, int width, int height, QRgb colour) {

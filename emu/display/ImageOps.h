@@ -7,12 +7,38 @@ namespace kv::display {
 
 // Copies `source` into `target` with its top left at (x, y), clipped to the
 // target, converted to the target's format (palette and one-bit targets get
-// the nearest colour of their own colour table).
-void BlitImage(QImage& target, int x, int y, const QImage& source);
+// the nearest colour of their own colour table). Returns the rectangle of
+// the target that was written, empty when none was.
+QRect BlitImage(QImage& target, int x, int y, const QImage& source);
+// The same for the rectangle `part` of source, whose top left goes to (x, y).
+QRect BlitImagePart(QImage& target, int x, int y, const QImage& source, const QRect& part);
+
+// source in the pixel format and colour table of target, as BlitImage
+// converts it; the image itself when it has them already.
+QImage ConvertForTarget(const QImage& source, const QImage& target);
 
 // A smooth (filtered) stretch of source to width x height; a null image
 // when either is not positive.
 QImage StretchSmooth(const QImage& source, int width, int height);
+
+// How ResizeInto computes a pixel of the resized picture.
+enum class Resampling {
+    // Bilinear: each pixel interpolated between the four nearest sources.
+    kBilinear,
+    // Area averaging: each pixel is the average of the source area it
+    // covers, so at a whole-number factor every source pixel becomes a
+    // uniform block and at a fractional one only the pixels on a source
+    // pixel's edge mix two colours.
+    kAreaAveraged,
+};
+
+// Resizes source to width x height and puts it at (x, y) of target, clipped
+// and converted as BlitImage does; straight into the target's pixels when
+// the target has the source's format and holds the whole rectangle. A 32-bit
+// or 24-bit source is resized as it is, any other as RGB32. Returns the
+// rectangle of the target written.
+QRect ResizeInto(QImage& target, int x, int y, int width, int height, const QImage& source,
+                 Resampling resampling);
 
 // Fills the rectangle, clipped, of a 32-bit target with `colour`.
 void FillRect32(QImage& target, int x, int y, int width, int height, QRgb colour);

@@ -28,13 +28,13 @@ void DisplayManager::DrawIndicatorSlice(uint16_t bitmapId, int sourceX, int sour
 }
 
 void DisplayManager::StretchIndicatorSlice(uint16_t bitmapId, int sourceX, int sourceWidth) {
-    const QImage picture = LoadDisplayPicture(bitmapId);
-    if (picture.isNull()) return;
-    StripHeight = picture.height();
+    const int pictureHeight = DisplayPictureHeight(bitmapId);
+    if (pictureHeight <= 0) return;
+    StripHeight = pictureHeight;
     QImage* target = TargetDc;
     const bool ownerTarget = target == nullptr && OwnerWindow != nullptr;
     if (ownerTarget) target = OwnerWindow->ClientImage();
-    if (target == nullptr) return;
+    if (target == nullptr || target->isNull()) return;
 
     // The screen strips have three dots' worth of columns per dot; the
     // main window shows two pixels per dot. 0.6666666666666666 is multiplied
@@ -46,14 +46,16 @@ void DisplayManager::StretchIndicatorSlice(uint16_t bitmapId, int sourceX, int s
     const int dh = static_cast<int>(sy * StripHeight);
     const int xs = GetScaledIndicatorOrigin(true);
     const int ys = GetScaledIndicatorOrigin(false);
-    const QImage slice = picture.copy(sourceX, 0, sourceWidth, StripHeight);
-    BlitImage(*target, xs + dx, ys, StretchSmooth(slice, dw, dh));
+    // Each slice is stretched on its own, once per scale.
+    const QImage& slice =
+        pictures_.Slice(bitmapId, sourceX, sourceWidth, dw, dh, ScaleX, ScaleY, *target);
+    drawnRect_ |= BlitImage(*target, xs + dx, ys, slice);
     if (ownerTarget) OwnerWindow->ClientImageChanged();
 }
 
 void DisplayManager::BlitIndicatorSlice(uint16_t bitmapId, int sourceX, int sourceWidth) {
     if (CaptureDc == nullptr) return;
-    const QImage picture = LoadDisplayPicture(bitmapId);
+    const QImage& picture = pictures_.Picture(bitmapId);
     if (picture.isNull()) return;
     BlitImage(*CaptureDc, CaptureZoom + sourceX, CaptureZoom,
               picture.copy(sourceX, 0, sourceWidth, picture.height()));

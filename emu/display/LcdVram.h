@@ -5,6 +5,7 @@
 #include "LcdLayout.h"
 
 class QImage;
+class QRect;
 
 namespace kv::display {
 
@@ -24,7 +25,7 @@ bool ApplyDotsToBitmap(uint16_t bitsPerPixel, uint8_t* colour, const uint8_t* do
                        uint8_t* mono);
 
 // Bilinear resize of the 192 x 63 32-bit colour picture by `scale` (both
-// sizes from the one scale), copied to (x, y) of dc.
-void ResizeLcdBitmap(const QImage& colour, QImage* dc, int x, int y, double scale);
+// sizes from the one scale), copied to (x, y) of dc; the rectangle written.
+QRect ResizeLcdBitmap(const QImage& colour, QImage* dc, int x, int y, double scale);
 
 }  // namespace kv::display

@@ -6,6 +6,7 @@
 
 #include "ColorRef.h"
 #include "FaceLayout.h"
+#include "ImageOps.h"
 #include "ViewWindow.h"
 
 namespace kv::face {
@@ -45,7 +46,7 @@ void InvertRect(QImage& image, const RECT& r) {
 }  // namespace
 
 Keyboard::Keyboard(const KeySource& keys, const display::FaceLayout* face)
-    : DisplayManager(false, face), keys_(keys) {}
+    : DisplayManager(false, face), keys_(keys), scaledFace_(keys) {}
 
 RECT Keyboard::KeyRect(const KeyRecord& r) const {
     const int x = static_cast<int>(r.x * ScaleX);
@@ -167,22 +168,18 @@ void Keyboard::DrawThickLine(QImage* dc, QColor colour, int x1, int y1, int x2, 
 }
 
 void Keyboard::DrawFace(QImage* dc, bool lowerOnly) {
-    const QImage skin = keys_.LoadSkinBitmap();
+    const QImage& skin = scaledFace_.Skin();
     SkinWidth = skin.width();
     SkinHeight = skin.height();
     // Without a skin the face is left as it is.
     if (dc == nullptr || dc->isNull() || skin.isNull()) return;
     const int topH = Face().GetSkinTopHeight();
     const int split = static_cast<int>(topH * ScaleY);
-    QPainter painter(dc);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    painter.drawImage(QRect(0, TopOffset + split, ContentWidth, ContentHeight - split), skin,
-                      QRect(0, topH, SkinWidth, SkinHeight - topH));
-    if (!lowerOnly) {
-        painter.drawImage(QRect(0, TopOffset, ContentWidth, split), skin,
-                          QRect(0, 0, SkinWidth, topH));
-    }
+    const QImage& face = scaledFace_.At(ContentWidth, ContentHeight, topH, split, dc->format());
+    if (face.isNull()) return;
+    const int from = lowerOnly ? std::clamp(split, 0, face.height()) : 0;
+    display::BlitImagePart(*dc, 0, TopOffset + from, face,
+                           QRect(0, from, face.width(), face.height() - from));
 }
 
 }  // namespace kv::face

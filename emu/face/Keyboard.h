@@ -4,6 +4,7 @@
 
 #include "DisplayManager.h"
 #include "KeySource.h"
+#include "ScaledFace.h"
 
 namespace kv::face {
 
@@ -50,7 +51,8 @@ class Keyboard : public display::DisplayManager {
     static void DrawThickLine(QImage* dc, QColor colour, int x1, int y1, int x2, int y2, int xCount,
                               int yCount);
     // Stretches the skin over the face area of dc: all of it, or only the
-    // part below the display area, which leaves the display as it is.
+    // part below the display area, which leaves the display as it is. The
+    // skin is loaded once and the stretched face kept for its size.
     void DrawFace(QImage* dc, bool lowerOnly);
 
     // (-1, -1) stands for "no key".
@@ -66,6 +68,7 @@ class Keyboard : public display::DisplayManager {
     QImage* ClientImage() const;
 
     const KeySource& keys_;
+    ScaledFace scaledFace_;
 };
 
 }  // namespace kv::face

@@ -162,7 +162,15 @@ void DisplayDialog::RefreshLcd(const uint8_t* vram, int blank) {
     std::memcpy(picture_.data(), vram, picture_.size());
     pictureBlank_ = blank;
     hasPicture_ = true;
-    if (Sizing == 0) Render();
+    if (Sizing != 0) return;
+    if (back_.size() != size()) {
+        Render();
+        return;
+    }
+    // Most refreshes hand over the picture shown already (every key wait
+    // and busy poll of the firmware): those draw and repaint nothing.
+    const QRect drawn = DrawLcdIfChanged(&back_, picture_.data(), pictureBlank_);
+    if (!drawn.isEmpty()) update(drawn);
 }
 
 void DisplayDialog::Render() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstring>
 
 #include "DisplayManager.h"
@@ -128,6 +129,74 @@ TEST(LcdRendering, PathAndSizeFollowScaleAndDepth) {
             }
         }
         EXPECT_EQ(drawn, QRect(x, y, c.width, c.height));
+    }
+}
+
+// A pattern in which every dot has both lit and unlit neighbours, so a
+// stretch that smears dots over each other shows everywhere.
+Vram ScatteredDots() {
+    Vram vram{};
+    for (int row = 1; row < 64; ++row) {
+        for (int b = 0; b < 24; ++b) vram[row * 32 + b] = static_cast<uint8_t>(row * 37 + b * 11);
+    }
+    return vram;
+}
+
+bool DotLit(const Vram& vram, int r, int c) {
+    return (vram[32 * (r + 1) + c / 8] & (0x80 >> (c % 8))) != 0;
+}
+
+// The stretch averages areas: at a whole number of pixels per dot every dot
+// is a uniform block of one of the two colours; at a fractional number only
+// the pixels that straddle two dots mix them, every other pixel is its dot's
+// colour.
+TEST(LcdRendering, StretchedDotsStaySharp) {
+    struct Case {
+        bool compact;
+        double scale;
+    };
+    // 2, 3, 2, 3, then 2.5 and 2.6 pixels per dot.
+    const Case cases[] = {{true, 2.0},  {true, 3.0}, {false, 1.0},
+                          {false, 1.5}, {true, 2.5}, {false, 1.3}};
+    const Vram vram = ScatteredDots();
+    test::FakeFace face;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "compact " << c.compact << " scale " << c.scale);
+        DisplayManager view(c.compact, &face);
+        view.ScaleX = view.ScaleY = c.scale;
+        QImage target = SentinelImage(1000, 600);
+        view.DrawLcd(&target, vram.data(), 0);
+        const int x0 = view.GetScaledLcdOrigin(true, false);
+        const int y0 = view.GetScaledLcdOrigin(false, false);
+        int w = 0;
+        int h = 0;
+        view.GetScaledDotMatrixSize(w, h);
+        // The matrix fills w x h, so each direction has its own pixels per dot.
+        const double across = w / 192.0;
+        const double down = h / 63.0;
+        for (int y = 0; y < h; ++y) {
+            // The dots this pixel row overlaps; one unless it straddles two.
+            const int top = static_cast<int>(y / down);
+            const int bottom = static_cast<int>(std::nextafter((y + 1) / down, 0.0));
+            for (int x = 0; x < w; ++x) {
+                const int left = static_cast<int>(x / across);
+                const int right = static_cast<int>(std::nextafter((x + 1) / across, 0.0));
+                const QRgb pixel = target.pixel(x0 + x, y0 + y);
+                if (top == bottom && left == right) {
+                    ASSERT_EQ(pixel, DotLit(vram, top, left) ? kLitDot : kBackground)
+                        << "pixel " << x << ", " << y;
+                } else {
+                    // Straddling: between the two colours, channel by channel.
+                    for (int shift : {0, 8, 16}) {
+                        const int v = (pixel >> shift) & 0xFF;
+                        const int lit = (kLitDot >> shift) & 0xFF;
+                        const int unlit = (kBackground >> shift) & 0xFF;
+                        ASSERT_TRUE(std::min(lit, unlit) <= v && v <= std::max(lit, unlit))
+                            << "pixel " << x << ", " << y;
+                    }
+                }
+            }
+        }
     }
 }
 

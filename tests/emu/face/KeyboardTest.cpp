@@ -196,11 +196,12 @@ TEST_F(KeyboardTest, ReleaseRules) {
     EXPECT_EQ(keyboard.PressedKey.id0, 1);
 
     Attach();
-    keys.records.erase(keys.records.begin());  // the pressed key left the table
-    const int loads = keys.skinLoads;
+    window.image.setPixelColor(6, 60, Qt::black);  // a mark on the key
+    keys.records.erase(keys.records.begin());      // the pressed key left the table
     EXPECT_TRUE(keyboard.ReleaseKey());
     EXPECT_EQ(keyboard.PressedKey.id0, -1);
-    EXPECT_EQ(keys.skinLoads, loads + 1) << "the lower face is redrawn all the same";
+    EXPECT_EQ(window.image.pixelColor(6, 60), kLowerColour)
+        << "the lower face is redrawn all the same";
 
     const int changes = window.changes;
     EXPECT_TRUE(keyboard.ReleaseKey()) << "nothing pressed";
@@ -234,10 +235,41 @@ TEST_F(KeyboardTest, DrawFaceWholeOrLowerPart) {
         EXPECT_EQ(keyboard.SkinWidth, 40);
         EXPECT_EQ(keyboard.SkinHeight, 60);
     }
-    keys.hasSkin = false;
+
+    FakeKeys noSkin;
+    noSkin.hasSkin = false;
+    Keyboard bare{noSkin, &face};
+    bare.FitToSize(80, 120, true);
     window.image.fill(kBackground);
-    keyboard.DrawFace(&window.image, false);
+    bare.DrawFace(&window.image, false);
     EXPECT_EQ(window.image.pixelColor(40, 100), kBackground) << "no skin: nothing drawn";
+}
+
+// The skin is loaded once; releases and redraws, also at another size, draw
+// the face as a first drawing at that size does.
+TEST_F(KeyboardTest, TheSkinIsLoadedOnceAndTheFaceKeptPerSize) {
+    Attach();
+    const KeyId a{1, 1};
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(keyboard.PressKey(nullptr, &a));
+        ASSERT_TRUE(keyboard.ReleaseKey());
+    }
+    for (double scale : {1.25, 2.0, 1.25}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        keyboard.FitToSize(static_cast<int>(40 * scale), static_cast<int>(60 * scale), true);
+        window.image.fill(kBackground);
+        keyboard.DrawFace(&window.image, false);
+
+        FakeKeys freshKeys;
+        Keyboard fresh{freshKeys, &face};
+        fresh.SetTopOffset(10);
+        fresh.FitToSize(static_cast<int>(40 * scale), static_cast<int>(60 * scale), true);
+        QImage expected(window.image.size(), window.image.format());
+        expected.fill(kBackground);
+        fresh.DrawFace(&expected, false);
+        EXPECT_EQ(window.image, expected);
+    }
+    EXPECT_EQ(keys.skinLoads, 1);
 }
 
 }  // namespace
