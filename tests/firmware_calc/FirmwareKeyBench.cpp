@@ -141,7 +141,11 @@ int main() {
         if (!Measure1(s, "")) return 1;
     }
     // Radians: the reduction of large arguments takes the other path.
-    const Sequence radians[] = {{"sin 1e9 (radians)", "SIN D1 EXP D9 EQ"}};
+    const Sequence radians[] = {
+        {"sin 1e9 (radians)", "SIN D1 EXP D9 EQ"},
+        // The other heavy line: 59 nested cosines, each a busy stretch.
+        {"cos nested 59 times of 1 (radians)", Repeat("COS ", 59, "D1 EQ")},
+    };
     for (const auto& s : radians) {
         if (!Measure1(s, "MODE D2")) return 1;
     }

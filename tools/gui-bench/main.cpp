@@ -1,0 +1,189 @@
+// gui-bench: what a user of a window program feels, measured from outside on
+// a running X server: how long until its window is mapped and first drawn,
+// how much CPU it takes while nobody uses it, how long a typed line takes
+// from the press of its last key to its last repaint, and how long it takes
+// to close. Not a test: the figures depend on the machine and its load.
+//
+//   gui-bench [--idle SECONDS] [--settle SECONDS] [--line NAME=KEYS]...
+//             -- PROGRAM [ARGS...]
+//
+// KEYS are X keysym names separated by spaces ("r", "3", "equal", "F3",
+// "asciicircum"); "r*97" types r 97 times. Every key but the last is typed
+// at a user's pace; the last is timed. The line's result counts as drawn at
+// the last repaint before the window has kept still for 400 ms.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Process.h"
+#include "XWatch.h"
+
+namespace guibench {
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr auto kStartLimit = std::chrono::seconds(30);
+constexpr auto kKeyEcho = milliseconds(250);      // a typed key's repaint comes within this
+constexpr auto kResultQuiet = milliseconds(400);  // still this long: the result is in
+constexpr auto kLineLimit = std::chrono::seconds(60);
+constexpr auto kExitLimit = std::chrono::seconds(30);
+
+struct Line {
+    std::string name;
+    std::vector<std::string> keys;
+};
+
+struct Options {
+    double idleSeconds = 0;
+    double settleSeconds = 2;
+    std::vector<Line> lines;
+    std::vector<std::string> program;
+};
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+std::vector<std::string> ParseKeys(const std::string& text) {
+    std::vector<std::string> keys;
+    size_t at = 0;
+    while (at < text.size()) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        const std::string word = text.substr(at, end - at);
+        at = end + 1;
+        if (word.empty()) continue;
+        const size_t star = word.find('*');
+        const int times = star == std::string::npos ? 1 : std::atoi(word.c_str() + star + 1);
+        for (int i = 0; i < times; ++i) keys.push_back(word.substr(0, star));
+    }
+    return keys;
+}
+
+bool ParseOptions(int argc, char** argv, Options& options) {
+    int i = 1;
+    for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+        const std::string option = argv[i];
+        if (i + 1 >= argc) return false;
+        const std::string value = argv[++i];
+        if (option == "--idle") {
+            options.idleSeconds = std::atof(value.c_str());
+        } else if (option == "--settle") {
+            options.settleSeconds = std::atof(value.c_str());
+        } else if (option == "--line") {
+            const size_t equals = value.find('=');
+            if (equals == std::string::npos) return false;
+            options.lines.push_back({value.substr(0, equals), ParseKeys(value.substr(equals + 1))});
+            if (options.lines.back().keys.empty()) return false;
+        } else {
+            return false;
+        }
+    }
+    for (++i; i < argc; ++i) options.program.emplace_back(argv[i]);
+    return !options.program.empty();
+}
+
+void Settle(XWatch& x, double seconds) {
+    x.Repaints(Clock::now() + milliseconds(static_cast<int>(seconds * 1000)), {});
+    x.ForgetRepaints();
+}
+
+bool TimeLine(XWatch& x, const Line& line) {
+    for (size_t k = 0; k + 1 < line.keys.size(); ++k) {
+        x.ForgetRepaints();
+        if (!x.Type(line.keys[k])) {
+            std::fprintf(stderr, "unknown key %s\n", line.keys[k].c_str());
+            return false;
+        }
+        x.Repaints(Clock::now() + kKeyEcho, milliseconds(20));
+    }
+    Settle(x, 1.0);
+    const auto pressed = x.Type(line.keys.back());
+    if (!pressed) {
+        std::fprintf(stderr, "unknown key %s\n", line.keys.back().c_str());
+        return false;
+    }
+    const auto repaints = x.Repaints(*pressed + kLineLimit, kResultQuiet);
+    if (repaints.empty()) {
+        std::printf("line %s no-repaint\n", line.name.c_str());
+        return true;
+    }
+    std::printf("line %s ms %.1f repaints %zu\n", line.name.c_str(), Ms(repaints.back() - *pressed),
+                repaints.size());
+    x.ForgetRepaints();
+    return true;
+}
+
+int Run(const Options& options) {
+    XWatch x;
+    if (!x.error().empty()) {
+        std::fprintf(stderr, "gui-bench: %s\n", x.error().c_str());
+        return 1;
+    }
+    const Clock::time_point started = Clock::now();
+    Process program(options.program);
+    if (program.pid() == 0) {
+        std::fprintf(stderr, "gui-bench: cannot start %s\n", options.program[0].c_str());
+        return 1;
+    }
+    const auto mapped =
+        x.WaitForWindow(program.pid(), started + kStartLimit, [&] { return program.Running(); });
+    if (!mapped) {
+        std::fprintf(stderr, program.Running() ? "gui-bench: no window was mapped\n"
+                                               : "gui-bench: the program ended without a window\n");
+        return 1;
+    }
+    const auto firstPaint = x.Repaints(Clock::now() + kStartLimit, milliseconds(1));
+    int width = 0;
+    int height = 0;
+    x.WindowSize(width, height);
+    std::printf("window %dx%d\n", width, height);
+    std::printf("startup-mapped-ms %.1f\n", Ms(*mapped - started));
+    if (!firstPaint.empty()) std::printf("startup-drawn-ms %.1f\n", Ms(firstPaint[0] - started));
+    std::fflush(stdout);
+
+    Settle(x, options.settleSeconds);
+    if (options.idleSeconds > 0) {
+        const Process::Usage before = program.ReadUsage();
+        const Clock::time_point from = Clock::now();
+        Settle(x, options.idleSeconds);
+        const Process::Usage after = program.ReadUsage();
+        const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
+        std::printf("idle-cpu-percent %.3f\n",
+                    100.0 * static_cast<double>(after.cpuNanoseconds - before.cpuNanoseconds) /
+                        1e9 / seconds);
+        std::printf("idle-switches-per-s %.1f\n",
+                    static_cast<double>(after.switches - before.switches) / seconds);
+        std::fflush(stdout);
+    }
+    for (const Line& line : options.lines) {
+        if (!TimeLine(x, line)) return 1;
+        std::fflush(stdout);
+    }
+
+    const Clock::time_point closing = x.Close();
+    const auto gone = x.WaitForWindowGone(closing + kExitLimit);
+    const auto ended = program.WaitForEnd(closing + kExitLimit);
+    if (gone) std::printf("exit-window-gone-ms %.1f\n", Ms(*gone - closing));
+    if (!ended) {
+        std::fprintf(stderr, "gui-bench: the program did not end after its window closed\n");
+        return 1;
+    }
+    std::printf("exit-ms %.1f\n", Ms(*ended - closing));
+    return 0;
+}
+
+}  // namespace
+}  // namespace guibench
+
+int main(int argc, char** argv) {
+    guibench::Options options;
+    if (!guibench::ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: gui-bench [--idle SECONDS] [--settle SECONDS] [--line NAME=KEYS]... "
+                     "-- PROGRAM [ARGS...]\n");
+        return 2;
+    }
+    return guibench::Run(options);
+}
