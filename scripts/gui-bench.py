@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The window's speed as a user feels it, on the built program under Xvfb with
 openbox: start-up to the window mapped (against a minimal Qt window of the
-same size, built by the project), CPU at idle, the heavy lines from the press
-of "=" to the result drawn (against the pure simulation time of that key in
-the firmware key bench), and the time to close.
+same size, built by the project), CPU at idle (at the start, with the cursor
+blinking, and after the lines, with a result shown), the heavy lines from
+the press of "=" to the result drawn (against the pure simulation time of
+that key in the firmware key bench), and the time to close.
 
     scripts/gui-bench.py [BUILD_DIR] [--runs N] [--idle SECONDS] [--window WxH]
 
@@ -86,7 +87,7 @@ def gui_bench(build, env, args):
 def emulator_run(build, display, idle, window):
     with tempfile.TemporaryDirectory() as home:
         store_window(home, window)
-        args = ["--idle", str(idle)]
+        args = ["--idle", str(idle), "--idle-after", str(idle)]
         for i, (_, keys, _) in enumerate(LINES):
             args += ["--line", f"L{i}={keys}"]
         return gui_bench(build, private_env(display, home),
@@ -157,10 +158,11 @@ def main():
     print(f"| start-up ratio | {mapped / reference_mapped:.2f} | 1 |")
     print(f"| start to first drawn, ms | {spread(column(emulator, 'startup-drawn-ms'))} | "
           f"{spread(column(reference, 'startup-drawn-ms'))} |")
-    print(f"| idle CPU over {options.idle:.0f} s, % of a core | "
-          f"{spread(column(emulator, 'idle-cpu-percent'), 3)} | |")
-    print(f"| idle context switches per s | "
-          f"{spread(column(emulator, 'idle-switches-per-s'))} | |")
+    for key, what in (("idle", "cursor blinking"), ("idle-after", "a result shown")):
+        print(f"| idle CPU over {options.idle:.0f} s, {what}, % of a core | "
+              f"{spread(column(emulator, key + '-cpu-percent'), 3)} | |")
+        print(f"| idle context switches per s, {what} | "
+              f"{spread(column(emulator, key + '-switches-per-s'))} | |")
     print(f"| close to window gone, ms | {spread(column(emulator, 'exit-window-gone-ms'))} | "
           f"{spread(column(reference, 'exit-window-gone-ms'))} |")
     print(f"| close to process ended, ms | {spread(column(emulator, 'exit-ms'))} | "

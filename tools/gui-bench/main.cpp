@@ -4,8 +4,11 @@
 // from the press of its last key to its last repaint, and how long it takes
 // to close. Not a test: the figures depend on the machine and its load.
 //
-//   gui-bench [--idle SECONDS] [--settle SECONDS] [--line NAME=KEYS]...
-//             -- PROGRAM [ARGS...]
+//   gui-bench [--idle SECONDS] [--idle-after SECONDS] [--settle SECONDS]
+//             [--line NAME=KEYS]... -- PROGRAM [ARGS...]
+//
+// --idle measures the CPU right after the start, --idle-after once the
+// lines are done (for a calculator: a blinking cursor, then a result).
 //
 // KEYS are X keysym names separated by spaces ("r", "3", "equal", "F3",
 // "asciicircum"); "r*97" types r 97 times. Every key but the last is typed
@@ -39,6 +42,7 @@ struct Line {
 
 struct Options {
     double idleSeconds = 0;
+    double idleAfterSeconds = 0;
     double settleSeconds = 2;
     std::vector<Line> lines;
     std::vector<std::string> program;
@@ -69,6 +73,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
         const std::string value = argv[++i];
         if (option == "--idle") {
             options.idleSeconds = std::atof(value.c_str());
+        } else if (option == "--idle-after") {
+            options.idleAfterSeconds = std::atof(value.c_str());
         } else if (option == "--settle") {
             options.settleSeconds = std::atof(value.c_str());
         } else if (option == "--line") {
@@ -115,6 +121,22 @@ bool TimeLine(XWatch& x, const Line& line) {
     return true;
 }
 
+// The program's CPU over `seconds` of nobody using it, as a share of one
+// core, and how often its threads were switched out.
+void MeasureIdle(XWatch& x, Process& program, double seconds, const char* name) {
+    const Process::Usage before = program.ReadUsage();
+    const Clock::time_point from = Clock::now();
+    Settle(x, seconds);
+    const Process::Usage after = program.ReadUsage();
+    const double elapsed = std::chrono::duration<double>(Clock::now() - from).count();
+    std::printf(
+        "%s-cpu-percent %.3f\n", name,
+        100.0 * static_cast<double>(after.cpuNanoseconds - before.cpuNanoseconds) / 1e9 / elapsed);
+    std::printf("%s-switches-per-s %.1f\n", name,
+                static_cast<double>(after.switches - before.switches) / elapsed);
+    std::fflush(stdout);
+}
+
 int Run(const Options& options) {
     XWatch x;
     if (!x.error().empty()) {
@@ -144,22 +166,15 @@ int Run(const Options& options) {
     std::fflush(stdout);
 
     Settle(x, options.settleSeconds);
-    if (options.idleSeconds > 0) {
-        const Process::Usage before = program.ReadUsage();
-        const Clock::time_point from = Clock::now();
-        Settle(x, options.idleSeconds);
-        const Process::Usage after = program.ReadUsage();
-        const double seconds = std::chrono::duration<double>(Clock::now() - from).count();
-        std::printf("idle-cpu-percent %.3f\n",
-                    100.0 * static_cast<double>(after.cpuNanoseconds - before.cpuNanoseconds) /
-                        1e9 / seconds);
-        std::printf("idle-switches-per-s %.1f\n",
-                    static_cast<double>(after.switches - before.switches) / seconds);
-        std::fflush(stdout);
-    }
+    if (options.idleSeconds > 0) MeasureIdle(x, program, options.idleSeconds, "idle");
     for (const Line& line : options.lines) {
         if (!TimeLine(x, line)) return 1;
         std::fflush(stdout);
+    }
+
+    if (options.idleAfterSeconds > 0) {
+        Settle(x, options.settleSeconds);
+        MeasureIdle(x, program, options.idleAfterSeconds, "idle-after");
     }
 
     const Clock::time_point closing = x.Close();
@@ -181,8 +196,8 @@ int main(int argc, char** argv) {
     guibench::Options options;
     if (!guibench::ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: gui-bench [--idle SECONDS] [--settle SECONDS] [--line NAME=KEYS]... "
-                     "-- PROGRAM [ARGS...]\n");
+                     "usage: gui-bench [--idle SECONDS] [--idle-after SECONDS] [--settle SECONDS] "
+                     "[--line NAME=KEYS]... -- PROGRAM [ARGS...]\n");
         return 2;
     }
     return guibench::Run(options);
