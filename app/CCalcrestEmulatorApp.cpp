@@ -63,7 +63,6 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         QMessageBox::critical(nullptr, QStringLiteral("ERROR"), QString::fromStdString(error));
         return 1;
     }
-    RegisterKeyFont();
 
     EmulatorSetup setup{emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey),
                         applicationName,
@@ -85,6 +84,9 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         CCalcrestEmulatorDlg window(setup);
         mainWindow = &window;
         window.show();
+        // The key font only after the window is on its way: adding a font
+        // first makes Qt read every font of the system before the window.
+        RegisterKeyFont();
         result = QApplication::exec();
         mainWindow = nullptr;
         // Saved and gone from the screen (the shut-down runs once): a new

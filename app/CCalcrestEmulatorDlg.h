@@ -56,9 +56,10 @@ class CCalcrestEmulatorDlg final : public QWidget,
                                    public platform::MessageReceiver,
                                    public CommandTarget {
   public:
-    // Loads the settings, starts the simulator with the firmware, restores
-    // the RAM snapshot, resets the calculator and lays out the window. The
-    // companion library must be loaded. Show the window afterwards.
+    // Loads the settings and lays out the window. The companion library must
+    // be loaded. Show the window afterwards: the first turn of the event
+    // loop after that starts the simulator with the firmware, restores the
+    // RAM snapshot, resets the calculator and draws the window.
     explicit CCalcrestEmulatorDlg(const EmulatorSetup& setup);
     // Runs the shut-down (as a close does) when the window was never closed.
     ~CCalcrestEmulatorDlg() override;
@@ -240,7 +241,12 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void changeEvent(QEvent* event) override;
 
   private:
+    // Simulator, firmware, kept memory and reset; once, after the show.
     void OnCreate();
+    // What waits until the window is on its way to the screen: the QR-code
+    // window's place of the last run forgotten, the key-log button's state
+    // (by the key font) and OnCreate.
+    void FinishStartUp();
     void OnInitDialog();
     QMargins FrameMargins() const;
     WindowSize FaceSize();
@@ -270,6 +276,9 @@ class CCalcrestEmulatorDlg final : public QWidget,
     QImage back_;
     emu::U8Control::Vram queriedLcd_{};
     bool destroyed_ = false;
+    // The simulator set up, the kept memory restored and the calculator
+    // reset (OnCreate, once the window is shown).
+    bool calculatorStarted_ = false;
     // Placement: the rectangle of the last exit, the frame last asked for,
     // and the frame margins it was asked with.
     RECT startRect_{};

@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QWindow>
 
 #include "CCalcrestEmulatorDlg.h"
 
@@ -27,7 +28,10 @@ void ClientArea::paintEvent(QPaintEvent* event) {
 
 void ClientArea::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
-    if (owner_.isVisible()) owner_.OnPaint();
+    // Not yet on the screen (being shown, minimised): the window draws when
+    // it shows, or its first paint does.
+    const QWindow* window = owner_.windowHandle();
+    if (owner_.isVisible() && window != nullptr && window->isExposed()) owner_.OnPaint();
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* event) {

@@ -122,6 +122,9 @@ platform::LRESULT CCalcrestEmulatorDlg::OnEmuLcdUpdate(platform::WPARAM, platfor
 }
 
 void CCalcrestEmulatorDlg::PaintClient(QPainter& painter, const QRect& dirty) {
+    // Resized while it was off the screen: the picture is made for this size
+    // first.
+    if (back_.size() != client_->size()) OnPaint();
     if (back_.isNull()) {
         painter.fillRect(dirty, palette().color(QPalette::Window));
         return;

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "AppPictures.h"
@@ -58,9 +59,6 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
 
     monitorList_.RefreshMonitors();
     WatchMonitors();
-    // A QR-code window opens beside the main window the first time in a run.
-    settings_->QRPOS = {};
-    settings_->WriteRect(SETTING_QRPOS);
 
     if (!setup.snapshotFolder.empty()) {
         kv::snapshot::CalcRamAccess ram{
@@ -75,9 +73,10 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
             std::move(ram), hostSettings_);
     }
 
-    OnCreate();
     OnInitDialog();
     qApp->installEventFilter(this);
+    // The calculator starts once the window is on its way to the screen
+    // (FinishStartUp).
 }
 
 CCalcrestEmulatorDlg::~CCalcrestEmulatorDlg() {
@@ -89,6 +88,8 @@ CCalcrestEmulatorDlg::~CCalcrestEmulatorDlg() {
 QWidget* CCalcrestEmulatorDlg::Client() const { return client_; }
 
 void CCalcrestEmulatorDlg::OnCreate() {
+    if (calculatorStarted_ || destroyed_) return;
+    calculatorStarted_ = true;
     SetUpSimulator(Handle());
     SetOwnerWindow(this);
     if (snapshot_) snapshot_->RestoreMemorySnapshot();
@@ -103,8 +104,6 @@ void CCalcrestEmulatorDlg::OnInitDialog() {
         TopOffset = mainToolBar_->BarHeight();
         mainToolBar_->SetFocusWindow(client_);
         mainToolBar_->CheckButton(ID_TOOLBAR_CAPTUREFRAME, settings_->FRAME != 0);
-        // Without the key font the key log cannot be opened.
-        mainToolBar_->EnableButton(KeyFontInstalled());
     }
     startRect_ = settings_->M_DISPPOS;
     RestorePlacement(startRect_);
@@ -142,7 +141,9 @@ void CCalcrestEmulatorDlg::OnDestroy() {
     CloseKeyLog();
     // The calculator stands still. Its memory is saved first, so the snapshot
     // never waits for the settings file, however large that is.
-    if (snapshot_) snapshot_->SaveMemorySnapshot();
+    // A window closed before its calculator started has nothing to keep,
+    // and must not write a blank memory over the snapshot of the last run.
+    if (snapshot_ && calculatorStarted_) snapshot_->SaveMemorySnapshot();
     settings_->SaveAll(true);
 }
 
@@ -168,5 +169,21 @@ void CCalcrestEmulatorDlg::showEvent(QShowEvent* event) {
     // The window manager frames the window now; the placement is made again
     // with its frame once the window keeps still.
     moveSizeEnd_.Poke();
-    OnPaint();
+    // The picture, and the first time the rest of the start-up, come in the
+    // next turn of the event loop: the window goes out to the X server first,
+    // and is mapped while they run.
+    QTimer::singleShot(0, this, [this] {
+        if (!calculatorStarted_) FinishStartUp();
+        OnPaint();
+    });
+}
+
+void CCalcrestEmulatorDlg::FinishStartUp() {
+    // A QR-code window opens beside the main window the first time in a run.
+    settings_->QRPOS = {};
+    settings_->WriteRect(SETTING_QRPOS);
+    // Without the key font the key log cannot be opened. Looking it up
+    // enumerates the fonts, slow the first time.
+    if (mainToolBar_) mainToolBar_->EnableButton(KeyFontInstalled());
+    OnCreate();
 }

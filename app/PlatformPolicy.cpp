@@ -17,6 +17,10 @@ bool XcbPluginInstalled() {
 
 void ApplyPlatformPolicy() {
     qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+    // The menu bar stays in the window: the window's size is the face's plus
+    // its menu bar and toolbar. Not asking the desktop for a menu bar of its
+    // own also spares the start-up a round trip to the session bus.
+    QCoreApplication::setAttribute(Qt::AA_DontUseNativeMenuBar);
     QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
         Qt::HighDpiScaleFactorRoundingPolicy::Floor);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&

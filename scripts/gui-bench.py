@@ -7,12 +7,15 @@ the press of "=" to the result drawn (against the pure simulation time of
 that key in the firmware key bench), and the time to close.
 
     scripts/gui-bench.py [BUILD_DIR] [--runs N] [--idle SECONDS] [--window WxH]
+                         [--program-dir DIR]
 
 Needs Xvfb and openbox (scripts/install-deps.sh). Prints Markdown tables, as
 docs/performance.md shows them: the median of N runs (default 5), each on a
 fresh profile and snapshot, with the smallest and largest in brackets.
 --window starts the emulator at that outer size (a stored window rectangle)
-instead of its Normal size. The key bench runs right after each run of the
+instead of its Normal size. --program-dir takes the emulator and the key
+bench from another build (an older one, to compare); gui-bench and the
+reference window always come from BUILD_DIR. The key bench runs right after each run of the
 emulator, so that a line's ratio compares two figures taken under the same
 load. Not a test: the figures follow the machine and its load.
 """
@@ -43,9 +46,15 @@ def start_x():
     os.close(write_fd)
     with os.fdopen(read_fd) as f:
         display = ":" + f.readline().strip()
-    wm = subprocess.Popen(["openbox"], env=dict(os.environ, DISPLAY=display),
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(0.5)
+    env = dict(os.environ, DISPLAY=display)
+    wm = subprocess.Popen(["openbox"], env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL)
+    # Ready once it names itself to the clients.
+    for _ in range(100):
+        if subprocess.run(["wmctrl", "-m"], env=env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode == 0:
+            break
+        time.sleep(0.05)
     return display, [wm, xvfb]
 
 
@@ -84,14 +93,14 @@ def gui_bench(build, env, args):
     return figures
 
 
-def emulator_run(build, display, idle, window):
+def emulator_run(build, programs, display, idle, window):
     with tempfile.TemporaryDirectory() as home:
         store_window(home, window)
         args = ["--idle", str(idle), "--idle-after", str(idle)]
         for i, (_, keys, _) in enumerate(LINES):
             args += ["--line", f"L{i}={keys}"]
         return gui_bench(build, private_env(display, home),
-                         args + ["--", str(build / "bin" / "kv770lt-emulator")])
+                         args + ["--", str(programs / "kv770lt-emulator")])
 
 
 def reference_run(build, display, size):
@@ -102,10 +111,10 @@ def reference_run(build, display, size):
                           str(build / "bin" / "gui-bench-reference"), width, height])
 
 
-def simulation_ms(build):
+def simulation_ms(programs):
     """Each line's last key in the firmware key bench, without a window or a
     host: its instructions at the simulator's speed on that sequence, in ms."""
-    out = subprocess.run([str(build / "bin" / "firmware_calc_key_bench")], check=True,
+    out = subprocess.run([str(programs / "firmware_calc_key_bench")], check=True,
                          stdout=subprocess.PIPE, text=True).stdout
     times = {}
     for row in out.splitlines()[1:]:
@@ -127,15 +136,17 @@ def main():
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--idle", type=float, default=20)
     parser.add_argument("--window", default="")
+    parser.add_argument("--program-dir", default="")
     options = parser.parse_args()
     build = pathlib.Path(options.build).resolve()
+    programs = pathlib.Path(options.program_dir or build / "bin").resolve()
 
     display, servers = start_x()
     try:
         emulator = []
         for _ in range(options.runs):
-            emulator.append(emulator_run(build, display, options.idle, options.window))
-            simulation = simulation_ms(build)
+            emulator.append(emulator_run(build, programs, display, options.idle, options.window))
+            simulation = simulation_ms(programs)
             for i, (_, _, bench_name) in enumerate(LINES):
                 emulator[-1][f"S{i}"] = simulation[bench_name]
         size = emulator[0]["window"]

@@ -43,7 +43,7 @@ void EmulatorTest::TearDown() {
     ProfileStore::SetCurrent(nullptr);
 }
 
-CCalcrestEmulatorDlg& EmulatorTest::Start() {
+CCalcrestEmulatorDlg& EmulatorTest::Show() {
     // The simulator lives as long as the process: blank the calculator RAM
     // so nothing of an earlier window survives but through the snapshot.
     static const std::array<uint8_t, emu::CALC_RAM_SIZE> blank{};
@@ -52,6 +52,11 @@ CCalcrestEmulatorDlg& EmulatorTest::Start() {
                         QStringLiteral("kv770lt-emulator-test"), SnapshotFolder()};
     window_ = std::make_unique<CCalcrestEmulatorDlg>(setup);
     window_->show();
+    return *window_;
+}
+
+CCalcrestEmulatorDlg& EmulatorTest::Start() {
+    Show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window_.get()));
     // The key wait begun before the start-up reset finishes on its own; the
     // second display update comes from the calculator as restarted, which

@@ -24,6 +24,9 @@ class EmulatorTest : public ::testing::Test {
     // A new, shown main window; the calculator's memory starts blank, as in a
     // fresh process.
     CCalcrestEmulatorDlg& Start();
+    // The same, just shown: no event handled yet, so the calculator has not
+    // started (it starts in the first turn of the event loop).
+    CCalcrestEmulatorDlg& Show();
     // Closes the window as the user does and destroys it.
     void Close();
 

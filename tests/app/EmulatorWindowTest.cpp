@@ -6,6 +6,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -199,6 +200,36 @@ TEST_F(EmulatorTest, WithoutASnapshotTheCalculatorStartsCold) {
     Start();
     ASSERT_TRUE(WaitForText([](const std::string& t) { return t != "<no decoder>"; }).has_value());
     EXPECT_NE(KeptState(), saved);
+}
+
+// The calculator starts in the first turn of the event loop after the show.
+// A window closed before that has no memory of its own to keep: the
+// snapshot of the last run stays as it was and comes back at the next start.
+TEST_F(EmulatorTest, AWindowClosedBeforeItsCalculatorStartedKeepsTheLastSnapshot) {
+    Start();
+    QTest::keyClicks(window_->Client(), QStringLiteral("1+2="));
+    ASSERT_TRUE(WaitForLastLine("3")) << Text();
+    Close();
+    const auto saved = KeptState();
+    QDir folder(QString::fromStdString(SnapshotFolder()));
+    const QStringList files = folder.entryList(QDir::Files | QDir::Hidden);
+    ASSERT_EQ(files.size(), 1);
+    QFile file(folder.filePath(files[0]));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray snapshot = file.readAll();
+    file.close();
+
+    CCalcrestEmulatorDlg& early = Show();
+    EXPECT_EQ(early.LcdUpdateCount, 0) << "no calculator yet";
+    Close();
+    EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), files);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), snapshot);
+    file.close();
+
+    Start();
+    ASSERT_TRUE(WaitForText([](const std::string& t) { return t != "<no decoder>"; }).has_value());
+    EXPECT_EQ(KeptState(), saved);
 }
 
 TEST_F(EmulatorTest, CtrlCCapturesTheDisplayAtTheChosenZoom) {

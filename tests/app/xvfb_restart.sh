@@ -23,6 +23,8 @@ xvfb-run -a -s "-screen 0 1024x1000x24" bash -c '
   exe=$0
   title="kv-770LT Emulator"
   openbox & wm=$!
+  # A window mapped while the window manager starts may never be managed.
+  for i in $(seq 1 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
   windowOf() { wmctrl -lp 2>/dev/null | awk -v p="$1" "\$3 == p" | grep -q "$title"; }
   waitWindow() {
     for i in $(seq 1 200); do windowOf "$1" && return 0; kill -0 "$1" 2>/dev/null || return 1; sleep 0.05; done

@@ -105,7 +105,8 @@ XWatch::~XWatch() {
 std::optional<Clock::time_point> XWatch::WaitForWindow(pid_t pid, Clock::time_point deadline,
                                                        const std::function<bool()>& running) {
     Display* d = impl_->display;
-    std::vector<Window> candidates;
+    // The top-level windows created so far, with the time each was.
+    std::vector<std::pair<Window, Clock::time_point>> candidates;
     XEvent event;
     Clock::time_point at;
     for (;;) {
@@ -119,7 +120,7 @@ std::optional<Clock::time_point> XWatch::WaitForWindow(pid_t pid, Clock::time_po
             !event.xcreatewindow.override_redirect) {
             const Window w = event.xcreatewindow.window;
             XSelectInput(d, w, StructureNotifyMask);
-            candidates.push_back(w);
+            candidates.emplace_back(w, at);
             // Mapped before the selection took effect: count it from now.
             XWindowAttributes attributes;
             if (XGetWindowAttributes(d, w, &attributes) && attributes.map_state != IsUnmapped) {
@@ -129,9 +130,12 @@ std::optional<Clock::time_point> XWatch::WaitForWindow(pid_t pid, Clock::time_po
         }
         if (event.type != MapNotify) continue;
         const Window w = event.xmap.window;
-        if (std::find(candidates.begin(), candidates.end(), w) == candidates.end()) continue;
+        const auto created = std::find_if(candidates.begin(), candidates.end(),
+                                          [w](const auto& c) { return c.first == w; });
+        if (created == candidates.end()) continue;
         if (impl_->PidOf(w) != pid) continue;
         impl_->window = w;
+        created_ = created->second;
         impl_->damage = XDamageCreate(d, w, XDamageReportNonEmpty);
         XSync(d, False);
         return at;

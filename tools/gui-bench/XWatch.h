@@ -31,6 +31,8 @@ class XWatch {
     // deadline passes or `running` (asked now and then) says it has ended.
     std::optional<Clock::time_point> WaitForWindow(pid_t pid, Clock::time_point deadline,
                                                    const std::function<bool()>& running);
+    // When the window WaitForWindow found was created on the X server.
+    Clock::time_point Created() const { return created_; }
     // The mapped window's size, frame excluded.
     void WindowSize(int& width, int& height) const;
 
@@ -54,6 +56,7 @@ class XWatch {
     struct Impl;
     Impl* impl_;
     std::string error_;
+    Clock::time_point created_;
 };
 
 }  // namespace guibench

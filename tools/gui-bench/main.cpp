@@ -161,6 +161,7 @@ int Run(const Options& options) {
     int height = 0;
     x.WindowSize(width, height);
     std::printf("window %dx%d\n", width, height);
+    std::printf("startup-created-ms %.1f\n", Ms(x.Created() - started));
     std::printf("startup-mapped-ms %.1f\n", Ms(*mapped - started));
     if (!firstPaint.empty()) std::printf("startup-drawn-ms %.1f\n", Ms(firstPaint[0] - started));
     std::fflush(stdout);
