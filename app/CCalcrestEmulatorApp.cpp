@@ -14,6 +14,7 @@
 #include "EmulatorNames.h"
 #include "ExitSignals.h"
 #include "FileProfileStore.h"
+#include "FontWarmUp.h"
 #include "PlatformPolicy.h"
 #include "SingleInstanceGuard.h"
 #include "SnapshotFolder.h"
@@ -45,6 +46,7 @@ void RecordOpensIfAsked() {
 
 int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     ApplyPlatformPolicy();
+    const FontWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setWindowIcon(AppIcon());
     RecordOpensIfAsked();

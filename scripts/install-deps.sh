@@ -13,7 +13,7 @@ packages=(
   xvfb xauth x11-utils imagemagick openbox wmctrl
   xdotool xclip unrtf poppler-utils
   x11-xserver-utils xserver-xorg-core xserver-xorg-video-dummy libxcb1-dev
-  libx11-dev libxdamage-dev libxtst-dev
+  libx11-dev libxdamage-dev libxtst-dev libfontconfig-dev
   zbar-tools zlib1g-dev
   clang-format
   clang libclang-rt-14-dev

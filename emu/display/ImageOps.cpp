@@ -1,8 +1,6 @@
 #include "ImageOps.h"
 
 #include <cstring>
-#include <opencv2/core.hpp>
-#include <opencv2/imgproc.hpp>
 
 namespace kv::display {
 namespace {
@@ -73,21 +71,19 @@ QRect ResizeInto(QImage& target, int x, int y, int width, int height, const QIma
         depth == 32 || depth == 24 ? source : source.convertToFormat(QImage::Format_RGB32);
     // Each byte of a pixel is a channel of its own; an opaque byte stays
     // opaque under either resampling.
-    const int type = input.depth() == 32 ? CV_8UC4 : CV_8UC3;
-    const int how = resampling == Resampling::kBilinear ? cv::INTER_LINEAR : cv::INTER_AREA;
-    const cv::Mat from(input.height(), input.width(), type, const_cast<uchar*>(input.constBits()),
-                       static_cast<size_t>(input.bytesPerLine()));
+    const int channels = input.depth() / 8;
+    const platform::PixelRows from{input.constBits(), input.width(), input.height(),
+                                   static_cast<int>(input.bytesPerLine())};
     const QRect rect(x, y, width, height);
     if (target.format() == input.format() && target.rect().contains(rect)) {
-        const int bytesPerPixel = input.depth() / 8;
-        cv::Mat to(height, width, type, target.scanLine(y) + x * bytesPerPixel,
-                   static_cast<size_t>(target.bytesPerLine()));
-        cv::resize(from, to, to.size(), 0, 0, how);
-        return rect;
+        const platform::MutablePixelRows to{target.scanLine(y) + x * channels, width, height,
+                                            static_cast<int>(target.bytesPerLine())};
+        return platform::Resample(from, to, channels, resampling) ? rect : QRect();
     }
     QImage resized(width, height, input.format());
-    cv::Mat to(height, width, type, resized.bits(), static_cast<size_t>(resized.bytesPerLine()));
-    cv::resize(from, to, to.size(), 0, 0, how);
+    const platform::MutablePixelRows to{resized.bits(), width, height,
+                                        static_cast<int>(resized.bytesPerLine())};
+    if (!platform::Resample(from, to, channels, resampling)) return {};
     return BlitImage(target, x, y, resized);
 }
 

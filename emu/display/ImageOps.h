@@ -3,7 +3,11 @@
 #include <QImage>
 #include <QRgb>
 
+#include "platform/Resample.h"
+
 namespace kv::display {
+
+using platform::Resampling;
 
 // Copies `source` into `target` with its top left at (x, y), clipped to the
 // target, converted to the target's format (palette and one-bit targets get
@@ -21,22 +25,11 @@ QImage ConvertForTarget(const QImage& source, const QImage& target);
 // when either is not positive.
 QImage StretchSmooth(const QImage& source, int width, int height);
 
-// How ResizeInto computes a pixel of the resized picture.
-enum class Resampling {
-    // Bilinear: each pixel interpolated between the four nearest sources.
-    kBilinear,
-    // Area averaging: each pixel is the average of the source area it
-    // covers, so at a whole-number factor every source pixel becomes a
-    // uniform block and at a fractional one only the pixels on a source
-    // pixel's edge mix two colours.
-    kAreaAveraged,
-};
-
 // Resizes source to width x height and puts it at (x, y) of target, clipped
 // and converted as BlitImage does; straight into the target's pixels when
 // the target has the source's format and holds the whole rectangle. A 32-bit
 // or 24-bit source is resized as it is, any other as RGB32. Returns the
-// rectangle of the target written.
+// rectangle of the target written; empty when the resampler is missing.
 QRect ResizeInto(QImage& target, int x, int y, int width, int height, const QImage& source,
                  Resampling resampling);
 

@@ -1,0 +1,65 @@
+#include "platform/Resample.h"
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace platform {
+namespace {
+
+using ResampleFunction = int (*)(const unsigned char*, int, int, int, unsigned char*, int, int, int,
+                                 int, int);
+
+constexpr const char* kModuleName = "libkv_resample.so";
+
+std::string ProgramDirectory() {
+    char buffer[4096];
+    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (n <= 0) return {};
+    const std::string exe(buffer, static_cast<size_t>(n));
+    const size_t slash = exe.rfind('/');
+    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
+}
+
+// The module beside the program, or where the build put it. Loaded once and
+// kept for the life of the process.
+ResampleFunction LoadResampler() {
+    std::string error;
+    for (const std::string& folder : {ProgramDirectory(), std::string(KV_RESAMPLE_BUILD_DIR)}) {
+        if (folder.empty()) continue;
+        void* module = dlopen((folder + "/" + kModuleName).c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (module == nullptr) {
+            if (error.empty()) error = dlerror();
+            continue;
+        }
+        if (auto* f = reinterpret_cast<ResampleFunction>(dlsym(module, "kv_resample"))) return f;
+        error = dlerror();
+        dlclose(module);
+    }
+    std::fprintf(stderr, "pictures cannot be resized: %s\n", error.c_str());
+    return nullptr;
+}
+
+ResampleFunction Resampler() {
+    static std::once_flag once;
+    static ResampleFunction resampler = nullptr;
+    std::call_once(once, [] { resampler = LoadResampler(); });
+    return resampler;
+}
+
+}  // namespace
+
+bool Resample(const PixelRows& from, const MutablePixelRows& to, int channels,
+              Resampling resampling) {
+    if (from.width <= 0 || from.height <= 0 || to.width <= 0 || to.height <= 0) return false;
+    const ResampleFunction resample = Resampler();
+    if (resample == nullptr) return false;
+    return resample(from.bits, from.width, from.height, from.bytesPerLine, to.bits, to.width,
+                    to.height, to.bytesPerLine, channels,
+                    resampling == Resampling::kBilinear ? 0 : 1) == 1;
+}
+
+}  // namespace platform
