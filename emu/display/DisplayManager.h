@@ -72,11 +72,12 @@ class DisplayManager {
     // into dc at this view's place and scale. Non-zero blank draws every dot
     // unlit (the indicators still show). A null dc draws nothing.
     void DrawLcd(QImage* dc, const uint8_t* vram, int blank);
-    // DrawLcd, unless dc shows this very picture already: drawn there by
-    // this view's last DrawLcd, at the same place and scale, with nothing
-    // drawn into dc since. Returns the rectangle drawn in, empty when
-    // nothing was drawn. A firmware that refreshes an unchanged display
-    // (every key wait, every busy poll) costs a comparison.
+    // DrawLcd, unless dc holds this view's last drawing (at the same place
+    // and scale, nothing drawn into dc since): then only the indicators or
+    // the dots that changed are drawn again, and nothing when none did.
+    // Returns the rectangle whose pixels may have changed, empty when none.
+    // A firmware that refreshes an unchanged display (every key wait, every
+    // busy poll) costs a comparison; a blinking cursor, a few dots.
     QRect DrawLcdIfChanged(QImage* dc, const uint8_t* vram, int blank);
 
     // --- indicators -----------------------------------------------------
@@ -145,6 +146,10 @@ class DisplayManager {
     // What the DrawLcd running now has covered so far.
     QRect drawnRect_;
 };
+
+// The part of a dot matrix drawn at `matrix` whose pixels a change of the
+// dots in `change` can reach.
+QRect ChangedDotsRect(const QRect& matrix, const ShownLcd::Change& change);
 
 // Puts the rectangle (0, 0, width, height) of source on the clipboard as a
 // picture, replacing what was there; silent when that cannot be done.

@@ -118,9 +118,39 @@ QRect DisplayManager::DrawLcdIfChanged(QImage* dc, const uint8_t* vram, int blan
     if (dc == nullptr || vram == nullptr) return {};
     // Compared as drawn: while blank, changes in the dot rows show nothing.
     const uint8_t* copy = MakeLcdDrawCopy(vram, blank);
-    if (shown_.Shows(*dc, copy, {ScaleX, ScaleY, TopOffset, SkinYOffset})) return {};
-    DrawLcd(dc, vram, blank);
-    return shown_.Rect();
+    const ShownLcd::Placement placement{ScaleX, ScaleY, TopOffset, SkinYOffset};
+    if (!shown_.Holds(*dc, placement)) {
+        DrawLcd(dc, vram, blank);
+        return shown_.Rect();
+    }
+    // The image shows the last drawing: only what changed is drawn again,
+    // and only the pixels that can have changed are reported.
+    const ShownLcd::Change change = shown_.Compare(copy);
+    if (change.None()) return {};
+    QRect changed;
+    if (change.indicators) {
+        drawnRect_ = {};
+        TargetDc = dc;
+        DrawViewIndicators(vram, false);
+        TargetDc = nullptr;
+        changed |= drawnRect_;
+    }
+    if (change.Dots()) changed |= ChangedDotsRect(DrawDotMatrix(*dc, copy), change);
+    shown_.Remember(*dc, copy, placement, shown_.Rect());
+    return changed;
+}
+
+QRect ChangedDotsRect(const QRect& matrix, const ShownLcd::Change& change) {
+    // A resampled pixel mixes the dots next to the one under it, so the
+    // changed block grows by one dot, and by a pixel for the rounding.
+    const double across = static_cast<double>(matrix.width()) / kLcdDotColumns;
+    const double down = static_cast<double>(matrix.height()) / kLcdDotRows;
+    const int left = static_cast<int>((change.firstColumn - 1) * across) - 1;
+    const int right = static_cast<int>((change.lastColumn + 2) * across) + 1;
+    const int top = static_cast<int>((change.firstRow - 1) * down) - 1;
+    const int bottom = static_cast<int>((change.lastRow + 2) * down) + 1;
+    return QRect(matrix.x() + left, matrix.y() + top, right - left, bottom - top)
+        .intersected(matrix);
 }
 
 QRect DisplayManager::DrawDotMatrix(QImage& dc, const uint8_t* copy) {

@@ -25,13 +25,44 @@ class ShownLcd {
         bool operator==(const Placement&) const = default;
     };
 
-    // True when `target`, untouched since, shows `drawCopy` at `placement`.
-    bool Shows(const QImage& target, const uint8_t* drawCopy, const Placement& placement) const {
-        return target_ == &target && key_ == target.cacheKey() && placement_ == placement &&
-               std::equal(frame_.begin(), frame_.end(), drawCopy);
+    // What differs between the picture shown and another: the indicator row,
+    // and the dots in a block of rows and columns (none when first > last).
+    struct Change {
+        bool indicators = false;
+        int firstRow = kLcdDotRows;
+        int lastRow = -1;
+        int firstColumn = kLcdDotColumns;
+        int lastColumn = -1;
+        bool Dots() const { return firstRow <= lastRow; }
+        bool None() const { return !indicators && !Dots(); }
+    };
+
+    // True when `target`, untouched since, shows the last drawing at
+    // `placement`: then only what Compare reports needs drawing again.
+    bool Holds(const QImage& target, const Placement& placement) const {
+        return target_ == &target && key_ == target.cacheKey() && placement_ == placement;
     }
 
-    // Books the drawing just made: `rect` is what it covered in `target`.
+    // The parts of the picture shown that `drawCopy` changes. Bytes of a row
+    // that are never shown count as no change.
+    Change Compare(const uint8_t* drawCopy) const {
+        Change change;
+        change.indicators = !std::equal(drawCopy, drawCopy + kLcdRowBytes, frame_.begin());
+        for (int row = 0; row < kLcdDotRows; ++row) {
+            const int at = (row + 1) * kLcdRowBytes;
+            for (int b = 0; b < kLcdShownRowBytes; ++b) {
+                if (drawCopy[at + b] == frame_[static_cast<size_t>(at + b)]) continue;
+                change.firstRow = std::min(change.firstRow, row);
+                change.lastRow = std::max(change.lastRow, row);
+                change.firstColumn = std::min(change.firstColumn, 8 * b);
+                change.lastColumn = std::max(change.lastColumn, 8 * b + 7);
+            }
+        }
+        return change;
+    }
+
+    // Books the drawing just made: `rect` is what the whole display covers
+    // in `target`.
     void Remember(const QImage& target, const uint8_t* drawCopy, const Placement& placement,
                   const QRect& rect) {
         std::copy(drawCopy, drawCopy + kLcdVramSize, frame_.begin());
@@ -41,7 +72,7 @@ class ShownLcd {
         rect_ = rect;
     }
 
-    // The rectangle the last drawing covered.
+    // The rectangle the whole display covers, as last drawn.
     QRect Rect() const { return rect_; }
 
   private:

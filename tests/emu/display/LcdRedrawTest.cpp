@@ -3,6 +3,7 @@
 // after the view's kept pictures have been made for another scale or format.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 
@@ -65,6 +66,21 @@ TEST(LcdRedraw, EveryChangeDrawsAsAFirstDrawingWould) {
     };
     const Change changes[] = {
         {"a dot", [](DisplayManager&, QImage&, Vram& v, int&) { v[33] ^= 0x40; }},
+        {"the top-left dot", [](DisplayManager&, QImage&, Vram& v, int&) { v[32] ^= 0x80; }},
+        {"the bottom-right dot",
+         [](DisplayManager&, QImage&, Vram& v, int&) { v[63 * 32 + 23] ^= 0x01; }},
+        {"dots in two places",
+         [](DisplayManager&, QImage&, Vram& v, int&) {
+             v[5 * 32 + 3] ^= 0x18;
+             v[40 * 32 + 17] ^= 0x81;
+         }},
+        {"a dot and an indicator",
+         [](DisplayManager&, QImage&, Vram& v, int&) {
+             v[20 * 32 + 10] ^= 0x10;
+             v[13] ^= 1;
+         }},
+        {"bytes that are never shown",
+         [](DisplayManager&, QImage&, Vram& v, int&) { v[10 * 32 + 27] ^= 0xFF; }},
         {"an indicator", [](DisplayManager&, QImage&, Vram& v, int&) { v[7] ^= 1; }},
         {"busy", [](DisplayManager&, QImage&, Vram&, int& blank) { blank = 1; }},
         {"drawn over", [](DisplayManager&, QImage& i, Vram&, int&) { i.setPixel(0, 0, 0); }},
@@ -80,25 +96,58 @@ TEST(LcdRedraw, EveryChangeDrawsAsAFirstDrawingWould) {
         {"the scale", [](DisplayManager& d, QImage&, Vram&, int&) { d.ScaleX = d.ScaleY = 2.5; }},
         {"the toolbar", [](DisplayManager& d, QImage&, Vram&, int&) { d.TopOffset = 30; }},
     };
-    for (bool compact : {true, false}) {
-        for (const Change& change : changes) {
-            SCOPED_TRACE(testing::Message()
-                         << (compact ? "compact: " : "main window: ") << change.what);
-            DisplayManager view(compact, &face);
-            view.ScaleX = view.ScaleY = 1.5;
-            QImage image = SentinelImage(700, 400);
-            view.DrawLcdIfChanged(&image, vram.data(), 0);
+    // Whole, fractional, below two pixels a dot, and the bilinear path.
+    for (double scale : {1.0, 1.5, 2.5, 0.75}) {
+        for (bool compact : {true, false}) {
+            for (const Change& change : changes) {
+                SCOPED_TRACE(testing::Message() << (compact ? "compact" : "main window") << " at "
+                                                << scale << ": " << change.what);
+                DisplayManager view(compact, &face);
+                view.ScaleX = view.ScaleY = std::max(scale, compact ? 1.0 : 0.5);
+                QImage image = SentinelImage(1000, 600);
+                view.DrawLcdIfChanged(&image, vram.data(), 0);
 
-            Vram now = vram;
-            int blank = 0;
-            change.apply(view, image, now, blank);
-            const QImage before = image;
-            const QRect drawn = view.DrawLcdIfChanged(&image, now.data(), blank);
-            EXPECT_FALSE(drawn.isEmpty());
-            EXPECT_EQ(image,
-                      FirstDrawing(compact, view.ScaleX, view.TopOffset, before, now, blank));
+                Vram now = vram;
+                int blank = 0;
+                change.apply(view, image, now, blank);
+                const QImage before = image;
+                const QRect reported = view.DrawLcdIfChanged(&image, now.data(), blank);
+                EXPECT_EQ(image,
+                          FirstDrawing(compact, view.ScaleX, view.TopOffset, before, now, blank));
+                // Every pixel that changed lies in the rectangle reported.
+                QRect changed;
+                if (image.size() == before.size() && image.format() == before.format()) {
+                    for (int y = 0; y < image.height(); ++y) {
+                        for (int x = 0; x < image.width(); ++x) {
+                            if (image.pixel(x, y) != before.pixel(x, y))
+                                changed |= QRect(x, y, 1, 1);
+                        }
+                    }
+                }
+                EXPECT_TRUE(reported.contains(changed) || changed.isEmpty())
+                    << "reported " << reported.x() << "," << reported.y() << " " << reported.width()
+                    << "x" << reported.height() << ", changed " << changed.x() << "," << changed.y()
+                    << " " << changed.width() << "x" << changed.height();
+            }
         }
     }
+}
+
+// A blinking cursor: a few dots change, and only the pixels about them are
+// reported for repainting.
+TEST(LcdRedraw, AFewChangedDotsReportAFewPixels) {
+    test::FakeFace face;
+    DisplayManager view(false, &face);
+    view.ScaleX = view.ScaleY = 1.0;  // two pixels a dot
+    QImage image = SentinelImage(1000, 600);
+    Vram vram = SomeDisplay();
+    const QRect whole = view.DrawLcdIfChanged(&image, vram.data(), 0);
+    vram[30 * 32 + 12] ^= 0x0F;  // row 29, columns 100..103
+    const QRect reported = view.DrawLcdIfChanged(&image, vram.data(), 0);
+    EXPECT_FALSE(reported.isEmpty());
+    EXPECT_LE(reported.width(), 8 * 2 + 4 * 2 + 2);
+    EXPECT_LE(reported.height(), 3 * 2 + 2);
+    EXPECT_TRUE(whole.contains(reported));
 }
 
 }  // namespace
