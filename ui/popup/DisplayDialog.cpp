@@ -1,21 +1,17 @@
 #include "DisplayDialog.h"
 
-#include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 #include <cstring>
 
-#include "AppPictures.h"
 #include "Calcrest_ToolBar.h"
 #include "CommandIds.h"
 #include "IndicatorTable.h"
 #include "OwnerKeys.h"
 #include "PopupPlacement.h"
 #include "ProfileSettings.h"
-#include "QtMonitorSource.h"
 #include "ToolBarButton.h"
 #include "WindowGeometry.h"
 #include "X11Window.h"
@@ -24,8 +20,6 @@ namespace {
 
 // String 116.
 const char* const kTitle = "Pop-up Display";
-
-std::vector<kv::face::MonitorInfo> Monitors() { return kv::face::QtMonitorSource().Monitors(); }
 
 // The top-left corner of the main window's client area below its menu bar,
 // on the desktop.
@@ -40,45 +34,24 @@ QPoint MainClientCorner(const QWidget* main) {
 }  // namespace
 
 DisplayDialog::DisplayDialog(const ToolWindowOwner& owner, bool keyLogEnabled)
-    : CCalcrestDialog(owner),
+    : FramedToolWindow(owner, PopupToolBarButtons(), IDR_TOOLBAR_POPUP,
+                       platform::WM_EMU_POPUP_CLOSED),
       kv::display::DisplayManager(true),
-      KeyLogEnabled(keyLogEnabled ? 1 : 0),
-      // Capture and KeyLog are the main window's commands.
-      toolBar_(std::make_unique<Calcrest_ToolBar>(PopupToolBarButtons(), this, Commands(),
-                                                  IDR_TOOLBAR_POPUP)),
-      frame_(*this, owner.window, [this] { FinishSizing(); }) {
-    setFocusPolicy(Qt::StrongFocus);  // its keys are the calculator's
-    setAttribute(Qt::WA_OpaquePaintEvent);
-}
+      KeyLogEnabled(keyLogEnabled ? 1 : 0) {}
 
 DisplayDialog::~DisplayDialog() { DestroyWindow(); }
 
 void DisplayDialog::Create() {
-    setWindowIcon(AppIcon());
-    setWindowTitle(QString::fromLatin1(kTitle));
-    // Resizable, but neither minimised nor maximised.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    if (toolBar_) {
-        toolBar_->CreateBar();
-        toolBar_->SetFocusWindow(this);
-        toolBar_->EnableButton(KeyLogEnabled != 0);
-        TopOffset = toolBar_->BarHeight();
-    }
+    SetUpWindow(kTitle);
+    ToolBar()->EnableButton(KeyLogEnabled != 0);
+    // The display is drawn below the toolbar.
+    TopOffset = ToolBarHeight;
     SetOwnerWindow(this);
 }
 
-void DisplayDialog::GetFrameExtents(int& dx, int& dy) const {
-    const QMargins m = frame_.Margins();
-    dx = m.left() + m.right();
-    dy = m.top() + m.bottom() + TopOffset;
-}
-
 WindowSize DisplayDialog::WindowFor(int width, int height) const {
-    int dx = 0;
-    int dy = 0;
-    GetFrameExtents(dx, dy);
-    return {width + dx, height + dy};
+    const FrameExtents e = Extents();
+    return {width + e.dx, height + e.dy};
 }
 
 void DisplayDialog::ApplySizeLimits() {
@@ -86,7 +59,7 @@ void DisplayDialog::ApplySizeLimits() {
     int bh = 0;
     GetBaseSize(bw, bh);
     if (bw <= 0 || bh <= 0) return;
-    const QMargins m = frame_.Margins();
+    const QMargins m = Frame().Margins();
     const int frameWidth = m.left() + m.right();
     const int frameHeight = m.top() + m.bottom();
     int dx = 0;
@@ -108,8 +81,16 @@ void DisplayDialog::ApplySizeLimits() {
 }
 
 void DisplayDialog::SetWindowRect(RECT rect) {
-    frame_.SetFrameRect(rect);
+    Frame().SetFrameRect(rect);
     ApplySizeLimits();  // Qt writes the window manager's hints anew with the geometry
+}
+
+void DisplayDialog::PlaceFittedAt(RECT rect) {
+    const WindowSize fitted = WindowFor(ContentWidth, ContentHeight);
+    rect.right = rect.left + fitted.width;
+    rect.bottom = rect.top + fitted.height;
+    KeepOnMonitors(rect, Monitors());
+    SetWindowRect(rect);
 }
 
 void DisplayDialog::PlaceAndShow() {
@@ -118,7 +99,7 @@ void DisplayDialog::PlaceAndShow() {
     int bw = 0;
     int bh = 0;
     GetBaseSize(bw, bh);
-    const QMargins m = frame_.Margins();
+    const QMargins m = Frame().Margins();
     const QPoint corner = MainClientCorner(Owner().window);
     RECT r = PopupStartRect(
         ProfileSettings(false).ReadRect(SETTING_DISPPOS), {corner.x(), corner.y()},
@@ -130,29 +111,20 @@ void DisplayDialog::PlaceAndShow() {
     int dy = 0;
     GetFrameExtents(dx, dy);
     FitToSize(r.Width() - dx, r.Height() - dy, false);
-    const WindowSize fitted = WindowFor(ContentWidth, ContentHeight);
-    r.right = r.left + fitted.width;
-    r.bottom = r.top + fitted.height;
-    KeepOnMonitors(r, Monitors());
-    SetWindowRect(r);
+    PlaceFittedAt(r);
     show();
     raise();
     Render();
 }
 
-void DisplayDialog::FinishSizing() {
+void DisplayDialog::OnFrameResized() {
     if (Destroyed) return;
     Sizing = 0;
     const int width = this->width();
     const int height = this->height() - TopOffset;
     // The dragged edge set the scale; the frame follows the display.
     FitToSize(width, height, true);
-    RECT r = WindowRect();
-    const WindowSize fitted = WindowFor(ContentWidth, ContentHeight);
-    r.right = r.left + fitted.width;
-    r.bottom = r.top + fitted.height;
-    KeepOnMonitors(r, Monitors());
-    SetWindowRect(r);
+    PlaceFittedAt(WindowRect());
     Render();
 }
 
@@ -184,9 +156,8 @@ void DisplayDialog::Render() {
 }
 
 void DisplayDialog::SetToolCheck(int commandId, bool on) {
-    if (!toolBar_) return;
     if (commandId != ID_TOOLBAR_CAPTUREFRAME && commandId != ID_TOOLBAR_KEYLOG) return;
-    toolBar_->CheckButton(commandId, on);
+    ToolBar()->CheckButton(commandId, on);
 }
 
 void DisplayDialog::DestroyWindow() {
@@ -200,8 +171,7 @@ void DisplayDialog::DestroyWindow() {
 
 void DisplayDialog::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    painter.fillRect(event->rect().intersected(QRect(0, 0, width(), TopOffset)),
-                     palette().window());
+    PaintToolBarBand(painter, event->rect());
     const QRect area = event->rect().intersected(QRect(0, TopOffset, width(), height()));
     if (area.isEmpty()) return;
     // Whatever uncovered the window, it shows the last picture it was given.
@@ -210,28 +180,10 @@ void DisplayDialog::paintEvent(QPaintEvent* event) {
 }
 
 void DisplayDialog::resizeEvent(QResizeEvent* event) {
-    CCalcrestDialog::resizeEvent(event);
-    if (toolBar_) toolBar_->FitToOwner();
-    frame_.Resized();
-    // The window manager's frame is dragged: the display is drawn again once
-    // the drag has ended and the scale is known.
-    if (frame_.Sizing()) Sizing = 1;
+    FramedToolWindow::resizeEvent(event);
+    // While the window manager's frame is dragged, the display is drawn again
+    // only once the drag has ended and the scale is known.
     if (Sizing == 0) Render();
-}
-
-void DisplayDialog::showEvent(QShowEvent* event) {
-    CCalcrestDialog::showEvent(event);
-    frame_.Shown();
-}
-
-void DisplayDialog::changeEvent(QEvent* event) {
-    CCalcrestDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) frame_.StateChanged();
-}
-
-void DisplayDialog::moveEvent(QMoveEvent* event) {
-    CCalcrestDialog::moveEvent(event);
-    frame_.Moved();
 }
 
 void DisplayDialog::keyPressEvent(QKeyEvent* event) {
@@ -239,7 +191,7 @@ void DisplayDialog::keyPressEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    CCalcrestDialog::keyPressEvent(event);
+    FramedToolWindow::keyPressEvent(event);
 }
 
 void DisplayDialog::keyReleaseEvent(QKeyEvent* event) {
@@ -247,18 +199,5 @@ void DisplayDialog::keyReleaseEvent(QKeyEvent* event) {
         event->accept();
         return;
     }
-    CCalcrestDialog::keyReleaseEvent(event);
-}
-
-void DisplayDialog::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::RightButton && Owner().window != nullptr)
-        Owner().window->activateWindow();
-    CCalcrestDialog::mousePressEvent(event);
-}
-
-void DisplayDialog::closeEvent(QCloseEvent* event) {
-    // Hidden now; the main window destroys it when the notice arrives.
-    event->accept();
-    closedByUser_ = true;
-    PostToOwner(platform::WM_EMU_POPUP_CLOSED);
+    FramedToolWindow::keyReleaseEvent(event);
 }

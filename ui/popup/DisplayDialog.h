@@ -3,17 +3,13 @@
 #include <QImage>
 #include <array>
 #include <cstdint>
-#include <memory>
 
-#include "CCalcrestDialog.h"
 #include "DisplayManager.h"
-#include "FrameTracker.h"
+#include "FramedToolWindow.h"
 #include "LcdLayout.h"
 #include "ViewWindow.h"
 #include "WinTypes.h"
 #include "WindowGeometry.h"
-
-class Calcrest_ToolBar;
 
 // The pop-up display: a second, resizable copy of the calculator's display
 // (indicators and dot matrix on the display's own background colour) in a
@@ -29,7 +25,7 @@ class Calcrest_ToolBar;
 // calculator. Closing it by its close box hides it and posts
 // WM_EMU_POPUP_CLOSED to the main window, which then destroys it.
 // User-interface thread only.
-class DisplayDialog final : public CCalcrestDialog,
+class DisplayDialog final : public FramedToolWindow,
                             public kv::display::DisplayManager,
                             public kv::display::ViewWindow {
   public:
@@ -54,31 +50,18 @@ class DisplayDialog final : public CCalcrestDialog,
     // drawn from here on. The owner deletes the object afterwards.
     void DestroyWindow();
 
-    // What the frame and the toolbar add to the display area: dx the frame's
-    // width, dy the frame's height with the toolbar.
-    void GetFrameExtents(int& dx, int& dy) const;
-    RECT WindowRect() const { return frame_.FrameRect(); }
-    bool ClosedByUser() const { return closedByUser_; }
-
-    Calcrest_ToolBar* ToolBar() const override { return toolBar_.get(); }
     QImage* ClientImage() override { return back_.isNull() ? nullptr : &back_; }
     void ClientImageChanged() override { update(); }
 
-    // 1 once DestroyWindow ran; 1 while the user drags the frame.
+    // 1 once DestroyWindow ran.
     int Destroyed = 0;
-    int Sizing = 0;
     int KeyLogEnabled = 1;
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
   private:
     // Window sizes for a display area of (width, height).
@@ -88,16 +71,16 @@ class DisplayDialog final : public CCalcrestDialog,
     void ApplySizeLimits();
     // Fits the display to the dragged frame, trims the frame to it and keeps
     // it on a monitor.
-    void FinishSizing();
+    void OnFrameResized() override;
     void SetWindowRect(RECT rect);
+    // The window at `rect`'s corner, at the size of the display's current
+    // scale, kept on a monitor.
+    void PlaceFittedAt(RECT rect);
     // Draws the last picture into the back buffer at the current scale.
     void Render();
 
-    std::unique_ptr<Calcrest_ToolBar> toolBar_;
-    FrameTracker frame_;
     QImage back_;
     std::array<uint8_t, kv::display::kLcdVramSize> picture_{};
     int pictureBlank_ = 0;
     bool hasPicture_ = false;
-    bool closedByUser_ = false;
 };

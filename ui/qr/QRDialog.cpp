@@ -1,7 +1,6 @@
 #include "QRDialog.h"
 
 #include <QAction>
-#include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -11,15 +10,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "AppPictures.h"
-#include "Calcrest_ToolBar.h"
 #include "CommandIds.h"
 #include "DisplayManager.h"
 #include "OwnerKeys.h"
 #include "ProfileSettings.h"
 #include "QrPictureImage.h"
 #include "QrZoom.h"
-#include "QtMonitorSource.h"
 #include "ToolBarButton.h"
 #include "platform/Codepage.h"
 #include "platform/UrlOpener.h"
@@ -28,8 +24,6 @@ namespace {
 
 // String 117.
 const char* const kTitle = "QR Code Display";
-
-std::vector<kv::face::MonitorInfo> Monitors() { return kv::face::QtMonitorSource().Monitors(); }
 
 WindowSize LargestScreen() {
     WindowSize largest;
@@ -47,15 +41,8 @@ RECT ToRect(const QRect& r) {
 }  // namespace
 
 QRDialog::QRDialog(const ToolWindowOwner& owner)
-    : CCalcrestDialog(owner),
-      Zoom(qr::ZoomFromSetting(ProfileSettings(false).ReadInt(SETTING_QR_ZOOM), LargestScreen())),
-      toolBar_(
-          std::make_unique<Calcrest_ToolBar>(QrToolBarButtons(), this, Commands(), IDR_TOOLBAR_QR)),
-      frame_(*this, owner.window, [this] { OnExitSizeMove(); }) {
-    // It takes the keyboard focus, so that its shortcuts work and the first
-    // other key can send the user back to the main window.
-    setFocusPolicy(Qt::StrongFocus);
-    setAttribute(Qt::WA_OpaquePaintEvent);
+    : FramedToolWindow(owner, QrToolBarButtons(), IDR_TOOLBAR_QR, platform::WM_EMU_QR_CLOSED),
+      Zoom(qr::ZoomFromSetting(ProfileSettings(false).ReadInt(SETTING_QR_ZOOM), LargestScreen())) {
     Commands().SetHandler(ID_QR_NORMAL, [this] { OnQrNormal(); });
     Commands().SetHandler(ID_QR_FIT, [this] { OnQrFit(); });
     Commands().SetHandler(ID_QR_CAPTURE, [this] { OnQrCapture(); });
@@ -85,15 +72,7 @@ void QRDialog::AddShortcuts() {
 
 void QRDialog::Create() {
     Closing = false;
-    setWindowIcon(AppIcon());
-    setWindowTitle(QString::fromLatin1(kTitle));
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-    if (toolBar_) {
-        toolBar_->CreateBar();
-        toolBar_->SetFocusWindow(this);
-        ToolBarHeight = toolBar_->BarHeight();
-    }
+    SetUpWindow(kTitle);
     AddShortcuts();
     ApplySizeLimits();
     const RECT stored = ProfileSettings(false).ReadRect(SETTING_QRPOS);
@@ -104,19 +83,6 @@ void QRDialog::Create() {
     }
     show();
     raise();
-}
-
-FrameExtents QRDialog::Extents() const {
-    int dx = 0;
-    int dy = 0;
-    GetFrameExtents(dx, dy);
-    return {dx, dy};
-}
-
-void QRDialog::GetFrameExtents(int& dx, int& dy) const {
-    const QMargins m = frame_.Margins();
-    dx = m.left() + m.right();
-    dy = m.top() + m.bottom() + ToolBarHeight;
 }
 
 void QRDialog::ApplySizeLimits() {
@@ -132,7 +98,7 @@ void QRDialog::ApplySizeLimits() {
 
 void QRDialog::SetWindowRect(const RECT& rect) {
     ApplySizeLimits();
-    frame_.SetFrameRect(rect);
+    Frame().SetFrameRect(rect);
 }
 
 void QRDialog::PlaceFittedTo(RECT rect) {
@@ -225,7 +191,7 @@ void QRDialog::OpenLink() {
         Qt::QueuedConnection);
 }
 
-void QRDialog::OnExitSizeMove() {
+void QRDialog::OnFrameResized() {
     if (Closing) return;
     Sizing = 0;
     const int side = Side();
@@ -249,8 +215,7 @@ void QRDialog::DestroyWindow() {
 
 void QRDialog::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
-    const QRect band(0, 0, width(), ToolBarHeight);
-    painter.fillRect(event->rect().intersected(band), palette().window());
+    PaintToolBarBand(painter, event->rect());
     const QRect field(0, ToolBarHeight, width(), height() - ToolBarHeight);
     painter.fillRect(event->rect().intersected(field), Qt::white);
     // Nothing but the white field while the frame is dragged.
@@ -260,54 +225,25 @@ void QRDialog::paintEvent(QPaintEvent* event) {
 }
 
 void QRDialog::resizeEvent(QResizeEvent* event) {
-    CCalcrestDialog::resizeEvent(event);
-    if (toolBar_) toolBar_->FitToOwner();
-    frame_.Resized();
-    if (frame_.Sizing()) Sizing = 1;
+    FramedToolWindow::resizeEvent(event);
     update();
 }
 
-void QRDialog::showEvent(QShowEvent* event) {
-    CCalcrestDialog::showEvent(event);
-    frame_.Shown();
-}
-
-void QRDialog::changeEvent(QEvent* event) {
-    CCalcrestDialog::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) frame_.StateChanged();
-}
-
-void QRDialog::moveEvent(QMoveEvent* event) {
-    CCalcrestDialog::moveEvent(event);
-    frame_.Moved();
-}
-
 void QRDialog::keyPressEvent(QKeyEvent* event) {
-    // The first key typed here (its own shortcuts aside) makes the main
-    // window active, which takes the keys that follow; Enter and Esc do
-    // nothing more.
+    // The window takes the keyboard focus so that its shortcuts work. The
+    // first other key typed here makes the main window active, which takes
+    // the keys that follow; Enter and Esc do nothing more.
     QWidget* main = Owner().window;
     if (main != nullptr && !IsWindowManagerKey(*event) && !IsModifierKey(*event)) {
         main->activateWindow();
         event->accept();
         return;
     }
-    CCalcrestDialog::keyPressEvent(event);
+    FramedToolWindow::keyPressEvent(event);
 }
 
 void QRDialog::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && event->position().y() >= ToolBarHeight) {
-        OpenLink();
-    } else if (event->button() == Qt::RightButton && Owner().window != nullptr) {
-        Owner().window->activateWindow();
-    }
-    CCalcrestDialog::mousePressEvent(event);
-}
-
-void QRDialog::closeEvent(QCloseEvent* event) {
-    // Hidden now; the main window destroys it when the notice arrives, after
-    // this handler has returned.
-    event->accept();
-    closedByUser_ = true;
-    PostToOwner(platform::WM_EMU_QR_CLOSED);
+    // A left click on the white field opens the link.
+    if (event->button() == Qt::LeftButton && event->position().y() >= ToolBarHeight) OpenLink();
+    FramedToolWindow::mousePressEvent(event);
 }

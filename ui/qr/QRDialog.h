@@ -4,16 +4,12 @@
 #include <QString>
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
-#include "CCalcrestDialog.h"
-#include "FrameTracker.h"
+#include "FramedToolWindow.h"
 #include "QrCut.h"
 #include "WinTypes.h"
 #include "WindowGeometry.h"
-
-class Calcrest_ToolBar;
 
 // The QR-code window: the code the calculator shows, cut from the display
 // memory the main window hands over, enlarged by a whole-number zoom inside
@@ -31,7 +27,7 @@ class Calcrest_ToolBar;
 // again, except the window's own: Ctrl+1 Normal, Ctrl+F Fit, Ctrl+C Capture,
 // Ctrl+O the link.
 // User-interface thread only.
-class QRDialog final : public CCalcrestDialog {
+class QRDialog final : public FramedToolWindow {
   public:
     explicit QRDialog(const ToolWindowOwner& owner);
     ~QRDialog() override;
@@ -60,31 +56,20 @@ class QRDialog final : public CCalcrestDialog {
 
     // 58 for the small kind, else 61.
     int Side() const { return kv::display::QrPictureSide(Kind); }
-    void GetFrameExtents(int& dx, int& dy) const;
-    RECT WindowRect() const { return frame_.FrameRect(); }
-    bool ClosedByUser() const { return closedByUser_; }
-    Calcrest_ToolBar* ToolBar() const override { return toolBar_.get(); }
 
     bool Closing = false;
-    int ToolBarHeight = 0;
     int Zoom = 1;
     int32_t Kind = 0;
-    int Sizing = 0;
     QString LinkText;
     std::array<uint8_t, kv::display::kQrKeptVramBytes> PictureVram{};
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
 
   private:
-    FrameExtents Extents() const;
     // The window fitted to the picture at a zoom that a window of `rect`'s
     // size holds, at `rect`'s corner, kept on a monitor.
     void PlaceFittedTo(RECT rect);
@@ -92,12 +77,10 @@ class QRDialog final : public CCalcrestDialog {
     void FitWindowToZoom();
     void SetWindowRect(const RECT& rect);
     void ApplySizeLimits();
-    void OnExitSizeMove();
+    // The zoom the dragged frame fits best, and the window fitted to it.
+    void OnFrameResized() override;
     void AddShortcuts();
 
-    std::unique_ptr<Calcrest_ToolBar> toolBar_;
-    FrameTracker frame_;
     QImage picture_;
     bool pictureBlank_ = false;
-    bool closedByUser_ = false;
 };

@@ -2,35 +2,22 @@
 // size, the picture it is handed and keeps, its keys and what it stores.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QKeyEvent>
 #include <QTest>
 #include <array>
 #include <memory>
 #include <vector>
 
-#include "CommandDispatcher.h"
 #include "DisplayDialog.h"
 #include "DisplayManager.h"
 #include "IndicatorTable.h"
 #include "LcdLayout.h"
-#include "MemoryProfileStore.h"
 #include "ProfileSettings.h"
-#include "platform/HeadlessReceiver.h"
+#include "ToolWindowTest.h"
 
 namespace {
 
+using kvtest::SettleFrame;
 using Vram = std::array<uint8_t, kv::display::kLcdVramSize>;
-
-// A main window that notes the keys it is given.
-class KeyTaker final : public QWidget {
-  public:
-    std::vector<int> keys;
-
-  protected:
-    void keyPressEvent(QKeyEvent* event) override { keys.push_back(event->key()); }
-};
 
 // Every other dot of the first dot row lit, and an indicator.
 Vram Picture() {
@@ -56,31 +43,9 @@ QImage DisplayArea(DisplayDialog& popup) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-void SettleFrame() {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 600) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-struct PopupTest : ::testing::Test {
-    MemoryProfileStore profile;
-    KeyTaker main;
-    CommandDispatcher mainCommands;
-    platform::HeadlessReceiver notices;
-    std::unique_ptr<DisplayDialog> window;
-
-    void SetUp() override {
-        ProfileStore::SetCurrent(&profile);
-        main.setGeometry(100, 100, 300, 500);
-        main.show();
-    }
-    void TearDown() override {
-        window.reset();
-        ProfileStore::SetCurrent(nullptr);
-    }
+struct PopupTest : kvtest::ToolWindowTest<DisplayDialog> {
     DisplayDialog& Open() {
-        window = std::make_unique<DisplayDialog>(
-            ToolWindowOwner{&main, &mainCommands, notices.Handle()}, true);
+        window = std::make_unique<DisplayDialog>(Owner(), true);
         window->Create();
         window->PlaceAndShow();
         return *window;

@@ -4,24 +4,22 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QElapsedTimer>
 #include <QScreen>
 #include <QTest>
 #include <array>
 #include <memory>
 
-#include "CommandDispatcher.h"
 #include "CommandIds.h"
 #include "LcdLayout.h"
-#include "MemoryProfileStore.h"
 #include "ProfileSettings.h"
 #include "QRDialog.h"
 #include "QrZoom.h"
 #include "RecordingUrlOpener.h"
-#include "platform/HeadlessReceiver.h"
+#include "ToolWindowTest.h"
 
 namespace {
 
+using kvtest::SettleFrame;
 using Vram = std::array<uint8_t, kv::display::kLcdVramSize>;
 
 constexpr int32_t kSmall = 3;
@@ -37,34 +35,10 @@ Vram TopLeftDot() {
 
 bool Black(QRgb pixel) { return qGray(pixel) < 128; }
 
-// Long enough for the end of a drag of the frame to be noticed.
-void SettleFrame(QWidget&) {
-    QElapsedTimer timer;
-    timer.start();
-    while (timer.elapsed() < 600) QApplication::processEvents(QEventLoop::AllEvents, 20);
-}
-
-struct QrWindowTest : ::testing::Test {
-    MemoryProfileStore profile;
-    QWidget main;
-    CommandDispatcher mainCommands;
-    platform::HeadlessReceiver notices;
-    std::unique_ptr<QRDialog> window;
-
-    void SetUp() override {
-        ProfileStore::SetCurrent(&profile);
-        main.setGeometry(100, 100, 300, 500);
-        main.show();
-    }
-    void TearDown() override {
-        window.reset();
-        ProfileStore::SetCurrent(nullptr);
-    }
-
+struct QrWindowTest : kvtest::ToolWindowTest<QRDialog> {
     QRDialog& Open(int32_t kind = kLarge, const std::string& link = kLink,
                    const Vram& vram = TopLeftDot()) {
-        window =
-            std::make_unique<QRDialog>(ToolWindowOwner{&main, &mainCommands, notices.Handle()});
+        window = std::make_unique<QRDialog>(Owner());
         window->Create();
         window->SetQrContent(kind, link);
         window->ShowQrPicture(vram.data(), false);
@@ -187,7 +161,7 @@ TEST_F(QrWindowTest, NormalFitAndAResizeByTheUserEndFittedToTheirZoom) {
     // The user drags the right edge out by two sides and a bit.
     qr.resize(qr.width() + 2 * 61 + 10, qr.height());
     EXPECT_EQ(qr.Sizing, 1);
-    SettleFrame(qr);
+    SettleFrame();
     EXPECT_EQ(qr.Sizing, 0);
     EXPECT_EQ(qr.Zoom, 3);
     EXPECT_EQ(qr.size(), FittedClient());
@@ -198,7 +172,7 @@ TEST_F(QrWindowTest, TheWindowStoresItsZoomAndRectangleAndOpensThereAgain) {
     qr.Zoom = 2;
     const QRect before(QPoint(150, 120), FittedClient());
     qr.setGeometry(before);  // as the user may leave it
-    SettleFrame(qr);
+    SettleFrame();
     ASSERT_EQ(qr.geometry(), before);
     const QRect frame = qr.frameGeometry();
     window.reset();  // destroyed: writes QR_ZOOM and QRPOS

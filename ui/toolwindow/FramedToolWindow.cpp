@@ -1,0 +1,89 @@
+#include "FramedToolWindow.h"
+
+#include <QCloseEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include "AppPictures.h"
+#include "Calcrest_ToolBar.h"
+#include "QtMonitorSource.h"
+
+FramedToolWindow::FramedToolWindow(const ToolWindowOwner& owner,
+                                   std::span<const ToolBarButton> buttons, int toolBarBitmap,
+                                   platform::UINT closedNotice)
+    : CCalcrestDialog(owner),
+      toolBar_(std::make_unique<Calcrest_ToolBar>(buttons, this, Commands(), toolBarBitmap)),
+      frame_(*this, owner.window, [this] { OnFrameResized(); }),
+      closedNotice_(closedNotice) {
+    // Keys typed here reach the window first: it decides which go on to the
+    // main window.
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+FramedToolWindow::~FramedToolWindow() = default;
+
+void FramedToolWindow::SetUpWindow(const char* title) {
+    setWindowIcon(AppIcon());
+    setWindowTitle(QString::fromLatin1(title));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    toolBar_->CreateBar();
+    toolBar_->SetFocusWindow(this);
+    ToolBarHeight = toolBar_->BarHeight();
+}
+
+FrameExtents FramedToolWindow::Extents() const {
+    const QMargins m = frame_.Margins();
+    return {m.left() + m.right(), m.top() + m.bottom() + ToolBarHeight};
+}
+
+void FramedToolWindow::GetFrameExtents(int& dx, int& dy) const {
+    const FrameExtents e = Extents();
+    dx = e.dx;
+    dy = e.dy;
+}
+
+void FramedToolWindow::PaintToolBarBand(QPainter& painter, const QRect& dirty) const {
+    painter.fillRect(dirty.intersected(QRect(0, 0, width(), ToolBarHeight)), palette().window());
+}
+
+std::vector<kv::face::MonitorInfo> FramedToolWindow::Monitors() {
+    return kv::face::QtMonitorSource().Monitors();
+}
+
+void FramedToolWindow::resizeEvent(QResizeEvent* event) {
+    CCalcrestDialog::resizeEvent(event);
+    toolBar_->FitToOwner();
+    frame_.Resized();
+    if (frame_.Sizing()) Sizing = 1;
+}
+
+void FramedToolWindow::showEvent(QShowEvent* event) {
+    CCalcrestDialog::showEvent(event);
+    frame_.Shown();
+}
+
+void FramedToolWindow::changeEvent(QEvent* event) {
+    CCalcrestDialog::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) frame_.StateChanged();
+}
+
+void FramedToolWindow::moveEvent(QMoveEvent* event) {
+    CCalcrestDialog::moveEvent(event);
+    frame_.Moved();
+}
+
+void FramedToolWindow::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::RightButton && Owner().window != nullptr)
+        Owner().window->activateWindow();
+    CCalcrestDialog::mousePressEvent(event);
+}
+
+void FramedToolWindow::closeEvent(QCloseEvent* event) {
+    // Hidden now; the main window destroys it when the notice arrives, after
+    // this handler has returned.
+    event->accept();
+    closedByUser_ = true;
+    PostToOwner(closedNotice_);
+}
