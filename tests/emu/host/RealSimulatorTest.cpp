@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "SimU8.h"
+#include "emu/host/RealSimApi.h"
 #include "emu/host/U8Control.h"
 #include "platform/HeadlessReceiver.h"
 
@@ -89,25 +90,8 @@ class RecordingClock final : public emu::HostClock {
 };
 
 emu::HostBindings RealSimulator(emu::HostClock& clock) {
-    emu::SimApi sim{
-        &::SetMemoryModel,
-        &::SetCodeMemorySize,
-        &::SetDataMemorySize,
-        &::SetRomWindowSize,
-        &::SetCodeMemoryDefaultCode,
-        &::SetInterruptTable,
-        &::SetCallbackFunc,
-        &::SetWait,
-        &::SimStart,
-        &::SimStop,
-        &::SimReset,
-        &::ReadDataMemory,
-        &::WriteDataMemory,
-        &::WriteBitDataMemory,
-        &::WriteCodeMemory,
-    };
     return emu::HostBindings{
-        sim,
+        emu::RealSimApi(),
         {&LoadEcho},
         [](std::int32_t id0, std::int32_t id1) { return id0 == 0x80 && id1 == 0x01; },
         [](std::int32_t id0, std::int32_t id1) { return id0 == 0x10 && id1 == 0x08; },

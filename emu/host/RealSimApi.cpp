@@ -1,0 +1,25 @@
+#include "emu/host/RealSimApi.h"
+
+namespace emu {
+
+SimApi RealSimApi() {
+    return SimApi{
+        &::SetMemoryModel,
+        &::SetCodeMemorySize,
+        &::SetDataMemorySize,
+        &::SetRomWindowSize,
+        &::SetCodeMemoryDefaultCode,
+        &::SetInterruptTable,
+        &::SetCallbackFunc,
+        &::SetWait,
+        &::SimStart,
+        &::SimStop,
+        &::SimReset,
+        &::ReadDataMemory,
+        &::WriteDataMemory,
+        &::WriteBitDataMemory,
+        &::WriteCodeMemory,
+    };
+}
+
+}  // namespace emu

@@ -1,0 +1,11 @@
+// The host's table of the real simulator library's functions.
+#pragma once
+
+#include "emu/host/HostBindings.h"
+
+namespace emu {
+
+/// The simulator library linked into the program (SimU8).
+SimApi RealSimApi();
+
+}  // namespace emu
