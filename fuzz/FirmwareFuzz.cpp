@@ -16,30 +16,19 @@
 #include <vector>
 
 #include "FirmwareMachine.h"
+#include "FirmwareRam.h"
 
 namespace {
 
 using firmware_calc::FirmwareMachine;
+using firmware_calc::ram::kKeptEnd;
+using firmware_calc::ram::kLayoutVersion;
+using firmware_calc::ram::kOlderLayoutVersion;
+using firmware_calc::ram::kSignature;
 
-constexpr uint32_t kState = 0xD000;
-constexpr uint32_t kStateEnd = 0xD300;
-constexpr uint32_t kBody = 0xD008;
-constexpr uint32_t kChecksum = 0xD004;
-constexpr uint32_t kVersion = 0xD008;
-constexpr uint8_t kLayoutVersion = 3;
 constexpr size_t kMostKeys = 32;
 // The slowest key (a QR code of the longest link) takes under 2 million.
 constexpr uint64_t kKeyBudget = 20'000'000;
-
-void Seal(FirmwareMachine& m, bool oldLayout) {
-    const char signature[] = "KV77";
-    for (uint32_t i = 0; i < 4; ++i) m.Poke(kState + i, static_cast<uint8_t>(signature[i]));
-    m.Poke(kVersion, oldLayout ? 2 : kLayoutVersion);
-    uint32_t sum = 0xA55A;
-    for (uint32_t a = kBody; a < kStateEnd; ++a) sum += m.Peek(a);
-    m.Poke(kChecksum, static_cast<uint8_t>(sum));
-    m.Poke(kChecksum + 1, static_cast<uint8_t>(sum >> 8));
-}
 
 [[noreturn]] void Stuck(const FirmwareMachine& m, const char* when) {
     std::fprintf(stderr, "firmware did not reach a key wait %s (PC %04X)\n", when, m.Pc());
@@ -58,10 +47,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::vector<std::string> keys = m.KeyNames();
 
     const uint8_t flags = in.ConsumeIntegral<uint8_t>();
-    std::vector<uint8_t> state = in.ConsumeBytes<uint8_t>(kStateEnd - kState);
-    state.resize(kStateEnd - kState);
-    for (uint32_t i = 0; i < state.size(); ++i) m.Poke(kState + i, state[i]);
-    if (flags & 1) Seal(m, flags & 2);
+    std::vector<uint8_t> state = in.ConsumeBytes<uint8_t>(kKeptEnd - kSignature);
+    state.resize(kKeptEnd - kSignature);
+    for (uint32_t i = 0; i < state.size(); ++i) m.Poke(kSignature + i, state[i]);
+    if (flags & 1) firmware_calc::Seal(m, (flags & 2) ? kOlderLayoutVersion : kLayoutVersion);
 
     m.Reset(true);
     if (!m.RunToKeyWait(kKeyBudget)) Stuck(m, "after the reset");

@@ -4,25 +4,22 @@
 // error of kind N. tests/firmware_calc/accuracy.py compares them with mpmath.
 #include <cstdio>
 #include <iostream>
-#include <sstream>
 #include <string>
 
 #include "FirmwareMachine.h"
+#include "FirmwareRam.h"
+#include "KeyLines.h"
 
 namespace {
 
 using firmware_calc::FirmwareMachine;
-
-constexpr uint32_t kAns = 0xD010;
-constexpr uint32_t kEditorState = 0xD403;
-constexpr uint32_t kErrorKind = 0xD40B;
-constexpr uint8_t kStateError = 2;
+using namespace firmware_calc::ram;
 
 std::string AnsText(const FirmwareMachine& m) {
-    if (m.Peek(kAns + 4) == 0) return "0";
+    if (m.Peek(kAnsFirstDigit) == 0) return "0";
     std::string text = m.Peek(kAns) ? "-" : "";
-    for (int i = 0; i < 15; ++i) {
-        text += static_cast<char>('0' + m.Peek(kAns + 4 + i));
+    for (uint32_t i = 0; i < 15; ++i) {
+        text += static_cast<char>('0' + m.Peek(kAnsFirstDigit + i));
         if (i == 0) text += '.';
     }
     const int exponent = static_cast<int16_t>(m.Peek(kAns + 2) | m.Peek(kAns + 3) << 8);
@@ -40,9 +37,11 @@ int main() {
     m.Reset(true);
     if (!m.RunToKeyWait()) return 1;
     for (std::string line; std::getline(std::cin, line);) {
-        std::istringstream words("AC " + line);
         bool ran = true;
-        for (std::string key; ran && words >> key;) ran = m.Press(key).has_value();
+        for (const std::string& key : firmware_calc::SplitKeys("AC " + line)) {
+            ran = m.Press(key).has_value();
+            if (!ran) break;
+        }
         if (!ran) {
             std::printf("stuck\n");
             return 1;

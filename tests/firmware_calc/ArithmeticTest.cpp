@@ -16,9 +16,7 @@ TEST_P(Evaluation, ShowsTheRoundedResult) {
     const Case& c = GetParam();
     Screen screen = Press(c.keys);
     ASSERT_EQ(screen.exitCode, 0);
-    ASSERT_EQ(screen.lines.size(), 2u);
-    EXPECT_EQ(screen.lines[0], c.input);
-    EXPECT_EQ(screen.lines[1], c.result);
+    EXPECT_EQ(screen.lines, ExpectedLines(c));
 }
 
 // Precedence, parentheses, signs, implicit multiplication and constants.
@@ -79,8 +77,7 @@ class Errors : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(Errors, ShowTheMessageAndTheWayOut) {
     Screen screen = Press(GetParam().keys);
     ASSERT_EQ(screen.exitCode, 0);
-    EXPECT_EQ(screen.lines,
-              (std::vector<std::string>{GetParam().message, "[AC]  :Cancel", "[◀][▶]:Goto"}));
+    EXPECT_EQ(screen.lines, ErrorScreen(GetParam().message));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Errors,

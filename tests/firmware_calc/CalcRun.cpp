@@ -35,6 +35,16 @@ std::vector<std::string> Lines(const std::string& text) {
 
 }  // namespace
 
+std::vector<std::string> ErrorScreen(const std::string& message) {
+    return {message, "[AC]  :Cancel", "[◀][▶]:Goto"};
+}
+
+std::vector<std::string> ExpectedLines(const ResultCase& c) {
+    const std::string result(c.result);
+    if (result.ends_with(" ERROR")) return ErrorScreen(result);
+    return {c.input, result};
+}
+
 Screen Press(const std::string& keys) {
     Output text = Run("--text --busy-count --keys '" + keys + "'");
     Screen screen{text.exitCode, Lines(text.text)};

@@ -26,6 +26,13 @@ struct ScreenCase {
     std::vector<std::string> lines;
 };
 
+// The screen of an error: its message and the two ways out.
+std::vector<std::string> ErrorScreen(const std::string& message);
+
+// The lines a result case must leave: its expression and result, or the
+// error's screen when the result is an error message ("Math ERROR").
+std::vector<std::string> ExpectedLines(const ResultCase& c);
+
 // Parameterised tests name their cases by the keys.
 inline void PrintTo(const ResultCase& c, std::ostream* os) { *os << c.keys; }
 inline void PrintTo(const ScreenCase& c, std::ostream* os) { *os << c.keys; }

@@ -38,14 +38,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"1 ADD 1 EQ 2 ADD 2 EQ UP UP", {"1+1"}},
         Case{"1 ADD 1 EQ 2 ADD 2 EQ UP UP DOWN EQ", {"2+2", "4"}}, Case{"1 ADD 1 EQ UP DOWN", {}}));
 
-INSTANTIATE_TEST_SUITE_P(
-    FromError, Editing,
-    ::testing::Values(
-        // The arrows put the cursor where the error is; AC clears.
-        Case{"1 ADD MUL 2 EQ LEFT 5 EQ", {"1+5×2", "11"}},
-        Case{"4 DIV 0 EQ RIGHT RIGHT 2 EQ", {"4÷20", "0.2"}},
-        Case{"1 ADD LPAR EQ RIGHT 3 EQ", {"1+(3", "4"}}, Case{"1 DIV 0 EQ AC 7 EQ", {"7", "7"}},
-        Case{"1 DIV 0 EQ 5 EQ", {"Math ERROR", "[AC]  :Cancel", "[◀][▶]:Goto"}}));
+INSTANTIATE_TEST_SUITE_P(FromError, Editing,
+                         ::testing::Values(
+                             // The arrows put the cursor where the error is; AC clears.
+                             Case{"1 ADD MUL 2 EQ LEFT 5 EQ", {"1+5×2", "11"}},
+                             Case{"4 DIV 0 EQ RIGHT RIGHT 2 EQ", {"4÷20", "0.2"}},
+                             Case{"1 ADD LPAR EQ RIGHT 3 EQ", {"1+(3", "4"}},
+                             Case{"1 DIV 0 EQ AC 7 EQ", {"7", "7"}},
+                             Case{"1 DIV 0 EQ 5 EQ", ErrorScreen("Math ERROR")}));
 
 TEST(Editor, LongLinesScrollWithArrowIndicators) {
     const std::string digits =

@@ -16,6 +16,10 @@ namespace firmware_calc {
 
 class FirmwareMachine {
   public:
+    // Instructions a run to the next key wait may take before it counts as
+    // stuck: far more than the slowest key needs.
+    static constexpr uint64_t kDefaultBudget = 50'000'000;
+
     // Loads KV_BIN_DIR/kv770lt.rom and the key codes of keys.inc; ok() tells.
     FirmwareMachine();
     bool ok() const { return ok_; }
@@ -25,14 +29,14 @@ class FirmwareMachine {
     void Reset(bool cold);
     // Runs to the next key wait; the instructions executed, or nothing when
     // the firmware stopped or ran past `budget`.
-    std::optional<uint64_t> RunToKeyWait(uint64_t budget = 50'000'000);
+    std::optional<uint64_t> RunToKeyWait(uint64_t budget = kDefaultBudget);
     // Answers the pending key wait with the named key (keys.inc name without KEY_).
     bool Deliver(const std::string& key);
     // The names Deliver takes, in the order of their key codes.
     std::vector<std::string> KeyNames() const;
     // Deliver, then RunToKeyWait.
-    std::optional<uint64_t> Press(const std::string& key) {
-        return Deliver(key) ? RunToKeyWait() : std::nullopt;
+    std::optional<uint64_t> Press(const std::string& key, uint64_t budget = kDefaultBudget) {
+        return Deliver(key) ? RunToKeyWait(budget) : std::nullopt;
     }
 
     // The most instructions run between two service requests (the firmware's

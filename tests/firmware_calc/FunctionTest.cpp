@@ -17,10 +17,7 @@ TEST_P(Function, AgreesWithTheReference) {
     const Case& c = GetParam();
     Screen screen = Press(c.keys);
     ASSERT_EQ(screen.exitCode, 0);
-    std::vector<std::string> expected{c.input, c.result};
-    if (std::string(c.result) == "Math ERROR")
-        expected = {"Math ERROR", "[AC]  :Cancel", "[◀][▶]:Goto"};
-    EXPECT_EQ(screen.lines, expected);
+    EXPECT_EQ(screen.lines, ExpectedLines(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(

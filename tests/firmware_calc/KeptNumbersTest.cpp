@@ -4,41 +4,18 @@
 // so no stored value can send a computation into a loop without end.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
 
-#include "FirmwareMachine.h"
+#include "FirmwareRam.h"
+#include "StartedMachine.h"
 
 namespace firmware_calc {
 namespace {
 
-constexpr uint32_t kChecksum = 0xD004;
-constexpr uint32_t kBody = 0xD008;
-constexpr uint32_t kEnd = 0xD300;
-constexpr uint32_t kAns = 0xD010;
-constexpr uint32_t kMemoryA = 0xD200;
-constexpr uint32_t kMemoryB = 0xD218;
-constexpr uint32_t kNumberSize = 24;
-constexpr uint32_t kDigits = 4;
-constexpr uint32_t kEditorState = 0xD403;
-constexpr uint8_t kStateResult = 1;
+using namespace ram;
+
 // Far more than the slowest key needs (under a million instructions).
 constexpr uint64_t kKeyBudget = 20'000'000;
-
-void Reseal(FirmwareMachine& m) {
-    uint32_t sum = 0xA55A;
-    for (uint32_t a = kBody; a < kEnd; ++a) sum += m.Peek(a);
-    m.Poke(kChecksum, static_cast<uint8_t>(sum));
-    m.Poke(kChecksum + 1, static_cast<uint8_t>(sum >> 8));
-}
-
-bool Type(FirmwareMachine& m, const std::string& keys) {
-    std::istringstream words(keys);
-    for (std::string key; words >> key;) {
-        if (!m.Deliver(key) || !m.RunToKeyWait(kKeyBudget)) return false;
-    }
-    return true;
-}
 
 std::vector<uint8_t> Number(const FirmwareMachine& m, uint32_t at) {
     std::vector<uint8_t> bytes;
@@ -53,7 +30,7 @@ struct BadNumber {
 
 void PrintTo(const BadNumber& b, std::ostream* os) { *os << b.name; }
 
-class KeptNumbers : public ::testing::TestWithParam<BadNumber> {};
+class KeptNumbers : public StartedMachine<::testing::TestWithParam<BadNumber>> {};
 
 // 15 digits after the header; the first of them `lead`, the others `rest`.
 std::vector<uint8_t> Make(uint8_t sign, uint16_t exponent, uint8_t lead, uint8_t rest) {
@@ -64,11 +41,7 @@ std::vector<uint8_t> Make(uint8_t sign, uint16_t exponent, uint8_t lead, uint8_t
 }
 
 TEST_P(KeptNumbers, ABadOneBecomesZeroAndTheOthersStay) {
-    FirmwareMachine m;
-    ASSERT_TRUE(m.ok());
-    m.Reset(true);
-    ASSERT_TRUE(m.RunToKeyWait());
-    ASSERT_TRUE(Type(m, "D5 SHIFT RCL NEG D6 EQ"));  // A = 5, Ans = 6
+    ASSERT_NO_FATAL_FAILURE(Type("D5 SHIFT RCL NEG D6 EQ", kKeyBudget));  // A = 5, Ans = 6
     const std::vector<uint8_t> a = Number(m, kMemoryA), ans = Number(m, kAns);
     const std::vector<uint8_t>& bad = GetParam().bytes;
     for (uint32_t i = 0; i < kNumberSize; ++i) m.Poke(kMemoryB + i, bad[i]);
@@ -85,7 +58,7 @@ TEST_P(KeptNumbers, ABadOneBecomesZeroAndTheOthersStay) {
           "ALPHA RCL MUL D3 EQ", "D1 DIV ALPHA RCL EQ", "SIN ALPHA RCL EQ", "SQRT ALPHA RCL EQ",
           "LN ALPHA RCL EQ", "ALPHA RCL POW D2 DOT D5 EQ", "RCL RCL"}) {
         SCOPED_TRACE(line);
-        ASSERT_TRUE(Type(m, std::string("AC ") + line));
+        ASSERT_NO_FATAL_FAILURE(Type(std::string("AC ") + line, kKeyBudget));
     }
 }
 
@@ -108,15 +81,12 @@ INSTANTIATE_TEST_SUITE_P(Shapes, KeptNumbers,
 // A state of the layout before numbers had room for more digits (20 bytes a
 // number, 15 digits and a spare byte) keeps its memories: they move to their
 // new places.
-TEST(KeptNumbersOfAnOlderLayout, MoveToTheirNewPlaces) {
-    FirmwareMachine m;
-    ASSERT_TRUE(m.ok());
-    m.Reset(true);
-    ASSERT_TRUE(m.RunToKeyWait());
-    constexpr uint32_t kVersion = 0xD008;
+using KeptNumbersOfAnOlderLayout = StartedMachine<>;
+
+TEST_F(KeptNumbersOfAnOlderLayout, MoveToTheirNewPlaces) {
     constexpr uint32_t kOldSize = 20;
-    for (uint32_t a = kMemoryA; a < kEnd; ++a) m.Poke(a, 0);
-    m.Poke(kVersion, 2);
+    for (uint32_t a = kMemoryA; a < kKeptEnd; ++a) m.Poke(a, 0);
+    m.Poke(kVersion, kOlderLayoutVersion);
     for (uint32_t i = 0; i < 9; ++i) {  // memory i holds (i + 1) x 10^i, negative when i is odd
         const uint32_t at = kMemoryA + i * kOldSize;
         m.Poke(at, i % 2);
@@ -127,7 +97,7 @@ TEST(KeptNumbersOfAnOlderLayout, MoveToTheirNewPlaces) {
     Reseal(m);
     m.Reset(false);
     ASSERT_TRUE(m.RunToKeyWait());
-    EXPECT_EQ(m.Peek(kVersion), 3);
+    EXPECT_EQ(m.Peek(kVersion), kLayoutVersion);
     for (uint32_t i = 0; i < 9; ++i) {
         SCOPED_TRACE(i);
         std::vector<uint8_t> want(kNumberSize, 0);

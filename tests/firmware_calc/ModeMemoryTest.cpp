@@ -50,19 +50,17 @@ INSTANTIATE_TEST_SUITE_P(
 // Memories: STO stores the result, RCL shows it, ALPHA puts it in a line.
 INSTANTIATE_TEST_SUITE_P(
     Memories, Screens,
-    ::testing::Values(Case{"5 SHIFT RCL NEG", {"5→A", "5"}},
-                      Case{"5 SHIFT RCL NEG ALPHA NEG MUL 2 EQ", {"A×2", "10"}},
-                      Case{"7 EQ SHIFT RCL RPAR RCL RPAR", {"X", "7"}},
-                      Case{"2 SHIFT RCL ABS 3 ALPHA ABS ALPHA ABS EQ", {"3YY", "12"}},
-                      Case{"3 MPLUS 4 MPLUS ALPHA MPLUS EQ", {"M", "7"}},
-                      Case{"5 MPLUS 2 SHIFT MPLUS RCL MPLUS", {"M", "3"}},
-                      Case{"6 EQ SHIFT RCL SIN", {"Ans→C", "6"}},
-                      Case{"RCL COS", {"D", "0"}},  // never stored: 0
-                      Case{"SHIFT RCL ADD",
-                           {"Ans+"}},  // a key that is no memory cancels STO, then acts
-                      Case{"1 SHIFT RCL NEG 2 SHIFT RCL RCL ALPHA NEG ALPHA RCL EQ", {"AB", "2"}},
-                      Case{"1 EXP 9 9 SHIFT RCL NEG 9 EXP 9 9 MPLUS MPLUS",
-                           {"Math ERROR", "[AC]  :Cancel", "[◀][▶]:Goto"}}));
+    ::testing::Values(
+        Case{"5 SHIFT RCL NEG", {"5→A", "5"}},
+        Case{"5 SHIFT RCL NEG ALPHA NEG MUL 2 EQ", {"A×2", "10"}},
+        Case{"7 EQ SHIFT RCL RPAR RCL RPAR", {"X", "7"}},
+        Case{"2 SHIFT RCL ABS 3 ALPHA ABS ALPHA ABS EQ", {"3YY", "12"}},
+        Case{"3 MPLUS 4 MPLUS ALPHA MPLUS EQ", {"M", "7"}},
+        Case{"5 MPLUS 2 SHIFT MPLUS RCL MPLUS", {"M", "3"}},
+        Case{"6 EQ SHIFT RCL SIN", {"Ans→C", "6"}}, Case{"RCL COS", {"D", "0"}},  // never stored: 0
+        Case{"SHIFT RCL ADD", {"Ans+"}},  // a key that is no memory cancels STO, then acts
+        Case{"1 SHIFT RCL NEG 2 SHIFT RCL RCL ALPHA NEG ALPHA RCL EQ", {"AB", "2"}},
+        Case{"1 EXP 9 9 SHIFT RCL NEG 9 EXP 9 9 MPLUS MPLUS", ErrorScreen("Math ERROR")}));
 
 TEST(Modes, AngleUnitAndFormatLightTheirIndicators) {
     EXPECT_TRUE(Lit(Indicators(""), "D"));

@@ -7,15 +7,10 @@
 #include <string>
 
 #include "CalcRun.h"
+#include "KeyLines.h"
 
 namespace firmware_calc {
 namespace {
-
-std::string Repeat(const std::string& unit, int times) {
-    std::string s;
-    for (int i = 0; i < times; ++i) s += unit + " ";
-    return s;
-}
 
 struct DeepCase {
     const char* name;

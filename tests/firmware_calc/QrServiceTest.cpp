@@ -3,9 +3,8 @@
 // the QR end; and the calculator's memory untouched by the whole display.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "FirmwareMachine.h"
+#include "FirmwareRam.h"
+#include "StartedMachine.h"
 
 namespace firmware_calc {
 namespace {
@@ -16,23 +15,11 @@ constexpr uint8_t kRepaint = 4;
 constexpr uint8_t kQrLarge = 5;
 constexpr uint8_t kQrEnd = 6;
 constexpr uint8_t kQrSmall = 7;
-// Kept state (Ans, history, memories, modes) and the input line.
-constexpr uint32_t kKeptState = 0xD000, kKeptEnd = 0xD300;
+// The input line.
 constexpr uint32_t kLine = 0xD440, kLineEnd = 0xD4A4;
 
-class QrService : public ::testing::Test {
+class QrService : public StartedMachine<> {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(m.ok()) << "firmware image or keys.inc missing";
-        m.Reset(true);
-        ASSERT_TRUE(m.RunToKeyWait());
-    }
-
-    void Type(const std::string& keys) {
-        std::istringstream words(keys);
-        for (std::string key; words >> key;) ASSERT_TRUE(m.Press(key)) << key;
-    }
-
     // The services the firmware asks for while `keys` are pressed.
     std::vector<uint8_t> ServicesOf(const std::string& keys) {
         const std::size_t before = m.Services().size();
@@ -53,20 +40,18 @@ class QrService : public ::testing::Test {
         for (uint32_t a = from; a < to; ++a) bytes.push_back(m.Peek(a));
         return bytes;
     }
-
-    FirmwareMachine m;
 };
 
 TEST_F(QrService, SmallCodeHandsOverTheLinkRepaintsAndWaitsForAc) {
     Type("D1 ADD D2 EQ");
-    const auto kept = Memory(kKeptState, kKeptEnd);
+    const auto kept = Memory(ram::kSignature, ram::kKeptEnd);
     const auto line = Memory(kLine, kLineEnd);
     EXPECT_EQ(ServicesOf("SHIFT ANS"),
               (std::vector<uint8_t>{kKeyWait, kQrSmall, kRepaint, kKeyWait}));
     EXPECT_EQ(MailboxText(), "https://" KV770LT_WEB_HOST "/calc?e=1%2B2&r=3&u=D");
     EXPECT_EQ(ServicesOf("D5 SHIFT DEL"), (std::vector<uint8_t>{kKeyWait, kKeyWait, kKeyWait}));
     EXPECT_EQ(ServicesOf("AC"), (std::vector<uint8_t>{kQrEnd, kKeyWait}));
-    EXPECT_EQ(Memory(kKeptState, kKeptEnd), kept);
+    EXPECT_EQ(Memory(ram::kSignature, ram::kKeptEnd), kept);
     EXPECT_EQ(Memory(kLine, kLineEnd), line);
 }
 

@@ -2,58 +2,26 @@
 // trusted across resets and restored snapshots only while both hold.
 #include <gtest/gtest.h>
 
-#include <sstream>
-
-#include "FirmwareMachine.h"
+#include "FirmwareRam.h"
+#include "StartedMachine.h"
 
 namespace firmware_calc {
 namespace {
 
-constexpr uint32_t kSignature = 0xD000;
-constexpr uint32_t kChecksum = 0xD004;
-constexpr uint32_t kBody = 0xD008;
-constexpr uint32_t kEnd = 0xD300;
-constexpr uint32_t kAnsFirstDigit = 0xD014;
-constexpr uint32_t kHistoryCount = 0xD00B;
+using namespace ram;
 
-// Seeded 16-bit byte sum, written down here independently of the firmware.
-uint16_t Checksum(const FirmwareMachine& m) {
-    uint32_t sum = 0xA55A;
-    for (uint32_t a = kBody; a < kEnd; ++a) sum += m.Peek(a);
-    return static_cast<uint16_t>(sum);
-}
-
-bool Sealed(const FirmwareMachine& m) {
-    return m.Peek(kSignature) == 'K' && m.Peek(kSignature + 1) == 'V' &&
-           m.Peek(kSignature + 2) == '7' && m.Peek(kSignature + 3) == '7' &&
-           (m.Peek(kChecksum) | m.Peek(kChecksum + 1) << 8) == Checksum(m);
-}
-
-void Type(FirmwareMachine& m, const std::string& keys) {
-    std::istringstream words(keys);
-    for (std::string key; words >> key;) ASSERT_TRUE(m.Press(key)) << key;
-}
-
-class RamState : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        ASSERT_TRUE(m.ok()) << "firmware image or keys.inc missing";
-        m.Reset(true);
-        ASSERT_TRUE(m.RunToKeyWait());
-    }
-    FirmwareMachine m;
-};
+using RamState = StartedMachine<>;
 
 TEST_F(RamState, ColdStartOnBlankRamSealsAFreshState) {
-    EXPECT_TRUE(Sealed(m));
+    EXPECT_TRUE(IsSealed(m));
     EXPECT_EQ(m.Peek(kAnsFirstDigit), 0);
     EXPECT_EQ(m.Peek(kHistoryCount), 0);
     EXPECT_NE(m.Peek(0xF050), 0);  // later resets are warm
 }
 
 TEST_F(RamState, ResultsAndHistorySurviveAReset) {
-    Type(m, "D4 ADD D3 EQ");
-    EXPECT_TRUE(Sealed(m));
+    Type("D4 ADD D3 EQ");
+    EXPECT_TRUE(IsSealed(m));
     m.Reset(false);
     ASSERT_TRUE(m.RunToKeyWait());
     EXPECT_EQ(m.Peek(kAnsFirstDigit), 7);
@@ -61,7 +29,7 @@ TEST_F(RamState, ResultsAndHistorySurviveAReset) {
 }
 
 TEST_F(RamState, RestoredRamIsKeptOnAColdStart) {
-    Type(m, "D8 MUL D8 EQ");
+    Type("D8 MUL D8 EQ");
     FirmwareMachine other;
     for (uint32_t a = 0xD000; a < 0xF000; ++a) other.Poke(a, m.Peek(a));
     other.Reset(true);
@@ -71,7 +39,7 @@ TEST_F(RamState, RestoredRamIsKeptOnAColdStart) {
 }
 
 TEST_F(RamState, DamagedStateIsRebuiltEmpty) {
-    Type(m, "D9 EQ");
+    Type("D9 EQ");
     struct Damage {
         uint32_t address;
         uint8_t flip;  // bits turned over
@@ -83,7 +51,7 @@ TEST_F(RamState, DamagedStateIsRebuiltEmpty) {
         copy.Poke(d.address, static_cast<uint8_t>(copy.Peek(d.address) ^ d.flip));
         copy.Reset(false);
         ASSERT_TRUE(copy.RunToKeyWait());
-        EXPECT_TRUE(Sealed(copy));
+        EXPECT_TRUE(IsSealed(copy));
         EXPECT_EQ(copy.Peek(kAnsFirstDigit), 0);
         EXPECT_EQ(copy.Peek(kHistoryCount), 0);
     }

@@ -4,10 +4,10 @@
 // function family and the longest plain arithmetic.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
-#include "FirmwareMachine.h"
+#include "KeyLines.h"
+#include "StartedMachine.h"
 
 namespace firmware_calc {
 namespace {
@@ -22,23 +22,12 @@ struct SlowLine {
 
 void PrintTo(const SlowLine& s, std::ostream* os) { *os << s.name; }
 
-class ServiceStretch : public ::testing::TestWithParam<SlowLine> {};
+class ServiceStretch : public StartedMachine<::testing::TestWithParam<SlowLine>> {};
 
 TEST_P(ServiceStretch, StaysWithinTheBound) {
-    FirmwareMachine m;
-    ASSERT_TRUE(m.ok()) << "firmware image or keys.inc missing";
-    m.Reset(true);
-    ASSERT_TRUE(m.RunToKeyWait());
-    std::istringstream words(GetParam().keys);
-    for (std::string key; words >> key;) ASSERT_TRUE(m.Press(key)) << key;
+    ASSERT_NO_FATAL_FAILURE(Type(GetParam().keys));
     EXPECT_GT(m.BusyPolls(), 0u);  // long enough to be polled at all
     EXPECT_LE(m.LongestStretch(), kLongestStretch);
-}
-
-std::string Repeat(const std::string& unit, int times) {
-    std::string s;
-    for (int i = 0; i < times; ++i) s += unit + " ";
-    return s;
 }
 
 INSTANTIATE_TEST_SUITE_P(

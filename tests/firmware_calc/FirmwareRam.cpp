@@ -1,0 +1,39 @@
+#include "FirmwareRam.h"
+
+#include "FirmwareMachine.h"
+
+namespace firmware_calc {
+namespace {
+
+constexpr char kSignatureText[] = "KV77";
+constexpr uint32_t kChecksumSeed = 0xA55A;
+
+}  // namespace
+
+uint16_t KeptStateChecksum(const FirmwareMachine& m) {
+    uint32_t sum = kChecksumSeed;
+    for (uint32_t a = ram::kBody; a < ram::kKeptEnd; ++a) sum += m.Peek(a);
+    return static_cast<uint16_t>(sum);
+}
+
+void Reseal(FirmwareMachine& m) {
+    const uint16_t sum = KeptStateChecksum(m);
+    m.Poke(ram::kChecksum, static_cast<uint8_t>(sum));
+    m.Poke(ram::kChecksum + 1, static_cast<uint8_t>(sum >> 8));
+}
+
+void Seal(FirmwareMachine& m, uint8_t layoutVersion) {
+    for (uint32_t i = 0; i < 4; ++i)
+        m.Poke(ram::kSignature + i, static_cast<uint8_t>(kSignatureText[i]));
+    m.Poke(ram::kVersion, layoutVersion);
+    Reseal(m);
+}
+
+bool IsSealed(const FirmwareMachine& m) {
+    for (uint32_t i = 0; i < 4; ++i) {
+        if (m.Peek(ram::kSignature + i) != static_cast<uint8_t>(kSignatureText[i])) return false;
+    }
+    return (m.Peek(ram::kChecksum) | m.Peek(ram::kChecksum + 1) << 8) == KeptStateChecksum(m);
+}
+
+}  // namespace firmware_calc
