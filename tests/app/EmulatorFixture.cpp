@@ -95,6 +95,15 @@ std::optional<std::string> EmulatorTest::WaitForText(
     return std::nullopt;
 }
 
+bool EmulatorTest::TypeAndWait(const QString& keys, const std::string& line) {
+    QTest::keyClicks(window_->Client(), keys);
+    return WaitForLastLine(line);
+}
+
+std::optional<std::string> EmulatorTest::WaitForFirstScreen() {
+    return WaitForText([](const std::string& text) { return text != "<no decoder>"; });
+}
+
 bool EmulatorTest::WaitForLastLine(const std::string& line, int maxWaitMs) {
     return WaitForText([&](const std::string& text) { return LastLine(text) == line; }, maxWaitMs)
         .has_value();

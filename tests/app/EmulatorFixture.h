@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -36,6 +37,11 @@ class EmulatorTest : public ::testing::Test {
                                            int maxWaitMs = 10000);
     // The last line of the display once it reads `line`.
     bool WaitForLastLine(const std::string& line, int maxWaitMs = 10000);
+    // Types `keys` into the window on the PC keyboard; true once the
+    // display's last line reads `line`.
+    bool TypeAndWait(const QString& keys, const std::string& line);
+    // The display's text once the calculator shows a screen that decodes.
+    std::optional<std::string> WaitForFirstScreen();
     std::string Text();
 
     // Clicks the middle of the key with that id on the face.

@@ -147,8 +147,7 @@ TEST_F(EmulatorTest, ThePopupDisplaysKeyLogButtonFollowsTheKeyLog) {
 // from one state to the next.
 TEST_F(EmulatorTest, QrWindowFollowsTheFirmwaresQrDisplayAndTheUsersClosing) {
     CCalcrestEmulatorDlg& window = Start();
-    QTest::keyClicks(window.Client(), QStringLiteral("1+2="));
-    ASSERT_TRUE(WaitForLastLine("3")) << Text();
+    ASSERT_TRUE(TypeAndWait(QStringLiteral("1+2="), "3")) << Text();
 
     const KeyId shift = KeyNamed("SHIFT");
     const KeyId ans = KeyNamed("ANS");

@@ -49,8 +49,7 @@ QAction* FindAction(QMenu* menu, int id) {
 TEST_F(EmulatorTest, TypingOnThePcKeyboardComputes) {
     CCalcrestEmulatorDlg& window = Start();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("kv-770LT Emulator"));
-    QTest::keyClicks(window.Client(), QStringLiteral("1+2="));
-    EXPECT_TRUE(WaitForLastLine("3")) << Text();
+    EXPECT_TRUE(TypeAndWait(QStringLiteral("1+2="), "3")) << Text();
     EXPECT_EQ(window.PressedKey.id0, -1) << "every key-up releases the key";
 }
 
@@ -119,11 +118,10 @@ TEST_F(EmulatorTest, ResetKeyRestartsTheFirmware) {
     Start();
     const KeyId reset = ResetKey();
     ASSERT_NE(reset.id0, -1) << "the companion library names a reset key";
-    const auto fresh = WaitForText([](const std::string& text) { return text != "<no decoder>"; });
+    const auto fresh = WaitForFirstScreen();
     ASSERT_TRUE(fresh.has_value());
 
-    QTest::keyClicks(window_->Client(), QStringLiteral("1+2="));
-    ASSERT_TRUE(WaitForLastLine("3")) << Text();
+    ASSERT_TRUE(TypeAndWait(QStringLiteral("1+2="), "3")) << Text();
     // Keys still waiting in the queue are dropped by the reset.
     for (int i = 0; i < 5; ++i) window_->PushKey(KeyNamed("9").id0, KeyNamed("9").id1);
     ClickKey(reset);
@@ -148,8 +146,7 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
     first.SetWindowRect({40, 50, 300, 560});
     QApplication::processEvents();
     const RECT placed = first.WindowRect();
-    QTest::keyClicks(first.Client(), QStringLiteral("1+2="));
-    ASSERT_TRUE(WaitForLastLine("3")) << Text();
+    ASSERT_TRUE(TypeAndWait(QStringLiteral("1+2="), "3")) << Text();
     Close();
 
     const auto saved = KeptState();
@@ -166,7 +163,7 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
     EXPECT_EQ(second.Settings().FRAME, 1);
     EXPECT_EQ(second.MainToolBar()->IsButtonChecked(ID_TOOLBAR_CAPTUREFRAME), true);
     EXPECT_EQ(second.WindowRect(), placed);
-    ASSERT_TRUE(WaitForText([](const std::string& t) { return t != "<no decoder>"; }).has_value());
+    ASSERT_TRUE(WaitForFirstScreen().has_value());
     EXPECT_EQ(KeptState(), saved) << "the answer and history came back from the snapshot";
 
     // The menus show what this window handles, with marks from the settings.
@@ -190,15 +187,14 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
 
 TEST_F(EmulatorTest, WithoutASnapshotTheCalculatorStartsCold) {
     Start();
-    QTest::keyClicks(window_->Client(), QStringLiteral("1+2="));
-    ASSERT_TRUE(WaitForLastLine("3")) << Text();
+    ASSERT_TRUE(TypeAndWait(QStringLiteral("1+2="), "3")) << Text();
     Close();
     const auto saved = KeptState();
     QDir folder(QString::fromStdString(SnapshotFolder()));
     for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) folder.remove(name);
 
     Start();
-    ASSERT_TRUE(WaitForText([](const std::string& t) { return t != "<no decoder>"; }).has_value());
+    ASSERT_TRUE(WaitForFirstScreen().has_value());
     EXPECT_NE(KeptState(), saved);
 }
 
@@ -207,8 +203,7 @@ TEST_F(EmulatorTest, WithoutASnapshotTheCalculatorStartsCold) {
 // snapshot of the last run stays as it was and comes back at the next start.
 TEST_F(EmulatorTest, AWindowClosedBeforeItsCalculatorStartedKeepsTheLastSnapshot) {
     Start();
-    QTest::keyClicks(window_->Client(), QStringLiteral("1+2="));
-    ASSERT_TRUE(WaitForLastLine("3")) << Text();
+    ASSERT_TRUE(TypeAndWait(QStringLiteral("1+2="), "3")) << Text();
     Close();
     const auto saved = KeptState();
     QDir folder(QString::fromStdString(SnapshotFolder()));
@@ -228,14 +223,13 @@ TEST_F(EmulatorTest, AWindowClosedBeforeItsCalculatorStartedKeepsTheLastSnapshot
     file.close();
 
     Start();
-    ASSERT_TRUE(WaitForText([](const std::string& t) { return t != "<no decoder>"; }).has_value());
+    ASSERT_TRUE(WaitForFirstScreen().has_value());
     EXPECT_EQ(KeptState(), saved);
 }
 
 TEST_F(EmulatorTest, CtrlCCapturesTheDisplayAtTheChosenZoom) {
     CCalcrestEmulatorDlg& window = Start();
-    QTest::keyClicks(window.Client(), QStringLiteral("1+2="));
-    ASSERT_TRUE(WaitForLastLine("3")) << Text();
+    ASSERT_TRUE(TypeAndWait(QStringLiteral("1+2="), "3")) << Text();
     window.OnCommand(ID_CAPTURESETTING_ZOOM2);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 

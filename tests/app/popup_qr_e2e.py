@@ -93,6 +93,29 @@ def window(x, title, present=True, timeout=10):
     return _wait(look, timeout, f"{title} {'to open' if present else 'to close'}")
 
 
+def settled(x, title):
+    """The window with that title once it is open and keeps still."""
+    win = window(x, title)
+    x.wait_still(win)
+    return win
+
+
+def move(x, win, left, top):
+    """Moves the window's frame to (left, top); its frame rectangle once it
+    keeps still."""
+    x.run(["xdotool", "windowmove", win, str(left), str(top)])
+    x.wait_still(win)
+    return x.frame_rect(win)
+
+
+def restart(x, exe):
+    """The program started again, and its pop-up display, open from the last
+    run, once it keeps still."""
+    emu = x.start_emulator(exe)
+    emu.wait_for_window()
+    return emu, settled(x, POPUP)
+
+
 def absent_for(x, title, seconds):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -165,8 +188,7 @@ def single(exe, calc):
         keys.type(main, "1", "plus", "2", "Return", "F1", "a")  # SHIFT Ans: the QR key
         _, link = keys.shown(calc)
         assert link and link.startswith("https://"), f"calc-run names no link: {link}"
-        qr = window(x, QR)
-        x.wait_still(qr)
+        qr = settled(x, QR)
         m, q = x.frame_rect(main), x.frame_rect(qr)
         check("the QR window opens beside the main window", (q[0], q[1]), (m[2] + 1, m[1]))
 
@@ -211,8 +233,7 @@ def single(exe, calc):
         # --- the pop-up display ---------------------------------------------
         main_buttons = toolbar(x, main, 5)  # Normal, Fit, Pop-up Display, Capture, KeyLog
         x.click(*main_buttons[2])
-        popup = window(x, POPUP)
-        x.wait_still(popup)
+        popup = settled(x, POPUP)
         for key in ("1", "2", "asterisk", "3", "Return"):
             keys.type(main, key)
             rows, _ = keys.shown(calc)
@@ -235,20 +256,14 @@ def single(exe, calc):
         window(x, POPUP, present=False)
         check("closed from the menu, POPUPDISP", x.settings().get("POPUPDISP"), "0")
         x.key(main, "alt+w", "p")
-        popup = window(x, POPUP)
-        x.wait_still(popup)
+        popup = settled(x, POPUP)
         wait_shows(x, popup, rows, "opened from the menu, it shows the display at once")
 
-        x.run(["xdotool", "windowmove", popup, "700", "600"])
-        x.wait_still(popup)
-        placed = x.frame_rect(popup)
+        placed = move(x, popup, 700, 600)
         check("the main window's end keeps the pop-up display", emu.terminate(), 0)
         check("POPUPDISP at the end", x.settings().get("POPUPDISP"), "1")
 
-        emu = x.start_emulator(exe)
-        emu.wait_for_window()
-        popup = window(x, POPUP)
-        x.wait_still(popup)
+        emu, popup = restart(x, exe)
         check("the next start opens it at its rectangle", x.frame_rect(popup), placed)
         check("and the end closes it", emu.terminate(), 0)
 
@@ -261,10 +276,8 @@ def two_monitors(exe):
         # A change of the monitors puts an open QR window beside the main
         # window again.
         x.key(main, "7", "F1", "a")
-        qr = window(x, QR)
-        x.wait_still(qr)
-        x.run(["xdotool", "windowmove", qr, "900", "500"])
-        x.wait_still(qr)
+        qr = settled(x, QR)
+        move(x, qr, 900, 500)
         x.run(["xrandr", "--output", "DUMMY1", "--off"])  # the second monitor goes
         m = x.frame_rect(main)
         _wait(lambda: x.frame_rect(qr)[:2] == (m[2] + 1, m[1]), 10, "the QR window beside the main window")
@@ -275,18 +288,11 @@ def two_monitors(exe):
         time.sleep(1.5)  # the monitors settle
 
         x.key(main, "alt+w", "p")
-        popup = window(x, POPUP)
-        x.wait_still(popup)
-        x.run(["xdotool", "windowmove", popup, "1600", "300"])
-        x.wait_still(popup)
-        placed = x.frame_rect(popup)
+        placed = move(x, settled(x, POPUP), 1600, 300)
         assert placed[0] >= 1280, f"the pop-up display did not reach the second monitor: {placed}"
         check("end", emu.terminate(), 0)
 
-        emu = x.start_emulator(exe)
-        emu.wait_for_window()
-        popup = window(x, POPUP)
-        x.wait_still(popup)
+        emu, popup = restart(x, exe)
         check("on the second monitor it opens there again", x.frame_rect(popup), placed)
         check("end", emu.terminate(), 0)
 
@@ -301,10 +307,7 @@ def two_monitors(exe):
             text = re.sub(rf"^{key}=.*$", f"{key}={value}", text, flags=re.M)
         with open(conf, "w") as f:
             f.write(text)
-        emu = x.start_emulator(exe)
-        emu.wait_for_window()
-        popup = window(x, POPUP)
-        x.wait_still(popup)
+        emu, popup = restart(x, exe)
         left, top, right, bottom = x.frame_rect(popup)
         check("a rectangle on no monitor comes back onto one", right <= 1280 + 1024 and left >= 0, True)
         check("with its size", (right - left, bottom - top), (width, height))

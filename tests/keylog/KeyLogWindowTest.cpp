@@ -36,6 +36,14 @@ std::vector<int> SizesOf(const KeylogEditor& log) {
     return sizes;
 }
 
+// Selects the keys from `from` to `to` as the user would.
+void Select(KeylogEditor& log, int from, int to) {
+    QTextCursor selection = log.LogEdit->textCursor();
+    selection.setPosition(from);
+    selection.setPosition(to, QTextCursor::KeepAnchor);
+    log.LogEdit->setTextCursor(selection);
+}
+
 TEST_F(KeyLogWindowTest, LogsGlyphsUpToItsCapacity) {
     KeylogEditor& log = Open();
     EXPECT_EQ(log.windowTitle(), "KeyLog");
@@ -62,10 +70,7 @@ TEST_F(KeyLogWindowTest, ASmallerCapacityIsHonoured) {
 TEST_F(KeyLogWindowTest, ASelectionSurvivesNewKeys) {
     KeylogEditor& log = Open();
     Append({kKey1, kKeyAdd, kKey1});
-    QTextCursor selection = log.LogEdit->textCursor();
-    selection.setPosition(1);
-    selection.setPosition(2, QTextCursor::KeepAnchor);
-    log.LogEdit->setTextCursor(selection);
+    Select(log, 1, 2);
     Append({kKeyEq, kKeyAns});
     EXPECT_EQ(Text(), "1+1=a");
     EXPECT_EQ(log.LogEdit->textCursor().selectedText(), "+");
@@ -169,10 +174,7 @@ TEST_F(KeyLogWindowTest, CopyCarriesTheLibrarysTextsAndTheKeyFont) {
 TEST_F(KeyLogWindowTest, AFailedCopyIsReportedAndChangesNothing) {
     KeylogEditor& log = Open();
     Append({kKey1, kKeyAdd, kKey1});
-    QTextCursor selection = log.LogEdit->textCursor();
-    selection.setPosition(0);
-    selection.setPosition(2, QTextCursor::KeepAnchor);
-    log.LogEdit->setTextCursor(selection);
+    Select(log, 0, 2);
     clipboard_.accept = false;
     log.CopyToClipboard();
     EXPECT_EQ(clipboard_.failures, QStringList{"Clipboard ERROR"});

@@ -4,23 +4,11 @@
 #include <QKeyEvent>
 #include <QWidget>
 
-bool IsWindowManagerKey(const QKeyEvent& key) {
-    switch (key.key()) {
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_Meta:
-        case Qt::Key_Super_L:
-        case Qt::Key_Super_R:
-            return true;
-        default:
-            return (key.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) != 0;
-    }
-}
+namespace {
 
-bool IsModifierKey(const QKeyEvent& key) {
-    switch (key.key()) {
-        case Qt::Key_Shift:
-        case Qt::Key_Control:
+// Alt, AltGr, Meta and Super: the window manager's own.
+bool IsWindowManagerModifier(int key) {
+    switch (key) {
         case Qt::Key_Alt:
         case Qt::Key_AltGr:
         case Qt::Key_Meta:
@@ -30,6 +18,18 @@ bool IsModifierKey(const QKeyEvent& key) {
         default:
             return false;
     }
+}
+
+}  // namespace
+
+bool IsWindowManagerKey(const QKeyEvent& key) {
+    return IsWindowManagerModifier(key.key()) ||
+           (key.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) != 0;
+}
+
+bool IsModifierKey(const QKeyEvent& key) {
+    return key.key() == Qt::Key_Shift || key.key() == Qt::Key_Control ||
+           IsWindowManagerModifier(key.key());
 }
 
 bool HandKeyToMainWindow(QWidget* mainWindow, const QKeyEvent& key) {
