@@ -2,8 +2,8 @@
 # `cmake --install`:
 #
 #   <prefix>/lib/kv770lt-emulator/     the program, libSimU8.so, libCALCREST_T2.so,
-#                                      the firmware image and fonts/ (the program
-#                                      finds them beside itself)
+#                                      libkv_resample.so, the firmware image and
+#                                      fonts/ (the program finds them beside itself)
 #   <prefix>/bin/kv770lt-emulator      a link to the program
 #   <prefix>/share/kv770lt-emulator/help/   EmulatorUsersGuide.pdf, License.rtf
 #   <prefix>/etc/TOVAK/CalcrestEmulator1/kv-770LT/Version.ini
@@ -25,7 +25,7 @@ file(WRITE ${CMAKE_BINARY_DIR}/bin/${KV_VALUES_FILE}
      "# Installation values of the kv-770LT emulator (build tree).\nHELP=${CMAKE_BINARY_DIR}/bin/help\n")
 
 install(TARGETS kv770lt-emulator RUNTIME DESTINATION ${KV_APP_DIR})
-install(TARGETS SimU8 CALCREST_T2 LIBRARY DESTINATION ${KV_APP_DIR})
+install(TARGETS SimU8 CALCREST_T2 kv_resample LIBRARY DESTINATION ${KV_APP_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/bin/kv770lt.rom DESTINATION ${KV_APP_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/bin/fonts/kv770lt-keys.ttf DESTINATION ${KV_APP_DIR}/fonts)
 if(TARGET help_documents)

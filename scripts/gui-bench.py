@@ -7,11 +7,13 @@ the press of "=" to the result drawn (against the pure simulation time of
 that key in the firmware key bench), and the time to close.
 
     scripts/gui-bench.py [BUILD_DIR] [--runs N] [--idle SECONDS] [--window WxH]
-                         [--program-dir DIR]
+                         [--program-dir DIR] [--start-up-runs N]
 
 Needs Xvfb and openbox (scripts/install-deps.sh). Prints Markdown tables, as
 docs/performance.md shows them: the median of N runs (default 5), each on a
-fresh profile and snapshot, with the smallest and largest in brackets.
+fresh profile and snapshot, with the smallest and largest in brackets; the
+start-up and the exit from their own runs (default 15), the emulator and the
+minimal window taking turns.
 --window starts the emulator at that outer size (a stored window rectangle)
 instead of its Normal size. --program-dir takes the emulator and the key
 bench from another build (an older one, to compare); gui-bench and the
@@ -111,6 +113,20 @@ def reference_run(build, display, size):
                           str(build / "bin" / "gui-bench-reference"), width, height])
 
 
+def start_up_runs(build, programs, display, size, runs, window):
+    """Start-up and exit alone, the emulator and the minimal window taking
+    turns, so that both see the same load."""
+    emulator, reference = [], []
+    for _ in range(runs):
+        with tempfile.TemporaryDirectory() as home:
+            store_window(home, window)
+            emulator.append(gui_bench(build, private_env(display, home),
+                                      ["--settle", "0.3", "--",
+                                       str(programs / "kv770lt-emulator")]))
+        reference.append(reference_run(build, display, size))
+    return emulator, reference
+
+
 def simulation_ms(programs):
     """Each line's last key in the firmware key bench, without a window or a
     host: its instructions at the simulator's speed on that sequence, in ms."""
@@ -137,6 +153,7 @@ def main():
     parser.add_argument("--idle", type=float, default=20)
     parser.add_argument("--window", default="")
     parser.add_argument("--program-dir", default="")
+    parser.add_argument("--start-up-runs", type=int, default=15)
     options = parser.parse_args()
     build = pathlib.Path(options.build).resolve()
     programs = pathlib.Path(options.program_dir or build / "bin").resolve()
@@ -150,7 +167,8 @@ def main():
             for i, (_, _, bench_name) in enumerate(LINES):
                 emulator[-1][f"S{i}"] = simulation[bench_name]
         size = emulator[0]["window"]
-        reference = [reference_run(build, display, size) for _ in range(options.runs)]
+        started, reference = start_up_runs(build, programs, display, size,
+                                           options.start_up_runs, options.window)
     finally:
         for process in servers:
             process.terminate()
@@ -159,25 +177,29 @@ def main():
     def column(runs, key):
         return [r[key] for r in runs if key in r]
 
-    mapped = statistics.median(column(emulator, "startup-mapped-ms"))
+    mapped = statistics.median(column(started, "startup-mapped-ms"))
     reference_mapped = statistics.median(column(reference, "startup-mapped-ms"))
-    print(f"Window {size}, {options.runs} runs; median [smallest–largest]; ratio and difference per run.\n")
+    print(f"Window {size}; start-up and exit: {options.start_up_runs} runs each, taking turns; "
+          f"the rest: {options.runs} runs. Median [smallest–largest]; a line's ratio and "
+          "difference per run.\n")
     print("| measure | emulator | minimal Qt window |")
     print("|---|---|---|")
-    print(f"| start to window mapped, ms | {spread(column(emulator, 'startup-mapped-ms'))} | "
+    print(f"| start to window mapped, ms | {spread(column(started, 'startup-mapped-ms'))} | "
           f"{spread(column(reference, 'startup-mapped-ms'))} |")
-    print(f"| start-up ratio | {mapped / reference_mapped:.2f} | 1 |")
-    print(f"| start to first drawn, ms | {spread(column(emulator, 'startup-drawn-ms'))} | "
+    print(f"| start-up ratio (medians) | {mapped / reference_mapped:.2f} | 1 |")
+    print(f"| start to first drawn, ms | {spread(column(started, 'startup-drawn-ms'))} | "
           f"{spread(column(reference, 'startup-drawn-ms'))} |")
     for key, what in (("idle", "cursor blinking"), ("idle-after", "a result shown")):
         print(f"| idle CPU over {options.idle:.0f} s, {what}, % of a core | "
               f"{spread(column(emulator, key + '-cpu-percent'), 3)} | |")
         print(f"| idle context switches per s, {what} | "
               f"{spread(column(emulator, key + '-switches-per-s'))} | |")
-    print(f"| close to window gone, ms | {spread(column(emulator, 'exit-window-gone-ms'))} | "
+    print(f"| close to window gone, ms | {spread(column(started, 'exit-window-gone-ms'))} | "
           f"{spread(column(reference, 'exit-window-gone-ms'))} |")
-    print(f"| close to process ended, ms | {spread(column(emulator, 'exit-ms'))} | "
+    print(f"| close to process ended, ms | {spread(column(started, 'exit-ms'))} | "
           f"{spread(column(reference, 'exit-ms'))} |")
+    print(f"| close to process ended after the lines, ms | {spread(column(emulator, 'exit-ms'))} "
+          "| |")
     print()
     print("| line | \"=\" to result drawn, ms | pure simulation, ms | ratio | difference, ms |")
     print("|---|---|---|---|---|")

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QRect>
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -47,6 +48,8 @@ class ShownLcd {
     // that are never shown count as no change.
     Change Compare(const uint8_t* drawCopy) const {
         Change change;
+        // Most updates change nothing at all: one comparison says so.
+        if (std::equal(frame_.begin(), frame_.end(), drawCopy)) return change;
         change.indicators = !std::equal(drawCopy, drawCopy + kLcdRowBytes, frame_.begin());
         for (int row = 0; row < kLcdDotRows; ++row) {
             const int at = (row + 1) * kLcdRowBytes;

@@ -24,11 +24,21 @@ std::string ProgramDirectory() {
     return slash == std::string::npos ? std::string() : exe.substr(0, slash);
 }
 
+// A program of the build tree may load the build's module; an installed one
+// never reaches into a build folder, which may no longer be what was built.
+bool InBuildTree(const std::string& folder) {
+    const std::string tree = KV_BUILD_TREE;
+    return folder.compare(0, tree.size(), tree) == 0 &&
+           (folder.size() == tree.size() || folder[tree.size()] == '/');
+}
+
 // The module beside the program, or where the build put it. Loaded once and
 // kept for the life of the process.
 ResampleFunction LoadResampler() {
     std::string error;
-    for (const std::string& folder : {ProgramDirectory(), std::string(KV_RESAMPLE_BUILD_DIR)}) {
+    const std::string programFolder = ProgramDirectory();
+    const std::string buildFolder = InBuildTree(programFolder) ? KV_RESAMPLE_BUILD_DIR : "";
+    for (const std::string& folder : {programFolder, buildFolder}) {
         if (folder.empty()) continue;
         void* module = dlopen((folder + "/" + kModuleName).c_str(), RTLD_NOW | RTLD_LOCAL);
         if (module == nullptr) {
@@ -39,6 +49,7 @@ ResampleFunction LoadResampler() {
         error = dlerror();
         dlclose(module);
     }
+    if (error.empty()) error = "the program's folder is unknown";
     std::fprintf(stderr, "pictures cannot be resized: %s\n", error.c_str());
     return nullptr;
 }

@@ -11,7 +11,8 @@ source "$here/xvfb_session.sh"
 prefix=$work/prefix
 cmake --install "$build" --prefix "$prefix" >"$work/install.log" || { cat "$work/install.log"; fail "install"; }
 for file in bin/kv770lt-emulator lib/kv770lt-emulator/libSimU8.so \
-            lib/kv770lt-emulator/libCALCREST_T2.so lib/kv770lt-emulator/kv770lt.rom \
+            lib/kv770lt-emulator/libCALCREST_T2.so lib/kv770lt-emulator/libkv_resample.so \
+            lib/kv770lt-emulator/kv770lt.rom \
             lib/kv770lt-emulator/fonts/kv770lt-keys.ttf \
             share/kv770lt-emulator/help/EmulatorUsersGuide.pdf \
             share/kv770lt-emulator/help/License.rtf \
@@ -34,4 +35,5 @@ file://$prefix/share/kv770lt-emulator/help/License.rtf"
 [ "$(cat "$work/opened" 2>/dev/null)" = "$expected" ] \
     || fail "handed to the opener: $(cat "$work/opened" 2>/dev/null)"
 stop_program
+! grep -q "cannot be resized" "$work/program.log" || fail "the installed program cannot draw: $(cat "$work/program.log")"
 echo "installed into a temporary prefix; the program started there and found its documents"
