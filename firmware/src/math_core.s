@@ -342,7 +342,7 @@ math_error:
 ; is evaluated, the host is polled
 ; after every BUSY_UNITS units, so a long computation shows the busy display
 ; and the break key (AC) ends it without a result.
-        .equ BUSY_UNITS,  12
+        .equ BUSY_UNITS,  64
 busy_tick:
         L       R1, BUSY_ON
         BEQ     bt_done

@@ -2,7 +2,7 @@
 // spends on each key, for typical keys and for the slowest cases we know, and
 // what that is in time at this machine's simulator speed. For the functions:
 // the worst key of each family, and the longest stretch the firmware ran
-// without polling the host (the busy poll must come at least every ~50,000).
+// without polling the host (the stretch test holds it below 300,000).
 //
 // scripts/bench-core.py runs it under callgrind as well, for the host
 // instructions the core spends per U8 instruction on each sequence: it counts
