@@ -15,7 +15,7 @@ namespace {
 constexpr int kIconSize = 32;
 
 const char* const kNotice =
-    "Copyright (c) 2025 the kv-770LT Emulator developers.\n"
+    "Copyright (c) 2026 the kv-770LT Emulator developers.\n"
     "Free software under the MIT licence: see Help, License.";
 
 }  // namespace
