@@ -21,23 +21,11 @@
 #include "ClientArea.h"
 #include "CommandIds.h"
 #include "ProfileSettings.h"
+#include "WindowFrame.h"
 #include "WindowGeometry.h"
 #include "X11Window.h"
 
-namespace {
-
-RECT ToRect(const QRect& r) {
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
-
-}  // namespace
-
-QMargins CCalcrestEmulatorDlg::FrameMargins() const {
-    const QRect frame = frameGeometry();
-    const QRect client = geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
-}
+QMargins CCalcrestEmulatorDlg::FrameMargins() const { return WindowFrameMargins(*this); }
 
 RECT CCalcrestEmulatorDlg::WindowRect() const { return ToRect(frameGeometry()); }
 
@@ -58,9 +46,7 @@ void CCalcrestEmulatorDlg::SetWindowRect(const RECT& rect) {
     const QMargins m = FrameMargins();
     intendedFrame_ = rect;
     marginsAtLastPlacement_ = m;
-    const int width = std::max(rect.Width() - m.left() - m.right(), 1);
-    const int height = std::max(rect.Height() - m.top() - m.bottom(), 1);
-    setGeometry(rect.left + m.left(), rect.top + m.top(), width, height);
+    setGeometry(ClientRectForFrame(rect, m));
     ApplySizeLimits();
 }
 

@@ -17,6 +17,7 @@
 #include "QrPictureImage.h"
 #include "QrZoom.h"
 #include "ToolBarButton.h"
+#include "WindowFrame.h"
 #include "platform/Codepage.h"
 #include "platform/UrlOpener.h"
 
@@ -32,10 +33,6 @@ WindowSize LargestScreen() {
         largest.height = std::max(largest.height, screen->geometry().height());
     }
     return largest;
-}
-
-RECT ToRect(const QRect& r) {
-    return {r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
 
 }  // namespace

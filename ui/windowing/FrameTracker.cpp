@@ -2,8 +2,9 @@
 
 #include <QTimer>
 #include <QWidget>
-#include <algorithm>
+#include <utility>
 
+#include "WindowFrame.h"
 #include "X11Window.h"
 
 namespace {
@@ -13,13 +14,6 @@ constexpr int kQuietMs = 250;
 // How many quiet periods a shown window waits for its frame at most, when
 // the window manager frames the program's windows (that of `like` is).
 constexpr int kMaxWaitsForFrame = 20;
-
-QMargins OwnMargins(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    const QRect client = window.geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
-}
 
 }  // namespace
 
@@ -31,9 +25,9 @@ FrameTracker::FrameTracker(QWidget& window, const QWidget* like, std::function<v
           kQuietMs, [this] { OnQuiet(); }, &x11::PointerButtonHeld) {}
 
 QMargins FrameTracker::Margins() const {
-    const QMargins own = OwnMargins(window_);
+    const QMargins own = WindowFrameMargins(window_);
     if (!own.isNull() || like_ == nullptr) return own;
-    return OwnMargins(*like_);
+    return WindowFrameMargins(*like_);
 }
 
 RECT FrameTracker::FrameRect() const {
@@ -47,13 +41,12 @@ void FrameTracker::SetFrameRect(const RECT& frame) {
     const QMargins m = Margins();
     intended_ = frame;
     marginsAtPlacement_ = m;
-    const int width = std::max(frame.Width() - m.left() - m.right(), 1);
-    const int height = std::max(frame.Height() - m.top() - m.bottom(), 1);
     // Qt may bound the size by the window's limits; what it gives is what
     // the program asked for.
+    const QRect client = ClientRectForFrame(frame, m);
     intendedClient_ =
-        QSize(width, height).boundedTo(window_.maximumSize()).expandedTo(window_.minimumSize());
-    window_.setGeometry(frame.left + m.left(), frame.top + m.top(), width, height);
+        client.size().boundedTo(window_.maximumSize()).expandedTo(window_.minimumSize());
+    window_.setGeometry(client);
     if (window_.isVisible()) quiet_.Poke();
 }
 
@@ -84,8 +77,8 @@ void FrameTracker::Moved() {
 void FrameTracker::OnQuiet() {
     if (!window_.isVisible()) return;
     // The frame may come without a move or resize of the client area.
-    const bool framed = !OwnMargins(window_).isNull();
-    const bool othersFramed = like_ != nullptr && !OwnMargins(*like_).isNull();
+    const bool framed = !WindowFrameMargins(window_).isNull();
+    const bool othersFramed = like_ != nullptr && !WindowFrameMargins(*like_).isNull();
     if (!framed && othersFramed && waitsForFrame_ < kMaxWaitsForFrame) {
         ++waitsForFrame_;
         quiet_.Poke();
