@@ -115,9 +115,6 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void OnSizeFit();
     // Opens at the stored rectangle, on the monitor that shows it.
     void RestorePlacement(const RECT& stored);
-    // Shifts a window rectangle into the work area of the monitor that shows
-    // most of it (the primary's when none does); true when it had to move.
-    bool ClampToWorkArea(RECT& rect);
     // Monitors added, removed or changed, once they have settled.
     void OnMonitorsChanged();
     // True from a change of the screens until they have settled and been

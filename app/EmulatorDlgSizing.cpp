@@ -207,10 +207,3 @@ void CCalcrestEmulatorDlg::RestorePlacement(const RECT& stored) {
     FitToSize(rect.Width() - dx, rect.Height() - dy, false);
     if (isVisible()) FitWindowToFace(0);
 }
-
-bool CCalcrestEmulatorDlg::ClampToWorkArea(RECT& rect) {
-    monitorList_.RefreshMonitors();
-    RECT area{};
-    if (!WorkAreaFor(monitorList_.Monitors(), rect, area)) return false;
-    return ::ClampToWorkArea(rect, area);
-}

@@ -155,11 +155,6 @@ void DisplayDialog::Render() {
     update();
 }
 
-void DisplayDialog::SetToolCheck(int commandId, bool on) {
-    if (commandId != ID_TOOLBAR_CAPTUREFRAME && commandId != ID_TOOLBAR_KEYLOG) return;
-    ToolBar()->CheckButton(commandId, on);
-}
-
 void DisplayDialog::DestroyWindow() {
     if (Destroyed) return;
     Destroyed = 1;

@@ -44,8 +44,6 @@ class DisplayDialog final : public FramedToolWindow,
     // blank flag (the busy display). Kept, and drawn unless the user is
     // dragging the frame or the window is going.
     void RefreshLcd(const uint8_t* vram, int blank);
-    // Sets the check of a toolbar button (32784 and 32785 only).
-    void SetToolCheck(int commandId, bool on);
     // Stores the frame rectangle as DISPPOS and hides the window; nothing is
     // drawn from here on. The owner deletes the object afterwards.
     void DestroyWindow();

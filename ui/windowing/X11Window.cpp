@@ -35,8 +35,6 @@ xcb_connection_t* Connection() {
 
 }  // namespace
 
-bool Available() { return Connection() != nullptr; }
-
 void SetAspectHints(QWidget& window, int minWidth, int minHeight, int maxWidth, int maxHeight,
                     int baseWidth, int baseHeight) {
     xcb_connection_t* c = Connection();

@@ -6,9 +6,6 @@ class QWidget;
 // no word for it. Everything is a no-op on other platforms.
 namespace x11 {
 
-// True when the program runs on X11.
-bool Available();
-
 // Asks the window manager to keep the part of the window beyond the base
 // size within the aspect ratios minWidth:minHeight to maxWidth:maxHeight
 // while the user drags its frame. Keeps the size hints Qt set; Qt writes
