@@ -135,6 +135,13 @@ class DisplayManager {
     double MinimumScale() const { return Compact ? 1.0 : 0.5; }
     // Screen strip height of the model data (0 without model data).
     int ScreenStripHeight();
+    // Where and at what scale this view draws the display now.
+    ShownLcd::Placement LcdPlacement() const { return {ScaleX, ScaleY, TopOffset, SkinYOffset}; }
+    // The indicators of vram scaled into dc; the rectangle written.
+    QRect DrawIndicators(QImage& dc, const uint8_t* vram);
+    // The indicators of vram and the dot matrix of its draw copy into dc,
+    // booked as what dc shows.
+    void DrawWholeLcd(QImage& dc, const uint8_t* vram, const uint8_t* copy);
     // The dot matrix of a draw copy along its path; the rectangle written.
     QRect DrawDotMatrix(QImage& dc, const uint8_t* copy);
 
@@ -143,7 +150,7 @@ class DisplayManager {
     // at this view's scale.
     LcdPictures pictures_;
     ShownLcd shown_;
-    // What the DrawLcd running now has covered so far.
+    // What the DrawIndicators running now has covered so far.
     QRect drawnRect_;
 };
 

@@ -101,26 +101,16 @@ void MakeOpaque(QImage& image) {
 
 void DisplayManager::DrawLcd(QImage* dc, const uint8_t* vram, int blank) {
     if (dc == nullptr || vram == nullptr) return;
-    // The caller's memory, not the blanked copy: blank never hides an
-    // indicator. This also leaves StripHeight at the screen strip's height,
-    // which the matrix origin below depends on.
-    drawnRect_ = {};
-    TargetDc = dc;
-    DrawViewIndicators(vram, false);
-    TargetDc = nullptr;
-
-    const uint8_t* copy = MakeLcdDrawCopy(vram, blank);
-    drawnRect_ |= DrawDotMatrix(*dc, copy);
-    shown_.Remember(*dc, copy, {ScaleX, ScaleY, TopOffset, SkinYOffset}, drawnRect_);
+    DrawWholeLcd(*dc, vram, MakeLcdDrawCopy(vram, blank));
 }
 
 QRect DisplayManager::DrawLcdIfChanged(QImage* dc, const uint8_t* vram, int blank) {
     if (dc == nullptr || vram == nullptr) return {};
     // Compared as drawn: while blank, changes in the dot rows show nothing.
     const uint8_t* copy = MakeLcdDrawCopy(vram, blank);
-    const ShownLcd::Placement placement{ScaleX, ScaleY, TopOffset, SkinYOffset};
+    const ShownLcd::Placement placement = LcdPlacement();
     if (!shown_.Holds(*dc, placement)) {
-        DrawLcd(dc, vram, blank);
+        DrawWholeLcd(*dc, vram, copy);
         return shown_.Rect();
     }
     // The image shows the last drawing: only what changed is drawn again,
@@ -128,16 +118,27 @@ QRect DisplayManager::DrawLcdIfChanged(QImage* dc, const uint8_t* vram, int blan
     const ShownLcd::Change change = shown_.Compare(copy);
     if (change.None()) return {};
     QRect changed;
-    if (change.indicators) {
-        drawnRect_ = {};
-        TargetDc = dc;
-        DrawViewIndicators(vram, false);
-        TargetDc = nullptr;
-        changed |= drawnRect_;
-    }
+    if (change.indicators) changed |= DrawIndicators(*dc, vram);
     if (change.Dots()) changed |= ChangedDotsRect(DrawDotMatrix(*dc, copy), change);
     shown_.Remember(*dc, copy, placement, shown_.Rect());
     return changed;
+}
+
+void DisplayManager::DrawWholeLcd(QImage& dc, const uint8_t* vram, const uint8_t* copy) {
+    // The caller's memory, not the blanked copy: blank never hides an
+    // indicator. This also leaves StripHeight at the screen strip's height,
+    // which the matrix origin depends on, so the indicators go first.
+    const QRect indicators = DrawIndicators(dc, vram);
+    const QRect matrix = DrawDotMatrix(dc, copy);
+    shown_.Remember(dc, copy, LcdPlacement(), indicators | matrix);
+}
+
+QRect DisplayManager::DrawIndicators(QImage& dc, const uint8_t* vram) {
+    drawnRect_ = {};
+    TargetDc = &dc;
+    DrawViewIndicators(vram, false);
+    TargetDc = nullptr;
+    return drawnRect_;
 }
 
 QRect ChangedDotsRect(const QRect& matrix, const ShownLcd::Change& change) {
