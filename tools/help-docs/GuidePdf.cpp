@@ -1,9 +1,7 @@
 #include "GuidePdf.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QFile>
 #include <QGuiApplication>
-#include <QPainter>
 #include <QPdfWriter>
 #include <QScreen>
 #include <QTextBlock>
@@ -78,18 +76,15 @@ bool WriteGuidePdf(const QString& markdown, const QImage& face, const QString& p
     SizePictures(document,
                  QSizeF(faceHeight * face.width() / std::max(1, face.height()), faceHeight));
     // Tables with thin grid lines and a little room in each cell.
-    QTextCursor cursor(&document);
     for (QTextFrame* frame : document.rootFrame()->childFrames()) {
-        QTextFrameFormat format = frame->frameFormat();
-        format.setBorder(1);
-        format.setPadding(0);
-        if (format.isTableFormat()) {
-            QTextTableFormat table = format.toTableFormat();
-            table.setCellPadding(MmToUnits(1.0));
-            table.setCellSpacing(0);
-            table.setBorderBrush(Qt::gray);
-            frame->setFrameFormat(table);
-        }
+        if (!frame->frameFormat().isTableFormat()) continue;
+        QTextTableFormat table = frame->frameFormat().toTableFormat();
+        table.setBorder(1);
+        table.setPadding(0);
+        table.setCellPadding(MmToUnits(1.0));
+        table.setCellSpacing(0);
+        table.setBorderBrush(Qt::gray);
+        frame->setFrameFormat(table);
     }
     // Without a page size of its own the text is laid out on the PDF's pages,
     // in its dots, and numbered.

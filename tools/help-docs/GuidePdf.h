@@ -6,8 +6,8 @@
 namespace helpdocs {
 
 // Writes the Markdown text as an A4 PDF. Every picture the text names as
-// "face.png" is `face`, drawn `faceWidthMm` wide. False when the PDF cannot
-// be written.
+// "face.png" is `face`, drawn 95 mm high. False when the PDF cannot be
+// written.
 bool WriteGuidePdf(const QString& markdown, const QImage& face, const QString& pdfPath,
                    const QString& title);
 
