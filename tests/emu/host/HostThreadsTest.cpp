@@ -129,9 +129,9 @@ TEST(HostThreads, AStopEndsALongTimerWaitAtOnce) {
     sim.SetByte(0xF020, 0xFF);
     sim.SetByte(0xF021, 0xFF);  // 0xFFFF counts: 8191 ms
     auto served = std::async(std::launch::async, [&] { sim.Request(emu::EMU_SVC_TIMER_WAIT); });
-    clock.pausing.get_future().wait();
+    kvtest::waitReady(clock.pausing.get_future(), "the timer wait to begin");
     host.StopSimulator();
-    served.wait();
+    kvtest::waitReady(served, "the timer wait to end");
     EXPECT_TRUE(clock.cutShort) << "the timer wait ran its full time";
     EXPECT_EQ(sim.Count("WriteBit(0xf014,0x5,0x1)"), 0);
 }
