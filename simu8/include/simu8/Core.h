@@ -1,5 +1,5 @@
-// The U8 core: fetch, decode through the dispatch table, execute. It knows
-// the machine only through a Bus.
+// The U8 core: runs the threaded handlers from a decoded copy of code
+// memory (src/core/Threaded.h). It knows the machine only through a Bus.
 #pragma once
 
 #include <cstdint>

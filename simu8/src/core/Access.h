@@ -1,9 +1,8 @@
 // Inline helpers that the plain bodies (see Threaded.h) and the threaded
-// handlers' slow paths share: fetch, data memory through the page table, the
-// stack, and the flag rules on a complete PSW.
+// handlers' slow paths share: fetch, data memory through the page table and
+// the stack. The flags are Flags.h's, on a whole PSW through fromPsw/toPsw.
 #pragma once
 
-#include <array>
 #include <bit>
 #include <cstring>
 
@@ -92,89 +91,11 @@ inline uint16_t pop16(Core& c) {
     return v;
 }
 
-// ---- flags ----
-
-inline constexpr uint8_t kArithFlags = kPswC | kPswZ | kPswS | kPswOV | kPswHC;
-
-// Flag bits looked up rather than assembled bit by bit. carryZeroSign is
-// indexed by a 9-bit byte result (bit 8 the carry or borrow out) and gives C,
-// Z and S; overflowHalf is indexed by bits 4-8 of a carry vector (see
-// arithFlags) and gives OV and HC.
-struct FlagTables {
-    std::array<uint8_t, 512> carryZeroSign{};
-    std::array<uint8_t, 32> overflowHalf{};
-};
-
-constexpr FlagTables makeFlagTables() {
-    FlagTables t;
-    for (unsigned r = 0; r < 512; ++r)
-        t.carryZeroSign[r] = static_cast<uint8_t>(
-            (r & 0x100 ? kPswC : 0) | ((r & 0xFF) == 0 ? kPswZ : 0) | (r & 0x80 ? kPswS : 0));
-    for (unsigned x = 0; x < 32; ++x)
-        t.overflowHalf[x] =
-            static_cast<uint8_t>((x & 1 ? kPswHC : 0) | (((x >> 3) ^ (x >> 4)) & 1 ? kPswOV : 0));
-    return t;
-}
-
-inline constexpr FlagTables kFlagTables = makeFlagTables();
-
-inline void setZS8(CpuState& s, unsigned r) {
-    s.psw = static_cast<uint8_t>((s.psw & ~(kPswZ | kPswS)) | kFlagTables.carryZeroSign[r & 0xFF]);
-}
-inline void setZS16(CpuState& s, unsigned r) {
-    s.psw = static_cast<uint8_t>((s.psw & ~(kPswZ | kPswS)) | ((r & 0xFFFF) == 0 ? kPswZ : 0) |
-                                 ((r >> 10) & kPswS));
-}
-
-// Flag bits from the raw result r and the carry vector x = a ^ b ^ r, whose
-// bit k is the carry (or borrow) into bit k: C is bit `Bits` of the widened
-// result, S its sign bit, OV the carry into the sign bit differing from the
-// carry out of it, HC the carry into bit 4 (bit 12 for words). Z of
-// ADDC/SUBC/CMPC is sticky: it stays 1 only while every byte of a chain was
-// zero (R).
-template <unsigned Bits>
-inline uint8_t arithFlags(const CpuState& s, unsigned r, unsigned x, bool sticky) {
-    constexpr unsigned kHalfBit = Bits == 8 ? 4 : 12;
-    unsigned f;
-    if constexpr (Bits == 8) {
-        f = kFlagTables.carryZeroSign[r & 0x1FF];
-    } else {
-        f = (kFlagTables.carryZeroSign[(r >> 8) & 0x1FF] & (kPswC | kPswS)) |
-            ((r & 0xFFFF) == 0 ? kPswZ : 0);
-    }
-    if (sticky) f &= s.psw | ~unsigned{kPswZ};
-    f |= kFlagTables.overflowHalf[(x >> kHalfBit) & 0x1F];
-    return static_cast<uint8_t>((s.psw & ~kArithFlags) | f);
-}
-
-// a + b + ci on `Bits` (8 or 16); returns the result, sets C Z S OV HC.
-template <unsigned Bits>
-inline unsigned addFlags(CpuState& s, unsigned a, unsigned b, unsigned ci, bool sticky = false) {
-    constexpr unsigned kMask = (1u << Bits) - 1;
-    const unsigned r = a + b + ci;
-    s.psw = arithFlags<Bits>(s, r, a ^ b ^ r, sticky);
-    return r & kMask;
-}
-
-// a - b - bi on `Bits`; returns the result, sets C Z S OV HC (C = borrow).
-// Unsigned wrap-around leaves the borrow in bit `Bits` of the difference,
-// and a ^ b ^ r is then the borrow into each bit.
-template <unsigned Bits>
-inline unsigned subFlags(CpuState& s, unsigned a, unsigned b, unsigned bi, bool sticky = false) {
-    constexpr unsigned kMask = (1u << Bits) - 1;
-    const unsigned r = a - b - bi;
-    s.psw = arithFlags<Bits>(s, r, a ^ b ^ r, sticky);
-    return r & kMask;
-}
-
-inline unsigned carry(const CpuState& s) { return (s.psw & kPswC) ? 1 : 0; }
-
 // ---- fields ----
 
 inline unsigned regN(uint16_t w) { return (w >> 8) & 0xF; }
 inline unsigned regM(uint16_t w) { return (w >> 4) & 0xF; }
 // Word-register numbers: the low bit of the field is fixed 0 by the decoder.
 inline unsigned eregN(uint16_t w) { return (w >> 8) & 0xE; }
-inline unsigned eregM(uint16_t w) { return (w >> 4) & 0xE; }
 
 }  // namespace simu8

@@ -156,13 +156,21 @@ void leaDadr(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
 
 // INC/DEC [EA]: the add/subtract flags with b = 1, but C is kept.
 template <bool kInc>
+inline uint8_t incDecByte(unsigned v, Flags& f) {
+    const bool carryBefore = f.c();
+    const unsigned r = kInc ? v + 1u : v - 1u;
+    f.setByteArith(v, 1, r);
+    f.setC(carryBefore);
+    return static_cast<uint8_t>(r);
+}
+
+template <bool kInc>
 void incDec(Core& c, uint16_t) {
     const uint32_t a = dataAddress(c, c.s.ea);
-    const uint8_t keptC = c.s.psw & kPswC;
-    const unsigned v = read8(c, a);
-    const unsigned r = kInc ? addFlags<8>(c.s, v, 1, 0) : subFlags<8>(c.s, v, 1, 0);
-    c.s.psw = static_cast<uint8_t>((c.s.psw & ~kPswC) | keptC);
-    write8(c, a, static_cast<uint8_t>(r));
+    Flags f = Flags::fromPsw(c.s.psw);
+    const uint8_t r = incDecByte<kInc>(read8(c, a), f);
+    c.s.psw = f.toPsw(c.s.psw);
+    write8(c, a, r);
 }
 
 enum class BitOp { Set, Test, Reset };
@@ -231,11 +239,7 @@ void incDecThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t z
         return generic<incDec<kInc>, kSegmented>(c, d, bus, cx, zs);
     Flags f{zs, cx};
     uint8_t& v = p[a & (kPageSize - 1)];
-    const bool carryBefore = f.c();
-    const unsigned r = kInc ? v + 1u : v - 1u;
-    f.setByteArith(v, 1, r);
-    f.setC(carryBefore);
-    v = static_cast<uint8_t>(r);
+    v = incDecByte<kInc>(v, f);
     return next<1>(c, d, bus, f.cx, f.zs);
 }
 
