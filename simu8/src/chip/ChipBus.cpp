@@ -153,16 +153,9 @@ bool ChipBus::poke(uint32_t address, uint8_t value) {
 }
 
 bool ChipBus::writeCode(uint32_t address, uint8_t value) {
-    if (address < config_.codeFirst || address > config_.codeLast) return false;
-    code_[address] = value;
-    codeWritten_[address / 64] |= uint64_t{1} << (address % 64);
-    bus_->codeChanged(address, address);
-    return true;
+    return writeCode(uint64_t{address}, &value, 1);
 }
 
-// One pass over the written-byte bitmap, 64 code bytes at a time: blocks
-// that the host never wrote (all of them, when the default comes first, as
-// the host sets it up) are filled whole.
 bool ChipBus::writeCode(uint64_t address, const uint8_t* bytes, uint64_t length) {
     const uint64_t first = std::max<uint64_t>(address, config_.codeFirst);
     const uint64_t end = std::min<uint64_t>(address + length, uint64_t{config_.codeLast} + 1);
@@ -174,6 +167,9 @@ bool ChipBus::writeCode(uint64_t address, const uint8_t* bytes, uint64_t length)
     return first == address && end == address + length;
 }
 
+// One pass over the written-byte bitmap, 64 code bytes at a time: blocks
+// that the host never wrote (all of them, when the default comes first, as
+// the host sets it up) are filled whole.
 void ChipBus::setDefaultCode(uint16_t fill) {
     std::array<uint8_t, 64> pattern;
     for (size_t i = 0; i < pattern.size(); ++i)
