@@ -83,27 +83,16 @@ fv_byte:
         CMP     R9, #0
         BNE     fv_byte
         ; The new places of this number: 0.
-        MOV     R6, #0
-        MOV     R9, #V2_NUMSZ
-fv_pad:
-        MOV     R4, R9
-        MOV     R5, #0
-        ADD     ER4, ER2
-        ST      R6, [ER4]
-        ADD     R9, #1
-        CMP     R9, #NUMSZ
-        BLT     fv_pad
+        MOV     ER0, ER2
+        ADD     ER0, #V2_NUMSZ
+        MOV     ER2, #NUMSZ-V2_NUMSZ
+        BL      mem_zero
         ADD     R8, #-1
         BPS     fv_number
         ; Ans keeps its place; its new places too are 0.
-        MOV     R6, #0
-        LDW     R4, R5, ST_ANS+V2_NUMSZ
-        MOV     R9, #NUMSZ-V2_NUMSZ
-fv_ans:
-        ST      R6, [ER4]
-        ADD     ER4, #1
-        ADD     R9, #-1
-        BNE     fv_ans
+        LDW     R0, R1, ST_ANS+V2_NUMSZ
+        MOV     ER2, #NUMSZ-V2_NUMSZ
+        BL      mem_zero
         MOV     R0, #STATE_VERSION
         ST      R0, ST_VERSION
         BL      state_commit
