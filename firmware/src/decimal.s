@@ -95,14 +95,13 @@ fa_same:
         SUBC    R1, R3                  ; ER0 = shift of FB, >= 0
         CMP     R1, #0
         BNE     fa_ok                   ; FB below FA's last digit and the rounding digit
-        L       R2, WPREC
-        CMP     R0, R2
+        L       R9, WPREC               ; w_clear keeps it
+        CMP     R0, R9
         BGT     fa_ok
         PUSH    R8
         PUSH    R0
         BL      w_clear
         MOV     ER2, #0
-        L       R9, WPREC
 fa_load:
         L       R4, FA+N_DIG[ER2]
         ST      R4, W+1[ER2]
@@ -112,7 +111,6 @@ fa_load:
         POP     R0
         POP     R8
         ; W[1+shift+j] +/-= FB[j], j from WPREC-1 down to 0.
-        L       R9, WPREC
         MOV     R4, R0
         ADD     R4, R9
         ADD     R4, #-1
