@@ -46,7 +46,6 @@ class DecodedCode {
     // byte from first to last.
     void forgetAll();
     void forget(uint32_t first, uint32_t last);
-    size_t decodedCount() const { return decoded_.size(); }
 
     // Where the last run stopped (see leave()).
     struct Exit {
