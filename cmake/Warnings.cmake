@@ -5,8 +5,3 @@ add_compile_options(
   -Wall -Wextra -Wpedantic -Werror
   -Wshadow -Wcast-align -Wunused -Wnull-dereference -Wimplicit-fallthrough -Wformat=2
   $<$<COMPILE_LANGUAGE:CXX>:-Wnon-virtual-dtor>)
-
-# Branches started before the options moved here still call
-# kv_warnings(target); the options above already cover every target.
-function(kv_warnings target)
-endfunction()
