@@ -137,18 +137,26 @@ TEST(HostThreads, AStopEndsALongTimerWaitAtOnce) {
 }
 
 // The real clock's pause ends the moment its condition is made true and
-// notified from another thread, however long the pause was meant to be.
+// notified from another thread, however long the pause was meant to be. The
+// condition turns true only once the pause has looked at it, so only the
+// notification can end the pause.
 TEST(HostThreads, RealPauseWakesWhenNotified) {
     emu::RealClock clock;
     emu::Waker waker;
     std::atomic<bool> keyQueued{false};
+    std::promise<void> looked;
+    bool firstLook = true;
     auto paused = std::async(std::launch::async, [&] {
-        return clock.Pause(emu::PauseKind::KeyWait, 600000, waker,
-                           [&] { return keyQueued.load(); });
+        return clock.Pause(emu::PauseKind::KeyWait, 600000, waker, [&] {
+            if (firstLook) looked.set_value();
+            firstLook = false;
+            return keyQueued.load();
+        });
     });
+    kvtest::waitReady(looked.get_future(), "the pause to look at its condition");
     keyQueued = true;
     waker.Notify();
-    ASSERT_EQ(paused.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    kvtest::waitReady(paused, "the notified pause to end");
     EXPECT_TRUE(paused.get());
 }
 
