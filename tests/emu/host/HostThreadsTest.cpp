@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
 #include <thread>
@@ -98,16 +99,21 @@ TEST(HostThreads, DestructorWaitsForACallbackInProgress) {
     EXPECT_EQ(sim.Count("WriteBit(0xf014,0x5,0x1)"), 0);
 }
 
-// Real time, telling the test when the first pause has begun and whether it
-// was cut short.
+// Real time, telling the test when the first pause has looked at its
+// condition (so a change after that can only end it by a wake) and whether
+// it ended before its time. What the pause returns cannot tell: after the
+// full time it is the condition, true by then.
 class AnnouncingClock final : public emu::HostClock {
   public:
     bool Pause(emu::PauseKind kind, std::uint32_t milliseconds, emu::Waker& waker,
                const std::function<bool()>& done) override {
-        if (!announced_.exchange(true)) pausing.set_value();
-        const bool early = real_.Pause(kind, milliseconds, waker, done);
-        cutShort = early;
-        return early;
+        const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+        const bool held = real_.Pause(kind, milliseconds, waker, [&] {
+            if (!announced_.exchange(true)) pausing.set_value();
+            return done();
+        });
+        cutShort = std::chrono::steady_clock::now() < due;
+        return held;
     }
     std::promise<void> pausing;
     std::atomic<bool> cutShort{false};
