@@ -14,13 +14,13 @@ namespace {
 
 constexpr int kFaceNameSize = 64;
 
+}  // namespace
+
 std::u16string KeyFontName() {
     char16_t name[kFaceNameSize] = {};
     calcrest::GetKeyFontName(name, kFaceNameSize);
     return name;
 }
-
-}  // namespace
 
 KeyLogExport ExportSelection(const QTextEdit& edit) {
     const QTextCursor selection = edit.textCursor();

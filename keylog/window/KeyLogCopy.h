@@ -1,11 +1,17 @@
 #pragma once
 
+#include <string>
+
 class QTextEdit;
 
 namespace keylog {
 
 class KeyLogClipboard;
 struct KeyLogExport;
+
+/// The companion library's key font name: the face the key log shows its
+/// glyphs in and names in its HTML and RTF copies.
+std::u16string KeyFontName();
 
 /// The three texts of the edit's selection, with the companion library's key
 /// texts and key font name.

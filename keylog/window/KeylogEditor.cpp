@@ -20,14 +20,6 @@
 
 namespace {
 
-constexpr int kFaceNameSize = 64;
-
-QString KeyFontFamily() {
-    char16_t name[kFaceNameSize] = {};
-    calcrest::GetKeyFontName(name, kFaceNameSize);
-    return QString::fromUtf16(name);
-}
-
 RECT ToRect(const QRect& r) {
     return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
 }
@@ -113,11 +105,12 @@ void KeylogEditor::ClearKeyLog() {
 }
 
 void KeylogEditor::SetKeyLogFont(int points) {
-    QFont font(KeyFontFamily());
+    const QString family = QString::fromStdU16String(keylog::KeyFontName());
+    QFont font(family);
     font.setPointSize(points);
     LogEdit->document()->setDefaultFont(font);
     glyphFormat_ = QTextCharFormat();
-    glyphFormat_.setFontFamilies({KeyFontFamily()});
+    glyphFormat_.setFontFamilies({family});
     glyphFormat_.setFontPointSize(points);
     QTextCursor all(LogEdit->document());
     all.select(QTextCursor::Document);
