@@ -11,10 +11,10 @@ namespace {
 constexpr char16_t kSpace = u' ';
 constexpr char16_t kTab = u'\t';
 
-// The key text of a code, or nothing when it has none or one too long to
-// spell out.
-std::optional<std::u16string> SpelledKeyText(const KeyTextLookup& keyText, int16_t code) {
-    const int32_t length = keyText(code, nullptr, 0);
+// The key text of a code whose text is `length` long, or nothing when it has
+// none or one too long to spell out.
+std::optional<std::u16string> SpelledKeyText(const KeyTextLookup& keyText, int16_t code,
+                                             int32_t length) {
     if (length <= 0 || length >= kKeyTextLimit) return std::nullopt;
     std::array<char16_t, kKeyTextLimit> buffer{};
     keyText(code, buffer.data(), length + 1);
@@ -57,17 +57,19 @@ class ExportWriter {
         if (g.glyph == 0) return;
         char16_t c = g.glyph;
         std::optional<int16_t> code = KeyTextCode(c);
-        if (!code || keyText_(*code, nullptr, 0) == 0) {
+        int32_t length = code ? keyText_(*code, nullptr, 0) : 0;
+        if (length == 0) {
             // A glyph that names no key stands for a space.
             c = kSpace;
             code = KeyTextCode(kSpace);
+            length = keyText_(*code, nullptr, 0);
         }
         if (c == kTab) {
             out_.plainText.push_back('\t');
             if (!last) out_.htmlFragment += "&#9;";
             return;
         }
-        AddPlain(c, *code);
+        AddPlain(c, *code, length);
         AddHtml(c, g.points);
         AddRtf(c, g.points);
     }
@@ -79,8 +81,8 @@ class ExportWriter {
     }
 
   private:
-    void AddPlain(char16_t c, int16_t code) {
-        if (auto text = SpelledKeyText(keyText_, code)) {
+    void AddPlain(char16_t c, int16_t code, int32_t length) {
+        if (auto text = SpelledKeyText(keyText_, code, length)) {
             AppendUtf8(out_.plainText, *text);
         } else {
             out_.plainText.push_back('[');
