@@ -16,12 +16,15 @@
 #include <QThread>
 #include <QTimer>
 #include <array>
+#include <future>
+#include <thread>
 
 #include "CCalcrestDialog.h"
 #include "Calcrest_ToolBar.h"
 #include "CommandIds.h"
 #include "Companion.h"
 #include "EmulatorFixture.h"
+#include "Eventually.h"
 #include "ProfileSettings.h"
 #include "SimU8.h"
 
@@ -379,9 +382,14 @@ TEST_F(EmulatorTest, ClosingWhileTheSimulatorWaitsInASendDoesNotHang) {
     // The firmware sends a display update at every key wait; without an
     // event loop the simulator thread soon waits for this thread.
     QThread::msleep(700);
+    std::promise<void> closed;
+    std::thread watchdog([done = closed.get_future()] {
+        kvtest::waitReady(done, "the window to close while the simulator waited in a send");
+    });
     window_->close();
     window_.reset();  // returns: the waiting send was let go
-    SUCCEED();
+    closed.set_value();
+    watchdog.join();
 }
 
 }  // namespace

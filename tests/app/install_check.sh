@@ -29,7 +29,7 @@ export KV770LT_OPEN_LOG=$work/opened KV770LT_UPDATE_ENDPOINT=
 start_program "$prefix/bin/kv770lt-emulator"
 main=$(wait_window 'kv-770LT Emulator') || { cat "$work/program.log"; fail "the installed program shows no window"; }
 keys_to "$main" alt+h e alt+h l
-sleep 0.5
+for _ in $(seq 50); do [ "$(wc -l <"$work/opened" 2>/dev/null)" = 2 ] && break; sleep 0.1; done
 expected="file://$prefix/share/kv770lt-emulator/help/EmulatorUsersGuide.pdf
 file://$prefix/share/kv770lt-emulator/help/License.rtf"
 [ "$(cat "$work/opened" 2>/dev/null)" = "$expected" ] \
