@@ -1,11 +1,10 @@
 #include "Companion.h"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <mutex>
 
 #include "CompanionLibrary.h"
+#include "platform/ProgramDirectory.h"
 
 namespace calcrest {
 
@@ -28,11 +27,8 @@ std::string DirectoryOf(const std::string& path) {
 }  // namespace
 
 std::string DefaultLibraryPath() {
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    const std::string exe =
-        n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
-    return DirectoryOf(exe) + "/libCALCREST_T2.so";
+    const std::string folder = platform::ProgramDirectory();
+    return (folder.empty() ? std::string(".") : folder) + "/libCALCREST_T2.so";
 }
 
 bool Load(const std::string& path, std::string& error) {

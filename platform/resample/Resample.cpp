@@ -1,11 +1,12 @@
 #include "platform/Resample.h"
 
 #include <dlfcn.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <mutex>
 #include <string>
+
+#include "platform/ProgramDirectory.h"
 
 namespace platform {
 namespace {
@@ -14,15 +15,6 @@ using ResampleFunction = int (*)(const unsigned char*, int, int, int, unsigned c
                                  int, int);
 
 constexpr const char* kModuleName = "libkv_resample.so";
-
-std::string ProgramDirectory() {
-    char buffer[4096];
-    const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-    if (n <= 0) return {};
-    const std::string exe(buffer, static_cast<size_t>(n));
-    const size_t slash = exe.rfind('/');
-    return slash == std::string::npos ? std::string() : exe.substr(0, slash);
-}
 
 // A program of the build tree may load the build's module; an installed one
 // never reaches into a build folder, which may no longer be what was built.

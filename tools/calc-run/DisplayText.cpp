@@ -5,8 +5,6 @@
 // line; a raised exponent band joins the line before it after a '^'.
 #include "DisplayText.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -16,6 +14,7 @@
 #include <vector>
 
 #include "LcdLayout.h"
+#include "platform/ProgramDirectory.h"
 
 namespace calcrun {
 namespace {
@@ -121,15 +120,10 @@ std::optional<FontDirectory> ParseDirectory(const std::vector<std::uint8_t>& ima
     return directory;
 }
 
-std::filesystem::path ProgramDirectory() {
-    std::error_code error;
-    auto self = std::filesystem::read_symlink("/proc/self/exe", error);
-    return error ? std::filesystem::path{} : self.parent_path();
-}
-
 const std::optional<FontDirectory>& Directory() {
     static const std::optional<FontDirectory> directory = []() -> std::optional<FontDirectory> {
-        std::ifstream file(ProgramDirectory() / kImageName, std::ios::binary);
+        std::ifstream file(std::filesystem::path(platform::ProgramDirectory()) / kImageName,
+                           std::ios::binary);
         if (!file) return std::nullopt;
         std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(file)),
                                         std::istreambuf_iterator<char>());
