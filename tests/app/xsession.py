@@ -14,6 +14,7 @@ import re
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 
@@ -130,16 +131,26 @@ class XSession:
         self.display = ":" + number.decode().strip()
         for command in self._setup:
             self.run(command)
-        self.procs.append(subprocess.Popen(["openbox"], env=self.env(), stdout=subprocess.DEVNULL,
-                                           stderr=subprocess.DEVNULL))
+        wm_log = open(os.path.join(self.tmp, "openbox.log"), "w")
+        wm = subprocess.Popen(["openbox"], env=self.env(), stdout=wm_log, stderr=wm_log)
+        self.procs.append(wm)
         # openbox announces itself, then publishes the work area.
         for prop in ("_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA"):
             # "NAME(TYPE) ..." once set, "NAME:  not found." before
-            _wait(lambda: prop + "(" in self.run(["xprop", "-root", prop], check=False), 10,
-                  "openbox's " + prop)
+            try:
+                _wait(lambda: prop + "(" in self.run(["xprop", "-root", prop], check=False), 30,
+                      "openbox's " + prop)
+            except AssertionError as error:
+                state = "runs" if wm.poll() is None else f"ended with {wm.returncode}"
+                with open(wm_log.name, errors="replace") as f:
+                    said = f.read()[-2000:]
+                self.__exit__(None, None, None)
+                raise AssertionError(f"{error}; openbox {state}, it said: {said!r}") from None
         return self
 
-    def __exit__(self, *exc):
+    def __exit__(self, exc_type, *exc):
+        if exc_type is not None:
+            self._print_emulator_log()
         for proc in reversed(self.procs):
             if proc.poll() is None:
                 proc.terminate()
@@ -150,6 +161,15 @@ class XSession:
                     proc.wait()
         shutil.rmtree(self.tmp, ignore_errors=True)
         return False
+
+    def _print_emulator_log(self):
+        """What the emulator wrote, for a failure that would otherwise take it along."""
+        path = os.path.join(self.tmp, "emulator.log")
+        if os.path.exists(path):
+            with open(path, errors="replace") as f:
+                text = f.read()[-20000:]
+            if text.strip():
+                print("--- the emulator's output ---\n" + text, file=sys.stderr)
 
     def env(self):
         env = dict(os.environ)

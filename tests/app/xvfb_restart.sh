@@ -24,10 +24,10 @@ xvfb-run -a -s "-screen 0 1024x1000x24" bash -c '
   title="kv-770LT Emulator"
   openbox & wm=$!
   # A window mapped while the window manager starts may never be managed.
-  for i in $(seq 1 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+  for i in $(seq 1 600); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
   windowOf() { wmctrl -lp 2>/dev/null | awk -v p="$1" "\$3 == p" | grep -q "$title"; }
   waitWindow() {
-    for i in $(seq 1 200); do windowOf "$1" && return 0; kill -0 "$1" 2>/dev/null || return 1; sleep 0.05; done
+    for i in $(seq 1 600); do windowOf "$1" && return 0; kill -0 "$1" 2>/dev/null || return 1; sleep 0.05; done
     return 1
   }
   "$exe" & first=$!
@@ -36,7 +36,8 @@ xvfb-run -a -s "-screen 0 1024x1000x24" bash -c '
   "$exe" & second=$!
   wait $first || true
   if ! waitWindow $second; then
-    echo "the copy started right after a close showed no window"; kill $wm; exit 1
+    if kill -0 $second 2>/dev/null; then state="still runs"; else wait $second; state="ended with $?"; fi
+    echo "the copy started right after a close showed no window ($state)"; kill $wm; exit 1
   fi
   wmctrl -c "$title"; wait $second || true
   kill $wm; wait $wm 2>/dev/null || true

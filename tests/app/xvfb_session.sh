@@ -24,7 +24,7 @@ export DISPLAY=:$(cat "$work/display")
 openbox >/dev/null 2>&1 &
 pids+=($!)
 # A window mapped while the window manager starts may never be managed.
-for _ in $(seq 100); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
+for _ in $(seq 600); do wmctrl -m >/dev/null 2>&1 && break; sleep 0.05; done
 
 # wait_window NAME [SECONDS]: prints the id of the first window of exactly
 # that name once there is one.
