@@ -7,6 +7,10 @@ its own. Windows are inspected with xwininfo/xprop and driven with xdotool.
         emu = x.start_emulator(exe)
         win = emu.wait_for_window()
         print(x.frame_rect(win))
+
+Every wait is on something the test can see (a window, a setting, a line of
+a log the program writes) and names it when it times out. Each session has
+its own display and window manager, so drives run side by side.
 """
 
 import os
@@ -38,6 +42,19 @@ def _wait(predicate, timeout, what, step=0.05):
     raise AssertionError(f"timed out after {timeout} s waiting for {what}")
 
 
+wait_for = _wait
+
+
+def read_lines(path):
+    """The lines of a file the program or a helper appends to; none while it
+    does not exist."""
+    try:
+        with open(path, errors="replace") as f:
+            return f.read().splitlines()
+    except FileNotFoundError:
+        return []
+
+
 class Emulator:
     def __init__(self, session, proc):
         self.session = session
@@ -54,6 +71,33 @@ class Emulator:
         win = _wait(find, timeout, "the emulator's window")
         self.session.wait_still(win)
         return win
+
+    def own_windows(self):
+        """The visible windows of this copy of the program with the main
+        window's title (another copy's window does not count)."""
+        return self.session.run(["xdotool", "search", "--all", "--onlyvisible", "--pid",
+                                 str(self.proc.pid), "--name", f"^{TITLE}$"], check=False).split()
+
+    def wait_for_own_window(self, timeout=20):
+        def find():
+            if self.proc.poll() is not None:
+                raise AssertionError(f"the emulator ended with {self.proc.returncode} before its window appeared")
+            return (self.own_windows() or [None])[0]
+        return _wait(find, timeout, "the emulator's own window")
+
+    @property
+    def pid(self):
+        return self.proc.pid
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def close(self, timeout=20):
+        """Closes the main window as its close box does (a close request from
+        the window manager) and waits for the program to end."""
+        win = self.wait_for_window()
+        self.session.run(["wmctrl", "-i", "-c", win])
+        return self.wait_exit(timeout)
 
     def terminate(self, sig=signal.SIGTERM, timeout=20):
         self.proc.send_signal(sig)
@@ -191,20 +235,34 @@ class XSession:
             os.makedirs(path, mode=0o700, exist_ok=True)
         return dirs
 
-    def start_emulator(self, exe):
+    def emulator_env(self, extra=None):
+        """The environment the emulator starts with: this session's display
+        and private folders, plus `extra` (a value of None removes the name)."""
         dirs = self.user_dirs()
         env = self.env()
         env.update(XDG_RUNTIME_DIR=dirs["runtime"], XDG_CONFIG_HOME=dirs["config"],
                    XDG_STATE_HOME=dirs["state"], HOME=dirs["home"], QT_QPA_PLATFORM="xcb")
+        for name, value in (extra or {}).items():
+            if value is None:
+                env.pop(name, None)
+            else:
+                env[name] = value
+        return env
+
+    def start_emulator(self, exe, env=None):
+        env = self.emulator_env(env)
         log = open(os.path.join(self.tmp, "emulator.log"), "a")
         proc = subprocess.Popen([exe], env=env, stdout=log, stderr=log)
         self.procs.append(proc)
         return Emulator(self, proc)
 
+    def settings_path(self):
+        return os.path.join(self.user_dirs()["config"], "TOVAK", "VXSIM", "CALCREST",
+                            "kv770lt-emulator.conf")
+
     def settings(self):
         """The emulator's profile values as a dict of strings."""
-        path = os.path.join(self.user_dirs()["config"], "TOVAK", "VXSIM", "CALCREST",
-                            "kv770lt-emulator.conf")
+        path = self.settings_path()
         values = {}
         if os.path.exists(path):
             with open(path) as f:
@@ -213,6 +271,29 @@ class XSession:
                     if sep:
                         values[key] = value
         return values
+
+    def wait_setting(self, name, want, timeout=20):
+        """Waits until the profile holds `name`; `want` is the value, or a
+        test of it. Returns the value."""
+        test = want if callable(want) else (lambda value: value == want)
+        found = {}
+
+        def holds():
+            found["value"] = self.settings().get(name)
+            return found["value"] is not None and test(found["value"])
+        try:
+            _wait(holds, timeout, f"the setting {name} to be {want!r}")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; it is {found.get('value')!r}") from None
+        return found["value"]
+
+    def wait_lines(self, path, count, timeout=20, what=None):
+        """Waits until the file has at least `count` lines; returns them all."""
+        try:
+            return _wait(lambda: len(read_lines(path)) >= count and read_lines(path), timeout,
+                         what or f"{count} lines in {os.path.basename(path)}")
+        except AssertionError as error:
+            raise AssertionError(f"{error}; it holds {read_lines(path)!r}") from None
 
     def snapshot_files(self):
         folder = os.path.join(self.user_dirs()["state"], "kv-770LT")
@@ -238,6 +319,37 @@ class XSession:
         x, y, w, h = self.client_rect(win)
         left, right, top, bottom = self.frame_extents(win)
         return (x - left, y - top, x + w + right, y + h + bottom)
+
+    def windows(self, title):
+        """The ids of the visible windows of exactly that title."""
+        return self.run(["xdotool", "search", "--onlyvisible", "--name", f"^{re.escape(title)}$"],
+                        check=False).split()
+
+    def wait_window(self, title, timeout=20):
+        """The id of the first visible window of that title, once there is one."""
+        return _wait(lambda: (self.windows(title) or [None])[0], timeout, f"a window titled {title!r}")
+
+    def wait_no_window(self, title, timeout=20):
+        _wait(lambda: not self.windows(title), timeout, f"the window titled {title!r} to close")
+
+    def wait_painted(self, win, timeout=20):
+        """Waits until the window shows a picture (more than a few colours),
+        not the blank of a window mapped before its first paint."""
+        png = os.path.join(self.tmp, "painted.png")
+
+        def colours():
+            if subprocess.run(["import", "-window", win, png], env=self.env(),
+                              capture_output=True, timeout=30).returncode != 0:
+                return False
+            out = subprocess.run(["identify", "-format", "%k", png], capture_output=True,
+                                 text=True, timeout=30).stdout.strip()
+            return out.isdigit() and int(out) > 16
+        _wait(colours, timeout, f"window {win} to be painted", step=0.2)
+
+    def screenshot(self, path):
+        """The whole screen into a PNG file."""
+        self.run(["import", "-window", "root", path])
+        return path
 
     def work_area(self):
         out = self.run(["xprop", "-root", "_NET_WORKAREA"])

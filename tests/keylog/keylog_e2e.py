@@ -9,18 +9,18 @@ glyphs, the HTML must parse with Python's parser and carry the key font and
 its size. Then fills the log to 1500 keys: one more key raises one question,
 however many keys follow; "No" keeps the log, "Yes" empties it.
 
-usage: xvfb_keylog.py EMULATOR SOURCE_DIR SCREENSHOT_DIR
+usage: keylog_e2e.py EMULATOR SOURCE_DIR SCREENSHOT_DIR
 """
 import html.parser
 import os
 import subprocess
 import sys
-import tempfile
-import time
 
 EMULATOR, SOURCE_DIR, SHOT_DIR = sys.argv[1:4]
 sys.path.insert(0, os.path.join(SOURCE_DIR, "calcrest_t2", "layout"))
+sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "app"))
 import keylayout  # noqa: E402  (the face's key rectangles, from the one key table)
+from xsession import SKIP, TITLE, Skip, XSession, wait_for as _wait  # noqa: E402
 
 SCREEN = (1280, 1024)
 FACE_RIM = (28, 31, 36)
@@ -37,13 +37,7 @@ def fail(message):
 
 
 def wait_for(what, condition, timeout=20.0):
-    end = time.monotonic() + timeout
-    while time.monotonic() < end:
-        result = condition()
-        if result:
-            return result
-        time.sleep(0.1)
-    fail("timed out waiting for " + what)
+    return _wait(condition, timeout, what, step=0.1)
 
 
 class Screen:
@@ -84,56 +78,29 @@ class Screen:
 
 
 class Session:
-    def __init__(self, work):
-        read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0", "%dx%dx24" % SCREEN,
-             "-nolisten", "tcp"], pass_fds=[write_fd], stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        with os.fdopen(read_fd) as f:
-            display = f.readline().strip()
-        runtime = os.path.join(work, "runtime")
-        os.mkdir(runtime, 0o700)
-        self.env = dict(os.environ, DISPLAY=":" + display, XDG_RUNTIME_DIR=runtime,
-                        XDG_CONFIG_HOME=os.path.join(work, "config"),
-                        XDG_STATE_HOME=os.path.join(work, "state"), HOME=work,
-                        QT_QPA_PLATFORM="xcb")
-        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        time.sleep(0.5)
-        self.app = subprocess.Popen([EMULATOR], env=self.env)
+    """The program in an X session of its own (tests/app/xsession.py)."""
 
-    def close(self):
-        for process in (self.app, self.wm, self.xvfb):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=10)
-                except subprocess.TimeoutExpired:
-                    process.kill()
+    def __init__(self, x):
+        self.x = x
+        self.env = x.env()
+        self.app = x.start_emulator(EMULATOR)
 
     def run(self, *args, check=True):
         return subprocess.run(list(args), env=self.env, capture_output=True, check=check)
 
     def windows(self, title):
-        out = self.run("xdotool", "search", "--onlyvisible", "--name", title, check=False)
-        return out.stdout.split()
+        return self.x.windows(title)
 
     def window(self, title):
         found = wait_for("a window titled " + title, lambda: self.windows(title))
-        info = self.run("xwininfo", "-id", found[0]).stdout.decode()
-        value = {line.split(":")[0].strip(): line.split(":")[1].strip()
-                 for line in info.splitlines() if ":" in line}
-        return (found[0], int(value["Absolute upper-left X"]), int(value["Absolute upper-left Y"]),
-                int(value["Width"]), int(value["Height"]))
+        x, y, w, h = self.x.client_rect(found[0])
+        return (found[0], x, y, w, h)
 
     def click(self, x, y):
-        self.run("xdotool", "mousemove", "--sync", str(x), str(y), "click", "1")
-        time.sleep(0.15)
+        self.x.click(x, y)
 
     def activate(self, window_id):
         self.run("xdotool", "windowactivate", "--sync", window_id, check=False)
-        time.sleep(0.2)
 
     def type(self, text, delay=20):
         self.run("xdotool", "type", "--delay", str(delay), text)
@@ -214,23 +181,21 @@ def check_rtf(rtf, glyphs, work):
 
 
 def main():
-    work = tempfile.mkdtemp(prefix="keylog-e2e-")
-    session = Session(work)
     try:
-        run(session, work)
-    finally:
-        session.close()
+        with XSession.xvfb(*SCREEN) as x:
+            run(Session(x), x.tmp)
+    except Skip as why:
+        print(f"skipped: {why}")
+        return SKIP
     print("key log end to end: passed")
+    return 0
 
 
 def main_window(s, name):
     """The main window once its size holds still, with the top of its face."""
-    def settled():
-        first = s.window("^kv-770LT Emulator$")
-        time.sleep(0.5)
-        return first if s.window("^kv-770LT Emulator$") == first else None
-
-    main_id, x, y, w, h = wait_for("the main window to settle", settled)
+    win = s.app.wait_for_window()
+    s.x.wait_painted(win)
+    main_id, x, y, w, h = s.window(TITLE)
     shot = Screen(s.env, "keylog-e2e-%s.png" % name)
     # The face starts where the toolbar ends, at the first row of the rim
     # colour; its first row and first column are rim from edge to edge.
@@ -250,7 +215,7 @@ def run(s, work):
         fail("no toolbar buttons found on the main window")
     s.click(*toolbar[-1])  # the key log's button is the last one
 
-    log_id, log_x, log_y, log_w, _ = s.window("^KeyLog$")
+    log_id, log_x, log_y, log_w, _ = s.window("KeyLog")
     s.activate(main_id)
     s.type("1+2")
     # The face fills the client area below the toolbar, at the scale the
@@ -295,24 +260,27 @@ def run(s, work):
     wait_for("a full log", lambda: copy_all() == full.encode(), timeout=60)
     s.activate(main_id)
     s.type("111", delay=5)
-    wait_for("the question", lambda: s.windows("^Error$"))
-    time.sleep(1.0)
-    if len(s.windows("^Error$")) != 1:
-        fail("%d questions shown, want 1" % len(s.windows("^Error$")))
+    wait_for("the question", lambda: s.windows("Error"))
+    if len(s.windows("Error")) != 1:
+        fail("%d questions shown, want 1" % len(s.windows("Error")))
     Screen(s.env, "keylog-e2e-question.png")
     s.key("Escape")  # No
-    wait_for("the question to close", lambda: not s.windows("^Error$"))
+    wait_for("the question to close", lambda: not s.windows("Error"))
     wait_for("the log kept", lambda: copy_all() == full.encode())
+    # The copy went through the program after the burst's keys: a second
+    # question for the same burst would be showing by now.
+    if s.windows("Error"):
+        fail("a second question for one burst of keys")
 
     s.activate(main_id)
     s.type("1")
-    wait_for("the question again", lambda: s.windows("^Error$"))
+    wait_for("the question again", lambda: s.windows("Error"))
     s.key("Return")  # Yes, the default
-    wait_for("the question to close", lambda: not s.windows("^Error$"))
+    wait_for("the question to close", lambda: not s.windows("Error"))
     s.activate(main_id)
     s.type("2")
     wait_for("a log emptied and taking keys again", lambda: copy_all() == b"2")
 
 
 if __name__ == "__main__":
-    main()
+    sys.exit(main())
