@@ -4,6 +4,7 @@
 #include <QMargins>
 #include <QPointer>
 #include <QWidget>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <span>
@@ -228,6 +229,9 @@ class CCalcrestEmulatorDlg final : public QWidget,
     QPointer<QWidget> ModalDialog;
     // Display updates handled so far.
     int LcdUpdateCount = 0;
+    // Messages from other threads that wait for this window's event loop;
+    // a thread that sent one waits until it is handled.
+    std::atomic<int> QueuedMessages{0};
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

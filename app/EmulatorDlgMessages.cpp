@@ -44,7 +44,18 @@ bool CCalcrestEmulatorDlg::IsReceiverThread() const { return QThread::currentThr
 
 void CCalcrestEmulatorDlg::PostToReceiverThread(std::function<void()> task) {
     // Queued with the window as context: dropped if the window goes first.
-    QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+    if (IsReceiverThread()) {
+        QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection);
+        return;
+    }
+    ++QueuedMessages;
+    QMetaObject::invokeMethod(
+        this,
+        [this, task = std::move(task)] {
+            --QueuedMessages;
+            task();
+        },
+        Qt::QueuedConnection);
 }
 
 platform::LRESULT CCalcrestEmulatorDlg::OnEmuServiceNotice(platform::WPARAM, platform::LPARAM) {

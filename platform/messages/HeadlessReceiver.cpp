@@ -28,6 +28,12 @@ bool HeadlessReceiver::WaitForCount(std::size_t count, int maxWaitMs) const {
                              [&] { return received_.size() >= count; });
 }
 
+bool HeadlessReceiver::WaitForQueued(std::size_t count, int maxWaitMs) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, std::chrono::milliseconds(maxWaitMs),
+                             [&] { return tasks_.size() >= count; });
+}
+
 void HeadlessReceiver::Close() { window_.Close(); }
 
 LRESULT HeadlessReceiver::HandleMessage(const Message& message) {

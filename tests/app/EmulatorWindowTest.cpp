@@ -378,10 +378,12 @@ TEST_F(EmulatorTest, AScreenChangeIsLookedAtOnceTheScreensSettle) {
 }
 
 TEST_F(EmulatorTest, ClosingWhileTheSimulatorWaitsInASendDoesNotHang) {
-    Start();
-    // The firmware sends a display update at every key wait; without an
-    // event loop the simulator thread soon waits for this thread.
-    QThread::msleep(700);
+    CCalcrestEmulatorDlg& window = Start();
+    // A key makes the firmware update the display; with no event loop
+    // running here, the simulator thread waits in that send.
+    QTest::keyClicks(window.Client(), QStringLiteral("7"));
+    kvtest::waitUntil([&] { return window.QueuedMessages > 0; },
+                      "the simulator thread to wait in a send to the window");
     std::promise<void> closed;
     std::thread watchdog([done = closed.get_future()] {
         kvtest::waitReady(done, "the window to close while the simulator waited in a send");

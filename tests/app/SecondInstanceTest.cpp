@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QThread>
 
 namespace {
 
@@ -16,6 +18,17 @@ QProcessEnvironment Environment(const QString& home) {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_STATE_HOME"), home + QStringLiteral("/state"));
     return env;
+}
+
+// The sockets below `home`, where the guard of a running copy listens.
+QStringList GuardSockets(const QString& home) {
+    QStringList found;
+    QDirIterator it(home, QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo file(it.next());
+        if (file.fileName().endsWith(QStringLiteral(".sock"))) found << file.filePath();
+    }
+    return found;
 }
 
 TEST(SecondInstance, EndsAtOnceWhileTheFirstKeepsRunning) {
@@ -30,12 +43,19 @@ TEST(SecondInstance, EndsAtOnceWhileTheFirstKeepsRunning) {
     first.setProcessEnvironment(Environment(home.path()));
     first.start(program, {});
     ASSERT_TRUE(first.waitForStarted());
-    // The first copy owns the guard once its socket is there.
-    const QDir run(home.path() + QStringLiteral("/run"));
-    for (int i = 0; i < 200 && run.entryList(QDir::System | QDir::Files).isEmpty(); ++i) {
-        QThread::msleep(50);
+    // The first copy owns the guard once it listens on its socket (wherever
+    // among its folders it keeps it): only then does a second start meet it.
+    QElapsedTimer waited;
+    waited.start();
+    while (GuardSockets(home.path()).isEmpty() && first.state() == QProcess::Running &&
+           waited.elapsed() < 20000) {
+        first.waitForFinished(50);
     }
-    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+    ASSERT_EQ(first.state(), QProcess::Running)
+        << "the first copy ended before it held the guard: "
+        << first.readAllStandardError().toStdString();
+    ASSERT_FALSE(GuardSockets(home.path()).isEmpty())
+        << "the first copy never made its single-instance socket";
 
     QProcess second;
     second.setProcessEnvironment(Environment(home.path()));

@@ -66,7 +66,8 @@ TEST(WindowHandle, ClosingReleasesAWaitingSenderAndLaterSendsReturnAtOnce) {
     // This send queues behind the busy handler; closing drops it.
     auto waiting = std::async(std::launch::async,
                               [&] { return SendMessageW(handle, platform::WM_APP + 2, 0, 0); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!receiver.WaitForQueued(1, 20000))
+        kvtest::failWaiting("the second send to queue behind the busy handler");
     receiver.Close();
     kvtest::waitReady(waiting, "Close() to release the waiting sender");
     EXPECT_EQ(waiting.get(), 0);

@@ -34,6 +34,10 @@ class HeadlessReceiver final : public MessageReceiver {
     /// `maxWaitMs` passed first.
     bool WaitForCount(std::size_t count, int maxWaitMs) const;
 
+    /// Waits until `count` messages wait for the receiver's thread (sent or
+    /// posted, not yet begun); false when `maxWaitMs` passed first.
+    bool WaitForQueued(std::size_t count, int maxWaitMs) const;
+
     /// From now on sends return at once; senders still waiting are released.
     void Close();
 
