@@ -51,9 +51,8 @@ TEST(SecondInstance, EndsAtOnceWhileTheFirstKeepsRunning) {
            waited.elapsed() < 20000) {
         first.waitForFinished(50);
     }
-    ASSERT_EQ(first.state(), QProcess::Running)
-        << "the first copy ended before it held the guard: "
-        << first.readAllStandardError().toStdString();
+    ASSERT_EQ(first.state(), QProcess::Running) << "the first copy ended before it held the guard: "
+                                                << first.readAllStandardError().toStdString();
     ASSERT_FALSE(GuardSockets(home.path()).isEmpty())
         << "the first copy never made its single-instance socket";
 
