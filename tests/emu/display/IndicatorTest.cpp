@@ -37,6 +37,35 @@ TEST(ScreenIndicators, MainWindowSlicesLandAtTwoThirdsOfTheScale) {
     EXPECT_EQ(DrawnBounds(target), QRect(30, 80, 16, 16));
 }
 
+// Where each slice of the screen strip lands in the main window at a face
+// scale of 1.25: its left edge and width, measured from the strip's origin.
+// The factor is 0.6666666666666666 as it stands: x 2 / 3 is a hair larger,
+// and nine of these slices then start or end a pixel further right.
+TEST(ScreenIndicators, MainWindowSliceEdgesAtAScaleOfOneAndAQuarter) {
+    struct Slice {
+        int sourceX, sourceWidth, left, width;
+    };
+    const Slice slices[] = {
+        {0, 21, 0, 17},     {21, 24, 17, 20},   {45, 27, 37, 22},   {72, 42, 59, 35},
+        {114, 51, 94, 42},  {165, 27, 137, 22}, {192, 21, 160, 17}, {213, 21, 177, 17},
+        {234, 48, 194, 40}, {282, 39, 234, 32}, {321, 30, 267, 24}, {351, 21, 292, 17},
+        {372, 25, 310, 20}, {397, 23, 330, 19}, {420, 27, 349, 22}, {447, 21, 372, 17},
+        {468, 21, 389, 17}, {489, 21, 407, 17}, {510, 36, 424, 29}, {546, 29, 454, 24},
+    };
+    test::FakeFace face;
+    DisplayManager view(false, &face);
+    view.ScaleX = view.ScaleY = 1.25;
+    const int origin = view.GetScaledIndicatorOrigin(true);
+    for (const Slice& slice : slices) {
+        QImage target = SentinelImage(800, 300);
+        view.TargetDc = &target;
+        view.StretchIndicatorSlice(kIdbStripScreenLit, slice.sourceX, slice.sourceWidth);
+        const QRect drawn = DrawnBounds(target);
+        EXPECT_EQ(drawn.left() - origin, slice.left) << "the slice at column " << slice.sourceX;
+        EXPECT_EQ(drawn.width(), slice.width) << "the slice at column " << slice.sourceX;
+    }
+}
+
 TEST(CaptureIndicators, SlicesAreCopiedUnscaledBesideTheMargin) {
     DisplayManager view(true);
     QImage picture = SentinelImage(388, 147);
