@@ -12,9 +12,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <future>
 
+#include "ErrorBox.h"
 #include "SingleInstanceGuard.h"
 
 namespace {
@@ -229,6 +232,36 @@ TEST_F(GuardTest, ALockThatCannotBeMadeIsAnErrorNotAnotherCopy) {
     EXPECT_EQ(guard.Acquire(QStringLiteral("broken"), QStringLiteral("t")), 0);
     EXPECT_FALSE(closer.text.isEmpty());
     EXPECT_FALSE(guard.HeldElsewhere());
+}
+
+}  // namespace
+
+namespace {
+
+// The error box's code is always eight hexadecimal digits; access denied
+// shows the system's text for the error number instead.
+TEST(ErrorBox, ShowsTheCodeInEightDigitsOrTheSystemsText) {
+    const struct {
+        int code;
+        int systemError;
+        const char* shown;
+    } cases[] = {
+        {kErrorInternal, 0, "0x00000008"},     {0x11000, 0, "0x00011000"},
+        {0x7fffffff, 0, "0x7fffffff"},         {-1, 0, "0xffffffff"},
+        {kErrorAccessDenied, EACCES, nullptr},
+    };
+    for (const auto& c : cases) {
+        ErrorBoxCloser closer;
+        ShowErrorBox(c.code, c.systemError);
+        if (c.shown != nullptr) {
+            EXPECT_TRUE(closer.text.contains(QStringLiteral("An internal error occurred.")))
+                << closer.text.toStdString();
+            EXPECT_TRUE(closer.text.contains(QString::fromLatin1(c.shown)))
+                << "code " << c.code << ": " << closer.text.toStdString();
+        } else {
+            EXPECT_EQ(closer.text, QString::fromLocal8Bit(std::strerror(c.systemError)));
+        }
+    }
 }
 
 }  // namespace
