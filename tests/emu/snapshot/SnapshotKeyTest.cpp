@@ -1,0 +1,43 @@
+// Each step of making the snapshot's key, failing in turn: LAST_ER names the
+// step by its stage code, with the crypto library's reason beside it.
+#include <gtest/gtest.h>
+
+#include "FailingCrypto.h"
+#include "MemoryHostSettings.h"
+#include "SnapshotKey.h"
+
+namespace kv::snapshot {
+namespace {
+
+using crypto::test::CryptoStep;
+
+TEST(SnapshotKey, AFailingStepRecordsItsStageAndTheReason) {
+    constexpr uint32_t kReason = 0x0AB;
+    const struct {
+        CryptoStep step;
+        int32_t stage;
+    } cases[] = {
+        {CryptoStep::OpenContext, 0x11000}, {CryptoStep::CreateHash, 0x12000},
+        {CryptoStep::HashData, 0x13000},    {CryptoStep::FinishHash, 0x13000},
+        {CryptoStep::CreateRc4, 0x14000},
+    };
+    for (const auto& c : cases) {
+        crypto::test::FailCryptoAt(c.step, kReason);
+        settings::MemoryHostSettings settings;
+        EXPECT_EQ(AcquireSnapshotKey("TulipCat", settings), nullptr);
+        ASSERT_TRUE(settings.LastError().has_value()) << "stage " << std::hex << c.stage;
+        EXPECT_EQ(*settings.LastError(), c.stage | static_cast<int32_t>(kReason))
+            << "want stage " << std::hex << c.stage << ", got " << *settings.LastError();
+    }
+    crypto::test::FailCryptoAt(CryptoStep::None, 0);
+}
+
+TEST(SnapshotKey, WhenEveryStepWorksThereIsACipherAndNoError) {
+    crypto::test::FailCryptoAt(CryptoStep::None, 0);
+    settings::MemoryHostSettings settings;
+    EXPECT_NE(AcquireSnapshotKey("TulipCat", settings), nullptr);
+    EXPECT_FALSE(settings.LastError().has_value());
+}
+
+}  // namespace
+}  // namespace kv::snapshot
