@@ -21,7 +21,7 @@
 #include "WindowGeometry.h"
 #include "emu/host/U8Control.h"
 #include "platform/MessageReceiver.h"
-#include "platform/WindowHandle.h"
+#include "platform/MessageWindow.h"
 
 class CAppUpdateManager;
 class CCalcrestDialog;

@@ -1,6 +1,7 @@
 #include "emu/host/DefaultBindings.h"
 
 #include "FirmwareLoaders.h"
+#include "emu/host/RealClock.h"
 #include "emu/host/RealSimApi.h"
 
 namespace emu {

@@ -1,6 +1,6 @@
-#include <thread>
+#include "emu/host/RealClock.h"
 
-#include "emu/host/HostBindings.h"
+#include <thread>
 
 namespace emu {
 

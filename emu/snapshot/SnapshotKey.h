@@ -2,10 +2,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <string_view>
 
 #include "HostSettings.h"
+#include "SnapshotCipher.h"
 
 namespace kv::snapshot {
 
@@ -16,14 +16,6 @@ enum SnapshotKeyStage : int32_t {
     kStageHashCreate = 0x12000,     // no SHA-1 hash object
     kStageHashData = 0x13000,       // hashing the pass phrase fails
     kStageDeriveKey = 0x14000,      // no RC4 key from the digest
-};
-
-// The cipher of one snapshot operation: one keystream from its start.
-class SnapshotCipher {
-  public:
-    virtual ~SnapshotCipher() = default;
-    // Encrypts or decrypts data in place; false when the cipher fails.
-    virtual bool Transform(std::span<uint8_t> data) = 0;
 };
 
 // RC4 keyed with the first 16 bytes of the SHA-1 digest of the pass phrase.

@@ -6,6 +6,7 @@
 
 #include "CalcRamAccess.h"
 #include "HostSettings.h"
+#include "SnapshotCipher.h"
 #include "SnapshotKey.h"
 
 namespace kv::snapshot {

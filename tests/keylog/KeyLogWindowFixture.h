@@ -13,7 +13,7 @@
 #include "KeylogEditor.h"
 #include "MemoryProfileStore.h"
 #include "platform/MessageReceiver.h"
-#include "platform/WindowHandle.h"
+#include "platform/MessageWindow.h"
 
 namespace keylogtest {
 

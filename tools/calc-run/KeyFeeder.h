@@ -16,6 +16,7 @@
 
 #include "KeyNames.h"
 #include "QrPicture.h"
+#include "emu/host/HostClock.h"
 #include "emu/host/U8Control.h"
 
 namespace calcrun {

@@ -11,6 +11,7 @@
 
 #include "Eventually.h"
 #include "FakeSimulator.h"
+#include "emu/host/RealClock.h"
 #include "emu/host/U8Control.h"
 
 namespace {

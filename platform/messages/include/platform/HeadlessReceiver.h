@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/MessageReceiver.h"
-#include "platform/WindowHandle.h"
+#include "platform/MessageWindow.h"
 
 namespace platform {
 

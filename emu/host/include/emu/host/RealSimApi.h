@@ -1,7 +1,7 @@
 // The host's table of the real simulator library's functions.
 #pragma once
 
-#include "emu/host/HostBindings.h"
+#include "emu/host/SimApi.h"
 
 namespace emu {
 

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "emu/host/HostClock.h"
+
+namespace emu {
+
+/// Pauses in real time.
+class RealClock final : public HostClock {
+  public:
+    bool Pause(PauseKind kind, std::uint32_t milliseconds, Waker& waker,
+               const std::function<bool()>& done) override;
+};
+
+}  // namespace emu
