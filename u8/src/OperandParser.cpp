@@ -9,19 +9,19 @@ namespace {
 std::string badRegisterMessage(std::string_view name, const RegisterName& r) {
     std::string what;
     switch (r.cls) {
-        case RegClass::ER:
+        case RegisterClass::ER:
             what = "word registers are ER0, ER2 ... ER14";
             break;
-        case RegClass::XR:
+        case RegisterClass::XR:
             what = "XR registers are XR0, XR4, XR8, XR12";
             break;
-        case RegClass::QR:
+        case RegisterClass::QR:
             what = "QR registers are QR0, QR8";
             break;
-        case RegClass::CER:
+        case RegisterClass::CER:
             what = "CER registers are even";
             break;
-        case RegClass::CXR:
+        case RegisterClass::CXR:
             what = "CXR registers are CXR0, CXR4, CXR8, CXR12";
             break;
         default:
@@ -79,9 +79,9 @@ Operand parseOperand(std::string_view textIn, bool bitSyntax, SymbolTable& symbo
         const std::string_view left = text::trim(s.substr(0, colon));
         s = text::trim(s.substr(colon + 1));
         auto r = parseRegister(left);
-        if (r && r->cls == RegClass::Dsr) {
+        if (r && r->cls == RegisterClass::Dsr) {
             op.prefix = PrefixType::Dsr;
-        } else if (r && r->cls == RegClass::R) {
+        } else if (r && r->cls == RegisterClass::R) {
             op.prefix = PrefixType::Reg;
             op.prefixReg = r->number;
         } else if (r) {
@@ -108,7 +108,7 @@ Operand parseOperand(std::string_view textIn, bool bitSyntax, SymbolTable& symbo
         op.bit = expr(s.substr(dot + 1));
         const std::string_view target = text::trim(s.substr(0, dot));
         if (auto r = checkedRegister(target)) {
-            if (r->cls != RegClass::R) {
+            if (r->cls != RegisterClass::R) {
                 error = "bit operations take a byte register or an address";
                 return op;
             }
@@ -149,7 +149,7 @@ Operand parseOperand(std::string_view textIn, bool bitSyntax, SymbolTable& symbo
         }
         auto r = checkedRegister(inside);
         if (!error.empty()) return op;
-        if (!r || r->cls != RegClass::ER) {
+        if (!r || r->cls != RegisterClass::ER) {
             error = "expected [ERn], [BP], [FP], [EA] or [EA+]";
             return op;
         }
