@@ -242,6 +242,22 @@ bool encodeOperand(K k, const Operand& o, int position, uint32_t address, Encode
     return true;
 }
 
+// The data-segment prefix word that stands before the instruction.
+bool prefixWord(const Operand& p, EncodeContext& cx, uint16_t& w) {
+    if (p.prefix == PrefixType::Dsr) {
+        w = form(Op::PrefixDsr).pattern;
+    } else if (p.prefix == PrefixType::Reg) {
+        w = static_cast<uint16_t>(form(Op::PrefixReg).pattern | p.prefixReg << 4);
+    } else {
+        int64_t seg = 0;
+        const OperandKindInfo& segment = operandInfo(K::SegImm);
+        if (!cx.value(p.prefixExpr, seg) || !cx.inRange(seg, segment.lo, segment.hi, segment.what))
+            return false;
+        w = static_cast<uint16_t>(form(Op::PrefixImm).pattern | seg);
+    }
+    return true;
+}
+
 bool encodeList(const InstructionForm& f, const std::vector<Operand>& ops, uint16_t& word,
                 std::string& error) {
     const bool push = f.op == Op::PushList;
@@ -364,18 +380,7 @@ bool encode(const Statement& st, const InstructionForm& f, const SymbolTable& sy
 
     if (const Operand* p = prefixedOperand(f, ops)) {
         uint16_t w = 0;
-        if (p->prefix == PrefixType::Dsr) {
-            w = form(Op::PrefixDsr).pattern;
-        } else if (p->prefix == PrefixType::Reg) {
-            w = static_cast<uint16_t>(form(Op::PrefixReg).pattern | p->prefixReg << 4);
-        } else {
-            int64_t seg = 0;
-            const OperandKindInfo& segment = operandInfo(K::SegImm);
-            if (!cx.value(p->prefixExpr, seg) ||
-                !cx.inRange(seg, segment.lo, segment.hi, segment.what))
-                return false;
-            w = static_cast<uint16_t>(form(Op::PrefixImm).pattern | seg);
-        }
+        if (!prefixWord(*p, cx, w)) return false;
         out.words[out.count++] = w;
         address += 2;
     }
