@@ -29,6 +29,9 @@ void cutLine(Territory& territory, uint32_t line, LineCut cut) {
 
 namespace {
 
+constexpr auto fixed = BlockKind::Fixed;
+constexpr auto grows = BlockKind::Extendable;
+
 constexpr int P1 = 0, P2 = 1, P3 = 2, P4 = 3, P5 = 4, P6 = 5, P7 = 6, P8 = 7, P9 = 8, P10 = 9;
 
 class Painter {
@@ -60,22 +63,9 @@ class Painter {
     Territory& t_;
 };
 
-}  // namespace
-
-FixedLayout paintFixedLayout(Territory& territory) {
-    Painter p(territory);
-    FixedLayout layout;
-    layout.firstBlock.fill(-1);
-    layout.lastBlock.fill(-1);
-    const auto& targets = routineTargets();
-    for (int r = 0; r < kRoutineCount; ++r)
-        layout.window[r] = {targets[r].lowest, targets[r].highest};
-
-    const auto fixed = BlockKind::Fixed;
-    const auto grows = BlockKind::Extendable;
-
-    // Vector table: initial SP, reset and BRK vectors shared by two routines,
-    // then the 18 interrupt vectors, every word a piece of its own.
+// Vector table: initial SP, reset and BRK vectors shared by two routines,
+// then the 18 interrupt vectors, every word a piece of its own.
+void paintVectors(Painter& p, Territory& territory) {
     const int vectors = p.span(P7, fixed, 0x0000, 0x0001);
     const int resetWords = p.span(P5, fixed, 0x0002, 0x0003);
     territory.paint(0x0004, 0x0005, vectors);
@@ -84,8 +74,9 @@ FixedLayout paintFixedLayout(Territory& territory) {
     for (uint32_t a = 0x000A; a < 0x002C; a += 2) territory.cutBefore(a);
     p.span(P2, fixed, 0x002C, 0x002F);
     p.span(P1, grows, 0x0030, 0x003F);
+}
 
-    // Segment 0.
+void paintSegment0(Painter& p, FixedLayout& layout) {
     p.span(P2, grows, 0x01B0, 0x01B5);
     layout.lastBlock[P4] = p.largestRun(P4, 0x001B6, 0x00566, 0, 0);
     layout.firstBlock[P5] = p.span(P5, grows, 0x0567, 0x056F);
@@ -108,8 +99,9 @@ FixedLayout paintFixedLayout(Territory& territory) {
     layout.lastBlock[P6] = p.span(P6, grows, 0x9740, 0x974F);
     layout.firstBlock[P7] = p.span(P7, grows, 0x9750, 0x975F);
     p.span(P8, grows, 0xA990, 0xA99F);
+}
 
-    // Segment 1.
+void paintSegment1(Painter& p, FixedLayout& layout) {
     layout.lastBlock[P9] = p.span(P9, grows, 0x11980, 0x1198F);
     layout.firstBlock[P10] = p.span(P10, grows, 0x11990, 0x1199F);
     p.span(P8, grows, 0x13480, 0x13485);
@@ -125,8 +117,9 @@ FixedLayout paintFixedLayout(Territory& territory) {
     p.span(P2, grows, 0x1D94A, 0x1D94F);
     p.span(P3, grows, 0x1DCE0, 0x1DCE1);
     p.largestRun(P5, 0x1DCE2, 0x1DF9F, 0, 0);
+}
 
-    // Segment 2.
+void paintSegment2(Painter& p, FixedLayout& layout) {
     p.span(P4, grows, 0x20350, 0x2035B);
     p.largestRun(P2, 0x2035C, 0x209C9, 1, 1);
     p.largestRun(P2, 0x209CA, 0x2102D, 2, 0);
@@ -140,8 +133,10 @@ FixedLayout paintFixedLayout(Territory& territory) {
     p.span(P10, grows, 0x2DC92, 0x2DC9F);
     p.span(P2, grows, 0x2FF80, 0x2FF8D);
     p.span(P4, fixed, 0x2FF8E, 0x2FFFD);
+}
 
-    // Segment 3: below 0x314F8 every routine but the first two ends here.
+// Segment 3: below 0x314F8 every routine but the first two ends here.
+void paintSegment3(Painter& p, FixedLayout& layout) {
     p.span(P4, fixed, 0x30000, 0x3004D);
     p.span(P10, fixed, 0x3004E, 0x302F7);
     p.span(P7, fixed, 0x302F8, 0x303C3);
@@ -155,12 +150,33 @@ FixedLayout paintFixedLayout(Territory& territory) {
     p.span(P4, fixed, 0x311B8, 0x31345);
     p.span(P3, fixed, 0x31346, 0x31389);
     p.span(P4, fixed, 0x3138A, 0x314F7);
+}
 
-    // Top of code memory: the ROM identification and what surrounds it.
+// Top of code memory: the ROM identification and what surrounds it.
+void paintTop(Painter& p, Territory& territory) {
     const int top = p.span(P1, fixed, 0x3FFC0, 0x3FFE7);
     territory.paint(0x3FFEE, 0x3FFFF, top);
     territory.cutBefore(kRomChecksumAddress);
     territory.cutBefore(0x3FFF8);
+}
+
+}  // namespace
+
+FixedLayout paintFixedLayout(Territory& territory) {
+    Painter p(territory);
+    FixedLayout layout;
+    layout.firstBlock.fill(-1);
+    layout.lastBlock.fill(-1);
+    const auto& targets = routineTargets();
+    for (int r = 0; r < kRoutineCount; ++r)
+        layout.window[r] = {targets[r].lowest, targets[r].highest};
+
+    paintVectors(p, territory);
+    paintSegment0(p, layout);
+    paintSegment1(p, layout);
+    paintSegment2(p, layout);
+    paintSegment3(p, layout);
+    paintTop(p, territory);
     return layout;
 }
 

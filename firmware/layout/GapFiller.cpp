@@ -309,24 +309,22 @@ class SegmentFiller {
         }
     }
 
-    // Whole lines: each routine's bank goes to the gaps where it has blocks,
-    // so that every gap is filled exactly.
-    void shareLines() {
-        const int routines = kRoutineCount;
-        const int gapCount = static_cast<int>(gaps_.size());
-        const int source = routines + gapCount;
-        const int sink = source + 1;
-        MaxFlow flow(sink + 1);
-        flow.setEnds(source, sink);
-        std::vector<int> extras(static_cast<size_t>(gapCount), 0);
-        long need = 0;
-        std::vector<std::vector<std::vector<int>>> members(gapCount,
-                                                           std::vector<std::vector<int>>(routines));
-        for (int gi = 0; gi < gapCount; ++gi) {
-            Gap& g = gaps_[gi];
+    // The blocks of each routine in each gap ([gap][routine]), and the whole
+    // lines each gap has left once its blocks' least lines and joints are in.
+    struct LineDemand {
+        std::vector<std::vector<std::vector<int>>> members;
+        std::vector<int> extras;
+        long total = 0;
+    };
+
+    LineDemand lineDemand() const {
+        LineDemand d;
+        d.members.assign(gaps_.size(), std::vector<std::vector<int>>(kRoutineCount));
+        for (size_t gi = 0; gi < gaps_.size(); ++gi) {
+            const Gap& g = gaps_[gi];
             int used = 0;
             auto add = [&](int b) {
-                members[gi][blocks_[b].routine].push_back(b);
+                d.members[gi][blocks_[b].routine].push_back(b);
                 used += blocks_[b].fullLines();
             };
             if (g.headBlock >= 0) add(g.headBlock);
@@ -337,68 +335,91 @@ class SegmentFiller {
             }
             const int extra = g.capacity() - used;
             if (extra < 0) fail("gap at line " + std::to_string(g.firstLine) + " is too small");
-            flow.addCapacity(routines + gi, sink, extra);
-            extras[static_cast<size_t>(gi)] = extra;
-            need += extra;
-            for (int r = 0; r < routines; ++r) {
-                // Room below the blocks' limits, so that no run outgrows the largest.
-                if (!members[gi][r].empty())
-                    flow.addCapacity(r, routines + gi, roomBelowLimits(members[gi][r]));
+            d.extras.push_back(extra);
+            d.total += extra;
+        }
+        return d;
+    }
+
+    // The lines that are to take single unwritten bytes, sent low, to the
+    // range where those bytes lie: a flow of routines (0..) into gaps
+    // (kRoutineCount + gap) from `source` to `sink`.
+    MaxFlow lowLines(const LineDemand& d, int source, int sink) const {
+        MaxFlow low(sink + 1);
+        for (size_t gi = 0; gi < gaps_.size(); ++gi) {
+            if (gaps_[gi].firstLine > lineOf(kSingleHoleHigh)) continue;
+            const int gap = kRoutineCount + static_cast<int>(gi);
+            low.addCapacity(gap, sink, d.extras[gi]);
+            for (int r = 0; r < kRoutineCount; ++r) {
+                if (!d.members[gi][r].empty() && holeMixes()[r].lines() > 0)
+                    low.addCapacity(r, gap, roomBelowLimits(d.members[gi][r]));
             }
         }
+        for (int r = 0; r < kRoutineCount; ++r)
+            low.addCapacity(source, r,
+                            std::min<long>(bank_[r], kHoleLinesChoice * holeMixes()[r].lines() +
+                                                         kHoleLinesSpare));
+        low.run(source, sink);
+        return low;
+    }
+
+    // `amount` whole lines of `routine` over its blocks in one gap, the
+    // roomiest first, within their limits.
+    void spreadLines(const std::vector<int>& blocks, long amount, int routine) {
+        while (amount > 0) {
+            int best = -1;
+            for (int b : blocks) {
+                const FillBlock& fb = blocks_[b];
+                if (fb.cap > 0 && fb.writes() >= fb.cap) continue;
+                if (best < 0 || fb.writes() < blocks_[best].writes()) best = b;
+            }
+            if (best < 0)
+                fail("blocks of routine " + std::to_string(routine + 1) + " outgrow their limit");
+            const int room =
+                blocks_[best].cap > 0 ? blocks_[best].cap - blocks_[best].writes() : 1 << 30;
+            const long step = std::max<long>(
+                1, std::min<long>(amount, std::max(1L, static_cast<long>(room) / 2)));
+            blocks_[best].whole += static_cast<int>(step);
+            amount -= step;
+        }
+    }
+
+    // Whole lines: each routine's bank goes to the gaps where it has blocks,
+    // so that every gap is filled exactly. Routines are the flow's nodes
+    // 0.., gaps kRoutineCount + gap.
+    void shareLines() {
+        const int routines = kRoutineCount;
+        const int gapCount = static_cast<int>(gaps_.size());
+        const int source = routines + gapCount;
+        const int sink = source + 1;
+        const LineDemand demand = lineDemand();
         long bank = 0;
         for (int r = 0; r < routines; ++r) bank += bank_[r];
-        if (bank != need)
-            fail("segment " + std::to_string(segment_) +
-                 " lines do not add up: " + std::to_string(bank) + " vs " + std::to_string(need));
-        // First the lines that are to take single unwritten bytes go low, to
-        // the range where those bytes lie; then everything else anywhere.
-        std::array<long, kRoutineCount> reserve{};
-        for (int r = 0; r < routines; ++r)
-            reserve[r] = std::min<long>(
-                bank_[r], kHoleLinesChoice * holeMixes()[r].lines() + kHoleLinesSpare);
-        MaxFlow low(sink + 1);
+        if (bank != demand.total)
+            fail("segment " + std::to_string(segment_) + " lines do not add up: " +
+                 std::to_string(bank) + " vs " + std::to_string(demand.total));
+        MaxFlow flow(sink + 1);
+        flow.setEnds(source, sink);
         for (int gi = 0; gi < gapCount; ++gi) {
-            if (gaps_[gi].firstLine > lineOf(kSingleHoleHigh)) continue;
-            low.addCapacity(routines + gi, sink, extras[static_cast<size_t>(gi)]);
+            flow.addCapacity(routines + gi, sink, demand.extras[static_cast<size_t>(gi)]);
             for (int r = 0; r < routines; ++r) {
-                if (!members[gi][r].empty() && holeMixes()[r].lines() > 0)
-                    low.addCapacity(r, routines + gi, roomBelowLimits(members[gi][r]));
+                // Room below the blocks' limits, so that no run outgrows the largest.
+                if (!demand.members[gi][r].empty())
+                    flow.addCapacity(r, routines + gi, roomBelowLimits(demand.members[gi][r]));
             }
         }
-        for (int r = 0; r < routines; ++r) low.addCapacity(source, r, reserve[r]);
-        low.run(source, sink);
+        // First the low lines, then everything else anywhere.
+        const MaxFlow low = lowLines(demand, source, sink);
         for (int r = 0; r < routines; ++r) {
             flow.addCapacity(source, r, bank_[r]);
             for (int gi = 0; gi < gapCount; ++gi)
                 flow.seed(r, routines + gi, low.flow(r, routines + gi));
         }
-        if (flow.run(source, sink) != need)
+        if (flow.run(source, sink) != demand.total)
             fail("whole lines of segment " + std::to_string(segment_) + " cannot be shared out");
-        for (int gi = 0; gi < gapCount; ++gi) {
-            for (int r = 0; r < routines; ++r) {
-                long amount = flow.flow(r, routines + gi);
-                auto& list = members[gi][r];
-                // Spread over the blocks, the roomiest first, within their limits.
-                while (amount > 0) {
-                    int best = -1;
-                    for (int b : list) {
-                        const FillBlock& fb = blocks_[b];
-                        if (fb.cap > 0 && fb.writes() >= fb.cap) continue;
-                        if (best < 0 || fb.writes() < blocks_[best].writes()) best = b;
-                    }
-                    if (best < 0)
-                        fail("blocks of routine " + std::to_string(r + 1) + " outgrow their limit");
-                    const int room = blocks_[best].cap > 0
-                                         ? blocks_[best].cap - blocks_[best].writes()
-                                         : 1 << 30;
-                    const long step = std::max<long>(
-                        1, std::min<long>(amount, std::max(1L, static_cast<long>(room) / 2)));
-                    blocks_[best].whole += static_cast<int>(step);
-                    amount -= step;
-                }
-            }
-        }
+        for (int gi = 0; gi < gapCount; ++gi)
+            for (int r = 0; r < routines; ++r)
+                spreadLines(demand.members[gi][r], flow.flow(r, routines + gi), r);
     }
 
     // Bytes of the shared lines: each routine gets its budgeted total.

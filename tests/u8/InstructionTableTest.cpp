@@ -37,3 +37,34 @@ TEST(InstructionTable, HolesAndBadRegisterFieldsAreUndefined) {
     };
     for (uint16_t w : holes) EXPECT_EQ(decode(w), nullptr) << std::hex << w;
 }
+
+// Every value an operand kind accepts, placed in every form that uses the
+// kind, gives a word of that form whose field reads the value back; values
+// outside the range, or not a multiple of the register step, are refused.
+TEST(InstructionTable, AcceptedOperandValuesStayInTheirFormAndReadBack) {
+    auto firstAccepted = [](const OperandKindInfo& d) {
+        return d.lo % d.step == 0 ? d.lo : d.lo + d.step - d.lo % d.step;
+    };
+    for (const InstructionForm& f : kForms) {
+        for (int i = 0; i < f.operandCount(); ++i) {
+            const OperandKind kind = f.operands[static_cast<size_t>(i)];
+            const OperandKindInfo& d = operandInfo(kind);
+            if (d.width == 0) continue;
+            uint16_t base = f.pattern;
+            if (f.operandCount() == 2) {
+                const OperandKind other = f.operands[static_cast<size_t>(1 - i)];
+                base |= encodeOperandField(other, firstAccepted(operandInfo(other))).value();
+            }
+            for (int64_t v = d.lo - 1; v <= d.hi + 1; ++v) {
+                const auto bits = encodeOperandField(kind, v);
+                const bool accepted = v >= d.lo && v <= d.hi && v % d.step == 0;
+                ASSERT_EQ(bits.has_value(), accepted) << f.mnemonic << " operand " << i << " " << v;
+                if (!accepted) continue;
+                const auto w = static_cast<uint16_t>(base | *bits);
+                ASSERT_EQ(decode(w), &f) << f.mnemonic << " operand " << i << " " << v;
+                const int64_t readBack = d.isSigned() || v >= 0 ? v : v + (int64_t{1} << d.width);
+                ASSERT_EQ(operandField(kind, w), readBack) << f.mnemonic << " operand " << i;
+            }
+        }
+    }
+}

@@ -81,6 +81,9 @@ class Assembly {
 
     // ---- Statements (StatementParser.cpp) ----
     void parseStatement(std::string_view line, std::string_view raw, const Origin& o, int depth);
+    // Operands and the forms that take them; an error leaves `st` without either.
+    void parseInstruction(const std::string& upperWord, std::string_view args, Statement& st,
+                          const Origin& o);
     bool parseDirective(const std::string& word, std::string_view rest, Statement& st,
                         const Origin& o);
     void defineLabel(std::string_view name, Statement& st, const Origin& o);
@@ -91,6 +94,15 @@ class Assembly {
     // ---- Layout and output (Layout.cpp, Listing.cpp) ----
     void layout();
     void emit(AssemblyResult& result);
+    // A statement's value at emission; false, with an error naming `what`,
+    // when it cannot be worked out.
+    bool finalValue(const Statement& st, const Expr& e, int64_t& out, const char* what);
+    // .org, .align and .equ place no bytes but are checked once more here.
+    void checkPlacement(const Statement& st);
+    // The bytes of one statement; none after an error.
+    void spaceBytes(const Statement& st, std::vector<uint8_t>& bytes);
+    void dataBytes(const Statement& st, std::vector<uint8_t>& bytes);
+    void instructionBytes(const Statement& st, std::vector<uint8_t>& bytes);
     void emitBytes(const Statement& st, uint32_t address, const uint8_t* data, size_t n,
                    AssemblyResult& result);
     void listStatement(const Statement& st, const std::vector<uint8_t>& bytes, bool isCode);

@@ -10,8 +10,6 @@ using K = OperandKind;
 
 std::string reg(const char* prefix, unsigned n) { return prefix + std::to_string(n); }
 
-std::string signedDec(int v) { return std::to_string(v); }
-
 std::string listText(unsigned bits, bool push) {
     // PUSH: ELR, EPSW, LR, EA (the order of transfer); POP mirrors it.
     std::string r;
@@ -41,84 +39,44 @@ std::string prefixText(uint16_t p) {
     return "DSR:";
 }
 
-std::string operandText(K k, uint16_t w, uint16_t w2, uint32_t address) {
-    switch (k) {
-        case K::None:
-            return "";
-        case K::RegN:
-            return reg("R", fieldN(w));
-        case K::RegM:
-            return reg("R", fieldM(w));
-        case K::ERegN:
-            return reg("ER", fieldN(w));
-        case K::ERegM:
-            return reg("ER", fieldM(w));
-        case K::XRegN:
-            return reg("XR", fieldN(w));
-        case K::QRegN:
-            return reg("QR", fieldN(w));
-        case K::ERegExtbw:
-            return reg("ER", fieldM(w));
-        case K::CRegN:
-            return reg("CR", fieldN(w));
-        case K::CRegM:
-            return reg("CR", fieldM(w));
-        case K::CERegN:
-            return reg("CER", fieldN(w));
-        case K::CXRegN:
-            return reg("CXR", fieldN(w));
-        case K::CQRegN:
-            return reg("CQR", fieldN(w));
-        case K::Sp:
-            return "SP";
-        case K::Psw:
-            return "PSW";
-        case K::Epsw:
-            return "EPSW";
-        case K::Elr:
-            return "ELR";
-        case K::Ecsr:
-            return "ECSR";
-        case K::Imm8:
-        case K::UImm8:
-            return "#" + text::hex(imm8(w), 2);
-        case K::SImm7:
-            return "#" + signedDec(simm7(w));
-        case K::SImm8:
-            return "#" + signedDec(simm8(w));
-        case K::Width3:
-            return "#" + std::to_string(bit3(w));
-        case K::Snum6:
-            return "#" + std::to_string(snum(w));
-        case K::IndERegM:
-            return "[" + reg("ER", fieldM(w)) + "]";
-        case K::Disp16ERegM:
-            return text::hex(w2, 4) + "[" + reg("ER", fieldM(w)) + "]";
-        case K::Disp6Bp:
-            return signedDec(disp6(w)) + "[BP]";
-        case K::Disp6Fp:
-            return signedDec(disp6(w)) + "[FP]";
-        case K::Dadr:
-            return text::hex(w2, 4);
-        case K::IndEa:
-            return "[EA]";
-        case K::IndEaInc:
-            return "[EA+]";
-        case K::BitRegN:
-            return reg("R", fieldN(w)) + "." + std::to_string(bit3(w));
-        case K::BitDadr:
-            return text::hex(w2, 4) + "." + std::to_string(bit3(w));
-        case K::Radr:
+// A bare value: a data address, a branch target or a code address.
+std::string addressText(const OperandKindInfo& d, uint16_t w, uint16_t w2, uint32_t address) {
+    switch (d.use) {
+        case FieldUse::BranchWords:
             return text::hex(
                 (address & 0xF0000u) | relativeTarget(static_cast<uint16_t>(address), w), 5);
-        case K::Cadr:
+        case FieldUse::CodeSegment:
             return text::hex(static_cast<uint32_t>(cadrSegment(w)) << 16 | w2, 5);
-        case K::ListPush:
-            return listText(regList(w), true);
-        case K::ListPop:
-            return listText(regList(w), false);
-        case K::SegImm:
-            return "#" + std::to_string(imm8(w));
+        default:
+            return text::hex(w2, 4);
+    }
+}
+
+std::string operandText(K k, uint16_t w, uint16_t w2, uint32_t address) {
+    const OperandKindInfo& d = operandInfo(k);
+    const int32_t v = operandField(k, w);
+    const std::string name(d.name);
+    switch (d.syntax) {
+        case OperandSyntax::None:
+            return "";
+        case OperandSyntax::Register:
+            return name + std::to_string(v);
+        case OperandSyntax::Fixed:
+            return name;
+        case OperandSyntax::Immediate:
+            return "#" + (d.hexText() ? text::hex(static_cast<uint32_t>(v), 2) : std::to_string(v));
+        case OperandSyntax::Indirect:
+            return "[" + name + std::to_string(v) + "]";
+        case OperandSyntax::Displaced:
+            if (d.use == FieldUse::Value) return std::to_string(v) + "[" + name + "]";
+            return text::hex(w2, 4) + "[" + name + std::to_string(v) + "]";
+        case OperandSyntax::Address:
+            return addressText(d, w, w2, address);
+        case OperandSyntax::Bit:
+            if (d.use == FieldUse::Value) return text::hex(w2, 4) + "." + std::to_string(v);
+            return name + std::to_string(v) + "." + std::to_string(bit3(w));
+        case OperandSyntax::List:
+            return listText(regList(w), k == K::ListPush);
     }
     return "";
 }

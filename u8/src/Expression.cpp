@@ -221,6 +221,68 @@ class Parser {
 // Arithmetic wraps in 64 bits instead of overflowing.
 int64_t wrap(uint64_t v) { return static_cast<int64_t>(v); }
 
+constexpr bool isLeaf(NodeKind k) { return k <= NodeKind::Here; }
+constexpr bool isUnary(NodeKind k) { return k >= NodeKind::Neg && k <= NodeKind::Offset; }
+
+int64_t unary(NodeKind k, int64_t a) {
+    switch (k) {
+        case NodeKind::Neg:
+            return wrap(0 - static_cast<uint64_t>(a));
+        case NodeKind::Not:
+            return ~a;
+        case NodeKind::LogNot:
+            return a == 0;
+        case NodeKind::Low:
+            return a & 0xFF;
+        case NodeKind::High:
+            return (a >> 8) & 0xFF;
+        case NodeKind::Seg:
+            return (a >> 16) & 0xFF;
+        default:  // Offset
+            return a & 0xFFFF;
+    }
+}
+
+// Binary operators other than division, which can fail.
+int64_t binary(NodeKind k, int64_t a, int64_t b) {
+    switch (k) {
+        case NodeKind::Mul:
+            return wrap(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
+        case NodeKind::Add:
+            return wrap(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
+        case NodeKind::Sub:
+            return wrap(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
+        case NodeKind::Shl:
+            return (b < 0 || b > 63) ? 0 : static_cast<int64_t>(static_cast<uint64_t>(a) << b);
+        case NodeKind::Shr:
+            return (b < 0 || b > 63) ? (a < 0 ? -1 : 0) : a >> b;
+        case NodeKind::Lt:
+            return a < b;
+        case NodeKind::Le:
+            return a <= b;
+        case NodeKind::Gt:
+            return a > b;
+        case NodeKind::Ge:
+            return a >= b;
+        case NodeKind::Eq:
+            return a == b;
+        case NodeKind::Ne:
+            return a != b;
+        case NodeKind::And:
+            return a & b;
+        case NodeKind::Xor:
+            return a ^ b;
+        case NodeKind::Or:
+            return a | b;
+        case NodeKind::LogAnd:
+            return (a != 0) && (b != 0);
+        case NodeKind::LogOr:
+            return (a != 0) || (b != 0);
+        default:
+            return 0;
+    }
+}
+
 struct Evaluator {
     const Expr& e;
     const SymbolTable& symbols;
@@ -229,87 +291,34 @@ struct Evaluator {
 
     int64_t eval(int32_t i) {
         const Node& n = e.nodes[static_cast<size_t>(i)];
-        switch (n.kind) {
-            case NodeKind::Number:
-                return n.value;
-            case NodeKind::Here:
-                return here;
-            case NodeKind::Symbol: {
-                const Symbol& s = symbols[static_cast<uint32_t>(n.value)];
-                if (!s.defined && result.ok()) {
-                    result.error = EvalResult::Error::Undefined;
-                    result.symbol = static_cast<uint32_t>(n.value);
-                }
-                return s.value;
-            }
-            default:
-                break;
-        }
+        if (isLeaf(n.kind)) return leaf(n);
         const int64_t a = eval(n.a);
-        switch (n.kind) {
-            case NodeKind::Neg:
-                return wrap(0 - static_cast<uint64_t>(a));
-            case NodeKind::Not:
-                return ~a;
-            case NodeKind::LogNot:
-                return a == 0;
-            case NodeKind::Low:
-                return a & 0xFF;
-            case NodeKind::High:
-                return (a >> 8) & 0xFF;
-            case NodeKind::Seg:
-                return (a >> 16) & 0xFF;
-            case NodeKind::Offset:
-                return a & 0xFFFF;
-            default:
-                break;
-        }
+        if (isUnary(n.kind)) return unary(n.kind, a);
         const int64_t b = eval(n.b);
-        switch (n.kind) {
-            case NodeKind::Mul:
-                return wrap(static_cast<uint64_t>(a) * static_cast<uint64_t>(b));
-            case NodeKind::Div:
-            case NodeKind::Mod:
-                if (b == 0) {
-                    if (result.ok()) result.error = EvalResult::Error::DivideByZero;
-                    return 0;
-                }
-                if (b == -1)
-                    return n.kind == NodeKind::Div ? wrap(0 - static_cast<uint64_t>(a)) : 0;
-                return n.kind == NodeKind::Div ? a / b : a % b;
-            case NodeKind::Add:
-                return wrap(static_cast<uint64_t>(a) + static_cast<uint64_t>(b));
-            case NodeKind::Sub:
-                return wrap(static_cast<uint64_t>(a) - static_cast<uint64_t>(b));
-            case NodeKind::Shl:
-                return (b < 0 || b > 63) ? 0 : static_cast<int64_t>(static_cast<uint64_t>(a) << b);
-            case NodeKind::Shr:
-                return (b < 0 || b > 63) ? (a < 0 ? -1 : 0) : a >> b;
-            case NodeKind::Lt:
-                return a < b;
-            case NodeKind::Le:
-                return a <= b;
-            case NodeKind::Gt:
-                return a > b;
-            case NodeKind::Ge:
-                return a >= b;
-            case NodeKind::Eq:
-                return a == b;
-            case NodeKind::Ne:
-                return a != b;
-            case NodeKind::And:
-                return a & b;
-            case NodeKind::Xor:
-                return a ^ b;
-            case NodeKind::Or:
-                return a | b;
-            case NodeKind::LogAnd:
-                return (a != 0) && (b != 0);
-            case NodeKind::LogOr:
-                return (a != 0) || (b != 0);
-            default:
-                return 0;
+        if (n.kind == NodeKind::Div || n.kind == NodeKind::Mod) return divide(n.kind, a, b);
+        return binary(n.kind, a, b);
+    }
+
+    int64_t leaf(const Node& n) {
+        if (n.kind == NodeKind::Number) return n.value;
+        if (n.kind == NodeKind::Here) return here;
+        const Symbol& s = symbols[static_cast<uint32_t>(n.value)];
+        if (!s.defined && result.ok()) {
+            result.error = EvalResult::Error::Undefined;
+            result.symbol = static_cast<uint32_t>(n.value);
         }
+        return s.value;
+    }
+
+    // Division and remainder; by zero it is an error, and by -1 it cannot
+    // overflow.
+    int64_t divide(NodeKind k, int64_t a, int64_t b) {
+        if (b == 0) {
+            if (result.ok()) result.error = EvalResult::Error::DivideByZero;
+            return 0;
+        }
+        if (b == -1) return k == NodeKind::Div ? wrap(0 - static_cast<uint64_t>(a)) : 0;
+        return k == NodeKind::Div ? a / b : a % b;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "InstructionEncoder.h"
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 #include "Text.h"
@@ -24,12 +25,12 @@ const std::unordered_map<std::string_view, std::vector<const InstructionForm*>>&
 bool isListRegister(const Operand& o) {
     if (o.type != OperandType::Register) return false;
     switch (o.reg.cls) {
-        case RegClass::Ea:
-        case RegClass::Elr:
-        case RegClass::Pc:
-        case RegClass::Epsw:
-        case RegClass::Psw:
-        case RegClass::Lr:
+        case RegisterClass::Ea:
+        case RegisterClass::Elr:
+        case RegisterClass::Pc:
+        case RegisterClass::Epsw:
+        case RegisterClass::Psw:
+        case RegisterClass::Lr:
             return true;
         default:
             return false;
@@ -37,40 +38,9 @@ bool isListRegister(const Operand& o) {
 }
 
 bool registerFits(K k, const RegisterName& r) {
-    switch (k) {
-        case K::RegN:
-        case K::RegM:
-            return r.cls == RegClass::R;
-        case K::ERegN:
-        case K::ERegM:
-        case K::ERegExtbw:
-            return r.cls == RegClass::ER;
-        case K::XRegN:
-            return r.cls == RegClass::XR;
-        case K::QRegN:
-            return r.cls == RegClass::QR;
-        case K::CRegN:
-        case K::CRegM:
-            return r.cls == RegClass::CR;
-        case K::CERegN:
-            return r.cls == RegClass::CER;
-        case K::CXRegN:
-            return r.cls == RegClass::CXR;
-        case K::CQRegN:
-            return r.cls == RegClass::CQR;
-        case K::Sp:
-            return r.cls == RegClass::Sp;
-        case K::Psw:
-            return r.cls == RegClass::Psw;
-        case K::Epsw:
-            return r.cls == RegClass::Epsw;
-        case K::Elr:
-            return r.cls == RegClass::Elr;
-        case K::Ecsr:
-            return r.cls == RegClass::Ecsr;
-        default:
-            return false;
-    }
+    const OperandKindInfo& d = operandInfo(k);
+    const bool named = d.syntax == OperandSyntax::Register || d.syntax == OperandSyntax::Fixed;
+    return named && d.registers != RegisterClass::None && d.registers == r.cls;
 }
 
 bool syntaxFits(K k, const Operand& o) {
@@ -78,8 +48,7 @@ bool syntaxFits(K k, const Operand& o) {
         case OperandType::Register:
             return registerFits(k, o.reg);
         case OperandType::Immediate:
-            return k == K::Imm8 || k == K::SImm7 || k == K::SImm8 || k == K::UImm8 ||
-                   k == K::Width3 || k == K::Snum6;
+            return operandInfo(k).syntax == OperandSyntax::Immediate;
         case OperandType::MemIndirect:
             return k == K::IndERegM;
         case OperandType::MemDisp:
@@ -110,29 +79,6 @@ const Operand* prefixedOperand(const InstructionForm& f, const std::vector<Opera
     for (size_t i = 0; i < ops.size(); ++i)
         if (ops[i].prefix != PrefixType::None && isMemoryKind(f.operands[i])) return &ops[i];
     return nullptr;
-}
-
-struct Range {
-    int64_t lo, hi;
-    const char* what;
-};
-Range rangeOf(K k) {
-    switch (k) {
-        case K::Imm8:
-            return {-128, 255, "immediate"};
-        case K::SImm7:
-            return {-64, 63, "immediate (#imm7, sign-extended)"};
-        case K::SImm8:
-            return {-128, 127, "immediate (signed byte)"};
-        case K::UImm8:
-            return {0, 255, "immediate (unsigned byte)"};
-        case K::Width3:
-            return {0, 7, "shift width"};
-        case K::Snum6:
-            return {0, 63, "software-interrupt number"};
-        default:
-            return {0, 0, "value"};
-    }
 }
 
 std::string rangeText(int64_t lo, int64_t hi) {
@@ -166,11 +112,12 @@ class EncodeContext {
         return true;
     }
 
-    bool inRange(int64_t v, int64_t lo, int64_t hi, const std::string& what) {
+    bool inRange(int64_t v, int64_t lo, int64_t hi, std::string_view what) {
         if (v >= lo && v <= hi) return true;
-        const bool asAddress =
-            what.find("address") != std::string::npos || what.find("offset") != std::string::npos;
-        error_ = what + " " + valueText(v, asAddress) + " out of range " + rangeText(lo, hi);
+        const bool asAddress = what.find("address") != std::string_view::npos ||
+                               what.find("offset") != std::string_view::npos;
+        error_ = std::string(what) + " " + valueText(v, asAddress) + " out of range " +
+                 rangeText(lo, hi);
         return false;
     }
 
@@ -183,6 +130,134 @@ class EncodeContext {
     std::string& error_;
 };
 
+// The field of a relative branch: words from the instruction after it, which
+// must lie in the same 64K segment.
+bool branchWords(const Operand& o, uint32_t address, EncodeContext& cx, int64_t& words) {
+    int64_t target = 0;
+    if (!cx.value(o.expr, target)) return false;
+    std::string& error = cx.error();
+    const uint32_t next = (address & 0xF0000u) | ((address + 2) & 0xFFFFu);
+    if (target < 0 || target > 0xFFFFF) {
+        error = "branch target " + valueText(target, true) + " is not a code address";
+        return false;
+    }
+    if ((target >> 16) != (address >> 16)) {
+        error = "branch target " + text::hex(static_cast<uint64_t>(target), 5) + " is in segment " +
+                std::to_string(target >> 16) + " but the branch is in segment " +
+                std::to_string(address >> 16) + "; near branches stay in their segment (use B)";
+        return false;
+    }
+    if (target & 1) {
+        error = "branch target " + text::hex(static_cast<uint64_t>(target), 5) + " is odd";
+        return false;
+    }
+    const auto delta = static_cast<int16_t>(static_cast<uint16_t>(target - next));
+    if (delta < -256 || delta > 254) {
+        error = "branch target " + text::hex(static_cast<uint64_t>(target), 5) + " out of reach (" +
+                std::to_string(delta) +
+                " bytes; a relative branch reaches -256..+254 from the next instruction)";
+        return false;
+    }
+    words = delta / 2;
+    return true;
+}
+
+// Segment and offset of a B/BL target, written seg:offset or as one address.
+// An odd target is encoded as written; the core ignores bit 0.
+bool codeAddress(const Operand& o, EncodeContext& cx, int64_t& seg, int64_t& off) {
+    const OperandKindInfo& segment = operandInfo(K::Cadr);
+    if (o.prefix == PrefixType::Imm)
+        return cx.value(o.prefixExpr, seg) &&
+               cx.inRange(seg, segment.lo, segment.hi, segment.what) && cx.value(o.expr, off) &&
+               cx.inRange(off, 0, 0xFFFF, "code offset");
+    int64_t a = 0;
+    if (!cx.value(o.expr, a) || !cx.inRange(a, 0, 0xFFFFF, "code address")) return false;
+    seg = a >> 16;
+    off = a & 0xFFFF;
+    return true;
+}
+
+// The second word of a Disp16 displacement or a data address.
+bool dataWord(const OperandKindInfo& d, const Operand& o, EncodeContext& cx, uint16_t& word) {
+    const bool displacement = d.syntax == OperandSyntax::Displaced;
+    int64_t v = 0;
+    if (!cx.value(o.expr, v) || !cx.inRange(v, displacement ? -32768 : 0, 0xFFFF,
+                                            displacement ? "displacement" : "data address"))
+        return false;
+    word = static_cast<uint16_t>(v);
+    return true;
+}
+
+// What one operand puts into the instruction.
+struct OperandBits {
+    uint16_t first = 0;
+    std::optional<uint16_t> second;
+};
+
+// The operand at `position` (1-based, for messages) as kind `k`, for an
+// instruction at `address`.
+bool encodeOperand(K k, const Operand& o, int position, uint32_t address, EncodeContext& cx,
+                   OperandBits& out) {
+    const OperandKindInfo& d = operandInfo(k);
+    int64_t v = 0;
+    if (d.syntax == OperandSyntax::Bit) {
+        // Rn.b keeps its bit number where Dadr.b does.
+        const OperandKindInfo& bit = operandInfo(K::BitDadr);
+        if (!cx.value(o.bit, v) || !cx.inRange(v, bit.lo, bit.hi, bit.what)) return false;
+        out.first |= *encodeOperandField(K::BitDadr, v);
+    }
+    switch (d.use) {
+        case FieldUse::Register:
+            v = o.reg.number;
+            break;
+        case FieldUse::Value:
+            if (d.syntax != OperandSyntax::Bit &&
+                (!cx.value(o.expr, v) || !cx.inRange(v, d.lo, d.hi, d.what)))
+                return false;
+            break;
+        case FieldUse::BranchWords:
+            if (!branchWords(o, address, cx, v)) return false;
+            break;
+        case FieldUse::CodeSegment: {
+            int64_t offset = 0;
+            if (!codeAddress(o, cx, v, offset)) return false;
+            out.second = static_cast<uint16_t>(offset);
+            break;
+        }
+        case FieldUse::None:
+        case FieldUse::RegisterList:
+            break;
+    }
+    if (d.hasSecondWord() && !out.second) {
+        uint16_t word = 0;
+        if (!dataWord(d, o, cx, word)) return false;
+        out.second = word;
+    }
+    const auto bits = encodeOperandField(k, v);
+    if (!bits) {
+        cx.error() = "operand " + std::to_string(position) + " does not fit the instruction";
+        return false;
+    }
+    out.first |= *bits;
+    return true;
+}
+
+// The data-segment prefix word that stands before the instruction.
+bool prefixWord(const Operand& p, EncodeContext& cx, uint16_t& w) {
+    if (p.prefix == PrefixType::Dsr) {
+        w = form(Op::PrefixDsr).pattern;
+    } else if (p.prefix == PrefixType::Reg) {
+        w = static_cast<uint16_t>(form(Op::PrefixReg).pattern | p.prefixReg << 4);
+    } else {
+        int64_t seg = 0;
+        const OperandKindInfo& segment = operandInfo(K::SegImm);
+        if (!cx.value(p.prefixExpr, seg) || !cx.inRange(seg, segment.lo, segment.hi, segment.what))
+            return false;
+        w = static_cast<uint16_t>(form(Op::PrefixImm).pattern | seg);
+    }
+    return true;
+}
+
 bool encodeList(const InstructionForm& f, const std::vector<Operand>& ops, uint16_t& word,
                 std::string& error) {
     const bool push = f.op == Op::PushList;
@@ -191,27 +266,27 @@ bool encodeList(const InstructionForm& f, const std::vector<Operand>& ops, uint1
         unsigned bit = 0;
         const char* name = "";
         switch (o.reg.cls) {
-            case RegClass::Ea:
+            case RegisterClass::Ea:
                 bit = kListEa;
                 name = "EA";
                 break;
-            case RegClass::Lr:
+            case RegisterClass::Lr:
                 bit = kListLr;
                 name = "LR";
                 break;
-            case RegClass::Elr:
+            case RegisterClass::Elr:
                 bit = push ? kListElrPc : 0;
                 name = "ELR";
                 break;
-            case RegClass::Epsw:
+            case RegisterClass::Epsw:
                 bit = push ? kListEpswPsw : 0;
                 name = "EPSW";
                 break;
-            case RegClass::Pc:
+            case RegisterClass::Pc:
                 bit = push ? 0 : kListElrPc;
                 name = "PC";
                 break;
-            case RegClass::Psw:
+            case RegisterClass::Psw:
                 bit = push ? 0 : kListEpswPsw;
                 name = "PSW";
                 break;
@@ -305,16 +380,7 @@ bool encode(const Statement& st, const InstructionForm& f, const SymbolTable& sy
 
     if (const Operand* p = prefixedOperand(f, ops)) {
         uint16_t w = 0;
-        if (p->prefix == PrefixType::Dsr) {
-            w = form(Op::PrefixDsr).pattern;
-        } else if (p->prefix == PrefixType::Reg) {
-            w = static_cast<uint16_t>(form(Op::PrefixReg).pattern | p->prefixReg << 4);
-        } else {
-            int64_t seg = 0;
-            if (!cx.value(p->prefixExpr, seg) || !cx.inRange(seg, 0, 255, "data segment"))
-                return false;
-            w = static_cast<uint16_t>(form(Op::PrefixImm).pattern | seg);
-        }
+        if (!prefixWord(*p, cx, w)) return false;
         out.words[out.count++] = w;
         address += 2;
     }
@@ -326,137 +392,16 @@ bool encode(const Statement& st, const InstructionForm& f, const SymbolTable& sy
         return true;
     }
 
-    bool hasSecond = false;
-    uint16_t second = 0;
+    std::optional<uint16_t> second;
     for (size_t i = 0; i < ops.size(); ++i) {
-        const K k = f.operands[i];
-        const Operand& o = ops[i];
-        int64_t v = 0;
-        switch (k) {
-            case K::Imm8:
-            case K::SImm7:
-            case K::SImm8:
-            case K::UImm8:
-            case K::Width3:
-            case K::Snum6: {
-                const Range r = rangeOf(k);
-                if (!cx.value(o.expr, v) || !cx.inRange(v, r.lo, r.hi, r.what)) return false;
-                break;
-            }
-            case K::Disp6Bp:
-            case K::Disp6Fp:
-                if (!cx.value(o.expr, v) || !cx.inRange(v, -32, 31, "displacement")) return false;
-                break;
-            case K::Disp16ERegM: {
-                int64_t d = 0;
-                if (!cx.value(o.expr, d) || !cx.inRange(d, -32768, 65535, "displacement"))
-                    return false;
-                hasSecond = true;
-                second = static_cast<uint16_t>(d);
-                v = o.reg.number;
-                break;
-            }
-            case K::Dadr: {
-                int64_t a = 0;
-                if (!cx.value(o.expr, a) || !cx.inRange(a, 0, 0xFFFF, "data address")) return false;
-                hasSecond = true;
-                second = static_cast<uint16_t>(a);
-                break;
-            }
-            case K::BitRegN:
-            case K::BitDadr: {
-                int64_t b = 0;
-                if (!cx.value(o.bit, b) || !cx.inRange(b, 0, 7, "bit number")) return false;
-                word |= static_cast<uint16_t>(b << 4);
-                if (k == K::BitRegN) {
-                    v = o.reg.number;
-                } else {
-                    int64_t a = 0;
-                    if (!cx.value(o.expr, a) || !cx.inRange(a, 0, 0xFFFF, "data address"))
-                        return false;
-                    hasSecond = true;
-                    second = static_cast<uint16_t>(a);
-                    continue;
-                }
-                break;
-            }
-            case K::Radr: {
-                int64_t target = 0;
-                if (!cx.value(o.expr, target)) return false;
-                const uint32_t next = (address & 0xF0000u) | ((address + 2) & 0xFFFFu);
-                if (target < 0 || target > 0xFFFFF) {
-                    error = "branch target " + valueText(target, true) + " is not a code address";
-                    return false;
-                }
-                if ((target >> 16) != (address >> 16)) {
-                    error = "branch target " + text::hex(static_cast<uint64_t>(target), 5) +
-                            " is in segment " + std::to_string(target >> 16) +
-                            " but the branch is in segment " + std::to_string(address >> 16) +
-                            "; near branches stay in their segment (use B)";
-                    return false;
-                }
-                if (target & 1) {
-                    error =
-                        "branch target " + text::hex(static_cast<uint64_t>(target), 5) + " is odd";
-                    return false;
-                }
-                const auto delta = static_cast<int16_t>(static_cast<uint16_t>(target - next));
-                if (delta < -256 || delta > 254) {
-                    error =
-                        "branch target " + text::hex(static_cast<uint64_t>(target), 5) +
-                        " out of reach (" + std::to_string(delta) +
-                        " bytes; a relative branch reaches -256..+254 from the next instruction)";
-                    return false;
-                }
-                v = delta / 2;
-                break;
-            }
-            case K::Cadr: {
-                int64_t seg = 0, off = 0;
-                if (o.prefix == PrefixType::Imm) {
-                    if (!cx.value(o.prefixExpr, seg) || !cx.inRange(seg, 0, 15, "code segment") ||
-                        !cx.value(o.expr, off) || !cx.inRange(off, 0, 0xFFFF, "code offset"))
-                        return false;
-                } else {
-                    int64_t a = 0;
-                    if (!cx.value(o.expr, a) || !cx.inRange(a, 0, 0xFFFFF, "code address"))
-                        return false;
-                    seg = a >> 16;
-                    off = a & 0xFFFF;
-                }
-                // An odd target is encoded as written; the core ignores bit 0.
-                v = seg;
-                hasSecond = true;
-                second = static_cast<uint16_t>(off);
-                break;
-            }
-            case K::RegN:
-            case K::RegM:
-            case K::ERegN:
-            case K::ERegM:
-            case K::XRegN:
-            case K::QRegN:
-            case K::ERegExtbw:
-            case K::CRegN:
-            case K::CRegM:
-            case K::CERegN:
-            case K::CXRegN:
-            case K::CQRegN:
-            case K::IndERegM:
-                v = o.reg.number;
-                break;
-            default:
-                break;
-        }
-        auto bits = encodeOperandField(k, v);
-        if (!bits) {
-            error = "operand " + std::to_string(i + 1) + " does not fit the instruction";
+        OperandBits bits;
+        if (!encodeOperand(f.operands[i], ops[i], static_cast<int>(i + 1), address, cx, bits))
             return false;
-        }
-        word |= *bits;
+        word |= bits.first;
+        if (bits.second) second = bits.second;
     }
     out.words[out.count++] = word;
-    if (f.words == 2) out.words[out.count++] = hasSecond ? second : 0;
+    if (f.words == 2) out.words[out.count++] = second.value_or(0);
     return true;
 }
 

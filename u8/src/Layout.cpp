@@ -110,118 +110,132 @@ void Assembly::emitBytes(const Statement& st, uint32_t address, const uint8_t* d
     }
 }
 
+bool Assembly::finalValue(const Statement& st, const Expr& e, int64_t& out, const char* what) {
+    const EvalResult r = evaluate(e, symbols_, st.address);
+    if (r.error == EvalResult::Error::Undefined) {
+        error(st, std::string(what) + ": undefined symbol '" + symbols_[r.symbol].name + "'");
+        return false;
+    }
+    if (r.error == EvalResult::Error::DivideByZero) {
+        error(st, std::string(what) + ": division by zero");
+        return false;
+    }
+    out = r.value;
+    return true;
+}
+
+void Assembly::checkPlacement(const Statement& st) {
+    int64_t v = 0;
+    switch (st.kind) {
+        case StatementKind::Org:
+            if (finalValue(st, st.arg, v, ".org") && (v < 0 || v > options_.imageSize))
+                error(st, "origin " + text::hex(static_cast<uint64_t>(v)) +
+                              " outside the image (size " + text::hex(options_.imageSize, 5) + ")");
+            break;
+        case StatementKind::Align:
+            if (finalValue(st, st.arg, v, ".align") && (v <= 0 || v > 0x10000))
+                error(st, "alignment " + std::to_string(v) + " out of range 1..65536");
+            break;
+        case StatementKind::Equ:
+            finalValue(st, st.arg, v, ".equ");
+            break;
+        default:
+            break;
+    }
+}
+
+void Assembly::spaceBytes(const Statement& st, std::vector<uint8_t>& bytes) {
+    int64_t v = 0;
+    if (!finalValue(st, st.arg, v, ".ds")) return;
+    if (v < 0) {
+        error(st, ".ds size " + std::to_string(v) + " is negative");
+        return;
+    }
+    if (v >= kAddressLimit) {  // layout gave it no room
+        error(st, ".ds size " + text::hex(static_cast<uint64_t>(v)) + " is too large");
+        return;
+    }
+    if (st.arg2.empty()) return;
+    int64_t fill = 0;
+    if (!finalValue(st, st.arg2, fill, ".ds")) return;
+    if (fill < -128 || fill > 255) {
+        error(st, ".ds fill " + std::to_string(fill) + " does not fit in a byte");
+        return;
+    }
+    bytes.assign(st.size, static_cast<uint8_t>(fill));
+}
+
+void Assembly::dataBytes(const Statement& st, std::vector<uint8_t>& bytes) {
+    const bool isByte = st.width == 1;
+    const int64_t lo = isByte ? -128 : -32768;
+    const int64_t hi = isByte ? 255 : 65535;
+    for (const DataItem& d : st.items) {
+        if (d.isString) {
+            bytes.insert(bytes.end(), d.bytes.begin(), d.bytes.end());
+            continue;
+        }
+        int64_t v = 0;
+        if (!finalValue(st, d.expr, v, isByte ? ".db" : ".dw")) break;
+        if (v < lo || v > hi) {
+            error(st, "value " + (v < 0 ? std::to_string(v) : text::hex(static_cast<uint64_t>(v))) +
+                          " does not fit in a " + (isByte ? "byte" : "word") +
+                          (!isByte && v > hi ? " (use offset() for a code address)" : ""));
+            break;
+        }
+        bytes.push_back(static_cast<uint8_t>(v));
+        if (!isByte) bytes.push_back(static_cast<uint8_t>(v >> 8));
+    }
+    if (bytes.size() != st.size) bytes.clear();
+}
+
+void Assembly::instructionBytes(const Statement& st, std::vector<uint8_t>& bytes) {
+    if (st.address & 1) {
+        error(st, "instruction at odd address " + text::hex(st.address, 5));
+        return;
+    }
+    if ((st.address & 0xFFFF) + st.size > 0x10000) {
+        error(st, "instruction at " + text::hex(st.address, 5) + " crosses a 64K segment boundary");
+        return;
+    }
+    const InstructionForm* f = chooseForm(st, symbols_);
+    Encoded enc;
+    std::string err;
+    if (!encode(st, *f, symbols_, st.address, enc, err)) {
+        error(st, err);
+        return;
+    }
+    for (int i = 0; i < enc.count; ++i) {
+        bytes.push_back(static_cast<uint8_t>(enc.words[static_cast<size_t>(i)]));
+        bytes.push_back(static_cast<uint8_t>(enc.words[static_cast<size_t>(i)] >> 8));
+    }
+}
+
 void Assembly::emit(AssemblyResult& result) {
     result.image.assign(options_.imageSize, options_.fill);
     written_.assign(options_.imageSize, false);
     std::vector<uint8_t> bytes;
-    auto value = [&](const Statement& st, const Expr& e, int64_t& out, const char* what) {
-        const EvalResult r = evaluate(e, symbols_, st.address);
-        if (r.error == EvalResult::Error::Undefined) {
-            error(st, std::string(what) + ": undefined symbol '" + symbols_[r.symbol].name + "'");
-            return false;
-        }
-        if (r.error == EvalResult::Error::DivideByZero) {
-            error(st, std::string(what) + ": division by zero");
-            return false;
-        }
-        out = r.value;
-        return true;
-    };
-
     for (const Statement& st : statements_) {
         if (tooManyErrors_) break;
         bytes.clear();
-        bool isCode = false;
-        int64_t v = 0;
         switch (st.kind) {
-            case StatementKind::None:
+            case StatementKind::Space:
+                spaceBytes(st, bytes);
                 break;
-            case StatementKind::Org:
-                if (value(st, st.arg, v, ".org") && (v < 0 || v > options_.imageSize))
-                    error(st, "origin " + text::hex(static_cast<uint64_t>(v)) +
-                                  " outside the image (size " + text::hex(options_.imageSize, 5) +
-                                  ")");
-                break;
-            case StatementKind::Align:
-                if (value(st, st.arg, v, ".align") && (v <= 0 || v > 0x10000))
-                    error(st, "alignment " + std::to_string(v) + " out of range 1..65536");
-                break;
-            case StatementKind::Equ:
-                value(st, st.arg, v, ".equ");
-                break;
-            case StatementKind::Space: {
-                if (!value(st, st.arg, v, ".ds")) break;
-                if (v < 0) {
-                    error(st, ".ds size " + std::to_string(v) + " is negative");
-                    break;
-                }
-                if (v >= kAddressLimit) {  // layout gave it no room
-                    error(st, ".ds size " + text::hex(static_cast<uint64_t>(v)) + " is too large");
-                    break;
-                }
-                if (st.arg2.empty()) break;
-                int64_t fill = 0;
-                if (!value(st, st.arg2, fill, ".ds")) break;
-                if (fill < -128 || fill > 255) {
-                    error(st, ".ds fill " + std::to_string(fill) + " does not fit in a byte");
-                    break;
-                }
-                bytes.assign(st.size, static_cast<uint8_t>(fill));
-                break;
-            }
             case StatementKind::Data:
-                for (const DataItem& d : st.items) {
-                    if (d.isString) {
-                        bytes.insert(bytes.end(), d.bytes.begin(), d.bytes.end());
-                        continue;
-                    }
-                    if (!value(st, d.expr, v, st.width == 1 ? ".db" : ".dw")) break;
-                    const int64_t lo = st.width == 1 ? -128 : -32768;
-                    const int64_t hi = st.width == 1 ? 255 : 65535;
-                    if (v < lo || v > hi) {
-                        error(
-                            st,
-                            "value " +
-                                (v < 0 ? std::to_string(v) : text::hex(static_cast<uint64_t>(v))) +
-                                " does not fit in a " + (st.width == 1 ? "byte" : "word") +
-                                (st.width == 2 && v > hi ? " (use offset() for a code address)"
-                                                         : ""));
-                        break;
-                    }
-                    bytes.push_back(static_cast<uint8_t>(v));
-                    if (st.width == 2) bytes.push_back(static_cast<uint8_t>(v >> 8));
-                }
-                if (bytes.size() != st.size) bytes.clear();
+                dataBytes(st, bytes);
                 break;
             case StatementKind::Incbin:
                 bytes = st.blob;
                 break;
-            case StatementKind::Instruction: {
-                isCode = true;
-                if (st.address & 1) {
-                    error(st, "instruction at odd address " + text::hex(st.address, 5));
-                    break;
-                }
-                if ((st.address & 0xFFFF) + st.size > 0x10000) {
-                    error(st, "instruction at " + text::hex(st.address, 5) +
-                                  " crosses a 64K segment boundary");
-                    break;
-                }
-                const InstructionForm* f = chooseForm(st, symbols_);
-                Encoded enc;
-                std::string err;
-                if (!encode(st, *f, symbols_, st.address, enc, err)) {
-                    error(st, err);
-                    break;
-                }
-                for (int i = 0; i < enc.count; ++i) {
-                    bytes.push_back(static_cast<uint8_t>(enc.words[static_cast<size_t>(i)]));
-                    bytes.push_back(static_cast<uint8_t>(enc.words[static_cast<size_t>(i)] >> 8));
-                }
+            case StatementKind::Instruction:
+                instructionBytes(st, bytes);
                 break;
-            }
+            default:
+                checkPlacement(st);
+                break;
         }
         emitBytes(st, st.address, bytes.data(), bytes.size(), result);
+        const bool isCode = st.kind == StatementKind::Instruction;
         if (options_.makeListing) listStatement(st, bytes, isCode);
     }
 }

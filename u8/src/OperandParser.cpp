@@ -9,19 +9,19 @@ namespace {
 std::string badRegisterMessage(std::string_view name, const RegisterName& r) {
     std::string what;
     switch (r.cls) {
-        case RegClass::ER:
+        case RegisterClass::ER:
             what = "word registers are ER0, ER2 ... ER14";
             break;
-        case RegClass::XR:
+        case RegisterClass::XR:
             what = "XR registers are XR0, XR4, XR8, XR12";
             break;
-        case RegClass::QR:
+        case RegisterClass::QR:
             what = "QR registers are QR0, QR8";
             break;
-        case RegClass::CER:
+        case RegisterClass::CER:
             what = "CER registers are even";
             break;
-        case RegClass::CXR:
+        case RegisterClass::CXR:
             what = "CXR registers are CXR0, CXR4, CXR8, CXR12";
             break;
         default:
@@ -48,6 +48,135 @@ size_t bitDot(std::string_view s) {
     return found;
 }
 
+// Reads the parts of one operand. All parts share one error text, so the
+// first fault (or the last, where a later part is still read) is the one reported.
+class OperandReader {
+  public:
+    OperandReader(SymbolTable& symbols, std::string_view scope, std::string& error)
+        : symbols_(symbols), scope_(scope), error_(error) {}
+
+    Expr expr(std::string_view t) { return parseExpression(t, symbols_, scope_, error_); }
+
+    // A register name, refused with a message when its number is unusable (ER3).
+    std::optional<RegisterName> checkedRegister(std::string_view t) {
+        auto r = parseRegister(text::trim(t));
+        if (r && r->badParity) {
+            error_ = badRegisterMessage(text::trim(t), *r);
+            return std::nullopt;
+        }
+        return r;
+    }
+
+    // What stands before a top-level ':': a data-segment prefix or the
+    // segment of a code address. False when it cannot be one.
+    bool prefix(std::string_view left, Operand& op) {
+        auto r = parseRegister(left);
+        if (r && r->cls == RegisterClass::Dsr) {
+            op.prefix = PrefixType::Dsr;
+        } else if (r && r->cls == RegisterClass::R) {
+            op.prefix = PrefixType::Reg;
+            op.prefixReg = r->number;
+        } else if (r) {
+            error_ =
+                "a segment prefix is a constant, a byte register or DSR, not " + text::upper(left);
+            return false;
+        } else {
+            op.prefix = PrefixType::Imm;
+            op.prefixExpr = expr(left);
+        }
+        return true;
+    }
+
+    // Rn.b or expr.b.
+    void bit(std::string_view s, Operand& op) {
+        const size_t dot = bitDot(s);
+        if (dot == std::string_view::npos) {
+            error_ = "bit operand expected (Rn.bit or address.bit)";
+            return;
+        }
+        op.type = OperandType::Bit;
+        op.bit = expr(s.substr(dot + 1));
+        const std::string_view target = text::trim(s.substr(0, dot));
+        if (auto r = checkedRegister(target)) {
+            if (r->cls != RegisterClass::R) {
+                error_ = "bit operations take a byte register or an address";
+                return;
+            }
+            op.bitOnRegister = true;
+            op.reg = *r;
+        } else if (error_.empty()) {
+            op.expr = expr(target);
+        }
+    }
+
+    // [ERm], disp[ERm], disp[BP], [EA], [EA+]: text that ends in ']'.
+    void memory(std::string_view s, Operand& op) {
+        const size_t open = matchingOpen(s);
+        if (open == std::string_view::npos) {
+            error_ = "unbalanced '['";
+            return;
+        }
+        const std::string_view inside = text::trim(s.substr(open + 1, s.size() - open - 2));
+        const std::string_view disp = text::trim(s.substr(0, open));
+        std::string insideUpper = text::upper(inside);
+        std::erase(insideUpper, ' ');
+        if (insideUpper == "EA" || insideUpper == "EA+") {
+            if (!disp.empty()) {
+                error_ = "[EA] and [EA+] take no displacement";
+                return;
+            }
+            op.type = insideUpper == "EA" ? OperandType::MemEa : OperandType::MemEaInc;
+            return;
+        }
+        auto r = checkedRegister(inside);
+        if (!error_.empty()) return;
+        if (!r || r->cls != RegisterClass::ER) {
+            error_ = "expected [ERn], [BP], [FP], [EA] or [EA+]";
+            return;
+        }
+        op.reg = *r;
+        if (disp.empty()) {
+            op.type = OperandType::MemIndirect;
+        } else {
+            op.type = OperandType::MemDisp;
+            op.expr = expr(disp);
+        }
+    }
+
+    // A register, or else an expression (address, branch target, Dadr).
+    void registerOrValue(std::string_view s, Operand& op) {
+        if (auto r = checkedRegister(s)) {
+            if (op.prefix != PrefixType::None) {
+                error_ = "a register operand takes no segment prefix";
+                return;
+            }
+            op.type = OperandType::Register;
+            op.reg = *r;
+            return;
+        }
+        if (!error_.empty()) return;
+        op.type = OperandType::Expression;
+        op.expr = expr(s);
+    }
+
+  private:
+    // Position of the '[' that the final ']' closes, or npos.
+    static size_t matchingOpen(std::string_view s) {
+        int depth = 0;
+        for (size_t i = s.size(); i-- > 0;) {
+            if (s[i] == ']')
+                ++depth;
+            else if (s[i] == '[' && --depth == 0)
+                return i;
+        }
+        return std::string_view::npos;
+    }
+
+    SymbolTable& symbols_;
+    std::string_view scope_;
+    std::string& error_;
+};
+
 }  // namespace
 
 Operand parseOperand(std::string_view textIn, bool bitSyntax, SymbolTable& symbols,
@@ -58,123 +187,27 @@ Operand parseOperand(std::string_view textIn, bool bitSyntax, SymbolTable& symbo
         error = "missing operand";
         return op;
     }
-    auto expr = [&](std::string_view t) { return parseExpression(t, symbols, scope, error); };
-    auto checkedRegister = [&](std::string_view t) -> std::optional<RegisterName> {
-        auto r = parseRegister(text::trim(t));
-        if (r && r->badParity) {
-            error = badRegisterMessage(text::trim(t), *r);
-            return std::nullopt;
-        }
-        return r;
-    };
-
+    OperandReader read(symbols, scope, error);
     if (s[0] == '#') {
         op.type = OperandType::Immediate;
-        op.expr = expr(s.substr(1));
+        op.expr = read.expr(s.substr(1));
         return op;
     }
-
     const size_t colon = text::findTopLevel(s, ':');
     if (colon != std::string_view::npos) {
-        const std::string_view left = text::trim(s.substr(0, colon));
+        if (!read.prefix(text::trim(s.substr(0, colon)), op)) return op;
         s = text::trim(s.substr(colon + 1));
-        auto r = parseRegister(left);
-        if (r && r->cls == RegClass::Dsr) {
-            op.prefix = PrefixType::Dsr;
-        } else if (r && r->cls == RegClass::R) {
-            op.prefix = PrefixType::Reg;
-            op.prefixReg = r->number;
-        } else if (r) {
-            error =
-                "a segment prefix is a constant, a byte register or DSR, not " + text::upper(left);
-            return op;
-        } else {
-            op.prefix = PrefixType::Imm;
-            op.prefixExpr = expr(left);
-        }
         if (s.empty()) {
             error = "missing operand after ':'";
             return op;
         }
     }
-
-    if (bitSyntax) {
-        const size_t dot = bitDot(s);
-        if (dot == std::string_view::npos) {
-            error = "bit operand expected (Rn.bit or address.bit)";
-            return op;
-        }
-        op.type = OperandType::Bit;
-        op.bit = expr(s.substr(dot + 1));
-        const std::string_view target = text::trim(s.substr(0, dot));
-        if (auto r = checkedRegister(target)) {
-            if (r->cls != RegClass::R) {
-                error = "bit operations take a byte register or an address";
-                return op;
-            }
-            op.bitOnRegister = true;
-            op.reg = *r;
-        } else if (error.empty()) {
-            op.expr = expr(target);
-        }
-        return op;
-    }
-
-    if (s.back() == ']') {
-        int depth = 0;
-        size_t open = std::string_view::npos;
-        for (size_t i = s.size(); i-- > 0;) {
-            if (s[i] == ']')
-                ++depth;
-            else if (s[i] == '[' && --depth == 0) {
-                open = i;
-                break;
-            }
-        }
-        if (open == std::string_view::npos) {
-            error = "unbalanced '['";
-            return op;
-        }
-        const std::string_view inside = text::trim(s.substr(open + 1, s.size() - open - 2));
-        const std::string_view disp = text::trim(s.substr(0, open));
-        std::string insideUpper = text::upper(inside);
-        std::erase(insideUpper, ' ');
-        if (insideUpper == "EA" || insideUpper == "EA+") {
-            if (!disp.empty()) {
-                error = "[EA] and [EA+] take no displacement";
-                return op;
-            }
-            op.type = insideUpper == "EA" ? OperandType::MemEa : OperandType::MemEaInc;
-            return op;
-        }
-        auto r = checkedRegister(inside);
-        if (!error.empty()) return op;
-        if (!r || r->cls != RegClass::ER) {
-            error = "expected [ERn], [BP], [FP], [EA] or [EA+]";
-            return op;
-        }
-        op.reg = *r;
-        if (disp.empty()) {
-            op.type = OperandType::MemIndirect;
-        } else {
-            op.type = OperandType::MemDisp;
-            op.expr = expr(disp);
-        }
-        return op;
-    }
-
-    if (auto r = checkedRegister(s)) {
-        if (op.prefix != PrefixType::None) {
-            error = "a register operand takes no segment prefix";
-            return op;
-        }
-        op.type = OperandType::Register;
-        op.reg = *r;
-        return op;
-    }
-    if (!error.empty()) return op;
-    op.type = OperandType::Expression;
-    op.expr = expr(s);
+    if (bitSyntax)
+        read.bit(s, op);
+    else if (s.back() == ']')
+        read.memory(s, op);
+    else
+        read.registerOrValue(s, op);
     return op;
 }
 

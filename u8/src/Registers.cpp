@@ -9,41 +9,41 @@ namespace u8::as {
 namespace {
 struct Family {
     std::string_view prefix;
-    RegClass cls;
+    RegisterClass cls;
     int step;
 };
 // Longer prefixes first so "CER" is not read as "C" + "ER".
 constexpr std::array<Family, 8> kFamilies{{
-    {"CER", RegClass::CER, 2},
-    {"CXR", RegClass::CXR, 4},
-    {"CQR", RegClass::CQR, 8},
-    {"CR", RegClass::CR, 1},
-    {"ER", RegClass::ER, 2},
-    {"XR", RegClass::XR, 4},
-    {"QR", RegClass::QR, 8},
-    {"R", RegClass::R, 1},
+    {"CER", RegisterClass::CER, 2},
+    {"CXR", RegisterClass::CXR, 4},
+    {"CQR", RegisterClass::CQR, 8},
+    {"CR", RegisterClass::CR, 1},
+    {"ER", RegisterClass::ER, 2},
+    {"XR", RegisterClass::XR, 4},
+    {"QR", RegisterClass::QR, 8},
+    {"R", RegisterClass::R, 1},
 }};
 struct Fixed {
     std::string_view name;
-    RegClass cls;
+    RegisterClass cls;
 };
 constexpr std::array<Fixed, 9> kFixed{{
-    {"SP", RegClass::Sp},
-    {"PSW", RegClass::Psw},
-    {"EPSW", RegClass::Epsw},
-    {"ELR", RegClass::Elr},
-    {"ECSR", RegClass::Ecsr},
-    {"LR", RegClass::Lr},
-    {"EA", RegClass::Ea},
-    {"PC", RegClass::Pc},
-    {"DSR", RegClass::Dsr},
+    {"SP", RegisterClass::Sp},
+    {"PSW", RegisterClass::Psw},
+    {"EPSW", RegisterClass::Epsw},
+    {"ELR", RegisterClass::Elr},
+    {"ECSR", RegisterClass::Ecsr},
+    {"LR", RegisterClass::Lr},
+    {"EA", RegisterClass::Ea},
+    {"PC", RegisterClass::Pc},
+    {"DSR", RegisterClass::Dsr},
 }};
 }  // namespace
 
 std::optional<RegisterName> parseRegister(std::string_view name) {
     if (name.size() < 2 || name.size() > 5) return std::nullopt;
-    if (text::equalsNoCase(name, "BP")) return RegisterName{RegClass::ER, 12, true, false};
-    if (text::equalsNoCase(name, "FP")) return RegisterName{RegClass::ER, 14, true, false};
+    if (text::equalsNoCase(name, "BP")) return RegisterName{RegisterClass::ER, 12, true, false};
+    if (text::equalsNoCase(name, "FP")) return RegisterName{RegisterClass::ER, 14, true, false};
     for (const auto& f : kFixed)
         if (text::equalsNoCase(name, f.name)) return RegisterName{f.cls, 0, false, false};
     for (const auto& f : kFamilies) {

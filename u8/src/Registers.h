@@ -5,30 +5,12 @@
 #include <optional>
 #include <string_view>
 
+#include "u8/OperandKinds.h"
+
 namespace u8::as {
 
-enum class RegClass : uint8_t {
-    R,
-    ER,
-    XR,
-    QR,  // general registers
-    CR,
-    CER,
-    CXR,
-    CQR,  // coprocessor registers
-    Sp,
-    Psw,
-    Epsw,
-    Elr,
-    Ecsr,
-    Lr,
-    Ea,
-    Pc,
-    Dsr,
-};
-
 struct RegisterName {
-    RegClass cls;
+    RegisterClass cls;
     int number = 0;             // register number for R..CQR
     bool bpFpSpelling = false;  // written as BP or FP
     bool badParity = false;     // e.g. ER3, XR2: a register name with an unusable number

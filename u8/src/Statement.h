@@ -27,7 +27,7 @@ enum class PrefixType : uint8_t { None, Imm, Reg, Dsr };
 
 struct Operand {
     OperandType type = OperandType::Expression;
-    RegisterName reg{RegClass::R};  // the register, base register, or register of a bit
+    RegisterName reg{RegisterClass::R};  // the register, base register, or register of a bit
     bool bitOnRegister = false;
     Expr expr;  // immediate, displacement, address or bit target
     Expr bit;   // bit number

@@ -18,6 +18,24 @@ size_t labelLength(std::string_view s) {
     return i;
 }
 
+// The first word of a statement: up to a space or '='.
+size_t wordLength(std::string_view s) {
+    size_t w = 0;
+    while (w < s.size() && !std::isspace(static_cast<unsigned char>(s[w])) && s[w] != '=') ++w;
+    return w;
+}
+
+// The value text of "NAME .equ value", "NAME equ value" or "NAME = value"
+// (`word` NAME, `args` the rest), or nullopt when the line is none of them.
+std::optional<std::string_view> equValue(std::string_view word, std::string_view args) {
+    const size_t a = wordLength(args);
+    const std::string second = text::upper(args.substr(0, a));
+    if (labelLength(word) != word.size() ||
+        !(second == ".EQU" || second == "EQU" || (a == 0 && !args.empty() && args[0] == '=')))
+        return std::nullopt;
+    return args.substr(second.empty() ? 1 : a);
+}
+
 bool containsHere(const Expr& e) {
     for (const Node& n : e.nodes)
         if (n.kind == NodeKind::Here) return true;
@@ -232,26 +250,13 @@ void Assembly::parseStatement(std::string_view line, std::string_view raw, const
         statements_.push_back(std::move(st));
         return;
     }
-    size_t w = 0;
-    while (w < rest.size() && !std::isspace(static_cast<unsigned char>(rest[w])) && rest[w] != '=')
-        ++w;
+    const size_t w = wordLength(rest);
     const std::string_view word = rest.substr(0, w);
     const std::string_view args = text::trim(rest.substr(w));
-
-    // NAME .equ value, NAME equ value, NAME = value
-    {
-        size_t a = 0;
-        while (a < args.size() && !std::isspace(static_cast<unsigned char>(args[a])) &&
-               args[a] != '=')
-            ++a;
-        const std::string second = text::upper(args.substr(0, a));
-        if (labelLength(word) == word.size() &&
-            (second == ".EQU" || second == "EQU" || (a == 0 && !args.empty() && args[0] == '='))) {
-            const size_t skip = second.empty() ? 1 : a;
-            defineEqu(word, args.substr(skip), st, o);
-            statements_.push_back(std::move(st));
-            return;
-        }
+    if (const auto value = equValue(word, args)) {
+        defineEqu(word, *value, st, o);
+        statements_.push_back(std::move(st));
+        return;
     }
 
     const std::string upperWord = text::upper(word);
@@ -272,7 +277,12 @@ void Assembly::parseStatement(std::string_view line, std::string_view raw, const
         expandMacro(m->second, args, o, depth);
         return;
     }
+    parseInstruction(upperWord, args, st, o);
+    statements_.push_back(std::move(st));
+}
 
+void Assembly::parseInstruction(const std::string& upperWord, std::string_view args, Statement& st,
+                                const Origin& o) {
     const bool bitSyntax = upperWord == "SB" || upperWord == "RB" || upperWord == "TB";
     std::vector<Operand> operands;
     if (!args.empty()) {
@@ -281,7 +291,6 @@ void Assembly::parseStatement(std::string_view line, std::string_view raw, const
             operands.push_back(parseOperand(t, bitSyntax, symbols_, scope_, err));
             if (!err.empty()) {
                 error(o, err);
-                statements_.push_back(std::move(st));
                 return;
             }
         }
@@ -290,12 +299,11 @@ void Assembly::parseStatement(std::string_view line, std::string_view raw, const
     auto forms = selectForms(upperWord, operands, err);
     if (forms.empty()) {
         error(o, err);
-    } else {
-        st.kind = StatementKind::Instruction;
-        st.forms = std::move(forms);
-        st.operands = std::move(operands);
+        return;
     }
-    statements_.push_back(std::move(st));
+    st.kind = StatementKind::Instruction;
+    st.forms = std::move(forms);
+    st.operands = std::move(operands);
 }
 
 }  // namespace u8::as

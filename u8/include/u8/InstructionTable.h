@@ -13,8 +13,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <optional>
 #include <string_view>
+
+#include "u8/OperandKinds.h"
 
 namespace u8 {
 
@@ -66,47 +67,6 @@ enum class Op : uint8_t {
     PrefixImm, PrefixReg, PrefixDsr,
     Count
 };
-
-// What an operand is and where its field sits. "N" fields are bits 11-8 of
-// the first word, "M" fields bits 7-4; wider registers leave their low bits 0.
-enum class OperandKind : uint8_t {
-    None,
-    RegN, RegM,       // Rn
-    ERegN, ERegM,     // ERn, n even (bits 8 / 4 fixed 0)
-    XRegN,            // XRn, n = 0/4/8/12
-    QRegN,            // QRn, n = 0/8
-    ERegExtbw,        // EXTBW ERn: n in bits 7-4 and n+1 in bits 11-8
-    CRegN, CRegM,     // coprocessor CRn
-    CERegN, CXRegN, CQRegN,
-    Sp, Psw, Epsw, Elr, Ecsr,  // fixed control-register names, no field
-    Imm8,             // #imm8, bits 7-0; accepts -128..255
-    SImm7,            // #imm7, bits 6-0, sign-extended: -64..63
-    SImm8,            // #signed8, bits 7-0: -128..127 (ADD SP)
-    UImm8,            // #unsigned8, bits 7-0: 0..255 (MOV PSW)
-    Width3,           // #width, bits 6-4: 0..7
-    Snum6,            // #snum, bits 5-0: 0..63
-    IndERegM,         // [ERm], m in bits 7-5
-    Disp16ERegM,      // Disp16[ERm], m in bits 7-5, displacement in the second word
-    Disp6Bp,          // Disp6[BP], bits 5-0 signed: -32..31
-    Disp6Fp,          // Disp6[FP]
-    Dadr,             // 16-bit data offset in the second word
-    IndEa,            // [EA]
-    IndEaInc,         // [EA+]
-    BitRegN,          // Rn.b: n in bits 11-8, b in bits 6-4
-    BitDadr,          // Dadr.b: b in bits 6-4, offset in the second word
-    Radr,             // signed word count in bits 7-0, relative to the next instruction
-    Cadr,             // 20-bit code address: bits 19-16 in bits 11-8, bits 15-0 in the second word
-    ListPush,         // ELR, EPSW, LR, EA in bits 9, 10, 11, 8; never empty
-    ListPop,          // PC, PSW, LR, EA in bits 9, 10, 11, 8; never empty
-    SegImm,           // #seg: prefix, bits 7-0
-};
-// clang-format on
-
-// Bits of a PUSH/POP register list, as they sit in bits 11-8 of the word.
-inline constexpr unsigned kListEa = 1;       // EA
-inline constexpr unsigned kListElrPc = 2;    // ELR in PUSH, PC in POP (+ segment, large model)
-inline constexpr unsigned kListEpswPsw = 4;  // EPSW in PUSH, PSW in POP
-inline constexpr unsigned kListLr = 8;       // LR (+ LCSR, large model)
 
 enum FormFlag : uint8_t {
     kPrefixable = 1,  // a data-segment prefix may stand before it
@@ -364,13 +324,6 @@ constexpr uint16_t relativeTarget(uint16_t address, uint16_t w) {
     return static_cast<uint16_t>(address + 2 + 2 * radr(w));
 }
 
-// Operands that address data memory: the ones a data-segment prefix applies to.
-constexpr bool isMemoryKind(OperandKind k) {
-    using enum OperandKind;
-    return k == IndERegM || k == Disp16ERegM || k == Disp6Bp || k == Disp6Fp || k == Dadr ||
-           k == IndEa || k == IndEaInc || k == BitDadr;
-}
-
 // True when word `w` is an instance of `f`, including the field rules that a
 // mask cannot express (EXTBW fields agree, register lists are not empty).
 constexpr bool matches(const InstructionForm& f, uint16_t w) {
@@ -384,15 +337,5 @@ constexpr bool matches(const InstructionForm& f, uint16_t w) {
 // The one form a first word decodes to, or nullptr for an undefined word.
 // Backed by a 64K lookup built once (thread-safe).
 const InstructionForm* decode(uint16_t firstWord);
-
-// Value of an operand's first-word field: register number, immediate (signed
-// where the kind is signed), word displacement, segment or list. For BitRegN
-// it is the register (the bit number is bit3(), encoded like Width3); for
-// BitDadr it is the bit number. Kinds without a field give 0.
-int32_t operandField(OperandKind kind, uint16_t w);
-
-// First-word bits for an operand value, or nullopt when the value does not
-// fit the field (range, register parity). Kinds without a field give 0.
-std::optional<uint16_t> encodeOperandField(OperandKind kind, int64_t value);
 
 }  // namespace u8
