@@ -3,7 +3,8 @@
 ;
 ;   line    := expr [ -> memory | M+ | M- ]
 ;   expr    := term { (+|-) term }
-;   term    := unary { (x|/) unary | unary-without-sign }    implicit x: 2pi, 3(4+5)
+;   term    := factors { (x|/) factors }
+;   factors := unary { unary-without-sign }     implicit x: 2pi, 3(4+5), binds tighter
 ;   unary   := ((-)|-|+) unary | postfix
 ;   postfix := primary { ^2 | ^3 | ^-1 | ! | ^( expr [)] | x-root( expr [)] }
 ;   primary := number | ( expr [)] | func( expr [)] | pi | e | Ans | memory
@@ -179,29 +180,20 @@ pe_done:
 
 p_term:
         PUSH    LR
-        BL      p_unary
+        BL      p_implicit
 pt_loop:
         BL      peek
-        MOV     R2, R0
+        MOV     R1, R0
         CMP     R0, #T_MUL
         BEQ     pt_op
         CMP     R0, #T_DIV
         BEQ     pt_op
-        BL      starts_operand
-        BNE     pt_implicit
         POP     PC
 pt_op:
         L       R0, P_POS
-        MOV     R1, R2
-        PUSH    ER0
+        PUSH    ER0                     ; where the operator stands, and which
         BL      advance
-        BAL     pt_right
-pt_implicit:
-        L       R0, P_POS
-        MOV     R1, #T_MUL
-        PUSH    ER0
-pt_right:
-        BL      p_unary
+        BL      p_implicit
         BL      vpop_fb
         BL      vpop_fa
         POP     ER0
@@ -216,6 +208,29 @@ pt_done:
         BL      math_check
         BL      vpush_fa
         BAL     pt_loop
+
+; p_implicit: factors written side by side (2pi, 3(4+5), 2sin 30) are one
+; operand of x and /, as a reader takes them: 1/2pi is 1/(2pi).
+p_implicit:
+        PUSH    LR
+        BL      p_unary
+pi_loop:
+        BL      peek
+        BL      starts_operand
+        BNE     pi_more
+        POP     PC
+pi_more:
+        L       R0, P_POS
+        PUSH    R0
+        BL      p_unary
+        BL      vpop_fb
+        BL      vpop_fa
+        POP     R0
+        ST      R0, OP_POS
+        BL      f_mul
+        BL      math_check
+        BL      vpush_fa
+        BAL     pi_loop
 
 ; starts_operand: R0 = token. Z clear when it can follow an operand as an
 ; implied multiplication (a number, an opening parenthesis, a constant, Ans,
