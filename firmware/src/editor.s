@@ -451,12 +451,17 @@ hk_mode:
         ST      R0, MENU
         POP     PC
 
-; STO and RCL wait for a memory key (its ALPHA label, without ALPHA); any
-; other key cancels them and then does what it does.
+; STO and RCL wait for a memory key (its ALPHA label, with or without
+; ALPHA, which changes nothing here); any other key cancels them and then
+; does what it does.
 hk_pending:
         MOV     R1, #0
         ST      R1, ED_SHIFT
         ST      R1, ED_ALPHA
+        CMP     R0, #KEY_ALPHA
+        BNE     hk_pending_look
+        POP     PC
+hk_pending_look:
         LDW     R2, R3, keys_alpha
         PUSH    R0
         BL      key_lookup
@@ -484,7 +489,15 @@ hk_pending_var:
         ST      R2, PENDING
         CMP     R1, #A_STO
         BEQ     hk_sto_var
-        PUSH    R0                      ; RCL: the memory alone, evaluated
+        L       R1, ED_STATE            ; RCL into a line being typed: the
+        CMP     R1, #ED_EDIT            ; memory goes in at the cursor
+        BNE     hk_rcl_alone
+        L       R1, ED_LEN
+        BEQ     hk_rcl_alone
+        BL      insert_token
+        POP     PC
+hk_rcl_alone:
+        PUSH    R0                      ; otherwise the memory alone, evaluated
         BL      editor_init
         POP     R0
         BL      insert_token
