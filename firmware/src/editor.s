@@ -389,7 +389,9 @@ it_put:
         L       R0, ED_CUR
         ADD     R0, #1
         ST      R0, ED_CUR
+        POP     PC
 it_full:
+        BL      flash_full
         POP     PC
 
 ; enter_line: evaluates the line; the result becomes Ans, an error is shown.

@@ -270,8 +270,34 @@ dr_place:
         BL      draw_text
         POP     PC
 
+; flash_full: a key the full line refuses. The cursor's cell shows dark for
+; a moment (a timer wait of the host), then the main loop draws as before.
+flash_full:
+        PUSH    LR
+        MOV     R0, #0
+        ST      R0, ED_BLINK
+        BL      screen_draw
+        L       R2, ED_CURCH
+        L       R0, ED_VIEW
+        SUB     R2, R0
+        MOV     R0, #6
+        MUL     ER2, R0
+        LEA     block_glyph
+        MOV     R3, #INPUT_Y
+        MOV     R4, #9
+        BL      blit_rows
+        MOV     R0, #SVC_REPAINT
+        BL      svc_call
+        LDW     R0, R1, 1600            ; 0.2 s
+        ST      ER0, TIMER0
+        MOV     R0, #SVC_TIMER
+        BL      svc_call
+        POP     PC
+
 cursor_glyph:
         .db     0F8H
+block_glyph:
+        .db     0F8H, 0F8H, 0F8H, 0F8H, 0F8H, 0F8H, 0F8H, 0F8H, 0F8H
         .align  2
 
         .equ MSG_MATH,    0
