@@ -54,15 +54,12 @@ mk_main:
         CMP     R0, R1
         BEQ     mk_leave
         ST      R0, ST_ANGLE
-        ; A result shown belongs to the old unit: it goes, and the line
-        ; stays open, the cursor at its end, for = in the new one.
+        ; A result shown belongs to the old unit: it goes (Ans stays, and Up
+        ; brings its line back for = in the new unit).
         L       R0, ED_STATE
         CMP     R0, #ED_RESULT
         BNE     mk_commit
-        MOV     R0, #ED_EDIT
-        ST      R0, ED_STATE
-        L       R0, ED_LEN
-        ST      R0, ED_CUR
+        BL      editor_init
         BAL     mk_commit
 mk_norm:
         MOV     R0, #FMT_NORM
