@@ -402,6 +402,8 @@ enter_line:
         BL      history_push
         MOV     R0, #0FFH
         ST      R0, ED_BROWSE
+        MOV     R0, #0                  ; a line kept aside by Up is given up
+        ST      R0, ED_DRAFT_ON
         BL      evaluate
         CMP     R0, #0
         BNE     en_error

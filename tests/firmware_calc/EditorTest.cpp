@@ -42,7 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"1 ADD 2 EQ 5 MUL 6 UP", {"1+2"}}, Case{"1 ADD 2 EQ 5 MUL 6 UP DOWN", {"5×6"}},
         Case{"1 ADD 2 EQ 5 MUL 6 UP DOWN EQ", {"5×6", "30"}},
         Case{"1 ADD 2 EQ 3 EQ 5 MUL 6 UP UP DOWN DOWN 7 EQ", {"5×67", "335"}},
-        Case{"1 ADD 2 EQ 5 MUL 6 UP DOWN AC UP DOWN", {}}));
+        Case{"1 ADD 2 EQ 5 MUL 6 UP DOWN AC UP DOWN", {}},
+        Case{"1 ADD 2 EQ 5 MUL 6 UP EQ UP DOWN", {}}));
 
 INSTANTIATE_TEST_SUITE_P(FromError, Editing,
                          ::testing::Values(
