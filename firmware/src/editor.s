@@ -483,7 +483,11 @@ hk_pending_key:
         MOV     R0, R2
         LDW     R2, R3, keys_plain
         BL      key_lookup
+        CMP     R0, #A_DEL              ; DEL only ends the wait
+        BEQ     hk_pending_end
         B       hk_act
+hk_pending_end:
+        POP     PC
 hk_pending_var:
         MOV     R2, R0
         MOV     R3, #0
@@ -532,8 +536,9 @@ hk_memory:
         BL      enter_line
         POP     PC
 
-; from_ans: R0 = a token that needs a value before it; after a result or on
-; an empty line that value is Ans.
+; from_ans: R0 = a token that needs a value before it and ends the line
+; (STO's arrow, M+, M-), put at the line's end; after a result or on an
+; empty line that value is Ans.
 from_ans:
         PUSH    LR
         PUSH    R0
@@ -547,6 +552,8 @@ fan_new:
         MOV     R0, #T_ANS
         BL      insert_token
 fan_put:
+        L       R0, ED_LEN
+        ST      R0, ED_CUR
         POP     R0
         BL      insert_token
         POP     PC

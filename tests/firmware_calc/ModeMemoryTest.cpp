@@ -79,6 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         // ALPHA before the memory key, as its label suggests, keeps STO and RCL waiting.
         Case{"5 SHIFT RCL ALPHA NEG", {"5→A", "5"}},
         Case{"5 SHIFT RCL ALPHA NEG RCL ALPHA NEG", {"A", "5"}},
+        // STO, M+ and M- end the line wherever the cursor stands; DEL only ends a wait.
+        Case{"1 2 LEFT SHIFT RCL NEG", {"12→A", "12"}},
+        Case{"1 2 LEFT MPLUS RCL MPLUS", {"M", "12"}}, Case{"5 SHIFT RCL DEL", {"5"}},
+        Case{"1 ADD RCL DEL", {"1+"}},
         Case{"1 SHIFT RCL NEG 2 SHIFT RCL RCL ALPHA NEG ALPHA RCL EQ", {"AB", "2"}},
         Case{"1 EXP 9 9 SHIFT RCL NEG 9 EXP 9 9 MPLUS MPLUS", ErrorScreen("Math ERROR")}));
 
