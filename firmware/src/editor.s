@@ -14,6 +14,8 @@ editor_init:
         ST      R0, ED_BROWSE
         MOV     R0, #NDIGITS
         ST      R0, WPREC
+        MOV     R0, #0
+        ST      R0, ED_DRAFT_ON
         RT
 
 ; The main loop: draw, wait for a key, act on it. No key within the wait
@@ -37,6 +39,10 @@ cm_blink:
 ; handle_key: R0 = key code.
 handle_key:
         PUSH    LR
+        L       R1, ED_ONTOK            ; lasts for one key
+        ST      R1, ED_DELAT
+        MOV     R1, #0
+        ST      R1, ED_ONTOK
         ; The list follows the modifier; a modifier lasts for one key.
         MOV     R2, #0
         L       R1, ED_SHIFT
@@ -55,14 +61,25 @@ hk_no_menu:
         BEQ     hk_no_pending
         B       hk_pending
 hk_no_pending:
+        MOV     R4, R2
         MOV     R3, #0
         L       ER2, key_lists[ER2]
         BL      key_lookup
         MOV     R1, #0
         ST      R1, ED_SHIFT
         ST      R1, ED_ALPHA
+        CMP     R0, #0FFH
+        BNE     hk_act
+        CMP     R4, #0
+        BEQ     hk_act
+        ; No meaning under the modifier: the key's own, so it is never lost.
+        L       R0, LAST_KEY
+        LDW     R2, R3, keys_plain
+        BL      key_lookup
 hk_act:
         CMP     R0, #0FFH
+        BEQ     hk_done
+        CMP     R0, #A_CANCEL
         BEQ     hk_done
         CMP     R0, #A_SHIFT
         BEQ     hk_shift
@@ -115,6 +132,8 @@ hk_goto:
         ST      R0, ED_CUR
         MOV     R0, #ED_EDIT
         ST      R0, ED_STATE
+        MOV     R0, #1
+        ST      R0, ED_ONTOK
         POP     PC
 
 hk_ac:
@@ -168,14 +187,28 @@ hk_del_go_sub:
         POP     R2
         POP     PC
 
-; DEL removes the token before the cursor (after a result: the last one).
+; DEL removes the token before the cursor. After a result it only reopens
+; the line, the cursor at its end; after an error's Goto, until the cursor
+; moves, it takes the token the cursor stands under (first the error's).
 hk_del:
         BL      leave_result
         CMP     R0, #0
         BEQ     hk_del_go
         L       R0, ED_LEN
         ST      R0, ED_CUR
+        POP     PC
 hk_del_go:
+        L       R0, ED_DELAT
+        BEQ     hk_del_before
+        L       R0, ED_CUR
+        L       R1, ED_LEN
+        CMP     R0, R1
+        BGE     hk_del_before
+        ADD     R0, #1
+        ST      R0, ED_CUR
+        MOV     R0, #1                  ; the next DEL too, while the cursor stays
+        ST      R0, ED_ONTOK
+hk_del_before:
         BL      del_before
         POP     PC
 del_before:
@@ -197,7 +230,8 @@ hk_del_end:
 db_none:
         RT
 
-; Up and down walk through the kept expressions.
+; Up and down walk through the kept expressions. A new line being typed
+; is kept aside by the first Up, and Down past the newest brings it back.
 hk_up:
         L       R0, ST_HCOUNT
         BEQ     hk_up_none
@@ -205,6 +239,17 @@ hk_up:
         ADD     R1, #1
         CMP     R1, R0
         BGE     hk_up_none
+        CMP     R1, #0
+        BNE     hk_up_go                ; from a recalled line: nothing new to keep
+        L       R2, ED_STATE
+        CMP     R2, #ED_EDIT
+        BNE     hk_up_go
+        L       R2, ED_LEN
+        BEQ     hk_up_go
+        PUSH    R1
+        BL      draft_keep
+        POP     R1
+hk_up_go:
         MOV     R0, R1
         BAL     hk_recall
 hk_up_none:
@@ -216,8 +261,48 @@ hk_down:
         ADD     R0, #-1
         CMP     R0, #0FFH
         BNE     hk_recall
+        L       R0, ED_DRAFT_ON
+        PUSH    R0
         BL      editor_init
+        POP     R0
+        CMP     R0, #0
+        BEQ     hk_up_none
+        BL      draft_back
         POP     PC
+
+; draft_keep: DRAFT := the line. draft_back: the line := DRAFT, the cursor
+; at its end.
+draft_keep:
+        MOV     ER0, #0
+dk_copy:
+        L       R2, LINE[ER0]
+        ST      R2, DRAFT[ER0]
+        ADD     ER0, #1
+        CMP     R0, #LINESZ
+        BLT     dk_copy
+        MOV     R0, #1
+        ST      R0, ED_DRAFT_ON
+        RT
+draft_back:
+        MOV     ER0, #0
+        MOV     R3, #0FFH               ; length: the first 0
+dbk_copy:
+        L       R2, DRAFT[ER0]
+        ST      R2, LINE[ER0]
+        CMP     R3, #0FFH
+        BNE     dbk_next
+        CMP     R2, #0
+        BNE     dbk_next
+        MOV     R3, R0
+dbk_next:
+        ADD     ER0, #1
+        CMP     R0, #LINESZ
+        BLT     dbk_copy
+        ST      R3, ED_LEN
+        ST      R3, ED_CUR
+        MOV     R0, #0
+        ST      R0, ED_DRAFT_ON
+        RT
 hk_recall:
         ST      R0, ED_BROWSE
         BL      history_load
@@ -304,7 +389,9 @@ it_put:
         L       R0, ED_CUR
         ADD     R0, #1
         ST      R0, ED_CUR
+        POP     PC
 it_full:
+        BL      flash_full
         POP     PC
 
 ; enter_line: evaluates the line; the result becomes Ans, an error is shown.
@@ -315,6 +402,8 @@ enter_line:
         BL      history_push
         MOV     R0, #0FFH
         ST      R0, ED_BROWSE
+        MOV     R0, #0                  ; a line kept aside by Up is given up
+        ST      R0, ED_DRAFT_ON
         BL      evaluate
         CMP     R0, #0
         BNE     en_error
@@ -366,12 +455,17 @@ hk_mode:
         ST      R0, MENU
         POP     PC
 
-; STO and RCL wait for a memory key (its ALPHA label, without ALPHA); any
-; other key cancels them and then does what it does.
+; STO and RCL wait for a memory key (its ALPHA label, with or without
+; ALPHA, which changes nothing here); any other key cancels them and then
+; does what it does.
 hk_pending:
         MOV     R1, #0
         ST      R1, ED_SHIFT
         ST      R1, ED_ALPHA
+        CMP     R0, #KEY_ALPHA
+        BNE     hk_pending_look
+        POP     PC
+hk_pending_look:
         LDW     R2, R3, keys_alpha
         PUSH    R0
         BL      key_lookup
@@ -389,7 +483,11 @@ hk_pending_key:
         MOV     R0, R2
         LDW     R2, R3, keys_plain
         BL      key_lookup
+        CMP     R0, #A_DEL              ; DEL only ends the wait
+        BEQ     hk_pending_end
         B       hk_act
+hk_pending_end:
+        POP     PC
 hk_pending_var:
         MOV     R2, R0
         MOV     R3, #0
@@ -399,7 +497,15 @@ hk_pending_var:
         ST      R2, PENDING
         CMP     R1, #A_STO
         BEQ     hk_sto_var
-        PUSH    R0                      ; RCL: the memory alone, evaluated
+        L       R1, ED_STATE            ; RCL into a line being typed: the
+        CMP     R1, #ED_EDIT            ; memory goes in at the cursor
+        BNE     hk_rcl_alone
+        L       R1, ED_LEN
+        BEQ     hk_rcl_alone
+        BL      insert_token
+        POP     PC
+hk_rcl_alone:
+        PUSH    R0                      ; otherwise the memory alone, evaluated
         BL      editor_init
         POP     R0
         BL      insert_token
@@ -430,8 +536,9 @@ hk_memory:
         BL      enter_line
         POP     PC
 
-; from_ans: R0 = a token that needs a value before it; after a result or on
-; an empty line that value is Ans.
+; from_ans: R0 = a token that needs a value before it and ends the line
+; (STO's arrow, M+, M-), put at the line's end; after a result or on an
+; empty line that value is Ans.
 from_ans:
         PUSH    LR
         PUSH    R0
@@ -445,6 +552,8 @@ fan_new:
         MOV     R0, #T_ANS
         BL      insert_token
 fan_put:
+        L       R0, ED_LEN
+        ST      R0, ED_CUR
         POP     R0
         BL      insert_token
         POP     PC

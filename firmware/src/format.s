@@ -3,7 +3,10 @@
 ; kept. Rounding is half up, at
 ;   Norm:  10 significant digits, trailing zeros dropped; normal notation for
 ;          10^-2 <= |x| < 10^10, d.ddd x10^n otherwise;
-;   Fix n: n decimals (at most 10 digits in all), normal notation below 10^10;
+;   Fix n: n decimals (at most 10 digits in all), normal notation below 10^10,
+;          from there d.ddd x10^n with n decimals (Fix 2: 1.23 x10^11);
+; a number that would round up to 10^100, which no number reaches, shows its
+; digits as 9s: 9.999999999 x10^99.
 ;   Sci n: n significant digits, always d.ddd x10^n.
 
         .equ SHOWN_DIGITS, 10
@@ -48,7 +51,7 @@ fmt_fix:
         MOV     R2, #9
         MOV     R3, #0
         CMP     ER0, ER2
-        BGTS    fmt_norm                ; 10^10 and above
+        BGTS    fmt_fix_sci             ; 10^10 and above
         L       R2, FA+N_DIG
         BEQ     fmt_fix_zero
         ; P := digits up to the n-th decimal.
@@ -68,7 +71,7 @@ fmt_fix_p:
         MOV     R2, #9
         MOV     R3, #0
         CMP     ER8, ER2
-        BGTS    fmt_norm                ; rounded up to 10^10
+        BGTS    fmt_fix_sci             ; rounded up to 10^10
 fmt_fix_digits:
         ; CNT := e + 1 + n, at most 10 digits when e >= 0.
         MOV     R0, #1
@@ -84,6 +87,11 @@ fmt_fix_digits:
 fmt_fix_cnt:
         ST      R0, CNT
         B       fmt_build
+fmt_fix_sci:
+        ; d.ddd x10^n with the n decimals Fix asks for.
+        L       R0, ST_DIGITS
+        ADD     R0, #1
+        B       fmt_sci_n
 fmt_fix_tiny:
         ; Below half of the last decimal: 0; from half: one unit of it.
         OR      R0, R1
@@ -158,6 +166,21 @@ fr_carry:
         MOV     R0, #1
         ST      R0, W
         ADD     ER8, #1
+        MOV     R0, #100
+        MOV     R1, #0
+        CMP     ER8, ER0
+        BNE     fr_done
+        ; Past the top of the range: the digits stay 9s.
+        MOV     R8, #99
+        MOV     R9, #0
+        MOV     ER4, #0
+fr_nines:
+        MOV     R0, #9
+        ST      R0, W[ER4]
+        ADD     ER4, #1
+        L       R0, CNT
+        CMP     R4, R0
+        BLT     fr_nines
 fr_done:
         RT
 

@@ -1,5 +1,6 @@
 ; What each key gives: pairs of (key code, token or action), ended by 0FFH.
-; One list without modifier, one after SHIFT, one after ALPHA.
+; One list without modifier, one after SHIFT, one after ALPHA; a key missing
+; from the SHIFT or ALPHA list does what it does without modifier.
 
 keys_plain:
         .db     KEY_SHIFT, A_SHIFT
@@ -47,7 +48,7 @@ keys_plain:
         .db     0FFH, 0FFH
 
 keys_shift:
-        .db     KEY_SHIFT, A_SHIFT
+        .db     KEY_SHIFT, A_CANCEL
         .db     KEY_ALPHA, A_ALPHA
         .db     KEY_EXP, T_PI
         .db     KEY_AC, A_AC
@@ -68,7 +69,7 @@ keys_shift:
 
 keys_alpha:
         .db     KEY_SHIFT, A_SHIFT
-        .db     KEY_ALPHA, A_ALPHA
+        .db     KEY_ALPHA, A_CANCEL
         .db     KEY_EXP, T_E
         .db     KEY_AC, A_AC
         .db     KEY_NEG, 41H            ; the memories A-F, X, Y, M

@@ -348,8 +348,12 @@ root_step:
         POP     PC
 
 ; fn_fact: FA := FA! for the integers 0 to 69.
+; x is taken as the display shows it, at 10 digits: 1/3x3, kept as
+; 0.999999999999999 and shown as 1, is 1, and its factorial 1.
 fn_fact:
         PUSH    LR
+        MOV     R0, #SHOWN_DIGITS
+        BL      fa_round_digits
         BL      fa_small_int
         CMP     R2, #0
         BNE     ft_bad

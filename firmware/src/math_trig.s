@@ -30,7 +30,8 @@ uc_ok:
 ; number of quarter turns, r = x - q x quarter lies within an eighth of a
 ; turn; in degrees and grads r is exact, so sin 30 = 0.5, cos 90 = 0 and
 ; tan 45 = 1 exactly. In radians the quarter is taken in parts, so that r
-; keeps its digits even for a large x or one close to a multiple of pi/2.
+; keeps its digits even for a large x or one close to a multiple of pi/2;
+; the 15-digit value of a multiple of pi/2 counts as that multiple (sc_snap).
 sin_cos:
         PUSH    LR
         LDW     R0, R1, c_trig_limit
@@ -63,6 +64,8 @@ sc_in:
         FRSUB   T_A
         BAL     sc_reduced
 sc_rad:
+        L       ER0, T_A+N_EXP
+        PUSH    ER0
         LDW     R0, R1, c_rp1
         BL      sc_part
         LDW     R0, R1, c_rp2
@@ -71,6 +74,8 @@ sc_rad:
         BL      sc_part
         LDW     R0, R1, c_rp4
         BL      sc_part
+        POP     ER2
+        BL      sc_snap
 sc_reduced:
         FST     T_A
         BL      sin_cos_small
@@ -106,6 +111,28 @@ sc_part:
         BL      m_mul
         FRSUB   T_A
         FST     T_A
+        POP     PC
+
+; sc_snap: FA = r, ER2 = the exponent of |x|. When r is below 4 units of
+; x's 15th digit, x is a multiple of pi/2 as 15-digit arithmetic gives it
+; (pi, 2pi = 2 x pi, pi/2, 3pi/2, each a few roundings away) and stands for
+; it: r := 0, so sin pi = 0, cos pi/2 = 0 and tan pi/2 is a Math ERROR, as
+; in degrees. For q = 0, r = x and nothing changes.
+sc_snap:
+        PUSH    LR
+        L       R0, FA+N_DIG
+        BEQ     ss_out
+        ADD     ER2, #-(NDIGITS-1)      ; a unit of the 15th digit: 10^(e-14)
+        L       ER0, FA+N_EXP
+        CMP     ER0, ER2
+        BLTS    ss_zero
+        BNE     ss_out
+        L       R0, FA+N_DIG
+        CMP     R0, #4
+        BGE     ss_out
+ss_zero:
+        FLDI    0
+ss_out:
         POP     PC
 
 ; quadrant_of: R0 = FA mod 4, FA a non-negative integer.

@@ -50,7 +50,16 @@ mk_main:
         ADD     R0, #-(T_D0+1)
         CMP     R0, #3                  ; 1-3: degrees, radians, grads
         BGE     mk_done
+        L       R1, ST_ANGLE
+        CMP     R0, R1
+        BEQ     mk_leave
         ST      R0, ST_ANGLE
+        ; A result shown belongs to the old unit: it goes (Ans stays, and Up
+        ; brings its line back for = in the new unit).
+        L       R0, ED_STATE
+        CMP     R0, #ED_RESULT
+        BNE     mk_commit
+        BL      editor_init
         BAL     mk_commit
 mk_norm:
         MOV     R0, #FMT_NORM

@@ -3,7 +3,8 @@
 ;
 ;   line    := expr [ -> memory | M+ | M- ]
 ;   expr    := term { (+|-) term }
-;   term    := unary { (x|/) unary | unary-without-sign }    implicit x: 2pi, 3(4+5)
+;   term    := factors { (x|/) factors }
+;   factors := unary { unary-without-sign }     implicit x: 2pi, 3(4+5), binds tighter
 ;   unary   := ((-)|-|+) unary | postfix
 ;   postfix := primary { ^2 | ^3 | ^-1 | ! | ^( expr [)] | x-root( expr [)] }
 ;   primary := number | ( expr [)] | func( expr [)] | pi | e | Ans | memory
@@ -179,29 +180,20 @@ pe_done:
 
 p_term:
         PUSH    LR
-        BL      p_unary
+        BL      p_implicit
 pt_loop:
         BL      peek
-        MOV     R2, R0
+        MOV     R1, R0
         CMP     R0, #T_MUL
         BEQ     pt_op
         CMP     R0, #T_DIV
         BEQ     pt_op
-        BL      starts_operand
-        BNE     pt_implicit
         POP     PC
 pt_op:
         L       R0, P_POS
-        MOV     R1, R2
-        PUSH    ER0
+        PUSH    ER0                     ; where the operator stands, and which
         BL      advance
-        BAL     pt_right
-pt_implicit:
-        L       R0, P_POS
-        MOV     R1, #T_MUL
-        PUSH    ER0
-pt_right:
-        BL      p_unary
+        BL      p_implicit
         BL      vpop_fb
         BL      vpop_fa
         POP     ER0
@@ -214,8 +206,107 @@ pt_div:
         BL      f_div
 pt_done:
         BL      math_check
+        BL      snap_whole
         BL      vpush_fa
         BAL     pt_loop
+
+; p_implicit: factors written side by side (2pi, 3(4+5), 2sin 30) are one
+; operand of x and /, as a reader takes them: 1/2pi is 1/(2pi).
+p_implicit:
+        PUSH    LR
+        BL      p_unary
+pi_loop:
+        BL      peek
+        BL      starts_operand
+        BNE     pi_more
+        POP     PC
+pi_more:
+        L       R0, P_POS
+        PUSH    R0
+        BL      p_unary
+        BL      vpop_fb
+        BL      vpop_fa
+        POP     R0
+        ST      R0, OP_POS
+        BL      f_mul
+        BL      math_check
+        BL      snap_whole
+        BL      vpush_fa
+        BAL     pi_loop
+
+; snap_whole: FA, a product or quotient of the line, that lies one unit of
+; its 15th digit from a whole number below 10^10 (the display shows such a
+; number whole) becomes that number: 1/3x3 = 0.999999999999999 is 1, so
+; 1/3x3-1 is 0. Sums and differences stay as they are (1-1E-14 is no 1).
+snap_whole:
+        PUSH    LR
+        L       R0, FA+N_DIG
+        BEQ     sw_out
+        L       ER0, FA+N_EXP
+        CMP     R1, #0
+        BEQ     sw_whole_part
+        CMP     R1, #0FFH               ; 0.999999999999999: 15 nines below 1
+        BNE     sw_out
+        CMP     R0, #0FFH
+        BNE     sw_out
+        MOV     ER4, #0
+sw_below_one:
+        L       R0, FA+N_DIG[ER4]
+        CMP     R0, #9
+        BNE     sw_out
+        ADD     ER4, #1
+        CMP     R4, #NDIGITS
+        BLT     sw_below_one
+        MOV     R0, #1
+        ST      R0, FA+N_DIG
+        MOV     R0, #0
+        MOV     ER4, #1
+sw_clear:
+        ST      R0, FA+N_DIG[ER4]
+        ADD     ER4, #1
+        CMP     R4, #NMAX
+        BLT     sw_clear
+        MOV     ER0, #0
+        ST      ER0, FA+N_EXP
+        BAL     sw_out
+sw_whole_part:
+        CMP     R0, #10
+        BGE     sw_out
+        ADD     R0, #1
+        MOV     R6, R0                  ; digits of the whole part
+        MOV     R4, R0
+        MOV     R5, #0
+        L       R0, FA+N_DIG[ER4]
+        CMP     R0, #9
+        BEQ     sw_nines
+        CMP     R0, #0
+        BNE     sw_out
+sw_zeros:                               ; n.000...01
+        ADD     ER4, #1
+        CMP     R4, #NDIGITS-1
+        BGE     sw_last_one
+        L       R0, FA+N_DIG[ER4]
+        CMP     R0, #0
+        BEQ     sw_zeros
+        BAL     sw_out
+sw_last_one:
+        L       R0, FA+N_DIG+NDIGITS-1
+        CMP     R0, #1
+        BNE     sw_out
+        BAL     sw_round
+sw_nines:                               ; n.999...9
+        ADD     ER4, #1
+        CMP     R4, #NDIGITS
+        BGE     sw_round
+        L       R0, FA+N_DIG[ER4]
+        CMP     R0, #9
+        BEQ     sw_nines
+        BAL     sw_out
+sw_round:
+        MOV     R0, R6
+        BL      fa_round_digits
+sw_out:
+        POP     PC
 
 ; starts_operand: R0 = token. Z clear when it can follow an operand as an
 ; implied multiplication (a number, an opening parenthesis, a constant, Ans,

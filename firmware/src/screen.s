@@ -19,6 +19,14 @@ sd_editor:
         BNE     sd_done
         BL      draw_result
 sd_done:
+        L       R0, PENDING             ; RCL waits for its memory key
+        CMP     R0, #A_RCL
+        BNE     sd_out
+        MOV     R0, #MSG_RCL
+        MOV     R2, #0
+        MOV     R3, #32
+        BL      draw_msg
+sd_out:
         POP     PC
 sd_error:
         L       R0, ERR_KIND
@@ -145,6 +153,11 @@ draw_indicators:
         L       R0, ED_SHIFT
         ST      R0, IND_S
         L       R0, ED_ALPHA
+        L       R1, PENDING             ; STO and RCL read the ALPHA labels
+        OR      R0, R1
+        BEQ     di_alpha
+        MOV     R0, #1
+di_alpha:
         ST      R0, IND_A
         MOV     R0, #0
         ST      R0, IND_FIX
@@ -257,8 +270,34 @@ dr_place:
         BL      draw_text
         POP     PC
 
+; flash_full: a key the full line refuses. The cursor's cell shows dark for
+; a moment (a timer wait of the host), then the main loop draws as before.
+flash_full:
+        PUSH    LR
+        MOV     R0, #0
+        ST      R0, ED_BLINK
+        BL      screen_draw
+        L       R2, ED_CURCH
+        L       R0, ED_VIEW
+        SUB     R2, R0
+        MOV     R0, #6
+        MUL     ER2, R0
+        LEA     block_glyph
+        MOV     R3, #INPUT_Y
+        MOV     R4, #9
+        BL      blit_rows
+        MOV     R0, #SVC_REPAINT
+        BL      svc_call
+        LDW     R0, R1, 1600            ; 0.2 s
+        ST      ER0, TIMER0
+        MOV     R0, #SVC_TIMER
+        BL      svc_call
+        POP     PC
+
 cursor_glyph:
         .db     0F8H
+block_glyph:
+        .db     0F8H, 0F8H, 0F8H, 0F8H, 0F8H, 0F8H, 0F8H, 0F8H, 0F8H
         .align  2
 
         .equ MSG_MATH,    0
@@ -273,12 +312,13 @@ cursor_glyph:
         .equ MSG_YES,     11
         .equ MSG_RESET_ALL, 12
         .equ MSG_DONE,    13
+        .equ MSG_RCL,     14
 
 msg_table:
         .dw     str_math, str_syntax, str_stack, str_cancel, str_goto
         .dw     str_menu_angle, str_menu_format, str_menu_reset
         .dw     str_ask_fix, str_ask_sci, str_ask_reset, str_yes
-        .dw     str_reset_all, str_done
+        .dw     str_reset_all, str_done, str_rcl
 
 ; Names of the tokens from T_MULTI on, in token order.
 token_names:
@@ -352,4 +392,6 @@ str_reset_all:
         .asciz  "Reset All"
 str_done:
         .asciz  "Done"
+str_rcl:
+        .asciz  "RCL"
         .align  2

@@ -44,6 +44,12 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"3 INV EQ", "3⁻¹", "0.3333333333"}, Case{"ABS NEG 3 DOT 5 EQ", "Abs(⁻3.5", "3.5"},
         Case{"0 SHIFT INV EQ", "0!", "1"}, Case{"1 4 SHIFT INV EQ", "14!", "8.71782912×10^10"},
         Case{"6 9 SHIFT INV EQ", "69!", "1.711224524×10^98"},
+        // x! takes x as shown at 10 digits: 0.999999999999999 is 1.
+        Case{"1 DIV 3 MUL 3 EQ SHIFT INV EQ", "Ans!", "1"},
+        Case{"SQRT 2 RPAR SQR EQ SHIFT INV EQ", "Ans!", "2"},
+        Case{"LPAR 1 DIV 3 MUL 3 RPAR SHIFT INV EQ", "(1÷3×3)!", "1"},
+        Case{"2 DOT 0 0 0 0 0 0 0 0 0 1 SHIFT INV EQ", "2.0000000001!", "2"},
+        Case{"2 DOT 0 0 0 0 0 0 0 0 1 SHIFT INV EQ", "", "Math ERROR"},
         Case{"SQRT NEG 4 EQ", "", "Math ERROR"}, Case{"0 POW 0 EQ", "", "Math ERROR"},
         Case{"LPAR NEG 2 RPAR POW 0 DOT 5 EQ", "", "Math ERROR"},
         Case{"1 0 POW 1 0 0 EQ", "", "Math ERROR"}, Case{"0 INV EQ", "", "Math ERROR"},
@@ -141,7 +147,25 @@ INSTANTIATE_TEST_SUITE_P(
     RadiansAndGrads, Function,
     ::testing::Values(Case{"MODE 2 SIN 1 EQ", "sin(1", "0.8414709848"},
                       Case{"MODE 2 COS SHIFT EXP EQ", "cos(π", "-1"},
-                      Case{"MODE 2 SIN SHIFT EXP EQ", "sin(π", "3.238462643×10^-15"},
+                      // A multiple of π/2 as 15 digits give it is exact.
+                      Case{"MODE 2 SIN SHIFT EXP EQ", "sin(π", "0"},
+                      Case{"MODE 2 SIN 2 SHIFT EXP EQ", "sin(2π", "0"},
+                      Case{"MODE 2 SIN 3 SHIFT EXP EQ", "sin(3π", "0"},
+                      Case{"MODE 2 SIN NEG SHIFT EXP EQ", "sin(⁻π", "0"},
+                      Case{"MODE 2 COS SHIFT EXP DIV 2 EQ", "cos(π÷2", "0"},
+                      Case{"MODE 2 COS 3 SHIFT EXP DIV 2 EQ", "cos(3π÷2", "0"},
+                      Case{"MODE 2 TAN SHIFT EXP EQ", "tan(π", "0"},
+                      Case{"MODE 2 SIN SHIFT EXP DIV 2 EQ", "sin(π÷2", "1"},
+                      Case{"MODE 2 SIN 1 0 0 SHIFT EXP EQ", "sin(100π", "0"},
+                      Case{"MODE 2 TAN SHIFT EXP DIV 2 EQ", "", "Math ERROR"},
+                      Case{"MODE 2 TAN 3 SHIFT EXP DIV 2 EQ", "", "Math ERROR"},
+                      // Arguments further from it keep their digits.
+                      Case{"MODE 2 SIN 3 DOT 1 4 1 5 9 2 6 5 3 5 8 9 7 5 EQ",
+                           "sin(3.14159265358975", "4.323846264×10^-14"},
+                      Case{"MODE 2 SIN 3 DOT 1 4 1 5 9 2 6 5 3 5 8 9 6 EQ", "sin(3.1415926535896",
+                           "1.932384626×10^-13"},
+                      Case{"MODE 2 COS 1 DOT 5 7 0 7 9 6 3 2 6 7 9 4 8 EQ", "cos(1.5707963267948",
+                           "9.661923132×10^-14"},
                       Case{"MODE 2 SIN 1 EXP 9 EQ", "sin(1ᴇ9", "0.5458434494"},
                       Case{"MODE 2 TAN 1 DOT 5 EQ", "tan(1.5", "14.10141995"},
                       Case{"MODE 2 SHIFT TAN 1 EQ", "tan⁻¹(1", "0.7853981634"},
@@ -150,7 +174,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"MODE 3 COS 1 0 0 EQ", "cos(100", "0"},
                       Case{"MODE 3 TAN 1 5 0 EQ", "tan(150", "-1"},
                       Case{"MODE 3 SHIFT COS 0 DOT 5 EQ", "cos⁻¹(0.5", "66.66666667"},
-                      Case{"MODE 3 TAN 1 0 0 EQ", "", "Math ERROR"}));
+                      Case{"MODE 3 TAN 1 0 0 EQ", "", "Math ERROR"},
+                      Case{"MODE 3 SIN 2 0 0 EQ", "sin(200", "0"},
+                      Case{"MODE 3 COS 3 0 0 EQ", "cos(300", "0"},
+                      Case{"MODE 3 TAN NEG 2 0 0 EQ", "tan(⁻200", "0"},
+                      Case{"MODE 3 TAN 3 0 0 EQ", "", "Math ERROR"}));
 
 // The grammar around the functions: precedence, implicit multiplication,
 // nesting, results carried on, and where an error points.

@@ -27,25 +27,38 @@ TEST_P(Screens, ShowWhatTheModeAndMemoriesSay) {
 // Fix n: n decimals, rounded half up; Sci n: n significant digits; Norm back.
 INSTANTIATE_TEST_SUITE_P(
     DisplayFormat, Screens,
-    ::testing::Values(Case{"MODE 4 3 1 DIV 3 EQ", {"1÷3", "0.333"}},
-                      Case{"MODE 4 3 2 DIV 3 EQ", {"2÷3", "0.667"}},
-                      Case{"MODE 4 2 1 2 3 4 5 DOT 6 7 8 9 EQ", {"12345.6789", "12345.68"}},
-                      Case{"MODE 4 3 0 DOT 0 0 0 4 EQ", {"0.0004", "0.000"}},
-                      Case{"MODE 4 3 0 DOT 0 0 0 5 EQ", {"0.0005", "0.001"}},
-                      Case{"MODE 4 0 2 DOT 5 EQ", {"2.5", "3"}},
-                      Case{"MODE 4 0 NEG 0 DOT 7 EQ",
-                           {"⁻0.7", "-1"}},  // below 1, rounded up to a whole unit
-                      Case{"MODE 4 9 1 2 3 DOT 4 5 6 EQ", {"123.456", "123.4560000"}},
-                      Case{"MODE 4 2 1 EXP 1 2 EQ", {"1ᴇ12", "1×10^12"}},
-                      Case{"MODE 5 3 1 DIV 3 EQ", {"1÷3", "3.33×10^-1"}},
-                      Case{"MODE 5 3 1 2 3 4 5 6 EQ", {"123456", "1.23×10^5"}},
-                      Case{"MODE 5 0 2 EQ", {"2", "2.000000000×10^0"}},
-                      Case{"MODE 4 3 1 DIV 3 EQ MODE 6", {"1÷3", "0.3333333333"}},
-                      // The menu's pages; AC leaves them unchanged.
-                      Case{"MODE", {"1:Deg 2:Rad 3:Gra", "4:Fix 5:Sci 6:Norm", "7:Reset All"}},
-                      Case{"SHIFT MODE 4", {"Fix 0-9?"}},
-                      Case{"MODE 7", {"Reset All?", "[=]   :Yes", "[AC]  :Cancel"}},
-                      Case{"MODE 4 AC 1 DIV 3 EQ", {"1÷3", "0.3333333333"}}));
+    ::testing::Values(
+        Case{"MODE 4 3 1 DIV 3 EQ", {"1÷3", "0.333"}},
+        Case{"MODE 4 3 2 DIV 3 EQ", {"2÷3", "0.667"}},
+        Case{"MODE 4 2 1 2 3 4 5 DOT 6 7 8 9 EQ", {"12345.6789", "12345.68"}},
+        Case{"MODE 4 3 0 DOT 0 0 0 4 EQ", {"0.0004", "0.000"}},
+        Case{"MODE 4 3 0 DOT 0 0 0 5 EQ", {"0.0005", "0.001"}},
+        Case{"MODE 4 0 2 DOT 5 EQ", {"2.5", "3"}},
+        Case{"MODE 4 0 NEG 0 DOT 7 EQ", {"⁻0.7", "-1"}},  // below 1, rounded up to a whole unit
+        Case{"MODE 4 9 1 2 3 DOT 4 5 6 EQ", {"123.456", "123.4560000"}},
+        // From 10^10 on, d.ddd×10^n with the decimals Fix asks for.
+        Case{"MODE 4 2 1 EXP 1 2 EQ", {"1ᴇ12", "1.00×10^12"}},
+        Case{"MODE 4 3 1 EXP 9 9 EQ", {"1ᴇ99", "1.000×10^99"}},
+        Case{"MODE 4 2 1 2 3 4 5 6 7 8 9 0 1 2 EQ", {"123456789012", "1.23×10^11"}},
+        Case{"MODE 4 0 1 2 3 4 5 6 7 8 9 0 1 2 EQ", {"123456789012", "1×10^11"}},
+        Case{"MODE 4 1 9 9 9 9 9 9 9 9 9 9 DOT 9 6 EQ", {"9999999999.96", "1.0×10^10"}},
+        Case{"MODE 4 3 9 DOT 9 9 9 9 9 9 9 EXP 9 9 EQ", {"9.9999999ᴇ99", "9.999×10^99"}},
+        Case{"MODE 4 3 NEG 1 EXP NEG 2 0 EQ", {"⁻1ᴇ⁻20", "0.000"}},
+        Case{"MODE 5 3 9 DOT 9 9 9 9 EXP 9 9 EQ", {"9.9999ᴇ99", "9.99×10^99"}},
+        Case{"MODE 5 3 1 DIV 3 EQ", {"1÷3", "3.33×10^-1"}},
+        Case{"MODE 5 3 1 2 3 4 5 6 EQ", {"123456", "1.23×10^5"}},
+        Case{"MODE 5 0 2 EQ", {"2", "2.000000000×10^0"}},
+        Case{"MODE 4 3 1 DIV 3 EQ MODE 6", {"1÷3", "0.3333333333"}},
+        // The menu's pages; AC leaves them unchanged.
+        Case{"MODE", {"1:Deg 2:Rad 3:Gra", "4:Fix 5:Sci 6:Norm", "7:Reset All"}},
+        Case{"SHIFT MODE 4", {"Fix 0-9?"}},
+        Case{"MODE 7", {"Reset All?", "[=]   :Yes", "[AC]  :Cancel"}},
+        Case{"MODE 4 AC 1 DIV 3 EQ", {"1÷3", "0.3333333333"}},
+        // A new angle unit takes the old unit's result away; = gives the new one.
+        Case{"SIN 3 0 EQ MODE 2", {}}, Case{"SIN 3 0 EQ MODE 2 UP EQ", {"sin(30", "-0.9880316241"}},
+        Case{"SIN 3 0 EQ MODE 2 ANS EQ", {"Ans", "0.5"}},
+        Case{"SIN 3 0 EQ MODE 1", {"sin(30", "0.5"}},
+        Case{"1 ADD SIN 3 0 MODE 2 EQ", {"1+sin(30", "0.01196837591"}}));
 
 // Memories: STO stores the result, RCL shows it, ALPHA puts it in a line.
 INSTANTIATE_TEST_SUITE_P(
@@ -59,6 +72,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"5 MPLUS 2 SHIFT MPLUS RCL MPLUS", {"M", "3"}},
         Case{"6 EQ SHIFT RCL SIN", {"Ans→C", "6"}}, Case{"RCL COS", {"D", "0"}},  // never stored: 0
         Case{"SHIFT RCL ADD", {"Ans+"}},  // a key that is no memory cancels STO, then acts
+        // RCL says it waits; into a line being typed the memory goes at the cursor.
+        Case{"1 ADD RCL", {"1+", "RCL"}}, Case{"1 ADD RCL ADD", {"1++"}},
+        Case{"5 SHIFT RCL NEG 1 ADD RCL NEG EQ", {"1+A", "6"}},
+        Case{"5 SHIFT RCL NEG 2 LEFT RCL NEG EQ", {"A2", "10"}},
+        // ALPHA before the memory key, as its label suggests, keeps STO and RCL waiting.
+        Case{"5 SHIFT RCL ALPHA NEG", {"5→A", "5"}},
+        Case{"5 SHIFT RCL ALPHA NEG RCL ALPHA NEG", {"A", "5"}},
+        // STO, M+ and M- end the line wherever the cursor stands; DEL only ends a wait.
+        Case{"1 2 LEFT SHIFT RCL NEG", {"12→A", "12"}},
+        Case{"1 2 LEFT MPLUS RCL MPLUS", {"M", "12"}}, Case{"5 SHIFT RCL DEL", {"5"}},
+        Case{"1 ADD RCL DEL", {"1+"}},
         Case{"1 SHIFT RCL NEG 2 SHIFT RCL RCL ALPHA NEG ALPHA RCL EQ", {"AB", "2"}},
         Case{"1 EXP 9 9 SHIFT RCL NEG 9 EXP 9 9 MPLUS MPLUS", ErrorScreen("Math ERROR")}));
 
@@ -70,6 +94,12 @@ TEST(Modes, AngleUnitAndFormatLightTheirIndicators) {
     EXPECT_TRUE(Lit(Indicators("MODE 4 2"), "FIX"));
     EXPECT_TRUE(Lit(Indicators("MODE 5 2"), "SCI"));
     EXPECT_FALSE(Lit(Indicators("MODE 5 2 MODE 6"), "SCI"));
+}
+
+TEST(Memories, WaitingStoAndRclLightA) {
+    EXPECT_TRUE(Lit(Indicators("1 ADD RCL"), "A"));
+    EXPECT_TRUE(Lit(Indicators("5 SHIFT RCL"), "A"));
+    EXPECT_FALSE(Lit(Indicators("5 SHIFT RCL NEG"), "A"));
 }
 
 TEST(Memories, MIndicatorFollowsM) {
