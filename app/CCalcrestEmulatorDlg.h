@@ -23,6 +23,7 @@
 #include "platform/WindowHandle.h"
 
 class CAppUpdateManager;
+class CloseRequestFilter;
 class CCalcrestDialog;
 class Calcrest_ToolBar;
 class KeylogEditor;
@@ -63,6 +64,9 @@ class CCalcrestEmulatorDlg final : public QWidget,
     explicit CCalcrestEmulatorDlg(const EmulatorSetup& setup);
     // Runs the shut-down (as a close does) when the window was never closed.
     ~CCalcrestEmulatorDlg() override;
+    // True once a person closed the window (its close box, the window
+    // manager's close, Exit), not a signal or the program itself.
+    bool ClosedByPerson() const { return closedByPerson_; }
 
     platform::WindowHandle Handle() const { return messageWindow_.Handle(); }
     ProfileSettings& Settings() { return *settings_; }
@@ -273,6 +277,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     QImage back_;
     emu::U8Control::Vram queriedLcd_{};
     bool destroyed_ = false;
+    bool closedByPerson_ = false;
+    std::unique_ptr<CloseRequestFilter> closeRequests_;
     // The simulator set up, the kept memory restored and the calculator
     // reset (OnCreate, once the window is shown).
     bool calculatorStarted_ = false;

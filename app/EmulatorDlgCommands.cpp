@@ -101,7 +101,10 @@ void CCalcrestEmulatorDlg::OnCaptureSettingZoom(int zoom) {
     settings_->WriteSetting(SETTING_CAPTZOOM);
 }
 
-void CCalcrestEmulatorDlg::OnWindowExit() { close(); }
+void CCalcrestEmulatorDlg::OnWindowExit() {
+    closedByPerson_ = true;
+    close();
+}
 
 void CCalcrestEmulatorDlg::SyncToolBarChecks(int commandId) {
     if (!mainToolBar_) return;
