@@ -47,10 +47,9 @@ def stored_main_rect(x):
 
 def close_box(x, win):
     """Clicks the close box at the right end of openbox's title bar."""
-    left, right, top, _ = x.frame_extents(win)
-    _, _, fr, _ = x.frame_rect(win)
-    _, fy, _, _ = x.frame_rect(win)
-    x.click(fr - 11, fy + top // 2)
+    top = x.frame_extents(win)[2]
+    _, frame_top, frame_right, _ = x.frame_rect(win)
+    x.click(frame_right - 11, frame_top + top // 2)
 
 
 def open_about(x, main):
@@ -86,6 +85,58 @@ def close_while_about_is_shown(x, exe):
         check(f"{name}: the window's place is saved", stored_main_rect(x), moved)
 
 
+# --- tool windows frozen while a modal dialog is shown ----------------------
+
+def drag_title(x, win, dx, dy):
+    left, top, right, _ = x.frame_rect(win)
+    start = ((left + right) // 2, top + x.frame_extents(win)[2] // 2)
+    x.drag(start, (start[0] + dx, start[1] + dy))
+
+
+def drag_corner(x, win, dx, dy):
+    _, _, right, bottom = x.frame_rect(win)
+    start = (right - 2, bottom - 2)
+    x.drag(start, (start[0] + dx, start[1] + dy))
+
+
+# What a user does to a tool window's frame.
+FRAME_DRAGS = [
+    ("dragged by its title bar", drag_title, (150, 90)),
+    ("its corner dragged", drag_corner, (90, 60)),
+]
+
+
+def frozen_tool_windows_keep_still(x, exe):
+    emu = x.start_emulator(exe)
+    main = emu.wait_for_window()
+    x.key(main, "alt+w", "p")
+    popup = window(x, POPUP)
+    x.wait_still(popup)
+    x.run(["xdotool", "windowmove", popup, "700", "80"])
+    x.key(main, "alt+t", "k")
+    keylog = window(x, KEYLOG)
+    x.run(["xdotool", "windowmove", keylog, "700", "500"])
+    for win in (popup, keylog):
+        x.wait_still(win)
+    about = open_about(x, main)
+    for title, win in ((POPUP, popup), (KEYLOG, keylog)):
+        for what, drag, (dx, dy) in FRAME_DRAGS:
+            before = x.frame_rect(win)
+            drag(x, win, dx, dy)
+            x.wait_still(win)
+            check(f"the {title} {what} while About is shown keeps its rectangle", x.frame_rect(win), before)
+    x.run(["wmctrl", "-i", "-c", about])
+    window(x, ABOUT, present=False)
+    for title, win in ((POPUP, popup), (KEYLOG, keylog)):
+        before = x.frame_rect(win)
+        drag_title(x, win, -120, 60)
+        x.wait_still(win)
+        after = x.frame_rect(win)
+        check(f"once About is gone, the {title} moves with a drag again",
+              (after[0] - before[0], after[1] - before[1]), (-120, 60))
+    emu.terminate()
+
+
 def main():
     exe, calc = sys.argv[1:3]
     try:
@@ -94,6 +145,7 @@ def main():
                 raise Skip(f"{tool} is not installed")
         with XSession.xvfb(1280, 1024) as x:
             close_while_about_is_shown(x, exe)
+            frozen_tool_windows_keep_still(x, exe)
     except Skip as why:
         print(f"skipped: {why}")
         return SKIP
