@@ -85,6 +85,11 @@ class CCalcrestEmulatorDlg final : public QWidget,
     int RunModalDialog(QDialog& dialog);
     // What a tool window of this window is made with (see CCalcrestDialog).
     ToolWindowOwner AsToolWindowOwner();
+    // After a tool window opened: the calculator keeps the keyboard.
+    void KeepKeyboardAfterToolOpened();
+    // After a tool window closed: the keyboard comes back to the calculator,
+    // unless another program holds it.
+    void KeepKeyboardAfterToolClosed();
 
     // --- drawing ----------------------------------------------------------
     // Start-up steps of the first call, monitor check, fit, full redraw.

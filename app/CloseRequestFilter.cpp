@@ -34,8 +34,7 @@ CloseRequestFilter::CloseRequestFilter(QWidget& window, std::function<void()> on
 
 CloseRequestFilter::~CloseRequestFilter() { qApp->removeNativeEventFilter(this); }
 
-bool CloseRequestFilter::nativeEventFilter(const QByteArray& eventType, void* message,
-                                           qintptr*) {
+bool CloseRequestFilter::nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) {
     const QWidget* window = window_.data();
     if (eventType != "xcb_generic_event_t" || window == nullptr) return false;
     const auto* event = static_cast<const xcb_generic_event_t*>(message);

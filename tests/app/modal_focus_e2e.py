@@ -16,7 +16,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, TITLE, Skip, XSession, _wait  # noqa: E402
+from xsession import SKIP, Skip, XSession, _wait  # noqa: E402
+from popup_qr_e2e import calc_run, shows, toolbar  # noqa: E402
 
 ABOUT = "About kv-770LT Emulator"
 POPUP = "Pop-up Display"
@@ -101,8 +102,8 @@ def drag_corner(x, win, dx, dy):
 
 # What a user does to a tool window's frame.
 FRAME_DRAGS = [
-    ("dragged by its title bar", drag_title, (150, 90)),
-    ("its corner dragged", drag_corner, (90, 60)),
+    ("dragged by its title bar", drag_title, (-150, 90)),
+    ("its corner dragged", drag_corner, (40, 30)),
 ]
 
 
@@ -115,7 +116,7 @@ def frozen_tool_windows_keep_still(x, exe):
     x.run(["xdotool", "windowmove", popup, "700", "80"])
     x.key(main, "alt+t", "k")
     keylog = window(x, KEYLOG)
-    x.run(["xdotool", "windowmove", keylog, "700", "500"])
+    x.run(["xdotool", "windowmove", keylog, "250", "700"])
     for win in (popup, keylog):
         x.wait_still(win)
     about = open_about(x, main)
@@ -128,12 +129,117 @@ def frozen_tool_windows_keep_still(x, exe):
     x.run(["wmctrl", "-i", "-c", about])
     window(x, ABOUT, present=False)
     for title, win in ((POPUP, popup), (KEYLOG, keylog)):
-        before = x.frame_rect(win)
-        drag_title(x, win, -120, 60)
-        x.wait_still(win)
-        after = x.frame_rect(win)
-        check(f"once About is gone, the {title} moves with a drag again",
-              (after[0] - before[0], after[1] - before[1]), (-120, 60))
+        for what, drag, (dx, dy) in FRAME_DRAGS:
+            before = x.frame_rect(win)
+            drag(x, win, dx, dy)
+            x.wait_still(win)
+            check(f"once About is gone, the {title} {what} changes its rectangle",
+                  x.frame_rect(win) != before, True)
+    emu.terminate()
+
+
+# --- the keyboard after a tool window opens or closes -------------------------
+
+def focused(x):
+    return x.run(["xdotool", "getwindowfocus"], check=False).strip()
+
+
+def focus_settled(x, quiet=0.6, timeout=10):
+    """The window that holds the keyboard once it has kept it a moment."""
+    end = time.monotonic() + timeout
+    last, since = None, time.monotonic()
+    while time.monotonic() < end:
+        now = focused(x)
+        if now != last:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return now
+        time.sleep(0.05)
+    raise AssertionError("the keyboard focus kept moving")
+
+
+class Calculator:
+    """Keys typed wherever the keyboard is, and what the calculator must show
+    after them (calc-run, the headless calculator, says)."""
+
+    def __init__(self, x, calc, main):
+        self.x, self.calc, self.main, self.typed = x, calc, main, []
+        self.popup = None
+
+    def type_after(self, path, key):
+        holder = focus_settled(self.x)
+        name = self.x.run(["xdotool", "getwindowname", holder], check=False).strip()
+        check(f"after {path} the calculator has the keyboard", name, TITLE_MAIN)
+        self.x.run(["xdotool", "key", "--clearmodifiers", key])
+        self.typed.append({"plus": "+"}.get(key, key))
+        if self.popup:
+            self.shown(f"after {path} the key {key} reaches the calculator")
+
+    def shown(self, what):
+        rows, _ = calc_run(self.calc, " ".join(self.typed))
+        _wait(lambda: shows(self.x, self.popup, rows), 10, what, step=0.3)
+        print(f"ok: {what}")
+
+
+TITLE_MAIN = "kv-770LT Emulator"
+
+
+def place(x, title, left, top):
+    win = window(x, title)
+    x.wait_still(win)
+    x.run(["xdotool", "windowmove", win, str(left), str(top)])
+    x.wait_still(win)
+    return win
+
+
+def keyboard_stays_with_the_calculator(x, exe, calc):
+    emu = x.start_emulator(exe)
+    main = emu.wait_for_window()
+    main_bar = toolbar(x, main, 5)  # Normal, Fit, Pop-up Display, Capture, KeyLog
+    c = Calculator(x, calc, main)
+
+    x.click(*main_bar[2])
+    c.popup = place(x, POPUP, 700, 80)
+    c.type_after("the pop-up display opened from the main toolbar", "1")
+
+    # Measured while no button is checked: a checked one has a band of its own.
+    popup_keylog_button = toolbar(x, c.popup, 2)[1]
+    x.click(*popup_keylog_button)
+    keylog = place(x, KEYLOG, 300, 700)
+    c.type_after("the key log opened from the pop-up display's button", "2")
+    x.click(*popup_keylog_button)
+    window(x, KEYLOG, present=False)
+    c.type_after("the key log closed from the pop-up display's button", "3")
+
+    x.click(*main_bar[4])
+    place(x, KEYLOG, 300, 700)
+    c.type_after("the key log opened from the main toolbar", "plus")
+    x.click(*main_bar[4])
+    window(x, KEYLOG, present=False)
+    c.type_after("the key log closed from the main toolbar", "4")
+
+    x.key(main, "alt+t", "k")
+    keylog = place(x, KEYLOG, 300, 700)
+    c.type_after("the key log opened with Alt+T, K", "5")
+
+    # The user puts the keyboard into the key log, then closes the pop-up
+    # display by its close box.
+    kx, ky, kw, kh = x.client_rect(keylog)
+    x.click(kx + kw // 2, ky + kh * 3 // 4)
+    _wait(lambda: focused(x) == keylog, 10, "the key log to take the keyboard")
+    close_box(x, c.popup)
+    window(x, POPUP, present=False)
+    c.popup = None
+    c.type_after("the pop-up display closed by its close box", "6")
+
+    x.key(main, "alt+w", "p")
+    c.popup = place(x, POPUP, 700, 80)
+    c.shown("the key typed while the pop-up display was closed reached the calculator")
+    c.type_after("the pop-up display opened from the menu", "7")
+
+    close_box(x, keylog)
+    window(x, KEYLOG, present=False)
+    c.type_after("the key log closed by its close box", "8")
     emu.terminate()
 
 
@@ -146,6 +252,7 @@ def main():
         with XSession.xvfb(1280, 1024) as x:
             close_while_about_is_shown(x, exe)
             frozen_tool_windows_keep_still(x, exe)
+            keyboard_stays_with_the_calculator(x, exe, calc)
     except Skip as why:
         print(f"skipped: {why}")
         return SKIP

@@ -5,7 +5,11 @@
 #include <QTimer>
 
 CCalcrestDialog::CCalcrestDialog(const ToolWindowOwner& owner)
-    : QWidget(owner.window, Qt::Dialog), owner_(owner), commands_(owner.commands) {}
+    : QWidget(owner.window, Qt::Dialog), owner_(owner), commands_(owner.commands) {
+    // The main window keeps the keyboard when a tool window opens: the
+    // window manager is told not to hand it over.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+}
 
 CCalcrestDialog::~CCalcrestDialog() {
     if (filtering_) qApp->removeEventFilter(this);
