@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
+#include <functional>
 
 namespace {
 
@@ -18,35 +21,66 @@ QProcessEnvironment Environment(const QString& home) {
     return env;
 }
 
+// Whatever the second start's runtime folder, it finds the first copy: the
+// lock lies beside the settings and the calculator memory they share.
 TEST(SecondInstance, EndsAtOnceWhileTheFirstKeepsRunning) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QDir(home.path()).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(home.path() + QStringLiteral("/run"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    struct Case {
+        const char* what;
+        std::function<void(QProcessEnvironment&, const QString& home)> change;
+    };
+    const Case cases[] = {
+        {"the same environment", [](QProcessEnvironment&, const QString&) {}},
+        {"another XDG_RUNTIME_DIR",
+         [](QProcessEnvironment& env, const QString& home) {
+             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run2"));
+         }},
+        {"no XDG_RUNTIME_DIR and another TMPDIR",
+         [](QProcessEnvironment& env, const QString& home) {
+             env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+             env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp2"));
+         }},
+    };
     const QString program = QStringLiteral(KV_BIN_DIR "/kv770lt-emulator");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        for (const char* folder : {"run", "run2", "tmp2"}) {
+            QDir(home.path()).mkpath(QString::fromLatin1(folder));
+            QFile::setPermissions(home.path() + QLatin1Char('/') + QString::fromLatin1(folder),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
 
-    QProcess first;
-    first.setProcessEnvironment(Environment(home.path()));
-    first.start(program, {});
-    ASSERT_TRUE(first.waitForStarted());
-    // The first copy owns the guard once its socket is there.
-    const QDir run(home.path() + QStringLiteral("/run"));
-    for (int i = 0; i < 200 && run.entryList(QDir::System | QDir::Files).isEmpty(); ++i) {
-        QThread::msleep(50);
+        QProcess first;
+        first.setProcessEnvironment(Environment(home.path()));
+        first.start(program, {});
+        ASSERT_TRUE(first.waitForStarted());
+        // The first copy owns the guard once its socket is beside the settings.
+        const QString socket =
+            home.path() + QStringLiteral("/config/TOVAK/VXSIM/CALCREST/TOVAK_kv-RX_Emulator.sock");
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(socket) && first.state() == QProcess::Running &&
+               waited.elapsed() < 20000) {
+            QThread::msleep(20);
+        }
+        ASSERT_TRUE(QFileInfo::exists(socket)) << "the first copy never took the guard: "
+                                               << first.readAllStandardError().toStdString();
+        ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+
+        QProcess second;
+        QProcessEnvironment env = Environment(home.path());
+        c.change(env, home.path());
+        second.setProcessEnvironment(env);
+        second.start(program, {});
+        ASSERT_TRUE(second.waitForFinished(30000)) << "the second copy runs on";
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(first.state(), QProcess::Running);
+
+        first.terminate();
+        if (!first.waitForFinished(10000)) first.kill();
     }
-    ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
-
-    QProcess second;
-    second.setProcessEnvironment(Environment(home.path()));
-    second.start(program, {});
-    ASSERT_TRUE(second.waitForFinished(30000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(first.state(), QProcess::Running);
-
-    first.terminate();
-    if (!first.waitForFinished(10000)) first.kill();
 }
 
 }  // namespace

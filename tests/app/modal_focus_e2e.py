@@ -243,6 +243,49 @@ def keyboard_stays_with_the_calculator(x, exe, calc):
     emu.terminate()
 
 
+# --- one copy per user ------------------------------------------------------
+
+def hidden(x, win):
+    return "_NET_WM_STATE_HIDDEN" in x.run(["xprop", "-id", win, "_NET_WM_STATE"], check=False)
+
+
+def one_copy_whatever_the_runtime_folder(x, exe):
+    emu = x.start_emulator(exe)
+    main = emu.wait_for_window()
+    dirs = x.user_dirs()
+    other_tmp = os.path.join(x.tmp, "other-tmp")
+    os.makedirs(other_tmp, mode=0o700, exist_ok=True)
+    starts = [
+        ("another XDG_RUNTIME_DIR", {"XDG_RUNTIME_DIR": os.path.join(x.tmp, "other-run")}),
+        ("no XDG_RUNTIME_DIR (env -u) and another TMPDIR", {"XDG_RUNTIME_DIR": None, "TMPDIR": other_tmp}),
+    ]
+    for what, change in starts:
+        x.run(["xdotool", "windowminimize", main])
+        _wait(lambda: hidden(x, main), 10, "the window to be minimized")
+        env = x.env()
+        env.update(XDG_CONFIG_HOME=dirs["config"], XDG_STATE_HOME=dirs["state"], HOME=dirs["home"],
+                   QT_QPA_PLATFORM="xcb")
+        for key, value in change.items():
+            if value is None:
+                env.pop(key, None)
+            else:
+                os.makedirs(value, mode=0o700, exist_ok=True)
+                env[key] = value
+        second = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            code = second.wait(30)
+        except subprocess.TimeoutExpired:
+            second.kill()
+            second.wait()
+            raise AssertionError(f"a second start with {what} runs as a second copy")
+        check(f"a second start with {what} ends", code, 0)
+        _wait(lambda: not hidden(x, main) and x.run(["xdotool", "getactivewindow"], check=False).strip() == main,
+              10, "the first copy's window to come to the front")
+        print(f"ok: a second start with {what} brings the first copy's window to the front")
+        check(f"after a second start with {what}, one main window", len(windows(x, TITLE_MAIN)), 1)
+    check("the first copy runs on and ends on SIGTERM", emu.terminate(), 0)
+
+
 def main():
     exe, calc = sys.argv[1:3]
     try:
@@ -253,6 +296,7 @@ def main():
             close_while_about_is_shown(x, exe)
             frozen_tool_windows_keep_still(x, exe)
             keyboard_stays_with_the_calculator(x, exe, calc)
+            one_copy_whatever_the_runtime_folder(x, exe)
     except Skip as why:
         print(f"skipped: {why}")
         return SKIP
