@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QSessionManager>
+#include <optional>
 #include <string>
 
 #include "AppPictures.h"
@@ -53,12 +54,20 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
 
     // The application name (the executable's) names the profile file.
     const QString applicationName = QCoreApplication::applicationName();
-    FileProfileStore profile(FileProfileStore::DefaultPath(applicationName), GetModelName());
+    const QString profilePath = FileProfileStore::DefaultPath(applicationName);
+    FileProfileStore profile(profilePath, GetModelName());
     ProfileStore::SetCurrent(&profile);
 
     const QString title = BuildEmulatorTitle();
+    const std::optional<std::string> snapshotFolder = kv::snapshot::SnapshotFolder::DefaultPath();
+    // The lock lies beside the data it keeps to one copy, found as the data
+    // is: a start with another runtime folder or temporary folder still
+    // finds the running copy.
+    QStringList guardedFolders{QFileInfo(profilePath).absolutePath()};
+    if (snapshotFolder) guardedFolders << QString::fromStdString(*snapshotFolder);
     SingleInstanceGuard guard;
-    if (guard.Acquire(SingleInstanceName(), title) == 0) return guard.HeldElsewhere() ? 0 : 1;
+    if (guard.Acquire(SingleInstanceName(), title, guardedFolders) == 0)
+        return guard.HeldElsewhere() ? 0 : 1;
 
     std::string error;
     if (!calcrest::Load(error)) {
@@ -67,8 +76,7 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     }
 
     EmulatorSetup setup{emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey),
-                        applicationName,
-                        kv::snapshot::SnapshotFolder::DefaultPath().value_or(std::string())};
+                        applicationName, snapshotFolder.value_or(std::string())};
     // A signal or the session's end closes the window as the user does, so
     // the settings, the window's place and the calculator's memory are kept.
     CCalcrestEmulatorDlg* mainWindow = nullptr;

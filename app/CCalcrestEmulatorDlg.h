@@ -24,6 +24,7 @@
 #include "platform/MessageWindow.h"
 
 class CAppUpdateManager;
+class CloseRequestFilter;
 class CCalcrestDialog;
 class Calcrest_ToolBar;
 class KeylogEditor;
@@ -64,6 +65,9 @@ class CCalcrestEmulatorDlg final : public QWidget,
     explicit CCalcrestEmulatorDlg(const EmulatorSetup& setup);
     // Runs the shut-down (as a close does) when the window was never closed.
     ~CCalcrestEmulatorDlg() override;
+    // True once a person closed the window (its close box, the window
+    // manager's close, Exit), not a signal or the program itself.
+    bool ClosedByPerson() const { return closedByPerson_; }
 
     platform::WindowHandle Handle() const { return messageWindow_.Handle(); }
     ProfileSettings& Settings() { return *settings_; }
@@ -82,6 +86,11 @@ class CCalcrestEmulatorDlg final : public QWidget,
     int RunModalDialog(QDialog& dialog);
     // What a tool window of this window is made with (see CCalcrestDialog).
     ToolWindowOwner AsToolWindowOwner();
+    // After a tool window opened: the calculator keeps the keyboard.
+    void KeepKeyboardAfterToolOpened();
+    // After a tool window closed: the keyboard comes back to the calculator,
+    // unless another program holds it.
+    void KeepKeyboardAfterToolClosed();
 
     // --- drawing ----------------------------------------------------------
     // Start-up steps of the first call, monitor check, fit, full redraw.
@@ -277,6 +286,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     QImage back_;
     emu::U8Control::Vram queriedLcd_{};
     bool destroyed_ = false;
+    bool closedByPerson_ = false;
+    std::unique_ptr<CloseRequestFilter> closeRequests_;
     // The simulator set up, the kept memory restored and the calculator
     // reset (OnCreate, once the window is shown).
     bool calculatorStarted_ = false;

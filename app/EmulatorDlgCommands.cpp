@@ -1,7 +1,9 @@
 // The main window's commands: its command map, the menu bar and the update
 // rules that set the menu items' marks as a menu opens; screen capture and
 // its settings, and the modal dialogs that freeze the tool windows.
+#include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMenuBar>
 
@@ -101,7 +103,10 @@ void CCalcrestEmulatorDlg::OnCaptureSettingZoom(int zoom) {
     settings_->WriteSetting(SETTING_CAPTZOOM);
 }
 
-void CCalcrestEmulatorDlg::OnWindowExit() { close(); }
+void CCalcrestEmulatorDlg::OnWindowExit() {
+    closedByPerson_ = true;
+    close();
+}
 
 void CCalcrestEmulatorDlg::SyncToolBarChecks(int commandId) {
     if (!mainToolBar_) return;
@@ -142,6 +147,24 @@ int CCalcrestEmulatorDlg::RunModalDialog(QDialog& dialog) {
     const int result = dialog.exec();
     SetModalDialog(nullptr, 0);
     return result;
+}
+
+// Every way of opening or closing a tool window ends here, so the keys typed
+// next reach the calculator whichever window the button or menu was in. A
+// tool window shows without taking the keyboard (CCalcrestDialog); the window
+// manager gives it to the last window that had it when one closes, which may
+// be the key log, where calculator keys go nowhere.
+void CCalcrestEmulatorDlg::KeepKeyboardAfterToolOpened() {
+    if (destroyed_) return;
+    activateWindow();
+}
+
+void CCalcrestEmulatorDlg::KeepKeyboardAfterToolClosed() {
+    if (destroyed_) return;
+    if (QGuiApplication::applicationState() != Qt::ApplicationActive &&
+        QApplication::activeWindow() == nullptr)
+        return;
+    activateWindow();
 }
 
 ToolWindowOwner CCalcrestEmulatorDlg::AsToolWindowOwner() { return {this, &commands_, Handle()}; }

@@ -36,7 +36,7 @@ void CCalcrestEmulatorDlg::ToggleKeyLog() {
     KeyLogWindow = new KeylogEditor(AsToolWindowOwner());
     KeyLogWindow->Create();
     SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
-    activateWindow();
+    KeepKeyboardAfterToolOpened();
 }
 
 void CCalcrestEmulatorDlg::CloseKeyLog() {
@@ -45,6 +45,7 @@ void CCalcrestEmulatorDlg::CloseKeyLog() {
     delete KeyLogWindow;
     KeyLogWindow = nullptr;
     SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
+    KeepKeyboardAfterToolClosed();
 }
 
 platform::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogClosed(platform::WPARAM, platform::LPARAM) {

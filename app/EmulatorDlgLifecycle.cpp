@@ -14,6 +14,7 @@
 #include "CCalcrestEmulatorDlg.h"
 #include "Calcrest_ToolBar.h"
 #include "ClientArea.h"
+#include "CloseRequestFilter.h"
 #include "CommandIds.h"
 #include "Companion.h"
 #include "CompanionKeySource.h"
@@ -75,6 +76,10 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
 
     OnInitDialog();
     qApp->installEventFilter(this);
+    closeRequests_ = std::make_unique<CloseRequestFilter>(*this, [this] {
+        closedByPerson_ = true;
+        close();
+    });
     // The calculator starts once the window is on its way to the screen
     // (FinishStartUp).
 }
@@ -148,6 +153,8 @@ void CCalcrestEmulatorDlg::OnDestroy() {
 }
 
 void CCalcrestEmulatorDlg::closeEvent(QCloseEvent* event) {
+    // From the window manager: the close box or the task bar.
+    if (event->spontaneous()) closedByPerson_ = true;
     if (ModalDialog != nullptr) ModalDialog->close();
     OnDestroy();
     event->accept();

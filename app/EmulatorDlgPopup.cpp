@@ -32,7 +32,7 @@ void CCalcrestEmulatorDlg::ShowPopupDisplay(bool show) {
     SyncToolBarChecks(ID_TOOLBAR_POPUPDISPLAY);
     SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
     SyncToolBarChecks(ID_TOOLBAR_CAPTUREFRAME);
-    activateWindow();
+    KeepKeyboardAfterToolOpened();
 }
 
 void CCalcrestEmulatorDlg::ClosePopupDisplay(bool store) {
@@ -47,6 +47,7 @@ void CCalcrestEmulatorDlg::ClosePopupDisplay(bool store) {
         settings_->POPUPDISP = 0;
         settings_->WriteSetting(SETTING_POPUPDISP);
     }
+    KeepKeyboardAfterToolClosed();
 }
 
 platform::LRESULT CCalcrestEmulatorDlg::OnEmuPopupClosed(platform::WPARAM, platform::LPARAM) {

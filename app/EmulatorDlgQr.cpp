@@ -33,7 +33,7 @@ platform::LRESULT CCalcrestEmulatorDlg::OnEmuQrDisplay(platform::WPARAM wParam,
     QrWindow->SetQrContent(static_cast<int32_t>(lParam), *text);
     const emu::U8Control::Vram vram = VramCopy();
     QrWindow->ShowQrPicture(vram.data(), false);
-    if (opening) activateWindow();
+    if (opening) KeepKeyboardAfterToolOpened();
     return 0;
 }
 
@@ -52,4 +52,5 @@ void CCalcrestEmulatorDlg::CloseQrWindow() {
     // Deleted once the event that closed it is done with it.
     QrWindow->deleteLater();
     QrWindow = nullptr;
+    KeepKeyboardAfterToolClosed();
 }

@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "ErrorBox.h"
-#include "PrivateRuntimeFolder.h"
+#include "PrivateFolder.h"
 
 namespace {
 
@@ -41,6 +41,9 @@ bool BringToFront(const QString& title) {
     return false;
 }
 
+// Access denied in the error box's sense: the system refused this user.
+bool IsAccessDenied(int error) { return error == EACCES || error == EPERM; }
+
 }  // namespace
 
 QString GuardFileName(const QString& name) {
@@ -49,24 +52,49 @@ QString GuardFileName(const QString& name) {
     return out;
 }
 
-int SingleInstanceGuard::Acquire(const QString& name, const QString& windowTitle) {
-    QString reason;
-    const auto folder = PrivateRuntimeFolder(reason);
+int SingleInstanceGuard::Acquire(const QString& name, const QString& windowTitle,
+                                 const QStringList& folders) {
+    QStringList sockets;
+    for (const QString& folder : folders) {
+        if (sockets.contains(folder)) continue;  // one lock a folder
+        switch (TakeLock(folder, name, windowTitle)) {
+            case Lock::Taken:
+                sockets << folder;
+                break;
+            case Lock::HeldElsewhere:
+                heldElsewhere_ = true;
+                Release();
+                return 0;
+            case Lock::Failed:
+                Release();
+                return 0;
+        }
+    }
+    for (const QString& folder : sockets)
+        ServeRaiseRequests(folder + QStringLiteral("/") + GuardFileName(name) +
+                           QStringLiteral(".sock"));
+    return 1;
+}
+
+SingleInstanceGuard::Lock SingleInstanceGuard::TakeLock(const QString& where, const QString& name,
+                                                        const QString& windowTitle) {
+    FolderProblem problem;
+    const auto folder = PrivateFolder(where, problem);
     if (!folder) {
-        ShowErrorBox(kErrorAccessDenied, EACCES, reason);
-        return 0;
+        ShowErrorBox(IsAccessDenied(problem.systemError) ? kErrorAccessDenied : kErrorInternal,
+                     problem.systemError, problem.text);
+        return Lock::Failed;
     }
     const QString base = *folder + QStringLiteral("/") + GuardFileName(name);
-    const QString socketPath = base + QStringLiteral(".sock");
     const QString lockPath = base + QStringLiteral(".lock");
     const int fd = ::open(QFile::encodeName(lockPath).constData(),
                           O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         const int err = errno;
-        ShowErrorBox(err == EACCES ? kErrorAccessDenied : kErrorInternal, err,
+        ShowErrorBox(IsAccessDenied(err) ? kErrorAccessDenied : kErrorInternal, err,
                      QStringLiteral("The emulator cannot open its lock file %1: %2.")
                          .arg(lockPath, QString::fromLocal8Bit(std::strerror(err))));
-        return 0;
+        return Lock::Failed;
     }
     // A lock file of another user in our folder was put there to stop us.
     struct stat info {};
@@ -76,7 +104,7 @@ int SingleInstanceGuard::Acquire(const QString& name, const QString& windowTitle
                      QStringLiteral("The emulator's lock file %1 belongs to another user or is "
                                     "not a file. Remove it.")
                          .arg(lockPath));
-        return 0;
+        return Lock::Failed;
     }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int err = errno;
@@ -85,17 +113,15 @@ int SingleInstanceGuard::Acquire(const QString& name, const QString& windowTitle
             ShowErrorBox(kErrorInternal, err,
                          QStringLiteral("The emulator cannot lock %1: %2.")
                              .arg(lockPath, QString::fromLocal8Bit(std::strerror(err))));
-            return 0;
+            return Lock::Failed;
         }
-        if (RaiseRunningCopy(socketPath, windowTitle) || !WaitForLock(fd)) {
+        if (RaiseRunningCopy(base + QStringLiteral(".sock"), windowTitle) || !WaitForLock(fd)) {
             ::close(fd);
-            heldElsewhere_ = true;
-            return 0;
+            return Lock::HeldElsewhere;
         }
     }
-    lockFd_ = fd;
-    ServeRaiseRequests(socketPath);
-    return 1;
+    lockFds_.push_back(fd);
+    return Lock::Taken;
 }
 
 // The copy that holds the lock shows no window: it is going (or not yet
@@ -111,13 +137,13 @@ bool SingleInstanceGuard::WaitForLock(int fd) {
 }
 
 void SingleInstanceGuard::Release() {
-    if (server_ != nullptr) {
-        server_->close();
-        delete server_;
-        server_ = nullptr;
+    for (QLocalServer* server : servers_) {
+        server->close();
+        delete server;
     }
-    if (lockFd_ >= 0) ::close(lockFd_);  // closing the lock releases it
-    lockFd_ = -1;
+    servers_.clear();
+    for (const int fd : lockFds_) ::close(fd);  // closing a lock releases it
+    lockFds_.clear();
 }
 
 SingleInstanceGuard::~SingleInstanceGuard() { Release(); }
@@ -142,11 +168,12 @@ bool SingleInstanceGuard::RaiseRunningCopy(const QString& socketName, const QStr
 void SingleInstanceGuard::ServeRaiseRequests(const QString& socketName) {
     // We hold the lock, so a socket file left by a crashed copy is stale.
     QLocalServer::removeServer(socketName);
-    server_ = new QLocalServer(this);
-    server_->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!server_->listen(socketName)) return;  // raising is a courtesy; the guard still holds
-    connect(server_, &QLocalServer::newConnection, this, [this] {
-        while (QLocalSocket* client = server_->nextPendingConnection()) {
+    auto* server = new QLocalServer(this);
+    servers_.push_back(server);
+    server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!server->listen(socketName)) return;  // raising is a courtesy; the guard still holds
+    connect(server, &QLocalServer::newConnection, this, [server] {
+        while (QLocalSocket* client = server->nextPendingConnection()) {
             connect(client, &QLocalSocket::readyRead, client, [client] {
                 if (!client->canReadLine()) return;
                 const QString title = QString::fromUtf8(client->readLine()).trimmed();

@@ -2,23 +2,28 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 class QLocalServer;
 
-// Makes sure only one copy of the emulator runs for this user. Each guard
-// name stands for a lock file plus a local socket in the user's private
-// runtime folder: the copy that holds the lock listens on the socket, and a
-// later copy that finds the lock taken asks it, through the socket, to bring
+// Makes sure only one copy of the emulator at a time uses the user's data.
+// The guard name stands for a lock file plus a local socket in each folder
+// whose files the program writes (settings, calculator memory), so the lock
+// is found wherever the data is, whatever the environment of the start: the
+// copy that holds the locks listens on the sockets, and a later copy that
+// finds a lock taken asks that copy, through the socket beside it, to bring
 // its window with the given title to the front, then ends. When no window
 // comes forward (the running copy is shutting down, or not yet showing its
 // window) the later copy waits a few seconds for the lock and, once it has
-// it, starts normally.
+// it, starts normally. The folders are the user's own, so one user never
+// stops another's start.
 class SingleInstanceGuard : public QObject {
   public:
-    // Returns 1 when this process now owns the name, 0 otherwise (another copy
-    // runs, or the lock could not be made safely: then the error box has said
-    // why).
-    int Acquire(const QString& name, const QString& windowTitle);
+    // Returns 1 when this process now owns the name in every folder, 0
+    // otherwise (another copy runs, or a lock could not be made safely: then
+    // the error box has said why).
+    int Acquire(const QString& name, const QString& windowTitle, const QStringList& folders);
     // After a refusal: true when another copy holds the name, false when the
     // lock could not be made at all.
     bool HeldElsewhere() const { return heldElsewhere_; }
@@ -33,14 +38,16 @@ class SingleInstanceGuard : public QObject {
     static constexpr int kLockWaitMs = 4000;
 
   private:
+    enum class Lock { Taken, HeldElsewhere, Failed };
+    Lock TakeLock(const QString& folder, const QString& name, const QString& windowTitle);
     // True when the running copy answered that it brought its window forward.
     bool RaiseRunningCopy(const QString& socketName, const QString& windowTitle);
     void ServeRaiseRequests(const QString& socketName);
     bool WaitForLock(int fd);
 
-    int lockFd_ = -1;
+    std::vector<int> lockFds_;
     bool heldElsewhere_ = false;
-    QLocalServer* server_ = nullptr;
+    std::vector<QLocalServer*> servers_;
 };
 
 // The file-system name for a guard name ("TOVAK kv-RX Emulator" ->

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
+#include <functional>
 
 namespace {
 
@@ -20,52 +21,66 @@ QProcessEnvironment Environment(const QString& home) {
     return env;
 }
 
-// The sockets below `home`, where the guard of a running copy listens.
-QStringList GuardSockets(const QString& home) {
-    QStringList found;
-    QDirIterator it(home, QDir::System | QDir::Hidden, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo file(it.next());
-        if (file.fileName().endsWith(QStringLiteral(".sock"))) found << file.filePath();
-    }
-    return found;
-}
-
+// Whatever the second start's runtime folder, it finds the first copy: the
+// lock lies beside the settings and the calculator memory they share.
 TEST(SecondInstance, EndsAtOnceWhileTheFirstKeepsRunning) {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    QDir(home.path()).mkpath(QStringLiteral("run"));
-    QFile::setPermissions(home.path() + QStringLiteral("/run"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    struct Case {
+        const char* what;
+        std::function<void(QProcessEnvironment&, const QString& home)> change;
+    };
+    const Case cases[] = {
+        {"the same environment", [](QProcessEnvironment&, const QString&) {}},
+        {"another XDG_RUNTIME_DIR",
+         [](QProcessEnvironment& env, const QString& home) {
+             env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home + QStringLiteral("/run2"));
+         }},
+        {"no XDG_RUNTIME_DIR and another TMPDIR",
+         [](QProcessEnvironment& env, const QString& home) {
+             env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+             env.insert(QStringLiteral("TMPDIR"), home + QStringLiteral("/tmp2"));
+         }},
+    };
     const QString program = QStringLiteral(KV_BIN_DIR "/kv770lt-emulator");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        for (const char* folder : {"run", "run2", "tmp2"}) {
+            QDir(home.path()).mkpath(QString::fromLatin1(folder));
+            QFile::setPermissions(home.path() + QLatin1Char('/') + QString::fromLatin1(folder),
+                                  QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        }
 
-    QProcess first;
-    first.setProcessEnvironment(Environment(home.path()));
-    first.start(program, {});
-    ASSERT_TRUE(first.waitForStarted());
-    // The first copy owns the guard once it listens on its socket (wherever
-    // among its folders it keeps it): only then does a second start meet it.
-    QElapsedTimer waited;
-    waited.start();
-    while (GuardSockets(home.path()).isEmpty() && first.state() == QProcess::Running &&
-           waited.elapsed() < 20000) {
-        first.waitForFinished(50);
+        QProcess first;
+        first.setProcessEnvironment(Environment(home.path()));
+        first.start(program, {});
+        ASSERT_TRUE(first.waitForStarted());
+        // The first copy owns the guard once its socket is beside the settings.
+        const QString socket =
+            home.path() + QStringLiteral("/config/TOVAK/VXSIM/CALCREST/TOVAK_kv-RX_Emulator.sock");
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFileInfo::exists(socket) && first.state() == QProcess::Running &&
+               waited.elapsed() < 20000) {
+            QThread::msleep(20);
+        }
+        ASSERT_TRUE(QFileInfo::exists(socket)) << "the first copy never took the guard: "
+                                               << first.readAllStandardError().toStdString();
+        ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+
+        QProcess second;
+        QProcessEnvironment env = Environment(home.path());
+        c.change(env, home.path());
+        second.setProcessEnvironment(env);
+        second.start(program, {});
+        ASSERT_TRUE(second.waitForFinished(30000)) << "the second copy runs on";
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0);
+        EXPECT_EQ(first.state(), QProcess::Running);
+
+        first.terminate();
+        if (!first.waitForFinished(10000)) first.kill();
     }
-    ASSERT_EQ(first.state(), QProcess::Running) << "the first copy ended before it held the guard: "
-                                                << first.readAllStandardError().toStdString();
-    ASSERT_FALSE(GuardSockets(home.path()).isEmpty())
-        << "the first copy never made its single-instance socket";
-
-    QProcess second;
-    second.setProcessEnvironment(Environment(home.path()));
-    second.start(program, {});
-    ASSERT_TRUE(second.waitForFinished(30000));
-    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(second.exitCode(), 0);
-    EXPECT_EQ(first.state(), QProcess::Running);
-
-    first.terminate();
-    if (!first.waitForFinished(10000)) first.kill();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -33,10 +34,11 @@ struct Outcome {
 
 // A second copy, on a thread of its own, while this thread keeps serving the
 // first copy's raise requests. The guard lives and dies on that thread.
-Outcome AcquireElsewhere(const QString& name, const std::function<void()>& meanwhile = {}) {
+Outcome AcquireElsewhere(const QString& name, const QStringList& folders,
+                         const std::function<void()>& meanwhile = {}) {
     auto second = std::async(std::launch::async, [&] {
         SingleInstanceGuard guard;
-        const int acquired = guard.Acquire(name, kTitle);
+        const int acquired = guard.Acquire(name, kTitle, folders);
         return Outcome{acquired, guard.HeldElsewhere()};
     });
     QElapsedTimer timer;
@@ -67,22 +69,17 @@ class ErrorBoxCloser {
     QTimer timer_;
 };
 
+// The folders of the data a copy writes: settings and calculator memory.
 class GuardTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(runtime_.isValid());
-        oldRuntime_ = qgetenv("XDG_RUNTIME_DIR");
-        oldTemp_ = qgetenv("TMPDIR");
-        qputenv("XDG_RUNTIME_DIR", Runtime().toLocal8Bit());
+    void SetUp() override { ASSERT_TRUE(home_.isValid()); }
+    QString Settings() const {
+        return home_.path() + QStringLiteral("/config/TOVAK/VXSIM/CALCREST");
     }
-    void TearDown() override {
-        qputenv("XDG_RUNTIME_DIR", oldRuntime_);
-        qputenv("TMPDIR", oldTemp_);
-    }
-    QString Runtime() const { return runtime_.path() + QStringLiteral("/run"); }
+    QString State() const { return home_.path() + QStringLiteral("/state/kv-770LT"); }
+    QStringList Folders() const { return {Settings(), State()}; }
 
-    QTemporaryDir runtime_;
-    QByteArray oldRuntime_, oldTemp_;
+    QTemporaryDir home_;
 };
 
 TEST_F(GuardTest, NamesBecomeSafeFileNames) {
@@ -96,15 +93,15 @@ TEST_F(GuardTest, SecondCopyIsRefusedAndRaisesTheFirst) {
     window.showMinimized();
 
     SingleInstanceGuard first;
-    ASSERT_EQ(first.Acquire(kName, kTitle), 1);
-    const Outcome second = AcquireElsewhere(kName);
+    ASSERT_EQ(first.Acquire(kName, kTitle, Folders()), 1);
+    const Outcome second = AcquireElsewhere(kName, Folders());
     EXPECT_EQ(second.acquired, 0);
     EXPECT_TRUE(second.heldElsewhere);
     EXPECT_FALSE(window.isMinimized());
 
     // Another name is another guard.
     SingleInstanceGuard other;
-    EXPECT_EQ(other.Acquire(QStringLiteral("another guard"), kTitle), 1);
+    EXPECT_EQ(other.Acquire(QStringLiteral("another guard"), kTitle, Folders()), 1);
 }
 
 // A start right after the window was closed, while the closing copy still
@@ -112,10 +109,10 @@ TEST_F(GuardTest, SecondCopyIsRefusedAndRaisesTheFirst) {
 // lock and starts instead of ending without a window.
 TEST_F(GuardTest, ARaiseThatFindsNoWindowWaitsForTheLockThenStarts) {
     auto first = std::make_unique<SingleInstanceGuard>();
-    ASSERT_EQ(first->Acquire(kName, kTitle), 1);  // no window titled so
+    ASSERT_EQ(first->Acquire(kName, kTitle, Folders()), 1);  // no window titled so
     QElapsedTimer sinceStart;
     sinceStart.start();
-    const Outcome second = AcquireElsewhere(kName, [&] {
+    const Outcome second = AcquireElsewhere(kName, Folders(), [&] {
         if (first && sinceStart.elapsed() > 300) first.reset();  // the closing copy ends
     });
     EXPECT_EQ(second.acquired, 1);
@@ -124,40 +121,60 @@ TEST_F(GuardTest, ARaiseThatFindsNoWindowWaitsForTheLockThenStarts) {
 
 TEST_F(GuardTest, TheNameIsFreeAgainOnceTheOwnerLetsGo) {
     SingleInstanceGuard owner;
-    ASSERT_EQ(owner.Acquire(QStringLiteral("short lived"), QStringLiteral("t")), 1);
+    ASSERT_EQ(owner.Acquire(QStringLiteral("short lived"), QStringLiteral("t"), Folders()), 1);
     owner.Release();
     SingleInstanceGuard next;
-    EXPECT_EQ(next.Acquire(QStringLiteral("short lived"), QStringLiteral("t")), 1);
+    EXPECT_EQ(next.Acquire(QStringLiteral("short lived"), QStringLiteral("t"), Folders()), 1);
 }
 
-// Without XDG_RUNTIME_DIR the lock lives in a folder of our own in the
-// temporary folder, which nobody else can reach.
-TEST_F(GuardTest, WithoutARuntimeFolderTheLockLivesInAPrivateFolder) {
-    qunsetenv("XDG_RUNTIME_DIR");
-    qputenv("TMPDIR", runtime_.path().toLocal8Bit());
+// A copy started with other folders for some of its data (another
+// XDG_CONFIG_HOME, say) still shares the rest with the running copy: one
+// folder held is enough to refuse it, and it keeps no lock of its own.
+TEST_F(GuardTest, ALockHeldInAnyOfTheFoldersRefusesTheStart) {
+    const QString otherSettings = home_.path() + QStringLiteral("/other-config/CALCREST");
+    SingleInstanceGuard first;
+    ASSERT_EQ(first.Acquire(kName, kTitle, Folders()), 1);
+    const Outcome second = AcquireElsewhere(kName, {otherSettings, State()});
+    EXPECT_EQ(second.acquired, 0);
+    EXPECT_TRUE(second.heldElsewhere);
+    SingleInstanceGuard third;
+    EXPECT_EQ(third.Acquire(kName, kTitle, {otherSettings}), 1)
+        << "the refused copy let go of the lock it had taken";
+}
+
+// The folders and their parents are made on first use, closed to others,
+// and hold the lock beside the data.
+TEST_F(GuardTest, TheLockLivesInEachDataFolderMadePrivate) {
     SingleInstanceGuard guard;
-    ASSERT_EQ(guard.Acquire(kName, kTitle), 1);
-    const QString folder =
-        runtime_.path() + QStringLiteral("/kv770lt-emulator-") + QString::number(geteuid());
-    struct stat info {};
-    ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
-    EXPECT_TRUE(S_ISDIR(info.st_mode));
-    EXPECT_EQ(info.st_uid, geteuid());
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
-    EXPECT_TRUE(QFile::exists(folder + QStringLiteral("/TOVAK_kv-RX_Emulator.lock")));
+    ASSERT_EQ(guard.Acquire(kName, kTitle, Folders()), 1);
+    for (const QString& folder :
+         {Settings(), State(), home_.path() + QStringLiteral("/config/TOVAK")}) {
+        SCOPED_TRACE(folder.toStdString());
+        struct stat info {};
+        ASSERT_EQ(::lstat(QFile::encodeName(folder).constData(), &info), 0);
+        EXPECT_TRUE(S_ISDIR(info.st_mode));
+        EXPECT_EQ(info.st_uid, geteuid());
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+    EXPECT_TRUE(QFile::exists(Settings() + QStringLiteral("/TOVAK_kv-RX_Emulator.lock")));
+    EXPECT_TRUE(QFile::exists(State() + QStringLiteral("/TOVAK_kv-RX_Emulator.lock")));
 }
 
 // What another local user (or a mishap) may have left where the lock goes.
 // A folder of ours that others could reach is closed to them; everything of
 // another user, and a link, is refused with an error box that says why, and
-// the program ends as failed, not as "another copy runs".
+// the program ends as failed, not as "another copy runs". The box shows the
+// system's text for access denied only where this user was refused; any
+// other failure is an internal error with its code.
 TEST_F(GuardTest, APlantedFolderOrLockFileIsRefusedWithAReason) {
     struct Case {
         const char* what;
         std::function<bool(const QString& folder)> plant;  // false: cannot plant here
-        bool withoutRuntimeDir;
-        const char* reason;  // empty: acquired
+        const char* reason;                                // empty: acquired
+        const char* box;                                   // what the box says after the reason
     };
+    const char* const denied = "Permission denied";
+    const char* const internal = "An internal error occurred.\n 0x00000008";
     const auto chownNobody = [](const QString& path) {
         return ::chown(QFile::encodeName(path).constData(), kNobody, kNobody) == 0;
     };
@@ -167,40 +184,36 @@ TEST_F(GuardTest, APlantedFolderOrLockFileIsRefusedWithAReason) {
          [](const QString& f) {
              return QDir().mkpath(f) && ::chmod(QFile::encodeName(f).constData(), 0777) == 0;
          },
-         true, ""},
+         "", ""},
         {"folder of another user",
-         [&](const QString& f) { return QDir().mkpath(f) && chownNobody(f); }, true,
-         "belongs to another user"},
+         [&](const QString& f) { return QDir().mkpath(f) && chownNobody(f); },
+         "belongs to another user", denied},
         {"a link in place of the folder",
          [&](const QString& f) {
              return QDir().mkpath(f + QStringLiteral(".elsewhere")) &&
                     QFile::link(f + QStringLiteral(".elsewhere"), f);
          },
-         true, "not a folder"},
-        {"XDG_RUNTIME_DIR of another user",
-         [&](const QString& f) { return QDir().mkpath(f) && chownNobody(f); }, false,
-         "belongs to another user"},
+         "not a folder", internal},
+        {"a file in place of a parent folder",
+         [&](const QString& f) {
+             QFile file(QFileInfo(f).absolutePath());
+             return QDir().mkpath(QFileInfo(file.fileName()).absolutePath()) &&
+                    file.open(QIODevice::WriteOnly);
+         },
+         "Not a directory", internal},
         {"lock file of another user",
          [&](const QString& f) {
              QFile lock(f + lockName);
              return QDir().mkpath(f) && lock.open(QIODevice::WriteOnly) &&
                     chownNobody(lock.fileName());
          },
-         false, "belongs to another user"},
+         "belongs to another user", denied},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir place;
         ASSERT_TRUE(place.isValid());
-        QString folder = place.path() + QStringLiteral("/run");
-        if (c.withoutRuntimeDir) {
-            qunsetenv("XDG_RUNTIME_DIR");
-            qputenv("TMPDIR", place.path().toLocal8Bit());
-            folder =
-                place.path() + QStringLiteral("/kv770lt-emulator-") + QString::number(geteuid());
-        } else {
-            qputenv("XDG_RUNTIME_DIR", folder.toLocal8Bit());
-        }
+        const QString folder = place.path() + QStringLiteral("/config/CALCREST");
         if (!c.plant(folder)) {
             // Giving a file to another user needs root (as in CI).
             if (geteuid() == 0) ADD_FAILURE() << "cannot plant it";
@@ -208,7 +221,7 @@ TEST_F(GuardTest, APlantedFolderOrLockFileIsRefusedWithAReason) {
         }
         ErrorBoxCloser closer;
         SingleInstanceGuard guard;
-        const int acquired = guard.Acquire(kName, kTitle);
+        const int acquired = guard.Acquire(kName, kTitle, {folder});
         if (*c.reason == '\0') {
             EXPECT_EQ(acquired, 1);
             struct stat info {};
@@ -220,16 +233,18 @@ TEST_F(GuardTest, APlantedFolderOrLockFileIsRefusedWithAReason) {
             EXPECT_FALSE(guard.HeldElsewhere());
             EXPECT_TRUE(closer.text.contains(QString::fromLatin1(c.reason)))
                 << closer.text.toStdString();
+            EXPECT_TRUE(closer.text.endsWith(QString::fromLatin1(c.box)))
+                << closer.text.toStdString();
         }
     }
 }
 
 TEST_F(GuardTest, ALockThatCannotBeMadeIsAnErrorNotAnotherCopy) {
     // A folder where the lock file belongs: the lock cannot be opened.
-    ASSERT_TRUE(QDir().mkpath(Runtime() + QStringLiteral("/broken.lock")));
+    ASSERT_TRUE(QDir().mkpath(Settings() + QStringLiteral("/broken.lock")));
     ErrorBoxCloser closer;
     SingleInstanceGuard guard;
-    EXPECT_EQ(guard.Acquire(QStringLiteral("broken"), QStringLiteral("t")), 0);
+    EXPECT_EQ(guard.Acquire(QStringLiteral("broken"), QStringLiteral("t"), Folders()), 0);
     EXPECT_FALSE(closer.text.isEmpty());
     EXPECT_FALSE(guard.HeldElsewhere());
 }

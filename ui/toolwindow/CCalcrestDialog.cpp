@@ -2,9 +2,14 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QTimer>
 
 CCalcrestDialog::CCalcrestDialog(const ToolWindowOwner& owner)
-    : QWidget(owner.window, Qt::Dialog), owner_(owner), commands_(owner.commands) {}
+    : QWidget(owner.window, Qt::Dialog), owner_(owner), commands_(owner.commands) {
+    // The main window keeps the keyboard when a tool window opens: the
+    // window manager is told not to hand it over.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+}
 
 CCalcrestDialog::~CCalcrestDialog() {
     if (filtering_) qApp->removeEventFilter(this);
@@ -17,6 +22,16 @@ bool CCalcrestDialog::PostToOwner(platform::UINT message, platform::WPARAM wPara
 
 int CCalcrestDialog::SetModalState(int active, QWidget* dialog, bool query) {
     if (query) return ModalActive;
+    if (active != 0 && ModalActive == 0) {
+        // Taken now: the rectangle the user sees is the one to keep.
+        const QRect frame = frameGeometry();
+        SavedRect = isVisible() ? RECT{frame.left(), frame.top(), frame.left() + frame.width(),
+                                       frame.top() + frame.height()}
+                                : RECT{};
+        savedSize_ = size();
+    } else if (active == 0) {
+        SavedRect = RECT{};
+    }
     ModalActive = active;
     ModalDialog = dialog;
     // Context menus are asked for by whichever widget of the window is under
@@ -41,8 +56,25 @@ void CCalcrestDialog::HandFocusToModalDialog() {
     dialog->update();
 }
 
+void CCalcrestDialog::KeepSavedRect() {
+    if (ModalActive == 0 || SavedRect.Width() <= 0 || SavedRect.Height() <= 0 || restorePending_)
+        return;
+    restorePending_ = true;
+    // Out of the window manager's event first; a drag's steps end in one.
+    QTimer::singleShot(0, this, [this] { RestoreSavedRect(); });
+}
+
+void CCalcrestDialog::RestoreSavedRect() {
+    restorePending_ = false;
+    if (ModalActive == 0 || SavedRect.Width() <= 0 || SavedRect.Height() <= 0) return;
+    if (size() != savedSize_) resize(savedSize_);
+    const QPoint corner(SavedRect.left, SavedRect.top);
+    if (frameGeometry().topLeft() != corner) move(corner);
+}
+
 bool CCalcrestDialog::event(QEvent* event) {
     const bool result = QWidget::event(event);
+    if (event->type() == QEvent::Move || event->type() == QEvent::Resize) KeepSavedRect();
     // Only on activation: a frozen window that loses the focus to another
     // program must not take it back for the dialog.
     if (event->type() == QEvent::WindowActivate && ModalActive != 0) HandFocusToModalDialog();

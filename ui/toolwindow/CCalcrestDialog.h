@@ -5,6 +5,7 @@
 
 #include "CommandDispatcher.h"
 #include "ToolWindowOwner.h"
+#include "WinTypes.h"
 #include "platform/Messages.h"
 
 class Calcrest_ToolBar;
@@ -17,8 +18,9 @@ class Calcrest_ToolBar;
 //
 // While the main window shows a modal dialog, the main window freezes every
 // open tool window (SetModalState): activating it hands the keyboard focus to
-// the dialog, and no context menu opens in it. The window manager moves a
-// window as it likes on X11, so a frozen window cannot refuse a move.
+// the dialog, no context menu opens in it, and it keeps its rectangle. The
+// window manager moves and sizes a window as it likes on X11, so a frozen
+// window cannot refuse a move: it puts its rectangle back after one.
 // User-interface thread only.
 class CCalcrestDialog : public QWidget {
     Q_OBJECT
@@ -46,6 +48,10 @@ class CCalcrestDialog : public QWidget {
     int SetModalState(int active, QWidget* dialog, bool query);
 
     int ModalActive = 0;
+    // The window rectangle (frame included, desktop coordinates) taken when
+    // the window froze; the window goes back to it while frozen. Empty while
+    // there is none to keep (free, or frozen before it was ever shown).
+    RECT SavedRect{};
     QPointer<QWidget> ModalDialog;
 
   protected:
@@ -55,8 +61,13 @@ class CCalcrestDialog : public QWidget {
 
   private:
     void HandFocusToModalDialog();
+    // Moved or sized while frozen: back to SavedRect once the event is done.
+    void KeepSavedRect();
+    void RestoreSavedRect();
 
     ToolWindowOwner owner_;
     CommandDispatcher commands_;
     bool filtering_ = false;
+    bool restorePending_ = false;
+    QSize savedSize_;
 };

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QAbstractNativeEventFilter>
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+
+// Hands the window manager's close request (WM_DELETE_WINDOW: the close box,
+// the task bar, a session's end) for one window to `onClose` while an
+// application-modal dialog is shown. Qt drops such a request for a window
+// that a modal dialog blocks; the main window must still close then, ending
+// the dialog first. At other times Qt delivers the request itself.
+class CloseRequestFilter final : public QAbstractNativeEventFilter {
+  public:
+    CloseRequestFilter(QWidget& window, std::function<void()> onClose);
+    ~CloseRequestFilter() override;
+    CloseRequestFilter(const CloseRequestFilter&) = delete;
+    CloseRequestFilter& operator=(const CloseRequestFilter&) = delete;
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr* result) override;
+
+  private:
+    QPointer<QWidget> window_;
+    std::function<void()> onClose_;
+    uint32_t protocolsAtom_ = 0;
+    uint32_t deleteWindowAtom_ = 0;
+};

@@ -1,0 +1,307 @@
+#!/usr/bin/env python3
+"""The real emulator under Xvfb and openbox, driven as a user drives it:
+closing the main window while a modal dialog is shown, tool windows that
+keep still while a dialog is shown, where the keyboard focus goes when a
+tool window opens or closes, a save that fails, and one copy per user.
+
+    modal_focus_e2e.py EMULATOR CALC_RUN
+"""
+
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from xsession import SKIP, Skip, XSession, _wait  # noqa: E402
+from popup_qr_e2e import calc_run, shows, toolbar  # noqa: E402
+
+ABOUT = "About kv-770LT Emulator"
+POPUP = "Pop-up Display"
+KEYLOG = "KeyLog"
+
+
+def check(what, got, want):
+    if got != want:
+        raise AssertionError(f"{what}: got {got!r}, want {want!r}")
+    print(f"ok: {what}")
+
+
+def windows(x, title):
+    return x.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], check=False).split()
+
+
+def window(x, title, present=True, timeout=15):
+    def look():
+        ids = windows(x, title)
+        return (ids[0] if ids else None) if present else (not ids)
+    return _wait(look, timeout, f"{title} {'to open' if present else 'to close'}")
+
+
+def stored_main_rect(x):
+    s = x.settings()
+    return tuple(int(s.get(k, "0")) for k in ("M_DISPPOS_X1", "M_DISPPOS_Y1", "M_DISPPOS_X2", "M_DISPPOS_Y2"))
+
+
+def close_box(x, win):
+    """Clicks the close box at the right end of openbox's title bar."""
+    top = x.frame_extents(win)[2]
+    _, frame_top, frame_right, _ = x.frame_rect(win)
+    x.click(frame_right - 11, frame_top + top // 2)
+
+
+def open_about(x, main):
+    x.key(main, "alt+h", "a")
+    return window(x, ABOUT)
+
+
+# --- closing while a modal dialog is shown ----------------------------------
+
+# How a close request reaches the main window.
+CLOSE_PATHS = [
+    ("its title bar's close box", lambda x, emu, main: close_box(x, main)),
+    ("the window manager's close (wmctrl -c)",
+     lambda x, emu, main: x.run(["wmctrl", "-i", "-c", main])),
+    ("SIGTERM", lambda x, emu, main: emu.proc.send_signal(signal.SIGTERM)),
+]
+
+
+def close_while_about_is_shown(x, exe):
+    for place, (name, close) in zip((200, 260, 320), CLOSE_PATHS):
+        emu = x.start_emulator(exe)
+        main = emu.wait_for_window()
+        x.run(["xdotool", "windowmove", main, str(place), "40"])
+        x.wait_still(main)
+        moved = x.frame_rect(main)
+        for path in x.snapshot_files():
+            os.remove(path)
+        open_about(x, main)
+        close(x, emu, main)
+        check(f"{name} while About is shown ends the program", emu.wait_exit(20), 0)
+        check(f"{name}: About is gone", windows(x, ABOUT), [])
+        check(f"{name}: the calculator memory is saved", len(x.snapshot_files()), 1)
+        check(f"{name}: the window's place is saved", stored_main_rect(x), moved)
+
+
+# --- tool windows frozen while a modal dialog is shown ----------------------
+
+def drag_title(x, win, dx, dy):
+    left, top, right, _ = x.frame_rect(win)
+    start = ((left + right) // 2, top + x.frame_extents(win)[2] // 2)
+    x.drag(start, (start[0] + dx, start[1] + dy))
+
+
+def drag_corner(x, win, dx, dy):
+    _, _, right, bottom = x.frame_rect(win)
+    start = (right - 2, bottom - 2)
+    x.drag(start, (start[0] + dx, start[1] + dy))
+
+
+# What a user does to a tool window's frame.
+FRAME_DRAGS = [
+    ("dragged by its title bar", drag_title, (-150, 90)),
+    ("its corner dragged", drag_corner, (40, 30)),
+]
+
+
+def frozen_tool_windows_keep_still(x, exe):
+    emu = x.start_emulator(exe)
+    main = emu.wait_for_window()
+    x.key(main, "alt+w", "p")
+    popup = window(x, POPUP)
+    x.wait_still(popup)
+    x.run(["xdotool", "windowmove", popup, "700", "80"])
+    x.key(main, "alt+t", "k")
+    keylog = window(x, KEYLOG)
+    x.run(["xdotool", "windowmove", keylog, "250", "700"])
+    for win in (popup, keylog):
+        x.wait_still(win)
+    about = open_about(x, main)
+    for title, win in ((POPUP, popup), (KEYLOG, keylog)):
+        for what, drag, (dx, dy) in FRAME_DRAGS:
+            before = x.frame_rect(win)
+            drag(x, win, dx, dy)
+            x.wait_still(win)
+            check(f"the {title} {what} while About is shown keeps its rectangle", x.frame_rect(win), before)
+    x.run(["wmctrl", "-i", "-c", about])
+    window(x, ABOUT, present=False)
+    for title, win in ((POPUP, popup), (KEYLOG, keylog)):
+        for what, drag, (dx, dy) in FRAME_DRAGS:
+            before = x.frame_rect(win)
+            drag(x, win, dx, dy)
+            x.wait_still(win)
+            check(f"once About is gone, the {title} {what} changes its rectangle",
+                  x.frame_rect(win) != before, True)
+    emu.terminate()
+
+
+# --- the keyboard after a tool window opens or closes -------------------------
+
+def focused(x):
+    return x.run(["xdotool", "getwindowfocus"], check=False).strip()
+
+
+def focus_settled(x, quiet=0.6, timeout=10):
+    """The window that holds the keyboard once it has kept it a moment."""
+    end = time.monotonic() + timeout
+    last, since = None, time.monotonic()
+    while time.monotonic() < end:
+        now = focused(x)
+        if now != last:
+            last, since = now, time.monotonic()
+        elif time.monotonic() - since >= quiet:
+            return now
+        time.sleep(0.05)
+    raise AssertionError("the keyboard focus kept moving")
+
+
+class Calculator:
+    """Keys typed wherever the keyboard is, and what the calculator must show
+    after them (calc-run, the headless calculator, says)."""
+
+    def __init__(self, x, calc, main):
+        self.x, self.calc, self.main, self.typed = x, calc, main, []
+        self.popup = None
+
+    def type_after(self, path, key):
+        holder = focus_settled(self.x)
+        name = self.x.run(["xdotool", "getwindowname", holder], check=False).strip()
+        check(f"after {path} the calculator has the keyboard", name, TITLE_MAIN)
+        self.x.run(["xdotool", "key", "--clearmodifiers", key])
+        self.typed.append({"plus": "+"}.get(key, key))
+        if self.popup:
+            self.shown(f"after {path} the key {key} reaches the calculator")
+
+    def shown(self, what):
+        rows, _ = calc_run(self.calc, " ".join(self.typed))
+        _wait(lambda: shows(self.x, self.popup, rows), 10, what, step=0.3)
+        print(f"ok: {what}")
+
+
+TITLE_MAIN = "kv-770LT Emulator"
+
+
+def place(x, title, left, top):
+    win = window(x, title)
+    x.wait_still(win)
+    x.run(["xdotool", "windowmove", win, str(left), str(top)])
+    x.wait_still(win)
+    return win
+
+
+def keyboard_stays_with_the_calculator(x, exe, calc):
+    emu = x.start_emulator(exe)
+    main = emu.wait_for_window()
+    main_bar = toolbar(x, main, 5)  # Normal, Fit, Pop-up Display, Capture, KeyLog
+    c = Calculator(x, calc, main)
+
+    x.click(*main_bar[2])
+    c.popup = place(x, POPUP, 700, 80)
+    c.type_after("the pop-up display opened from the main toolbar", "1")
+
+    # Measured while no button is checked: a checked one has a band of its own.
+    popup_keylog_button = toolbar(x, c.popup, 2)[1]
+    x.click(*popup_keylog_button)
+    keylog = place(x, KEYLOG, 300, 700)
+    c.type_after("the key log opened from the pop-up display's button", "2")
+    x.click(*popup_keylog_button)
+    window(x, KEYLOG, present=False)
+    c.type_after("the key log closed from the pop-up display's button", "3")
+
+    x.click(*main_bar[4])
+    place(x, KEYLOG, 300, 700)
+    c.type_after("the key log opened from the main toolbar", "plus")
+    x.click(*main_bar[4])
+    window(x, KEYLOG, present=False)
+    c.type_after("the key log closed from the main toolbar", "4")
+
+    x.key(main, "alt+t", "k")
+    keylog = place(x, KEYLOG, 300, 700)
+    c.type_after("the key log opened with Alt+T, K", "5")
+
+    # The user puts the keyboard into the key log, then closes the pop-up
+    # display by its close box.
+    kx, ky, kw, kh = x.client_rect(keylog)
+    x.click(kx + kw // 2, ky + kh * 3 // 4)
+    _wait(lambda: focused(x) == keylog, 10, "the key log to take the keyboard")
+    close_box(x, c.popup)
+    window(x, POPUP, present=False)
+    c.popup = None
+    c.type_after("the pop-up display closed by its close box", "6")
+
+    x.key(main, "alt+w", "p")
+    c.popup = place(x, POPUP, 700, 80)
+    c.shown("the key typed while the pop-up display was closed reached the calculator")
+    c.type_after("the pop-up display opened from the menu", "7")
+
+    close_box(x, keylog)
+    window(x, KEYLOG, present=False)
+    c.type_after("the key log closed by its close box", "8")
+    emu.terminate()
+
+
+# --- one copy per user ------------------------------------------------------
+
+def hidden(x, win):
+    return "_NET_WM_STATE_HIDDEN" in x.run(["xprop", "-id", win, "_NET_WM_STATE"], check=False)
+
+
+def one_copy_whatever_the_runtime_folder(x, exe):
+    emu = x.start_emulator(exe)
+    main = emu.wait_for_window()
+    dirs = x.user_dirs()
+    other_tmp = os.path.join(x.tmp, "other-tmp")
+    os.makedirs(other_tmp, mode=0o700, exist_ok=True)
+    starts = [
+        ("another XDG_RUNTIME_DIR", {"XDG_RUNTIME_DIR": os.path.join(x.tmp, "other-run")}),
+        ("no XDG_RUNTIME_DIR (env -u) and another TMPDIR", {"XDG_RUNTIME_DIR": None, "TMPDIR": other_tmp}),
+    ]
+    for what, change in starts:
+        x.run(["xdotool", "windowminimize", main])
+        _wait(lambda: hidden(x, main), 10, "the window to be minimized")
+        env = x.env()
+        env.update(XDG_CONFIG_HOME=dirs["config"], XDG_STATE_HOME=dirs["state"], HOME=dirs["home"],
+                   QT_QPA_PLATFORM="xcb")
+        for key, value in change.items():
+            if value is None:
+                env.pop(key, None)
+            else:
+                os.makedirs(value, mode=0o700, exist_ok=True)
+                env[key] = value
+        second = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            code = second.wait(30)
+        except subprocess.TimeoutExpired:
+            second.kill()
+            second.wait()
+            raise AssertionError(f"a second start with {what} runs as a second copy")
+        check(f"a second start with {what} ends", code, 0)
+        _wait(lambda: not hidden(x, main) and x.run(["xdotool", "getactivewindow"], check=False).strip() == main,
+              10, "the first copy's window to come to the front")
+        print(f"ok: a second start with {what} brings the first copy's window to the front")
+        check(f"after a second start with {what}, one main window", len(windows(x, TITLE_MAIN)), 1)
+    check("the first copy runs on and ends on SIGTERM", emu.terminate(), 0)
+
+
+def main():
+    exe, calc = sys.argv[1:3]
+    try:
+        for tool in ("wmctrl",):
+            if not shutil.which(tool):
+                raise Skip(f"{tool} is not installed")
+        with XSession.xvfb(1280, 1024) as x:
+            close_while_about_is_shown(x, exe)
+            frozen_tool_windows_keep_still(x, exe)
+            keyboard_stays_with_the_calculator(x, exe, calc)
+            one_copy_whatever_the_runtime_folder(x, exe)
+    except Skip as why:
+        print(f"skipped: {why}")
+        return SKIP
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
