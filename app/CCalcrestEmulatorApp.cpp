@@ -15,10 +15,10 @@
 #include "EmulatorNames.h"
 #include "ExitSignals.h"
 #include "FileProfileStore.h"
-#include "FontWarmUp.h"
 #include "PlatformPolicy.h"
 #include "SingleInstanceGuard.h"
 #include "SnapshotFolder.h"
+#include "StartUpWarmUp.h"
 #include "emu/host/DefaultBindings.h"
 #include "platform/UrlOpener.h"
 
@@ -47,7 +47,7 @@ void RecordOpensIfAsked() {
 
 int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     ApplyPlatformPolicy();
-    const FontWarmUp fonts;
+    const StartUpWarmUp warmUp;
     QApplication app(argc, argv);
     QApplication::setWindowIcon(AppIcon());
     RecordOpensIfAsked();
@@ -93,10 +93,10 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     {
         CCalcrestEmulatorDlg window(setup);
         mainWindow = &window;
-        window.show();
-        // The key font only after the window is on its way: adding a font
-        // first makes Qt read every font of the system before the window.
+        // The key log's button shows whether the key font is there, so the
+        // font is added before the window's first picture.
         RegisterKeyFont();
+        window.ShowWithFirstPicture();
         result = QApplication::exec();
         mainWindow = nullptr;
         // Saved and gone from the screen (the shut-down runs once): a new

@@ -68,6 +68,12 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // True once a person closed the window (its close box, the window
     // manager's close, Exit), not a signal or the program itself.
     bool ClosedByPerson() const { return closedByPerson_; }
+    // The program's show: the calculator is started and its first display
+    // drawn, with the face and the toolbar, before the window is mapped, and
+    // on X11 the window is mapped with that picture (and placed with the
+    // frame the window manager announced), so its first frame on the screen
+    // is the whole window. The first display is waited for a second at most.
+    void ShowWithFirstPicture();
 
     platform::WindowHandle Handle() const { return messageWindow_.Handle(); }
     ProfileSettings& Settings() { return *settings_; }
@@ -95,6 +101,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // --- drawing ----------------------------------------------------------
     // Start-up steps of the first call, monitor check, fit, full redraw.
     void OnPaint();
+    // Fit, toolbar and full redraw, without the start-up steps.
+    void DrawPicture();
     void RedrawAll();
     void PaintBorderStrips(QImage* dc);
     // Draws the display into dc unless dc shows it already; the rectangle
@@ -257,6 +265,12 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // window's place of the last run forgotten, the key-log button's state
     // (by the key font) and OnCreate.
     void FinishStartUp();
+    // The start-up steps of the first paint on the screen: the title, and
+    // the pop-up display again when it was open at the last exit.
+    void OnFirstShown();
+    // Runs the event loop until the firmware's first display has come (and
+    // the window manager's frame, when `framing`), or the limit passes.
+    void WaitForFirstDisplay(bool framing);
     void OnInitDialog();
     QMargins FrameMargins() const;
     WindowSize FaceSize();
@@ -297,6 +311,13 @@ class CCalcrestEmulatorDlg final : public QWidget,
     RECT intendedFrame_{};
     QMargins marginsAtLastPlacement_;
     bool placementPending_ = true;
+    // The frame the window manager announced before the window was mapped;
+    // the margins until the window has its frame.
+    QMargins announcedFrame_;
+    // Drawn before the show; the X window's background is that picture
+    // until the first paint on the screen.
+    bool pictureBeforeShow_ = false;
+    bool backgroundPicture_ = false;
     bool placing_ = false;
     bool forwardingKey_ = false;
     QuietPeriod moveSizeEnd_;

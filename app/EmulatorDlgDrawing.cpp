@@ -14,6 +14,7 @@
 #include "EmulatorNames.h"
 #include "ProfileSettings.h"
 #include "QRDialog.h"
+#include "X11FirstPicture.h"
 
 namespace {
 
@@ -22,12 +23,19 @@ constexpr int kStripWidth = 2;
 }  // namespace
 
 void CCalcrestEmulatorDlg::OnPaint() {
-    if (FirstPaint) {
-        setWindowTitle(BuildEmulatorTitle());
-        FirstPaint = false;
-        // The pop-up display opens again when it was open at the last exit.
-        if (settings_->ReadInt(SETTING_POPUPDISP) != 0) ShowPopupDisplay(true);
-    }
+    OnFirstShown();
+    DrawPicture();
+}
+
+void CCalcrestEmulatorDlg::OnFirstShown() {
+    if (!FirstPaint) return;
+    setWindowTitle(BuildEmulatorTitle());
+    FirstPaint = false;
+    // The pop-up display opens again when it was open at the last exit.
+    if (settings_->ReadInt(SETTING_POPUPDISP) != 0) ShowPopupDisplay(true);
+}
+
+void CCalcrestEmulatorDlg::DrawPicture() {
     // Monitors are watched through Qt's screen signals; a change that came
     // without one is still noticed here.
     if (!monitorsSettle_.Pending() && monitorList_.MonitorsChanged()) ForgetQrPlacement();
@@ -122,6 +130,11 @@ platform::LRESULT CCalcrestEmulatorDlg::OnEmuLcdUpdate(platform::WPARAM, platfor
 }
 
 void CCalcrestEmulatorDlg::PaintClient(QPainter& painter, const QRect& dirty) {
+    if (backgroundPicture_ && isVisible()) {
+        // On the screen now: from here on the window paints for itself.
+        backgroundPicture_ = false;
+        x11::ClearBackgroundPicture(*this);
+    }
     // Resized while it was off the screen: the picture is made for this size
     // first.
     if (back_.size() != client_->size()) OnPaint();

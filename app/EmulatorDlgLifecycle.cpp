@@ -2,6 +2,8 @@
 // reset), initialisation (toolbar, placement) and shut-down.
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -22,6 +24,7 @@
 #include "ProfileSettings.h"
 #include "ProfileStore.h"
 #include "SnapshotStore.h"
+#include "X11FirstPicture.h"
 #include "X11Window.h"
 
 namespace {
@@ -31,6 +34,8 @@ constexpr int kKeyFontNameSize = 64;
 // and how long the monitors must before their change is looked at.
 constexpr int kMoveSizeQuietMs = 250;
 constexpr int kMonitorSettleMs = 500;
+// The longest the show waits for the firmware's first display.
+constexpr int kFirstDisplayLimitMs = 1000;
 
 }  // namespace
 
@@ -181,8 +186,51 @@ void CCalcrestEmulatorDlg::showEvent(QShowEvent* event) {
     // and is mapped while they run.
     QTimer::singleShot(0, this, [this] {
         if (!calculatorStarted_) FinishStartUp();
+        if (pictureBeforeShow_) {
+            // Drawn already: the screen has it, and is not sent it again.
+            pictureBeforeShow_ = false;
+            OnFirstShown();
+            return;
+        }
         OnPaint();
     });
+}
+
+void CCalcrestEmulatorDlg::ShowWithFirstPicture() {
+    // The X window is made here, and mapped only once it has its picture.
+    const bool framing = x11::RequestFrameExtents(*this);
+    FinishStartUp();
+    WaitForFirstDisplay(framing);
+    if (destroyed_) {
+        // Closed (a signal) before it was shown: no window will close the loop.
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        return;
+    }
+    announcedFrame_ = x11::FrameExtents(*this);
+    if (!announcedFrame_.isNull()) RestorePlacement(startRect_);
+    setWindowTitle(BuildEmulatorTitle());
+    if (layout() != nullptr) layout()->activate();
+    DrawPicture();
+    pictureBeforeShow_ = true;
+    backgroundPicture_ = x11::SetBackgroundPicture(*this, grab().toImage());
+    show();
+}
+
+void CCalcrestEmulatorDlg::WaitForFirstDisplay(bool framing) {
+    QElapsedTimer clock;
+    clock.start();
+    QEventLoop loop;
+    // The display comes as a send from the simulator thread, the frame as a
+    // property change that Qt takes in: both through the event loop.
+    QTimer check;
+    check.setInterval(1);
+    connect(&check, &QTimer::timeout, &loop, [&] {
+        const bool shown = LcdUpdateCount > 0 || destroyed_;
+        const bool framed = !framing || !x11::FrameExtents(*this).isNull();
+        if ((shown && framed) || clock.hasExpired(kFirstDisplayLimitMs)) loop.quit();
+    });
+    check.start();
+    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CCalcrestEmulatorDlg::FinishStartUp() {

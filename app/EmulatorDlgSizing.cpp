@@ -7,9 +7,10 @@
 //
 // A window rectangle is the frame's (title and borders included); Qt sets
 // the client area, so the frame's margins are added and taken off here. They
-// are known only once the window manager has framed the window: until then
-// the client area stands at the frame's place, and the placement is made
-// again as soon as the frame is there and keeps still.
+// are known once the window manager has framed the window, or earlier when
+// it answers the program's question before the window is mapped; without
+// them the client area stands at the frame's place, and the placement is
+// made again as soon as the frame is there and keeps still.
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
@@ -25,9 +26,15 @@
 #include "WindowGeometry.h"
 #include "X11Window.h"
 
-QMargins CCalcrestEmulatorDlg::FrameMargins() const { return WindowFrameMargins(*this); }
+QMargins CCalcrestEmulatorDlg::FrameMargins() const {
+    const QMargins framed = WindowFrameMargins(*this);
+    return framed.isNull() ? announcedFrame_ : framed;
+}
 
-RECT CCalcrestEmulatorDlg::WindowRect() const { return ToRect(frameGeometry()); }
+RECT CCalcrestEmulatorDlg::WindowRect() const {
+    if (WindowFrameMargins(*this).isNull()) return ToRect(geometry().marginsAdded(announcedFrame_));
+    return ToRect(frameGeometry());
+}
 
 void CCalcrestEmulatorDlg::GetFrameExtents(int& dx, int& dy) const {
     const QMargins m = FrameMargins();
@@ -112,7 +119,11 @@ void CCalcrestEmulatorDlg::OnWindowMovedOrResized() {
     if (!isVisible() || placing_) return;
     // A change the program asked for comes back with the rectangle it asked
     // for; any other is the user's (or the window manager's) until it ends.
-    if (WindowRect() != intendedFrame_ && FrameMargins() == marginsAtLastPlacement_) Sizing = 1;
+    // The moves while the window manager frames a new window are its own.
+    if (WindowRect() != intendedFrame_ && FrameMargins() == marginsAtLastPlacement_ &&
+        !placementPending_) {
+        Sizing = 1;
+    }
     moveSizeEnd_.Poke();
 }
 

@@ -7,13 +7,18 @@ the press of "=" to the result drawn (against the pure simulation time of
 that key in the firmware key bench), and the time to close.
 
     scripts/gui-bench.py [BUILD_DIR] [--runs N] [--idle SECONDS] [--window WxH]
-                         [--program-dir DIR] [--start-up-runs N]
+                         [--program-dir DIR] [--start-up-runs N] [--start-up-only]
 
 Needs Xvfb and openbox (scripts/install-deps.sh). Prints Markdown tables, as
 docs/performance.md shows them: the median of N runs (default 5), each on a
 fresh profile and snapshot, with the smallest and largest in brackets; the
 start-up and the exit from their own runs (default 15), the emulator and the
 minimal window taking turns.
+--start-up-only leaves out the runs with the lines and the idle CPU.
+The start-up runs also say when the window first showed its complete
+picture (gui-bench reads the window's pixels as it is mapped and at each
+repaint), whether its first mapped frame was already that picture, and how
+many repaints changed no pixel.
 --window starts the emulator at that outer size (a stored window rectangle)
 instead of its Normal size. --program-dir takes the emulator and the key
 bench from another build (an older one, to compare); gui-bench and the
@@ -88,6 +93,8 @@ def gui_bench(build, env, args):
         words = line.split()
         if words[0] == "line":
             figures[words[1]] = float(words[3])
+        elif words[0] == "unchanged-repaint-ms":
+            figures.setdefault("unchanged", []).append(float(words[1]))
         elif words[0] == "window":
             figures["window"] = words[1]
         else:
@@ -109,7 +116,7 @@ def reference_run(build, display, size):
     with tempfile.TemporaryDirectory() as home:
         width, height = size.split("x")
         return gui_bench(build, private_env(display, home),
-                         ["--settle", "0.5", "--",
+                         ["--settle", "0.6", "--",
                           str(build / "bin" / "gui-bench-reference"), width, height])
 
 
@@ -121,10 +128,18 @@ def start_up_runs(build, programs, display, size, runs, window):
         with tempfile.TemporaryDirectory() as home:
             store_window(home, window)
             emulator.append(gui_bench(build, private_env(display, home),
-                                      ["--settle", "0.3", "--",
+                                      ["--settle", "0.6", "--",
                                        str(programs / "kv770lt-emulator")]))
         reference.append(reference_run(build, display, size))
     return emulator, reference
+
+
+def first_size(build, programs, display, window):
+    """The emulator window's size, from a start of its own."""
+    with tempfile.TemporaryDirectory() as home:
+        store_window(home, window)
+        return gui_bench(build, private_env(display, home),
+                         ["--settle", "0.3", "--", str(programs / "kv770lt-emulator")])["window"]
 
 
 def simulation_ms(programs):
@@ -154,6 +169,8 @@ def main():
     parser.add_argument("--window", default="")
     parser.add_argument("--program-dir", default="")
     parser.add_argument("--start-up-runs", type=int, default=15)
+    parser.add_argument("--start-up-only", action="store_true",
+                        help="only the start-up and exit runs, at the Normal size (or --window)")
     options = parser.parse_args()
     build = pathlib.Path(options.build).resolve()
     programs = pathlib.Path(options.program_dir or build / "bin").resolve()
@@ -161,12 +178,13 @@ def main():
     display, servers = start_x()
     try:
         emulator = []
-        for _ in range(options.runs):
+        for _ in range(0 if options.start_up_only else options.runs):
             emulator.append(emulator_run(build, programs, display, options.idle, options.window))
             simulation = simulation_ms(programs)
             for i, (_, _, bench_name) in enumerate(LINES):
                 emulator[-1][f"S{i}"] = simulation[bench_name]
-        size = emulator[0]["window"]
+        size = emulator[0]["window"] if emulator else first_size(build, programs, display,
+                                                                  options.window)
         started, reference = start_up_runs(build, programs, display, size,
                                            options.start_up_runs, options.window)
     finally:
@@ -189,7 +207,23 @@ def main():
     print(f"| start-up ratio (medians) | {mapped / reference_mapped:.2f} | 1 |")
     print(f"| start to first drawn, ms | {spread(column(started, 'startup-drawn-ms'))} | "
           f"{spread(column(reference, 'startup-drawn-ms'))} |")
+    complete = statistics.median(column(started, "startup-complete-ms"))
+    reference_complete = statistics.median(column(reference, "startup-complete-ms"))
+    print(f"| start to the complete picture on the screen, ms | "
+          f"{spread(column(started, 'startup-complete-ms'))} | "
+          f"{spread(column(reference, 'startup-complete-ms'))} |")
+    print(f"| complete-picture ratio (medians) | {complete / reference_complete:.2f} | 1 |")
+    for runs, who in ((started, "emulator"), (reference, "minimal")):
+        whole = sum(1 for r in runs if r.get("mapped-frame-differing-percent", 100) == 0)
+        unchanged = [t for r in runs for t in r.get("unchanged", [])]
+        late = [t for t in unchanged if t > 200]
+        print(f"| {who}: runs whose first mapped frame is the whole picture | {whole} of {len(runs)} "
+              f"| |")
+        print(f"| {who}: repaints with unchanged pixels per run (after 200 ms) | "
+              f"{len(unchanged) / len(runs):.1f} ({len(late) / len(runs):.1f}) | |")
     for key, what in (("idle", "cursor blinking"), ("idle-after", "a result shown")):
+        if not emulator:
+            break
         print(f"| idle CPU over {options.idle:.0f} s, {what}, % of a core | "
               f"{spread(column(emulator, key + '-cpu-percent'), 3)} | |")
         print(f"| idle context switches per s, {what} | "
@@ -198,6 +232,8 @@ def main():
           f"{spread(column(reference, 'exit-window-gone-ms'))} |")
     print(f"| close to process ended, ms | {spread(column(started, 'exit-ms'))} | "
           f"{spread(column(reference, 'exit-ms'))} |")
+    if not emulator:
+        return 0
     print(f"| close to process ended after the lines, ms | {spread(column(emulator, 'exit-ms'))} "
           "| |")
     print()

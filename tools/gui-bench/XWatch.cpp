@@ -3,12 +3,14 @@
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xdamage.h>
 #include <X11/keysym.h>
 #include <poll.h>
 
 #include <algorithm>
+#include <utility>
 
 namespace guibench {
 namespace {
@@ -28,6 +30,29 @@ struct XWatch::Impl {
     std::vector<Clock::time_point> repaints;
     bool gone = false;
     Clock::time_point goneAt;
+    bool capture = false;
+    std::vector<Frame> frames;
+
+    Frame Grab(Clock::time_point at) {
+        Frame frame;
+        frame.at = at;
+        XWindowAttributes attributes{};
+        if (!XGetWindowAttributes(display, window, &attributes)) return frame;
+        XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                                  static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+        if (image == nullptr) return frame;
+        frame.width = attributes.width;
+        frame.height = attributes.height;
+        frame.pixels.reserve(static_cast<size_t>(frame.width) * static_cast<size_t>(frame.height));
+        for (int y = 0; y < frame.height; ++y) {
+            for (int x = 0; x < frame.width; ++x) {
+                frame.pixels.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) &
+                                       0xFFFFFFu);
+            }
+        }
+        XDestroyImage(image);
+        return frame;
+    }
 
     // The next event, or false when the deadline passes first. Every event
     // is timed as it is taken from the connection.
@@ -50,6 +75,12 @@ struct XWatch::Impl {
         if (event.type == damageEvent + XDamageNotify) {
             repaints.push_back(at);
             XDamageSubtract(display, damage, None, None);
+            if (capture) {
+                const auto& area = reinterpret_cast<const XDamageNotifyEvent&>(event).area;
+                frames.push_back(Grab(at));
+                frames.back().damagedWidth = area.width;
+                frames.back().damagedHeight = area.height;
+            }
         } else if ((event.type == UnmapNotify && event.xunmap.window == window) ||
                    (event.type == DestroyNotify && event.xdestroywindow.window == window)) {
             if (!gone) goneAt = at;
@@ -136,6 +167,8 @@ std::optional<Clock::time_point> XWatch::WaitForWindow(pid_t pid, Clock::time_po
         if (impl_->PidOf(w) != pid) continue;
         impl_->window = w;
         created_ = created->second;
+        // What the window shows as it is mapped, before any repaint of its own.
+        if (impl_->capture) impl_->frames.push_back(impl_->Grab(at));
         impl_->damage = XDamageCreate(d, w, XDamageReportNonEmpty);
         XSync(d, False);
         return at;
@@ -171,6 +204,12 @@ void XWatch::ForgetRepaints() {
     }
     impl_->repaints.clear();
 }
+
+void XWatch::CaptureFrames(bool on) { impl_->capture = on; }
+
+std::vector<Frame> XWatch::TakeFrames() { return std::exchange(impl_->frames, {}); }
+
+Frame XWatch::Grab() { return impl_->Grab(Clock::now()); }
 
 std::optional<Clock::time_point> XWatch::Type(const std::string& keysym) {
     Display* d = impl_->display;

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -14,6 +15,17 @@
 namespace guibench {
 
 using Clock = std::chrono::steady_clock;
+
+// The window's pixels (0xRRGGBB, row by row) as the X server held them at a
+// moment.
+struct Frame {
+    Clock::time_point at;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> pixels;
+    int damagedWidth = 0;  // the repaint's area that brought the frame
+    int damagedHeight = 0;
+};
 
 class XWatch {
   public:
@@ -41,6 +53,14 @@ class XWatch {
     std::vector<Clock::time_point> Repaints(Clock::time_point deadline, Clock::duration quiet);
     // Drops the repaints received so far.
     void ForgetRepaints();
+
+    // While on, the window's pixels are read at its mapping (so set it
+    // before WaitForWindow) and at every repaint taken in, each frame timed
+    // as its event arrived.
+    void CaptureFrames(bool on);
+    std::vector<Frame> TakeFrames();
+    // The window's pixels now.
+    Frame Grab();
 
     // Presses and releases the key of a keysym name ("r", "equal", "F3",
     // "asciicircum"), with Shift where the keysym needs it. Returns the

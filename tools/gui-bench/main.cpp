@@ -5,15 +5,23 @@
 // to close. Not a test: the figures depend on the machine and its load.
 //
 //   gui-bench [--idle SECONDS] [--idle-after SECONDS] [--settle SECONDS]
-//             [--line NAME=KEYS]... -- PROGRAM [ARGS...]
+//             [--frames DIR] [--line NAME=KEYS]... -- PROGRAM [ARGS...]
 //
 // --idle measures the CPU right after the start, --idle-after once the
 // lines are done (for a calculator: a blinking cursor, then a result).
+//
+// The window's pixels are read as it is mapped and at each repaint until it
+// has settled: the first complete frame is the first that shows what the
+// settled window shows (up to a few pixels, a blinking cursor), and a
+// repaint that changed no pixel is named. --frames DIR writes each frame
+// there as a PPM picture, to be looked at.
 //
 // KEYS are X keysym names separated by spaces ("r", "3", "equal", "F3",
 // "asciicircum"); "r*97" types r 97 times. Every key but the last is typed
 // at a user's pace; the last is timed. The line's result counts as drawn at
 // the last repaint before the window has kept still for 400 ms.
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +52,7 @@ struct Options {
     double idleSeconds = 0;
     double idleAfterSeconds = 0;
     double settleSeconds = 2;
+    std::string framesFolder;
     std::vector<Line> lines;
     std::vector<std::string> program;
 };
@@ -77,6 +86,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.idleAfterSeconds = std::atof(value.c_str());
         } else if (option == "--settle") {
             options.settleSeconds = std::atof(value.c_str());
+        } else if (option == "--frames") {
+            options.framesFolder = value;
         } else if (option == "--line") {
             const size_t equals = value.find('=');
             if (equals == std::string::npos) return false;
@@ -93,6 +104,63 @@ bool ParseOptions(int argc, char** argv, Options& options) {
 void Settle(XWatch& x, double seconds) {
     x.Repaints(Clock::now() + milliseconds(static_cast<int>(seconds * 1000)), {});
     x.ForgetRepaints();
+}
+
+// A frame counts as complete with at most this share of its pixels unlike
+// the settled picture: room for a cursor that blinked in between.
+constexpr double kCompleteTolerance = 0.005;
+
+size_t DifferingPixels(const Frame& a, const Frame& b) {
+    if (a.width != b.width || a.height != b.height) return std::max(a.pixels.size(), size_t{1});
+    size_t count = 0;
+    for (size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i] ? 1 : 0;
+    return count;
+}
+
+void WriteFrame(const Frame& frame, const std::string& path) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr) return;
+    std::fprintf(file, "P6\n%d %d\n255\n", frame.width, frame.height);
+    for (const std::uint32_t pixel : frame.pixels) {
+        const unsigned char rgb[3] = {static_cast<unsigned char>(pixel >> 16),
+                                      static_cast<unsigned char>(pixel >> 8),
+                                      static_cast<unsigned char>(pixel)};
+        std::fwrite(rgb, 1, 3, file);
+    }
+    std::fclose(file);
+}
+
+// The start-up as the screen showed it: the first frame (the one at the
+// mapping) and how far it is from the settled picture, the first complete
+// frame, and the repaints that changed nothing.
+void ReportFrames(const std::vector<Frame>& frames, const Frame& settled, Clock::time_point started,
+                  const std::string& folder) {
+    if (frames.empty() || settled.pixels.empty()) return;
+    const double all = static_cast<double>(settled.pixels.size());
+    std::printf("mapped-frame-differing-percent %.2f\n",
+                100.0 * static_cast<double>(DifferingPixels(frames[0], settled)) / all);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        if (static_cast<double>(DifferingPixels(frames[i], settled)) <= kCompleteTolerance * all) {
+            std::printf("startup-complete-ms %.1f\n", Ms(frames[i].at - started));
+            std::printf("startup-complete-frame %zu\n", i);
+            break;
+        }
+    }
+    for (size_t i = 1; i < frames.size(); ++i) {
+        if (DifferingPixels(frames[i], frames[i - 1]) == 0) {
+            std::printf("unchanged-repaint-ms %.1f area %dx%d\n", Ms(frames[i].at - started),
+                        frames[i].damagedWidth, frames[i].damagedHeight);
+        }
+    }
+    if (!folder.empty()) {
+        for (size_t i = 0; i < frames.size(); ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, "/frame-%03zu-%07.1fms.ppm", i,
+                          Ms(frames[i].at - started));
+            WriteFrame(frames[i], folder + name);
+        }
+        WriteFrame(settled, folder + "/settled.ppm");
+    }
 }
 
 bool TimeLine(XWatch& x, const Line& line) {
@@ -144,6 +212,7 @@ int Run(const Options& options) {
         return 1;
     }
     const Clock::time_point started = Clock::now();
+    x.CaptureFrames(true);
     Process program(options.program);
     if (program.pid() == 0) {
         std::fprintf(stderr, "gui-bench: cannot start %s\n", options.program[0].c_str());
@@ -167,6 +236,9 @@ int Run(const Options& options) {
     std::fflush(stdout);
 
     Settle(x, options.settleSeconds);
+    x.CaptureFrames(false);
+    ReportFrames(x.TakeFrames(), x.Grab(), started, options.framesFolder);
+    std::fflush(stdout);
     if (options.idleSeconds > 0) MeasureIdle(x, program, options.idleSeconds, "idle");
     for (const Line& line : options.lines) {
         if (!TimeLine(x, line)) return 1;
@@ -198,7 +270,7 @@ int main(int argc, char** argv) {
     if (!guibench::ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: gui-bench [--idle SECONDS] [--idle-after SECONDS] [--settle SECONDS] "
-                     "[--line NAME=KEYS]... -- PROGRAM [ARGS...]\n");
+                     "[--frames DIR] [--line NAME=KEYS]... -- PROGRAM [ARGS...]\n");
         return 2;
     }
     return guibench::Run(options);

@@ -24,6 +24,23 @@ for phrase in "kv-770LT Emulator" "The face and the PC keyboard" "Capturing the 
               "Settings and the calculator's memory" "Help documents"; do
     grep -qF "$phrase" <<<"$text" || fail "the guide lacks \"$phrase\""
 done
+# The PC-key table prints each key as it is pressed: no escape character
+# left before a symbol, the letters as their keycaps show them (a small l
+# reads as a 1). Compared without spaces, which the text extraction moves.
+table=$(pdftotext -layout "$guide" - | tr -d ' \t')
+while IFS=$'\t' read -r keys calculator; do
+    grep -qxF "$keys$calculator" <<<"$table" || fail "no PC-key row \"$keys\" for $calculator"
+done <<'ROWS'
+^(caret)	xʸ
+IRQ	x⁻¹,√,x²
+LN	log,ln
+SCT	sin,cos,tan
+|(verticalbar),~(tilde)	Abs,(−)
+KM	RCL,M+
+E	×10ˣ
+A,asasmallletteronly	Ans
+ROWS
+grep -qF "shows the face at half its size" <<<"$text" || fail "the guide does not say that Normal is half size"
 # The face picture on page 1, at the face's own size.
 width=$(identify -format '%w' "$face")
 height=$(identify -format '%h' "$face")
