@@ -46,13 +46,14 @@ inline bool conditionHolds(const Flags& f) {
 }
 
 // The decoder leaves the distance to the target's entry in imm; a target
-// across the segment's edge (kWrapped) is found from the PC instead.
+// across the segment's edge (kWrapped) is found from the PC instead (imm:
+// the distance in words). Taken or not, a branch ends its block.
 template <unsigned kCond, bool kWrapped>
 void branchIf(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    if (!conditionHolds<kCond>(Flags{zs, cx})) return next<1>(c, d, bus, cx, zs);
+    if (!conditionHolds<kCond>(Flags{zs, cx})) return jump(c, d + 1, bus, cx, zs);
     if constexpr (kWrapped) {
         DecodedCode& code = c.decoded();
-        const auto pc = static_cast<uint16_t>(code.pcOf(d) + 2 + 2 * u8::radr(d->word));
+        const auto pc = static_cast<uint16_t>(code.pcOf(d) + 2 + 2 * d->imm);
         return jump(c, code.enter(code.segment(), pc), bus, cx, zs);
     } else {
         const auto* target =
@@ -126,7 +127,7 @@ void nop(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
 
 template <unsigned kCond>
 HandlerSet conditional() {
-    return {branchIf<kCond, false>, nullptr, branchIf<kCond, true>};
+    return {branchIf<kCond, false>, nullptr, branchIf<kCond, true>, true};
 }
 
 }  // namespace
@@ -148,14 +149,17 @@ void addBranchHandlers(HandlerSets& t) {
     set(Op::Bps, conditional<12>());
     set(Op::Bns, conditional<13>());
     set(Op::Bal, conditional<14>());
-    set(Op::BCadr, {branchFar});
-    set(Op::BlCadr, {callFar});
-    set(Op::BER, {branchRegister});
-    set(Op::BlER, {callRegister});
-    set(Op::Rt, {returnFromCall});
-    set(Op::Rti, {generic<returnFromInterrupt>});
-    set(Op::Swi, {generic<softwareInterrupt>});
-    set(Op::Brk, {generic<breakInstruction>});
+    auto ends = [&t](Op op, Handler h) {
+        t[static_cast<size_t>(op)] = {h, nullptr, nullptr, true};
+    };
+    ends(Op::BCadr, branchFar);
+    ends(Op::BlCadr, callFar);
+    ends(Op::BER, branchRegister);
+    ends(Op::BlER, callRegister);
+    ends(Op::Rt, returnFromCall);
+    ends(Op::Rti, generic<returnFromInterrupt>);
+    ends(Op::Swi, generic<softwareInterrupt>);
+    ends(Op::Brk, generic<breakInstruction>);
     set(Op::Nop, {nop});
 }
 

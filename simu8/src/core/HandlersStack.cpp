@@ -22,7 +22,7 @@ template <unsigned kSize>
     else
         for (unsigned k = 0; k < kSize; k += 2)
             write16(c, static_cast<uint16_t>(s.sp + k), wordReg(s, n + k));
-    return next<1>(c, d, bus, cx, zs);
+    return nextLooking<1>(c, d, bus, cx, zs);
 }
 
 template <unsigned kSize>
@@ -48,7 +48,7 @@ template <unsigned kSize>
         for (unsigned k = 0; k < kSize; k += 2)
             setWordReg(s, n + k, read16(c, static_cast<uint16_t>(s.sp + k)));
     s.sp = static_cast<uint16_t>(s.sp + (kSize == 1 ? 2 : kSize));
-    return next<1>(c, d, bus, cx, zs);
+    return nextLooking<1>(c, d, bus, cx, zs);
 }
 
 template <unsigned kSize>
@@ -76,9 +76,9 @@ inline void popCodeAddress(Core& c, uint16_t& offset, uint8_t& segment) {
 
 // Order: ELR, EPSW, LR, EA, so EA ends lowest. The E-registers at ELEVEL 0
 // read as 0 (A).
-void pushList(Core& c, uint16_t w) {
+void pushList(Core& c, unsigned list) {
     CpuState& s = c.s;
-    const unsigned list = regN(w), level = s.elevel();
+    const unsigned level = s.elevel();
     if (list & u8::kListElrPc)
         pushCodeAddress(c, level ? s.elr[level] : 0, level ? s.ecsr[level] : 0);
     if (list & u8::kListEpswPsw) {
@@ -111,8 +111,8 @@ void popList(Core& c, uint16_t w) {
 // reads ELEVEL, which CpuState keeps live, and POP PC goes straight on at
 // the popped address. POP PSW takes the plain body.
 void pushListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    pushList(c, d->word);
-    return next<1>(c, d, bus, cx, zs);
+    pushList(c, d->n);
+    return nextLooking<1>(c, d, bus, cx, zs);
 }
 
 void popListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
@@ -127,7 +127,7 @@ void popListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t 
         popCodeAddress(c, pc, segment);
         return goTo(c, segment, pc, bus, cx, zs);
     }
-    return next<1>(c, d, bus, cx, zs);
+    return nextLooking<1>(c, d, bus, cx, zs);
 }
 
 }  // namespace
