@@ -192,13 +192,9 @@ Decoded* DecodedCode::segmentEntries(unsigned segment) {
     return entries.get();
 }
 
-const Decoded* DecodedCode::enter(unsigned segment, uint16_t pc) {
-    segment &= 0xF;
-    if (segment != segment_ || base_ == nullptr) {
-        base_ = segmentEntries(segment);
-        segment_ = segment;
-    }
-    return base_ + pc / 2;
+void DecodedCode::switchTo(unsigned segment) {
+    base_ = segmentEntries(segment);
+    segment_ = segment;
 }
 
 // A prefix entry keeps in `second` the form of the word after it when that

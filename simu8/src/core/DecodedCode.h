@@ -23,7 +23,12 @@ class DecodedCode {
     explicit DecodedCode(const Bus& bus) : bus_(bus) {}
 
     // The entry of segment:pc (pc even); that segment becomes the current one.
-    const Decoded* enter(unsigned segment, uint16_t pc);
+    const Decoded* enter(unsigned segment, uint16_t pc) {
+        segment &= 0xF;
+        if (segment != segment_ || base_ == nullptr) [[unlikely]]
+            switchTo(segment);
+        return base_ + pc / 2;
+    }
     unsigned segment() const { return segment_; }
     // The entry of pc (even) in the current segment.
     const Decoded* at(uint16_t pc) const { return base_ + pc / 2; }
@@ -72,6 +77,7 @@ class DecodedCode {
   private:
     struct Step;
     Decoded* segmentEntries(unsigned segment);
+    [[gnu::noinline]] void switchTo(unsigned segment);
     uint16_t codeWord(unsigned segment, uint16_t offset) const;
     Step decodeEntry(uint32_t index);
 

@@ -93,19 +93,37 @@ void returnFromCall(Core& c, const Decoded*, Bus& bus, uint64_t cx, uint64_t zs)
     return goTo(c, segment, c.s.lr, bus, cx, zs);
 }
 
+// Goes on at s.csr:s.pc after an instruction that changed MIE or ELEVEL,
+// which decide whether a pending request is taken: ends its block, and the
+// run when attention is wanted at all.
+void goOnLooking(Core& c, Bus& bus, uint64_t cx, uint64_t zs) {
+    const Decoded* d = c.decoded().enter(c.s.csr, c.s.pc);
+    bus.countdown -= d->count;
+    if (bus.countdown < 0 || bus.attention) [[unlikely]]
+        return leave(c, d, bus, cx, zs);
+    return d->run(c, d, bus, cx, zs);
+}
+
 // RTI at ELEVEL 0 does nothing (A).
-void returnFromInterrupt(Core& c, uint16_t) {
+void returnFromInterrupt(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     CpuState& s = c.s;
     const unsigned level = s.elevel();
-    if (level == 0) return;
+    if (level == 0) [[unlikely]]
+        return jump(c, d + 1, bus, cx, zs);
     s.pc = s.elr[level] & 0xFFFE;
     s.csr = c.options.largeModel ? (s.ecsr[level] & 0xF) : 0;
     s.psw = s.epsw[level];
+    const Flags f = Flags::fromPsw(s.psw);
+    return goOnLooking(c, bus, f.cx, f.zs);
 }
 
-// SWI always enters level 1, also from ELEVEL 2 or 3 (A).
-void softwareInterrupt(Core& c, uint16_t w) {
-    c.enterException(1, static_cast<uint16_t>(0x80 + 2 * (w & 0x3F)), c.s.pc, true);
+// SWI always enters level 1, also from ELEVEL 2 or 3 (A). The entry keeps
+// the flags.
+void softwareInterrupt(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    c.s.psw = Flags{zs, cx}.toPsw(c.s.psw);
+    const auto returnPc = static_cast<uint16_t>(c.decoded().pcOf(d) + 2);
+    c.enterException(1, static_cast<uint16_t>(0x80 + 2 * d->imm), returnPc, true);
+    return goOnLooking(c, bus, cx, zs);
 }
 
 // BRK at ELEVEL 0/1 enters level 2 through 0004h with MIE unchanged (A); at
@@ -157,8 +175,8 @@ void addBranchHandlers(HandlerSets& t) {
     ends(Op::BER, branchRegister);
     ends(Op::BlER, callRegister);
     ends(Op::Rt, returnFromCall);
-    ends(Op::Rti, generic<returnFromInterrupt>);
-    ends(Op::Swi, generic<softwareInterrupt>);
+    ends(Op::Rti, returnFromInterrupt);
+    ends(Op::Swi, softwareInterrupt);
     ends(Op::Brk, generic<breakInstruction>);
     set(Op::Nop, {nop});
 }
