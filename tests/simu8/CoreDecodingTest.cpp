@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -193,6 +194,49 @@ TEST(Decoding, LongRunsTakeNoMoreStack) {
     pthread_attr_destroy(&attr);
     EXPECT_EQ(ran, 3'000'000u);
     EXPECT_FALSE(m->core.halted());
+}
+
+}  // namespace
+}  // namespace simu8
+
+namespace simu8 {
+namespace {
+
+using u8::Op;
+
+// The budget is charged a block at a time, yet a run stops after exactly
+// the instructions it was given: inside a block, at its end, across a long
+// straight run that the decoder cuts into blocks, and with a prefix and its
+// instruction counting as one. Each budget is run twice in a row, the second
+// time starting where the first stopped.
+TEST(Budget, ARunStopsAfterExactlyItsBudget) {
+    test::FlatMachine m;
+    ProgramBuilder p;
+    p.label("loop");
+    for (int i = 0; i < 150; ++i) p.op(Op::AddRI, 0, 1);  // R0 counts the straight run
+    p.op(Op::MovRI, 2, 0x00).op(Op::MovRI, 3, 0x20);      // ER2 = 2000h
+    p.word(0xE300).op(Op::LRInd, 4, 2);                   // L R4, 0:[ER2]
+    p.op(Op::AddRI, 1, 1);                                // R1 counts the rounds
+    p.far(Op::BCadr, "loop");
+    m.load(p);
+    constexpr uint64_t kRound = 150 + 2 + 1 + 1 + 1;  // the prefixed load counts once
+    // Budgets that end inside the first block, on a cut, past it, on the
+    // prefixed load, on the branch, and several rounds.
+    const uint64_t budgets[] = {1, 2, 63, 64, 65, 66, 129, 150, 152, 153, 154, 155, 156, 1000};
+    for (const uint64_t budget : budgets) {
+        m.core.reset();
+        m.core.s.sp = 0x8000;
+        for (int half = 1; half <= 2; ++half) {
+            ASSERT_EQ(m.core.run(budget), budget) << "budget " << budget << " run " << half;
+            const uint64_t done = budget * static_cast<uint64_t>(half);
+            const uint64_t rounds = done / kRound, inRound = done % kRound;
+            EXPECT_EQ(m.core.s.r[1], static_cast<uint8_t>(rounds + (inRound >= 154 ? 1 : 0)))
+                << "budget " << budget << " run " << half;
+            EXPECT_EQ(m.core.s.r[0],
+                      static_cast<uint8_t>(rounds * 150 + std::min<uint64_t>(inRound, 150)))
+                << "budget " << budget << " run " << half;
+        }
+    }
 }
 
 }  // namespace

@@ -64,6 +64,18 @@ std::vector<uint8_t> calls() {
     return p.bytes();
 }
 
+// Far calls that save LR, returns, and a software interrupt and its return,
+// as the firmware's library calls and its service requests nest them.
+BenchProgram callsAndInterrupts() {
+    ProgramBuilder p;
+    p.label("loop").far(Op::BlCadr, "outer").op(Op::Swi, 1).branch(Op::Bal, "loop");
+    p.label("outer").op(Op::PushList, u8::kListLr);
+    p.far(Op::BlCadr, "leaf").op(Op::PopList, u8::kListElrPc);
+    p.label("leaf").op(Op::AddRI, 0, 1).op(Op::Rt);
+    p.label("interrupt").op(Op::AddRI, 1, 1).op(Op::Rti);
+    return {"calls_interrupts", p.bytes(), static_cast<uint16_t>(p.address("interrupt"))};
+}
+
 std::vector<uint8_t> multiplyDivide() {
     ProgramBuilder p;
     p.op(Op::MovRI, 3, 7).op(Op::MovRI, 2, 13);
@@ -83,6 +95,7 @@ std::vector<BenchProgram> benchPrograms() {
         {"memory_loop", memoryLoop()},
         {"calls", calls()},
         {"multiply_divide", multiplyDivide()},
+        callsAndInterrupts(),
     };
 }
 
@@ -90,6 +103,10 @@ void loadProgram(simu8::Machine& m, const BenchProgram& p) {
     const uint8_t vectors[4] = {0x00, 0xF0, 0x00, 0x01};  // SP F000h, reset 0100h
     for (uint32_t i = 0; i < 4; ++i) m.chip.writeCode(i, vectors[i]);
     for (uint32_t i = 0; i < p.code.size(); ++i) m.chip.writeCode(0x100 + i, p.code[i]);
+    if (p.swiVector) {
+        m.chip.writeCode(0x82, static_cast<uint8_t>(p.swiVector));
+        m.chip.writeCode(0x83, static_cast<uint8_t>(p.swiVector >> 8));
+    }
     m.reset();
 }
 

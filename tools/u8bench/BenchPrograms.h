@@ -11,6 +11,7 @@ namespace u8bench {
 struct BenchProgram {
     std::string name;
     std::vector<uint8_t> code;  // placed at 0x100
+    uint16_t swiVector = 0;     // entry of SWI #1, when the program takes it
 };
 
 std::vector<BenchProgram> benchPrograms();

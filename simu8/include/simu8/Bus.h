@@ -48,19 +48,19 @@ struct Bus {
     BusDevice* device = nullptr;
     uint32_t attention = 0;
 
-    // The budget and attention share one test: while the core runs it counts
-    // `countdown` down by one per instruction and looks at `attention` (and
-    // at its budget) when it reaches 0. Raising attention during a run puts
-    // the rest of the countdown aside, so the instruction doing it is the
-    // last before the look. Between runs both are 0.
+    // The budget and attention share one test: while the core runs it
+    // charges `countdown` a block of instructions at a time, as it enters the
+    // block, and looks at `attention` (and at its budget) when the countdown
+    // would fall below 0. Raising attention during a run puts the rest of the
+    // countdown aside, so the instruction doing it is the last before the
+    // look (the core tests the countdown after every access that may reach a
+    // device). Between runs both are 0.
     int64_t countdown = 0;
     int64_t setAside = 0;
     void raise(uint32_t bits) {
         attention |= bits;
-        if (countdown > 1) {
-            setAside += countdown - 1;
-            countdown = 1;
-        }
+        setAside += countdown;
+        countdown = 0;
     }
 
     // Code bytes written since the core last ran (none while first > last).

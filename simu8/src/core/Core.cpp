@@ -27,10 +27,20 @@ uint64_t Core::run(uint64_t budget) {
             std::min<uint64_t>(budget - done, std::numeric_limits<int64_t>::max()));
         const Decoded* d = code.enter(s.csr, s.pc & 0xFFFE);
         s.csr = static_cast<uint8_t>(code.segment());
+        if (!DecodedCode::isDecoded(d)) code.decodeBlock(d);
+        const DecodedCode::Start start = code.startAt(d);
         const Flags f = Flags::fromPsw(s.psw);
-        bus.countdown = slice;
+        bus.countdown = slice - start.count;
         bus.setAside = 0;
-        d->run(*this, d, bus, f.cx, f.zs);
+        if (bus.countdown >= 0) [[likely]] {
+            start.run(*this, d, bus, f.cx, f.zs);
+        } else {
+            // The budget ends inside this block: the run stops where it does.
+            Decoded saved{};
+            const Decoded* stop = code.plantStop(d, static_cast<uint64_t>(slice), saved);
+            start.run(*this, d, bus, f.cx, f.zs);
+            code.removeStop(stop, saved);
+        }
         s.pc = code.pcOf(code.exit.d);
         s.psw = Flags{code.exit.zs, code.exit.cx}.toPsw(s.psw);
         done += static_cast<uint64_t>(slice - bus.countdown - bus.setAside);

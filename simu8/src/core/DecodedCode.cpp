@@ -1,20 +1,55 @@
 #include "DecodedCode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <utility>
 
 namespace simu8 {
 namespace {
 
-// What every entry holds until the core first runs it.
+// What every entry holds until the core first enters its block (a jump
+// charged it nothing; it charges itself once decoded).
 void decodeAndRun(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    c.decoded().decode(d);
-    return d->run(c, d, bus, cx, zs);
+    c.decoded().decodeBlock(d);
+    return jump(c, d, bus, cx, zs);
 }
 
-// The guards past the segment's last word: offsets wrap within the segment.
+// The guards past the segment's last word: offsets wrap within the segment,
+// and the segment's start is a block of its own.
 void wrapAround(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     d -= DecodedCode::kEntries;
+    return jump(c, d, bus, cx, zs);
+}
+
+// Block heads. A run of code longer than kLongestBlock without a block end
+// is cut before a one-word instruction that neither is a prefix nor ends a
+// block: its entry charges its own block as it runs, since the block before
+// it falls into it without charging. Its count is 0 (a jump to it charges
+// nothing), `second` holds its block's count (the form reads no second
+// word), and its handler is headOf<op>, which charges and goes on in the
+// form's own handler. Until first run it is pendingHead, which decodes
+// the block behind it.
+template <size_t kOp>
+void headOf(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    const int64_t left = bus.countdown - d->second;
+    bus.countdown = left;
+    if (left < 0) [[unlikely]] {
+        bus.countdown += d->second;
+        return leave(c, d, bus, cx, zs);
+    }
+    return gPlainHandlers[kOp](c, d, bus, cx, zs);
+}
+
+template <size_t... kOps>
+constexpr std::array<Handler, sizeof...(kOps)> headHandlers(std::index_sequence<kOps...>) {
+    return {headOf<kOps>...};
+}
+constexpr auto kHeadHandlers =
+    headHandlers(std::make_index_sequence<static_cast<size_t>(u8::Op::Count)>());
+
+void pendingHead(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    c.decoded().resolveHead(d);
     return d->run(c, d, bus, cx, zs);
 }
 
@@ -69,23 +104,77 @@ uint8_t alignedM(const u8::InstructionForm& form, uint16_t w) {
     return static_cast<uint8_t>(m);
 }
 
-// What a prefix entry keeps in `second`: the form of the word after it when
-// that form takes the prefix and has a handler for it, else kNoPrefixedForm
-// (another prefix, a form without a memory operand, an undefined word). The
-// entry reads that word, so rewriting it decodes the prefix again too.
-uint16_t prefixedForm(uint16_t following) {
-    const u8::InstructionForm* form = u8::decode(following);
-    if (!form || form->isPrefix() || !form->prefixable() ||
-        !handlerSets()[static_cast<size_t>(form->op)].prefixed)
-        return kNoPrefixedForm;
-    return static_cast<uint16_t>(form->op);
-}
-
 bool hasOperand(const u8::InstructionForm& form, u8::OperandKind kind) {
     return form.operands[0] == kind || form.operands[1] == kind;
 }
 
+// What a code word decodes to wherever it lies, in 64 bits: one table
+// serves every core of the process, filled as words are first met (every
+// writer of an entry stores the same value, so relaxed atomics suffice).
+struct WordInfo {
+    uint16_t op;  // u8::Op, or kUndefinedOp
+    uint8_t n;
+    uint8_t m;
+    int16_t imm;
+    uint8_t words;
+    uint8_t flags;
+};
+static_assert(sizeof(WordInfo) == 8);
+constexpr uint16_t kUndefinedOp = 0xFFFF;
+constexpr uint8_t kKnown = 1;         // the table entry is filled
+constexpr uint8_t kPrefix = 2;        // a data-segment prefix
+constexpr uint8_t kEnds = 4;          // ends a block
+constexpr uint8_t kRelative = 8;      // a relative branch
+constexpr uint8_t kTakesPrefix = 16;  // has a handler after a prefix
+
+std::atomic<uint64_t> gWordInfo[0x10000];
+
+WordInfo computeWordInfo(uint16_t w) {
+    WordInfo i{kUndefinedOp,
+               static_cast<uint8_t>(u8::fieldN(w)),
+               static_cast<uint8_t>(u8::fieldM(w)),
+               0,
+               1,
+               kKnown | kEnds};
+    const u8::InstructionForm* form = u8::decode(w);
+    if (!form) return i;
+    const HandlerSet& h = handlerSets()[static_cast<size_t>(form->op)];
+    if (!h.plain) return i;
+    i.op = static_cast<uint16_t>(form->op);
+    i.n = alignedN(*form, w);
+    i.m = alignedM(*form, w);
+    i.imm = immediateOf(*form, w);
+    i.words = form->words;
+    // POP with PC goes on elsewhere; with PSW it is a plain body.
+    const bool ends = h.endsBlock || (form->op == u8::Op::PopList &&
+                                      (u8::regList(w) & (u8::kListElrPc | u8::kListEpswPsw)));
+    i.flags = static_cast<uint8_t>(
+        kKnown | (form->isPrefix() ? kPrefix : 0) | (ends ? kEnds : 0) |
+        (hasOperand(*form, u8::OperandKind::Radr) ? kRelative : 0) |
+        (form->prefixable() && !form->isPrefix() && h.prefixed ? kTakesPrefix : 0));
+    return i;
+}
+
+WordInfo wordInfo(uint16_t w) {
+    uint64_t packed = gWordInfo[w].load(std::memory_order_relaxed);
+    WordInfo i;
+    if (packed == 0) [[unlikely]] {
+        i = computeWordInfo(w);
+        std::memcpy(&packed, &i, sizeof i);
+        gWordInfo[w].store(packed, std::memory_order_relaxed);
+        return i;
+    }
+    std::memcpy(&i, &packed, sizeof i);
+    return i;
+}
+
 }  // namespace
+
+struct DecodedCode::Step {
+    uint8_t words;
+    bool prefix;
+    bool ends;
+};
 
 uint16_t DecodedCode::codeWord(unsigned segment, uint16_t offset) const {
     uint16_t w;
@@ -103,58 +192,156 @@ Decoded* DecodedCode::segmentEntries(unsigned segment) {
     return entries.get();
 }
 
-const Decoded* DecodedCode::enter(unsigned segment, uint16_t pc) {
-    segment &= 0xF;
-    if (segment != segment_ || base_ == nullptr) {
-        base_ = segmentEntries(segment);
-        segment_ = segment;
-    }
-    return base_ + pc / 2;
+void DecodedCode::switchTo(unsigned segment) {
+    base_ = segmentEntries(segment);
+    segment_ = segment;
 }
 
-void DecodedCode::decode(const Decoded* d) {
-    const uint32_t index = static_cast<uint32_t>(d - base_);
-    const uint16_t pc = static_cast<uint16_t>(index * 2);
+// A prefix entry keeps in `second` the form of the word after it when that
+// form takes the prefix (the block goes on through that word's entry), else
+// kNoPrefixedForm: another prefix, a form without a memory operand, an
+// undefined word, or a word across the segment's end.
+DecodedCode::Step DecodedCode::decodeEntry(uint32_t index) {
+    const auto pc = static_cast<uint16_t>(index * 2);
     const uint16_t w = codeWord(segment_, pc);
-    Decoded e{undefinedInstructionHandler,         w, 0, static_cast<uint8_t>(u8::fieldN(w)),
-              static_cast<uint8_t>(u8::fieldM(w)), 0};
-    if (const u8::InstructionForm* form = u8::decode(w)) {
-        const HandlerSet& h = handlerSets()[static_cast<size_t>(form->op)];
-        if (h.plain) e.run = h.plain;
-        e.n = alignedN(*form, w);
-        e.m = alignedM(*form, w);
-        if (form->words == 2) e.second = codeWord(segment_, static_cast<uint16_t>(pc + 2));
-        if (form->isPrefix())
-            e.second = prefixedForm(codeWord(segment_, static_cast<uint16_t>(pc + 2)));
-        e.imm = immediateOf(*form, w);
-        if (hasOperand(*form, u8::OperandKind::Radr)) {
+    const WordInfo info = wordInfo(w);
+    Decoded e{undefinedInstructionHandler, 0, 0, info.n, info.m, info.imm};
+    if (info.op != kUndefinedOp) {
+        const HandlerSet& h = handlerSets()[info.op];
+        e.run = h.plain;
+        const auto after = static_cast<uint16_t>(pc + 2);
+        if (info.words == 2) e.second = codeWord(segment_, after);
+        if (info.flags & kPrefix) {
+            const WordInfo following = wordInfo(codeWord(segment_, after));
+            e.second = index + 1 < kEntries && (following.flags & kTakesPrefix) ? following.op
+                                                                                : kNoPrefixedForm;
+        }
+        if (info.flags & kRelative) {
             // Targets beyond the segment's ends take the slower handler that
-            // wraps the offset; the guards count as inside.
-            const int32_t target = static_cast<int32_t>(index) + 1 + u8::radr(w);
-            if (target >= 0 && target < static_cast<int32_t>(kEntries + kGuards))
-                e.imm = static_cast<int16_t>((1 + u8::radr(w)) * int{sizeof(Decoded)});
-            else
+            // wraps the offset (imm: the distance in words); the guards count
+            // as inside.
+            const int radr = u8::radr(w);
+            const int32_t target = static_cast<int32_t>(index) + 1 + radr;
+            if (target >= 0 && target < static_cast<int32_t>(kEntries + kGuards)) {
+                e.imm = static_cast<int16_t>((1 + radr) * int{sizeof(Decoded)});
+            } else {
                 e.run = h.wrapped;
+                e.imm = static_cast<int16_t>(radr);
+            }
         }
     }
     base_[index] = e;
     decoded_.push_back(segment_ << 16 | index);
+    return {info.words, (info.flags & kPrefix) != 0, (info.flags & kEnds) != 0};
+}
+
+void DecodedCode::decodeBlock(const Decoded* d) {
+    auto i = static_cast<uint32_t>(d - base_);
+    block_.clear();
+    uint32_t length = 0;
+    while (i < kEntries && !isDecoded(base_ + i)) {
+        if (length++ == kLongestBlock) {
+            // Cut at the first instruction from here that can be a head.
+            const WordInfo info = wordInfo(codeWord(segment_, static_cast<uint16_t>(i * 2)));
+            if (info.words == 1 && !(info.flags & (kPrefix | kEnds))) {
+                decodeEntry(i);
+                base_[i].run = pendingHead;
+                break;
+            }
+            --length;
+        }
+        const Step s = decodeEntry(i);
+        block_.push_back(i << 4 | static_cast<uint32_t>(s.words) << 2 |
+                         static_cast<uint32_t>(s.prefix) << 1 | static_cast<uint32_t>(s.ends));
+        if (s.ends) break;
+        i += s.prefix ? 1 : s.words;
+    }
+    // Counts from the block's end back: an entry's count is its own and
+    // that of the instructions after it up to the block's end. A prefix
+    // counts as the instruction after it; one at the segment's last word
+    // counts the pair (see the prefix handler).
+    for (auto it = block_.rbegin(); it != block_.rend(); ++it) {
+        const uint32_t index = *it >> 4, words = *it >> 2 & 3;
+        const bool prefix = *it & 2, ends = *it & 1;
+        uint32_t count = 1;
+        if (!ends) {
+            const uint32_t after = index + (prefix ? 1 : words);
+            const uint32_t rest = after < kEntries ? base_[after].count : 0;
+            count = prefix ? (after < kEntries ? rest : 1) : 1 + rest;
+        }
+        base_[index].count = static_cast<uint16_t>(count);
+    }
 }
 
 bool DecodedCode::isDecoded(const Decoded* e) { return e->run != decodeAndRun; }
+
+void DecodedCode::resolveHead(const Decoded* d) {
+    const auto i = static_cast<uint32_t>(d - base_);
+    uint32_t count = 1;
+    if (i + 1 < kEntries) {
+        if (!isDecoded(base_ + i + 1)) decodeBlock(base_ + i + 1);
+        count += base_[i + 1].count;
+    }
+    const WordInfo info = wordInfo(codeWord(segment_, static_cast<uint16_t>(i * 2)));
+    base_[i].second = static_cast<uint16_t>(count);
+    base_[i].run = kHeadHandlers[info.op];
+}
+
+DecodedCode::Start DecodedCode::startAt(const Decoded* d) {
+    if (d->count != 0) return {d->run, d->count};
+    if (d->run == pendingHead) resolveHead(d);
+    const WordInfo info = wordInfo(codeWord(segment_, pcOf(d)));
+    return {gPlainHandlers[info.op], d->second};
+}
+
+const Decoded* DecodedCode::following(const Decoded* d, bool& wrapped) {
+    const Decoded* e = d + 1;
+    wrapped = e >= base_ + kEntries;
+    if (wrapped) [[unlikely]]
+        e -= kEntries;
+    if (!isDecoded(e)) [[unlikely]]
+        decodeBlock(e);
+    return e;
+}
+
+const Decoded* DecodedCode::plantStop(const Decoded* d, uint64_t steps, Decoded& saved) {
+    auto i = static_cast<uint32_t>(d - base_);
+    for (uint64_t k = 0; k < steps; ++k) {
+        WordInfo info = wordInfo(codeWord(segment_, static_cast<uint16_t>(i * 2)));
+        while (info.flags & kPrefix) {
+            if (++i >= kEntries) return nullptr;
+            info = wordInfo(codeWord(segment_, static_cast<uint16_t>(i * 2)));
+        }
+        i += info.words;
+        if (i >= kEntries) return nullptr;
+    }
+    Decoded* stop = base_ + i;
+    if (!isDecoded(stop)) return nullptr;
+    saved = *stop;
+    stop->run = leave;
+    return stop;
+}
+
+void DecodedCode::removeStop(const Decoded* stop, const Decoded& saved) {
+    // A reset during the run may have forgotten the entry meanwhile.
+    if (stop && stop->run == leave) *const_cast<Decoded*>(stop) = saved;
+}
 
 void DecodedCode::forgetAll() {
     for (const uint32_t key : decoded_) segments_[key >> 16][key & 0xFFFF] = kUndecoded;
     decoded_.clear();
 }
 
+// A block's counts depend on every word up to its end, so every entry of
+// the segment up to `last` goes, and the last words of the segment, which
+// may read words at its start.
 void DecodedCode::forget(uint32_t first, uint32_t last) {
-    auto reads = [&](uint32_t address) { return address + 1 >= first && address <= last; };
+    const uint32_t firstSegment = first >> 16, lastSegment = last >> 16;
     std::erase_if(decoded_, [&](uint32_t key) {
         const uint32_t segment = key >> 16, offset = (key & 0xFFFF) * 2;
-        const uint32_t word = segment << 16 | offset;
-        const uint32_t second = segment << 16 | ((offset + 2) & 0xFFFF);
-        if (!reads(word) && !reads(second)) return false;
+        if (segment < firstSegment || segment > lastSegment) return false;
+        const uint32_t highest = segment == lastSegment ? (last & 0xFFFF) : 0xFFFF;
+        if (offset > highest && offset < 0xFFF8) return false;
         segments_[segment][key & 0xFFFF] = kUndecoded;
         return true;
     });

@@ -1,6 +1,6 @@
 // The decoded copy of code memory: one entry per code word, decoded from the
-// instruction table the first time the core runs it. The running PC is a
-// pointer to an entry of the current segment.
+// instruction table a block at a time, the first time the core enters the
+// block. The running PC is a pointer to an entry of the current segment.
 #pragma once
 
 #include <array>
@@ -23,27 +23,47 @@ class DecodedCode {
     explicit DecodedCode(const Bus& bus) : bus_(bus) {}
 
     // The entry of segment:pc (pc even); that segment becomes the current one.
-    const Decoded* enter(unsigned segment, uint16_t pc);
+    const Decoded* enter(unsigned segment, uint16_t pc) {
+        segment &= 0xF;
+        if (segment != segment_ || base_ == nullptr) [[unlikely]]
+            switchTo(segment);
+        return base_ + pc / 2;
+    }
     unsigned segment() const { return segment_; }
     // The entry of pc (even) in the current segment.
     const Decoded* at(uint16_t pc) const { return base_ + pc / 2; }
     // PC of an entry of the current segment (a guard gives 0 or 2).
     uint16_t pcOf(const Decoded* d) const { return static_cast<uint16_t>((d - base_) * 2); }
 
-    // Decodes an entry of the current segment from code memory.
-    void decode(const Decoded* d);
-    // The decoded entry of the word after d (offsets wrap in the segment).
-    const Decoded* following(const Decoded* d) {
-        const Decoded* e = d + 1;
-        if (e >= base_ + kEntries) [[unlikely]]
-            e -= kEntries;
-        if (!isDecoded(e)) [[unlikely]]
-            decode(e);
-        return e;
-    }
+    // Decodes the block that starts at d (an entry of the current segment):
+    // d and the instructions after it up to one that ends a block, a decoded
+    // entry or the segment's end, and sets each entry's count.
+    void decodeBlock(const Decoded* d);
     static bool isDecoded(const Decoded* e);
-    // Entries back to undecoded: all of them, or those that read any code
-    // byte from first to last.
+    // The longest stretch decoded at once: a longer run of code without a
+    // block end is cut at a block head (see DecodedCode.cpp).
+    static constexpr uint32_t kLongestBlock = 64;
+    // How a run starts at the decoded entry d: the handler that runs it
+    // without charging, and what its block costs.
+    struct Start {
+        Handler run;
+        uint32_t count;
+    };
+    Start startAt(const Decoded* d);
+    // The block head at d, decoded (see DecodedCode.cpp).
+    void resolveHead(const Decoded* d);
+    // The entry after the prefix at d, decoded; `wrapped` when it lies at the
+    // segment's start.
+    const Decoded* following(const Decoded* d, bool& wrapped);
+
+    // For a budget shorter than d's block: makes the entry `steps`
+    // instructions after d (fewer than d->count) end the run, until
+    // removeStop(); `saved` keeps the entry. Returns that entry, or nullptr.
+    const Decoded* plantStop(const Decoded* d, uint64_t steps, Decoded& saved);
+    void removeStop(const Decoded* stop, const Decoded& saved);
+
+    // Entries back to undecoded: all of them, or those that may have read a
+    // code byte from first to last (their blocks included).
     void forgetAll();
     void forget(uint32_t first, uint32_t last);
 
@@ -55,14 +75,18 @@ class DecodedCode {
     Exit exit;
 
   private:
+    struct Step;
     Decoded* segmentEntries(unsigned segment);
+    [[gnu::noinline]] void switchTo(unsigned segment);
     uint16_t codeWord(unsigned segment, uint16_t offset) const;
+    Step decodeEntry(uint32_t index);
 
     const Bus& bus_;
     std::array<std::unique_ptr<Decoded[]>, 16> segments_;
     Decoded* base_ = nullptr;
     unsigned segment_ = 0;
     std::vector<uint32_t> decoded_;  // segment << 16 | index of every decoded entry
+    std::vector<uint32_t> block_;    // scratch of decodeBlock
 };
 
 // Continues at another segment (see goTo).

@@ -14,6 +14,9 @@ void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t c
     return generic<undefinedInstruction>(c, d, bus, cx, zs);
 }
 
+std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPrefixedHandlers{};
+std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPlainHandlers{};
+
 const HandlerSets& handlerSets() {
     static const HandlerSets sets = [] {
         HandlerSets t{};
@@ -22,6 +25,10 @@ const HandlerSets& handlerSets() {
         addBranchHandlers(t);
         addStackHandlers(t);
         addControlHandlers(t);
+        for (size_t op = 0; op < t.size(); ++op) {
+            gPlainHandlers[op] = t[op].plain;
+            gPrefixedHandlers[op] = t[op].prefixed;
+        }
         return t;
     }();
     return sets;

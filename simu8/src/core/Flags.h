@@ -43,8 +43,9 @@ struct Flags {
     void setZ(bool zero) { zs = (zs & kSign) | (zero ? 0 : 1); }
     // C alone; OV and HC are kept (bit 15 follows bit 16 to keep OV).
     void setC(bool carry) {
-        const uint64_t keep = cx & ~(kCarry | 0x8000);
-        cx = keep | (carry ? kCarry : 0) | ((ov() != carry) ? 0x8000 : 0);
+        const uint64_t ov15 = (cx ^ (cx >> 1)) & 0x8000;
+        const uint64_t c = uint64_t{carry} * (kCarry | 0x8000);
+        cx = (cx & ~(kCarry | 0x8000)) | (c ^ ov15);
     }
     void complementC() { cx ^= kCarry | 0x8000; }
     // C and HC together; OV is kept.

@@ -117,11 +117,11 @@ void shiftRI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
 // Decimal adjust after a byte add (DAA) or subtract (DAS). HC is the carry
 // or borrow out of bit 3 of the adjustment itself (A); OV is unchanged.
 // Every outcome is worked out at compile time: 1024 entries indexed by the
-// byte, C (bit 8) and HC (bit 9), each the adjusted byte and, in the high
-// byte, the new C, HC, Z and S in their PSW places.
+// byte, C (bit 8) and HC (bit 9), each the adjusted byte and the new C and
+// HC in the carry vector's places.
 template <bool kAdd>
-constexpr std::array<uint16_t, 1024> decimalAdjustTable() {
-    std::array<uint16_t, 1024> table{};
+constexpr std::array<uint32_t, 1024> decimalAdjustTable() {
+    std::array<uint32_t, 1024> table{};
     for (unsigned i = 0; i < table.size(); ++i) {
         const unsigned v = i & 0xFF;
         const bool c = i & 0x100, halfCarry = i & 0x200;
@@ -130,22 +130,24 @@ constexpr std::array<uint16_t, 1024> decimalAdjustTable() {
         if (c || v > 0x99) adj |= 0x60;
         const unsigned r = (kAdd ? v + adj : v - adj) & 0xFF;
         const bool hc = kAdd ? (v & 0xF) + (adj & 0xF) > 0xF : (v & 0xF) < (adj & 0xF);
-        const unsigned flags = ((adj & 0x60) ? kPswC : 0) | (hc ? kPswHC : 0) |
-                               (r == 0 ? kPswZ : 0) | (r & 0x80 ? kPswS : 0);
-        table[i] = static_cast<uint16_t>(r | flags << 8);
+        // C in bits 16 and 15 (OV, bit 15 XOR bit 16, is put back in by the
+        // handler), HC in bit 12: the carry vector's places.
+        const uint32_t carry = (adj & 0x60) ? Flags::kCarry | 0x8000 : 0;
+        table[i] = r | carry | (hc ? Flags::kHalf : 0);
     }
     return table;
 }
 
 template <bool kAdd>
-void decimalAdjust(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    static constexpr std::array<uint16_t, 1024> kTable = decimalAdjustTable<kAdd>();
-    Flags f{zs, cx};
+void decimalAdjust(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t) {
+    static constexpr std::array<uint32_t, 1024> kTable = decimalAdjustTable<kAdd>();
     uint8_t& reg = c.s.r[d->n];
-    const uint16_t e = kTable[reg | f.c() << 8 | f.hc() << 9];
+    const uint32_t e = kTable[reg | (cx >> 8 & 0x100) | (cx >> 3 & 0x200)];
     reg = static_cast<uint8_t>(e);
-    f.setByte(reg);
-    f.setCarryHalf(e >> 8 & kPswC, e >> 8 & kPswHC);
+    const uint64_t ov15 = (cx ^ (cx >> 1)) & 0x8000;
+    Flags f;
+    f.setByte(e);
+    f.cx = (e & (Flags::kCarry | 0x8000 | Flags::kHalf)) ^ ov15;
     return next<1>(c, d, bus, f.cx, f.zs);
 }
 

@@ -46,13 +46,14 @@ inline bool conditionHolds(const Flags& f) {
 }
 
 // The decoder leaves the distance to the target's entry in imm; a target
-// across the segment's edge (kWrapped) is found from the PC instead.
+// across the segment's edge (kWrapped) is found from the PC instead (imm:
+// the distance in words). Taken or not, a branch ends its block.
 template <unsigned kCond, bool kWrapped>
 void branchIf(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    if (!conditionHolds<kCond>(Flags{zs, cx})) return next<1>(c, d, bus, cx, zs);
+    if (!conditionHolds<kCond>(Flags{zs, cx})) return jump(c, d + 1, bus, cx, zs);
     if constexpr (kWrapped) {
         DecodedCode& code = c.decoded();
-        const auto pc = static_cast<uint16_t>(code.pcOf(d) + 2 + 2 * u8::radr(d->word));
+        const auto pc = static_cast<uint16_t>(code.pcOf(d) + 2 + 2 * d->imm);
         return jump(c, code.enter(code.segment(), pc), bus, cx, zs);
     } else {
         const auto* target =
@@ -92,19 +93,37 @@ void returnFromCall(Core& c, const Decoded*, Bus& bus, uint64_t cx, uint64_t zs)
     return goTo(c, segment, c.s.lr, bus, cx, zs);
 }
 
+// Goes on at s.csr:s.pc after an instruction that changed MIE or ELEVEL,
+// which decide whether a pending request is taken: ends its block, and the
+// run when attention is wanted at all.
+void goOnLooking(Core& c, Bus& bus, uint64_t cx, uint64_t zs) {
+    const Decoded* d = c.decoded().enter(c.s.csr, c.s.pc);
+    bus.countdown -= d->count;
+    if (bus.countdown < 0 || bus.attention) [[unlikely]]
+        return leave(c, d, bus, cx, zs);
+    return d->run(c, d, bus, cx, zs);
+}
+
 // RTI at ELEVEL 0 does nothing (A).
-void returnFromInterrupt(Core& c, uint16_t) {
+void returnFromInterrupt(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     CpuState& s = c.s;
     const unsigned level = s.elevel();
-    if (level == 0) return;
+    if (level == 0) [[unlikely]]
+        return jump(c, d + 1, bus, cx, zs);
     s.pc = s.elr[level] & 0xFFFE;
     s.csr = c.options.largeModel ? (s.ecsr[level] & 0xF) : 0;
     s.psw = s.epsw[level];
+    const Flags f = Flags::fromPsw(s.psw);
+    return goOnLooking(c, bus, f.cx, f.zs);
 }
 
-// SWI always enters level 1, also from ELEVEL 2 or 3 (A).
-void softwareInterrupt(Core& c, uint16_t w) {
-    c.enterException(1, static_cast<uint16_t>(0x80 + 2 * (w & 0x3F)), c.s.pc, true);
+// SWI always enters level 1, also from ELEVEL 2 or 3 (A). The entry keeps
+// the flags.
+void softwareInterrupt(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    c.s.psw = Flags{zs, cx}.toPsw(c.s.psw);
+    const auto returnPc = static_cast<uint16_t>(c.decoded().pcOf(d) + 2);
+    c.enterException(1, static_cast<uint16_t>(0x80 + 2 * d->imm), returnPc, true);
+    return goOnLooking(c, bus, cx, zs);
 }
 
 // BRK at ELEVEL 0/1 enters level 2 through 0004h with MIE unchanged (A); at
@@ -126,7 +145,7 @@ void nop(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
 
 template <unsigned kCond>
 HandlerSet conditional() {
-    return {branchIf<kCond, false>, nullptr, branchIf<kCond, true>};
+    return {branchIf<kCond, false>, nullptr, branchIf<kCond, true>, true};
 }
 
 }  // namespace
@@ -148,14 +167,17 @@ void addBranchHandlers(HandlerSets& t) {
     set(Op::Bps, conditional<12>());
     set(Op::Bns, conditional<13>());
     set(Op::Bal, conditional<14>());
-    set(Op::BCadr, {branchFar});
-    set(Op::BlCadr, {callFar});
-    set(Op::BER, {branchRegister});
-    set(Op::BlER, {callRegister});
-    set(Op::Rt, {returnFromCall});
-    set(Op::Rti, {generic<returnFromInterrupt>});
-    set(Op::Swi, {generic<softwareInterrupt>});
-    set(Op::Brk, {generic<breakInstruction>});
+    auto ends = [&t](Op op, Handler h) {
+        t[static_cast<size_t>(op)] = {h, nullptr, nullptr, true};
+    };
+    ends(Op::BCadr, branchFar);
+    ends(Op::BlCadr, callFar);
+    ends(Op::BER, branchRegister);
+    ends(Op::BlER, callRegister);
+    ends(Op::Rt, returnFromCall);
+    ends(Op::Rti, returnFromInterrupt);
+    ends(Op::Swi, softwareInterrupt);
+    ends(Op::Brk, generic<breakInstruction>);
     set(Op::Nop, {nop});
 }
 

@@ -95,19 +95,23 @@ void bitRegister(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) 
 // The chip has no coprocessor: its transfer forms stay undefined.
 void addControlHandlers(HandlerSets& t) {
     auto set = [&t](Op op, Handler h) { t[static_cast<size_t>(op)].plain = h; };
+    // Plain bodies go on through resume(), which ends the block.
+    auto body = [&t](Op op, Handler h) {
+        t[static_cast<size_t>(op)] = {h, nullptr, nullptr, true};
+    };
     set(Op::AddSpI, addSp);
     set(Op::MovSpER, movSpEr);
     set(Op::MovERSp, movErSp);
-    set(Op::MovPswR, generic<movPswR>);
-    set(Op::MovPswI, generic<movPswI>);
+    body(Op::MovPswR, generic<movPswR>);
+    body(Op::MovPswI, generic<movPswI>);
     set(Op::MovRPsw, movRPsw);
-    set(Op::MovEpswR, generic<movEpswR>);
-    set(Op::MovREpsw, generic<movREpsw>);
-    set(Op::MovElrER, generic<movElrEr>);
-    set(Op::MovERElr, generic<movErElr>);
-    set(Op::MovEcsrR, generic<movEcsrR>);
-    set(Op::MovREcsr, generic<movREcsr>);
-    set(Op::Ei, generic<ei>);
+    body(Op::MovEpswR, generic<movEpswR>);
+    body(Op::MovREpsw, generic<movREpsw>);
+    body(Op::MovElrER, generic<movElrEr>);
+    body(Op::MovERElr, generic<movErElr>);
+    body(Op::MovEcsrR, generic<movEcsrR>);
+    body(Op::MovREcsr, generic<movREcsr>);
+    body(Op::Ei, generic<ei>);
     set(Op::Di, di);
     set(Op::Sc, carry<CarryOp::Set>);
     set(Op::Rc, carry<CarryOp::Reset>);

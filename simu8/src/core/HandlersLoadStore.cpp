@@ -76,7 +76,7 @@ template <Mode kMode, unsigned kSize, bool kStore, bool kSegmented>
         }
     }
     if constexpr (kMode == Mode::EaInc) s.ea = static_cast<uint16_t>(s.ea + kSize);
-    return next<wordsOf(kMode)>(c, d, bus, f.cx, f.zs);
+    return nextLooking<wordsOf(kMode)>(c, d, bus, f.cx, f.zs);
 }
 
 // Bytes and words through the page table inline.
@@ -201,32 +201,56 @@ inline PrefixKind kindOf(const u8::InstructionForm& f) {
                                    : PrefixKind::Dsr;
 }
 
-// #seg: (E3xx), Rm: (90mF) and DSR: (FE9F). A prefix and the instruction
-// after it run as one: no interrupt is taken between them (R). Further
+// The entry after a prefix, decoded; when it lies across the segment's end
+// the prefix's block ended with the pair (DecodedCode::decodeBlock), so the
+// rest of the block after it is charged here.
+const Decoded* afterPrefix(DecodedCode& code, const Decoded* d, Bus& bus) {
+    bool wrapped = false;
+    const Decoded* e = code.following(d, wrapped);
+    if (wrapped) [[unlikely]]
+        bus.countdown -= e->count - 1;
+    return e;
+}
+
+// What the common case below leaves out: a chain of prefixes, a word that
+// does not take the prefix, a word across the segment's end. Further
 // prefixes in a row only update DSR; after 64 of them the run goes on at the
-// next one as a new instruction. A prefix in front of an instruction without
-// a memory operand only writes DSR (A).
-// The decoder leaves the form of the word after the prefix in `second` when
-// that word takes it: the common case goes straight to its handler.
-template <PrefixKind kKind>
-void prefix(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+// next one as a new instruction.
+[[gnu::noinline]] void prefixSlow(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     DecodedCode& code = c.decoded();
-    applyPrefix(c.s, kKind, d->word);
-    const Decoded* e = code.following(d);
-    if (d->second != kNoPrefixedForm) [[likely]]
-        return handlerSets()[d->second].prefixed(c, e, bus, cx, zs);
-    const u8::InstructionForm* form = u8::decode(e->word);
+    const Decoded* e = afterPrefix(code, d, bus);
+    uint16_t w = codeWord(c, c.s.csr, code.pcOf(e));
+    const u8::InstructionForm* form = u8::decode(w);
     for (unsigned i = 0; form && form->isPrefix(); ++i) {
-        if (i == 64) return jump(c, e, bus, cx, zs);
-        applyPrefix(c.s, kindOf(*form), e->word);
-        e = code.following(e);
-        form = u8::decode(e->word);
+        if (i == 64) {
+            if (--bus.countdown < 0) return leave(c, e, bus, cx, zs);
+            return e->run(c, e, bus, cx, zs);
+        }
+        applyPrefix(c.s, kindOf(*form), w);
+        e = afterPrefix(code, e, bus);
+        w = codeWord(c, c.s.csr, code.pcOf(e));
+        form = u8::decode(w);
     }
     if (form && form->prefixable()) {
-        if (const Handler h = handlerSets()[static_cast<size_t>(form->op)].prefixed)
+        if (const Handler h = prefixedHandler(static_cast<uint16_t>(form->op)))
             return h(c, e, bus, cx, zs);
     }
     return e->run(c, e, bus, cx, zs);
+}
+
+// #seg: (E3xx), Rm: (90mF) and DSR: (FE9F). A prefix and the instruction
+// after it run as one: no interrupt is taken between them (R). A prefix in
+// front of an instruction without a memory operand only writes DSR (A).
+// The decoder leaves the form of the word after the prefix in `second` when
+// that word takes it, and has decoded that word's entry: the common case
+// goes straight to its handler.
+template <PrefixKind kKind>
+void prefix(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    if constexpr (kKind == PrefixKind::Imm) c.s.dsr = static_cast<uint8_t>(d->imm);
+    if constexpr (kKind == PrefixKind::Reg) c.s.dsr = c.s.r[d->m];
+    if (d->second == kNoPrefixedForm) [[unlikely]]
+        return prefixSlow(c, d, bus, cx, zs);
+    return prefixedHandler(d->second)(c, d + 1, bus, cx, zs);
 }
 
 // INC/DEC [EA] and SB/TB/RB Dadr.b on a page with pointers for both the
@@ -236,7 +260,7 @@ void incDecThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t z
     const uint32_t a = dataAt<kSegmented>(c, c.s.ea);
     uint8_t* p = bus.writePage[a >> kPageBits];
     if (!p || bus.readPage[a >> kPageBits] != p) [[unlikely]]
-        return generic<incDec<kInc>, kSegmented>(c, d, bus, cx, zs);
+        return genericInBlock<incDec<kInc>, kSegmented, 1>(c, d, bus, cx, zs);
     Flags f{zs, cx};
     uint8_t& v = p[a & (kPageSize - 1)];
     v = incDecByte<kInc>(v, f);
@@ -249,7 +273,7 @@ void bitMemoryThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_
     const uint8_t* from = bus.readPage[a >> kPageBits];
     uint8_t* to = bus.writePage[a >> kPageBits];
     if (!from || (kOp != BitOp::Test && to != from)) [[unlikely]]
-        return generic<bitMemory<kOp>, kSegmented>(c, d, bus, cx, zs);
+        return genericInBlock<bitMemory<kOp>, kSegmented, 2>(c, d, bus, cx, zs);
     Flags f{zs, cx};
     const unsigned at = a & (kPageSize - 1), mask = 1u << d->imm;
     const uint8_t v = from[at];

@@ -22,7 +22,7 @@ template <unsigned kSize>
     else
         for (unsigned k = 0; k < kSize; k += 2)
             write16(c, static_cast<uint16_t>(s.sp + k), wordReg(s, n + k));
-    return next<1>(c, d, bus, cx, zs);
+    return nextLooking<1>(c, d, bus, cx, zs);
 }
 
 template <unsigned kSize>
@@ -48,7 +48,7 @@ template <unsigned kSize>
         for (unsigned k = 0; k < kSize; k += 2)
             setWordReg(s, n + k, read16(c, static_cast<uint16_t>(s.sp + k)));
     s.sp = static_cast<uint16_t>(s.sp + (kSize == 1 ? 2 : kSize));
-    return next<1>(c, d, bus, cx, zs);
+    return nextLooking<1>(c, d, bus, cx, zs);
 }
 
 template <unsigned kSize>
@@ -76,9 +76,9 @@ inline void popCodeAddress(Core& c, uint16_t& offset, uint8_t& segment) {
 
 // Order: ELR, EPSW, LR, EA, so EA ends lowest. The E-registers at ELEVEL 0
 // read as 0 (A).
-void pushList(Core& c, uint16_t w) {
+void pushList(Core& c, unsigned list) {
     CpuState& s = c.s;
-    const unsigned list = regN(w), level = s.elevel();
+    const unsigned level = s.elevel();
     if (list & u8::kListElrPc)
         pushCodeAddress(c, level ? s.elr[level] : 0, level ? s.ecsr[level] : 0);
     if (list & u8::kListEpswPsw) {
@@ -110,15 +110,46 @@ void popList(Core& c, uint16_t w) {
 // The lists without PSW need neither the flags nor the PC written out: PUSH
 // reads ELEVEL, which CpuState keeps live, and POP PC goes straight on at
 // the popped address. POP PSW takes the plain body.
-void pushListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    pushList(c, d->word);
+[[gnu::noinline]] void pushListAnyPage(Core& c, const Decoded* d, Bus& bus, uint64_t cx,
+                                       uint64_t zs) {
+    pushList(c, d->n);
+    return nextLooking<1>(c, d, bus, cx, zs);
+}
+
+// PUSH LR and POP PC, as every call that calls on saves and restores LR,
+// take the page table inline when the slot lies within one page.
+template <bool kLarge>
+void pushLr(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    CpuState& s = c.s;
+    constexpr unsigned kSize = kLarge ? 4 : 2;
+    const auto sp = static_cast<uint16_t>(s.sp - kSize);
+    const unsigned at = sp & (kPageSize - 1);
+    uint8_t* p = bus.writePage[sp >> kPageBits];
+    if (!p || at > kPageSize - kSize) [[unlikely]]
+        return pushListAnyPage(c, d, bus, cx, zs);
+    if constexpr (kLarge) {
+        const uint32_t slot = s.lr | static_cast<uint32_t>(s.lcsr & 0xF) << 16;
+        std::memcpy(p + at, &slot, 4);
+    } else {
+        std::memcpy(p + at, &s.lr, 2);
+    }
+    s.sp = sp;
     return next<1>(c, d, bus, cx, zs);
 }
 
-void popListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+void pushListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    if (d->n == u8::kListLr) [[likely]] {
+        if (c.options.largeModel) return pushLr<true>(c, d, bus, cx, zs);
+        return pushLr<false>(c, d, bus, cx, zs);
+    }
+    return pushListAnyPage(c, d, bus, cx, zs);
+}
+
+[[gnu::noinline]] void popListAnyPage(Core& c, const Decoded* d, Bus& bus, uint64_t cx,
+                                      uint64_t zs) {
     const unsigned list = d->n;
-    if (list & u8::kListEpswPsw) return generic<popList>(c, d, bus, cx, zs);
     CpuState& s = c.s;
+    if (list & u8::kListEpswPsw) return generic<popList>(c, d, bus, cx, zs);
     if (list & u8::kListEa) s.ea = pop16(c);
     if (list & u8::kListLr) popCodeAddress(c, s.lr, s.lcsr);
     if (list & u8::kListElrPc) {
@@ -127,7 +158,30 @@ void popListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t 
         popCodeAddress(c, pc, segment);
         return goTo(c, segment, pc, bus, cx, zs);
     }
-    return next<1>(c, d, bus, cx, zs);
+    return nextLooking<1>(c, d, bus, cx, zs);
+}
+
+template <bool kLarge>
+void popPc(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    CpuState& s = c.s;
+    constexpr unsigned kSize = kLarge ? 4 : 2;
+    const unsigned at = s.sp & (kPageSize - 1);
+    const uint8_t* p = bus.readPage[s.sp >> kPageBits];
+    if (!p || at > kPageSize - kSize) [[unlikely]]
+        return popListAnyPage(c, d, bus, cx, zs);
+    uint16_t pc;
+    std::memcpy(&pc, p + at, 2);
+    const unsigned segment = kLarge ? p[at + 2] & 0xF : s.csr;
+    s.sp = static_cast<uint16_t>(s.sp + kSize);
+    return goTo(c, segment, pc, bus, cx, zs);
+}
+
+void popListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    if (d->n == u8::kListElrPc) [[likely]] {
+        if (c.options.largeModel) return popPc<true>(c, d, bus, cx, zs);
+        return popPc<false>(c, d, bus, cx, zs);
+    }
+    return popListAnyPage(c, d, bus, cx, zs);
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
 // Where the threaded handlers meet CpuState: the end of a run, and the way
 // in and out of the plain bodies.
+#include <cstring>
+
 #include "DecodedCode.h"
 
 namespace simu8 {
 
-void leave(Core& c, const Decoded* d, Bus&, uint64_t cx, uint64_t zs) {
+void leave(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    bus.countdown += d->count;
     c.decoded().exit = {d, zs, cx};
 }
 
@@ -12,7 +15,8 @@ void resume(Core& c, Bus& bus) {
     const Decoded* d = c.decoded().enter(c.s.csr, c.s.pc & 0xFFFE);
     c.s.csr = static_cast<uint8_t>(c.decoded().segment());
     const Flags f = Flags::fromPsw(c.s.psw);
-    if (--bus.countdown == 0 || bus.attention) return leave(c, d, bus, f.cx, f.zs);
+    bus.countdown -= d->count;
+    if (bus.countdown < 0 || bus.attention) return leave(c, d, bus, f.cx, f.zs);
     return d->run(c, d, bus, f.cx, f.zs);
 }
 
@@ -22,9 +26,13 @@ void goToSegment(Core& c, unsigned segment, unsigned pc, Bus& bus, uint64_t cx, 
     return jump(c, target, bus, cx, zs);
 }
 
-void enterBody(Core& c, const Decoded* d, uint64_t zs, uint64_t cx) {
-    c.s.pc = static_cast<uint16_t>(c.decoded().pcOf(d) + 2);
+uint16_t enterBody(Core& c, const Decoded* d, uint64_t zs, uint64_t cx) {
+    const uint16_t pc = c.decoded().pcOf(d);
+    c.s.pc = static_cast<uint16_t>(pc + 2);
     c.s.psw = Flags{zs, cx}.toPsw(c.s.psw);
+    uint16_t w;
+    std::memcpy(&w, c.bus.code + (c.decoded().segment() << 16 | pc), 2);
+    return w;
 }
 
 }  // namespace simu8

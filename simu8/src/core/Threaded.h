@@ -9,10 +9,12 @@
 //   zs cx the arithmetic flags (Flags.h)
 //   bus   the memory map
 //
-// Each handler counts its instruction down on bus.countdown, which also ends
-// the run when something raised attention (Bus::raise). A run ends in
-// leave(), which parks that state in DecodedCode::exit and returns to
-// Core::run.
+// The budget is charged a block at a time (Bus::countdown): an instruction
+// that may go on elsewhere (a branch, call or return, a plain body) ends its
+// block and charges the whole of the next one before entering it (jump()),
+// so the instructions in between run without counting. A run ends in
+// leave(), which gives back what its entry's block was charged and not run,
+// parks the state in DecodedCode::exit and returns to Core::run.
 #pragma once
 
 #if !defined(__OPTIMIZE__)
@@ -37,7 +39,10 @@ using Handler = void (*)(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint6
 // One code word, decoded once. Fields the handler of its form reads:
 struct Decoded {
     Handler run;
-    uint16_t word;    // the first word
+    // Instructions from this entry to the end of its block, this one
+    // included (a prefix and its instruction count as one); 0 while
+    // undecoded, and in the guards.
+    uint16_t count;
     uint16_t second;  // the second word of a two-word form (read within the segment);
                       // a prefix: the form of the word after it (DecodedCode.cpp)
     uint8_t n;        // bits 11-8; ERn, XRn, QRn: the first register's number
@@ -53,10 +58,14 @@ inline constexpr uint16_t kNoPrefixedForm = 0xFFFF;
 // The handlers of one form: as it stands, after a data-segment prefix
 // (prefixable forms only), and for a relative branch whose target lies
 // across the segment's edge (relative branches only).
+// `endsBlock`: the plain handler may go on elsewhere than at the next
+// word, or works on CpuState and goes on through resume(); it charges the
+// block it goes on to.
 struct HandlerSet {
     Handler plain = nullptr;
     Handler prefixed = nullptr;
     Handler wrapped = nullptr;
+    bool endsBlock = false;
 };
 using HandlerSets = std::array<HandlerSet, static_cast<size_t>(u8::Op::Count)>;
 
@@ -67,15 +76,21 @@ void addBranchHandlers(HandlerSets& t);
 void addStackHandlers(HandlerSets& t);
 void addControlHandlers(HandlerSets& t);
 const HandlerSets& handlerSets();
+// The prefixed handlers by form, filled with handlerSets(), which the
+// decoder calls before any entry exists.
+extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPrefixedHandlers;
+inline Handler prefixedHandler(uint16_t op) { return gPrefixedHandlers[op]; }
+extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPlainHandlers;
 // What an undefined word (or a form without a handler) runs: stops the core.
 void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs);
 
-// Ends the run: the state goes to DecodedCode::exit for Core::run.
+// Ends the run before d: gives back the part of d's block that was charged
+// and not run; the state goes to DecodedCode::exit for Core::run.
 [[gnu::noinline]] void leave(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs);
 // Goes on at s.csr:s.pc with the flags of s.psw after an instruction that
-// worked on CpuState alone, counting it. Ends the run when the countdown
-// does, and also when attention is wanted at all: the instruction may have
-// changed MIE or ELEVEL, which decide whether a pending request is taken.
+// worked on CpuState alone, as the end of a block. Ends the run when the
+// budget does, and also when attention is wanted at all: the instruction may
+// have changed MIE or ELEVEL, which decide whether a pending request is taken.
 [[gnu::noinline]] void resume(Core& c, Bus& bus);
 
 // The value as it stands, in a register. An empty asm statement that GCC
@@ -89,18 +104,30 @@ inline T materialize(T v) {
     return v;
 }
 
-// After the instruction at d, `words` long: count it, then run the next one.
+// After the instruction at d, `words` long, within its block: the next one.
 template <unsigned kWords>
 inline void next(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     d = materialize(d + kWords);
-    if (--bus.countdown == 0) [[unlikely]]
+    return d->run(c, d, bus, cx, zs);
+}
+
+// The same after an access that may have reached a device: a device that
+// raised attention (Bus::raise) ends the run right after the instruction.
+template <unsigned kWords>
+inline void nextLooking(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    d += kWords;
+    if (bus.countdown <= 0) [[unlikely]]
         return leave(c, d, bus, cx, zs);
     return d->run(c, d, bus, cx, zs);
 }
 
-// Continues at another entry of the current segment (taken branches).
+// Enters the block at target (every block end: branches taken or not, calls,
+// returns): charges it whole, or ends the run before it when the budget
+// cannot (an undecoded target charges nothing until it is decoded).
 inline void jump(Core& c, const Decoded* target, Bus& bus, uint64_t cx, uint64_t zs) {
-    if (--bus.countdown == 0) [[unlikely]]
+    const int64_t left = bus.countdown - target->count;
+    bus.countdown = left;
+    if (left < 0) [[unlikely]]
         return leave(c, target, bus, cx, zs);
     return target->run(c, target, bus, cx, zs);
 }
@@ -114,16 +141,30 @@ inline void jump(Core& c, const Decoded* target, Bus& bus, uint64_t cx, uint64_t
 
 using Body = void (*)(Core& c, uint16_t w);
 
-// Writes PC (just past the first word) and the flags into CpuState.
-[[gnu::noinline]] void enterBody(Core& c, const Decoded* d, uint64_t zs, uint64_t cx);
+// Writes PC (just past the first word) and the flags into CpuState; returns
+// the first word.
+[[gnu::noinline]] uint16_t enterBody(Core& c, const Decoded* d, uint64_t zs, uint64_t cx);
 
+// A plain body that ends its block.
 template <Body kBody, bool kSegmented = false>
 void generic(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    enterBody(c, d, zs, cx);
+    const uint16_t w = enterBody(c, d, zs, cx);
     if constexpr (kSegmented) c.segment = c.s.dsr;
-    kBody(c, d->word);
+    kBody(c, w);
     if constexpr (kSegmented) c.segment = 0;
     return resume(c, bus);
+}
+
+// A plain body of an instruction inside a block (the device paths of the
+// memory forms): it neither branches nor changes MIE or ELEVEL.
+template <Body kBody, bool kSegmented, unsigned kWords>
+void genericInBlock(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    const uint16_t w = enterBody(c, d, zs, cx);
+    if constexpr (kSegmented) c.segment = c.s.dsr;
+    kBody(c, w);
+    if constexpr (kSegmented) c.segment = 0;
+    const Flags f = Flags::fromPsw(c.s.psw);
+    return nextLooking<kWords>(c, d, bus, f.cx, f.zs);
 }
 
 // ---- registers and data memory, from the threaded handlers ----
