@@ -47,6 +47,8 @@ class ProfileSettings {
     int OSUPDATE = 1;
     int CAPTZOOM = 1;
     RECT DISPPOS{};
+    // Loaded, used by nothing, never written: kept so every value a profile
+    // holds has its field.
     int POS_TOP = 0;
     int POS_LEFT = 0;
     QString R_VER;

@@ -3,8 +3,8 @@
 #include <QString>
 
 // The user profile: named integers and texts in one section. The emulator's
-// profile is a settings file under the user's config folder whose path keeps
-// the registry root and the application name: TOVAK/VXSIM/CALCREST/<app>.conf,
+// profile is a settings file in the user's config folder, under the maker's
+// folders and named after the application: TOVAK/VXSIM/CALCREST/<app>.conf,
 // section "kv-770LT".
 class ProfileStore {
   public:
