@@ -54,7 +54,6 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     // The application name (the executable's) names the profile file.
     const QString applicationName = QCoreApplication::applicationName();
     FileProfileStore profile(FileProfileStore::DefaultPath(applicationName), GetModelName());
-    ProfileStore::SetCurrent(&profile);
 
     const QString title = BuildEmulatorTitle();
     SingleInstanceGuard guard;
@@ -66,9 +65,9 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         return 1;
     }
 
-    EmulatorSetup setup{emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey),
-                        applicationName,
-                        kv::snapshot::SnapshotFolder::DefaultPath().value_or(std::string())};
+    EmulatorSetup setup{
+        emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey), applicationName,
+        kv::snapshot::SnapshotFolder::DefaultPath().value_or(std::string()), &profile};
     // A signal or the session's end closes the window as the user does, so
     // the settings, the window's place and the calculator's memory are kept.
     CCalcrestEmulatorDlg* mainWindow = nullptr;
@@ -96,6 +95,5 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         window.OnDestroy();
         guard.Release();
     }
-    ProfileStore::SetCurrent(nullptr);
     return result;
 }

@@ -265,6 +265,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
 
     emu::SimApi sim_;
     QString applicationName_;
+    ProfileStore& profile_;
     std::unique_ptr<ProfileSettings> settings_;
     ProfileHostSettings hostSettings_;
     std::unique_ptr<kv::snapshot::SnapshotStore> snapshot_;

@@ -144,4 +144,6 @@ int CCalcrestEmulatorDlg::RunModalDialog(QDialog& dialog) {
     return result;
 }
 
-ToolWindowOwner CCalcrestEmulatorDlg::AsToolWindowOwner() { return {this, &commands_, Handle()}; }
+ToolWindowOwner CCalcrestEmulatorDlg::AsToolWindowOwner() {
+    return {this, &commands_, Handle(), &profile_};
+}

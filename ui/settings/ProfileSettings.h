@@ -4,6 +4,8 @@
 
 #include "WinTypes.h"
 
+class ProfileStore;
+
 // Setting ids of the user profile (1, 14, 15 and 16 name no setting).
 enum SettingId : int {
     SETTING_M_DISPPOS = 0,
@@ -29,7 +31,8 @@ enum SettingId : int {
 // write of its file); SaveAll is one save too.
 class ProfileSettings {
   public:
-    explicit ProfileSettings(bool load);
+    // `load`: every field read from the profile at once.
+    ProfileSettings(ProfileStore& store, bool load);
 
     void LoadAll();
     int ReadInt(int id) const;
@@ -57,4 +60,7 @@ class ProfileSettings {
     int KEYLOGFONT = 24;
     RECT QRPOS{};
     int QR_ZOOM = 1;
+
+  private:
+    ProfileStore& store_;
 };

@@ -41,13 +41,11 @@ class RecordingStore final : public ProfileStore {
 
 class ProfileSettingsTest : public ::testing::Test {
   protected:
-    void SetUp() override { ProfileStore::SetCurrent(&store); }
-    void TearDown() override { ProfileStore::SetCurrent(nullptr); }
     RecordingStore store;
 };
 
 TEST_F(ProfileSettingsTest, FreshProfileHoldsTheDefaults) {
-    ProfileSettings s(true);
+    ProfileSettings s(store, true);
     EXPECT_EQ(s.OSUPDATE, 1);
     EXPECT_EQ(s.CAPTZOOM, 1);
     EXPECT_EQ(s.QR_ZOOM, 1);
@@ -71,7 +69,7 @@ TEST_F(ProfileSettingsTest, OnlyKeyLogFontIsRangeChecked) {
         {"KEYLOGFONT", SETTING_KEYLOGFONT, 72, 72}, {"KEYLOGFONT", SETTING_KEYLOGFONT, 73, 24},
         {"CAPTZOOM", SETTING_CAPTZOOM, 7, 7},       {"QR_ZOOM", SETTING_QR_ZOOM, 0, 0},
     };
-    ProfileSettings s(false);
+    ProfileSettings s(store, false);
     for (const Case& c : cases) {
         store.ints[QString::fromLatin1(c.name)] = c.stored;
         EXPECT_EQ(s.ReadInt(c.id), c.expected) << c.name << " stored " << c.stored;
@@ -81,14 +79,14 @@ TEST_F(ProfileSettingsTest, OnlyKeyLogFontIsRangeChecked) {
 }
 
 TEST_F(ProfileSettingsTest, IdsWithoutAWritableValueWriteNothing) {
-    ProfileSettings s(false);
+    ProfileSettings s(store, false);
     for (int id : {int{SETTING_CAPTDOT}, 1, 14, 15, 16, 99}) s.WriteSetting(id);
     s.WriteRect(SETTING_FRAME);
     EXPECT_TRUE(store.written.empty());
 }
 
 TEST_F(ProfileSettingsTest, PartialSaveWritesTheScalarsOnly) {
-    ProfileSettings s(false);
+    ProfileSettings s(store, false);
     s.SaveAll(true);
     EXPECT_THAT(store.written, ::testing::ElementsAre("POPUPDISP", "FRAME", "CAPTZOOM", "R_VER",
                                                       "QR_ZOOM", "OSUPDATE", "SIZE_MAXZOOM"));
@@ -99,7 +97,7 @@ TEST_F(ProfileSettingsTest, PartialSaveWritesTheScalarsOnly) {
 
 // A large profile file is written once per save, not once per value.
 TEST_F(ProfileSettingsTest, EachSaveSyncsOnceAndABatchOnceInAll) {
-    ProfileSettings s(false);
+    ProfileSettings s(store, false);
     s.WriteRect(SETTING_M_DISPPOS);
     EXPECT_EQ(store.syncedAt, (std::vector<std::size_t>{4}));
     s.WriteSetting(SETTING_FRAME);
@@ -111,19 +109,19 @@ TEST_F(ProfileSettingsTest, EachSaveSyncsOnceAndABatchOnceInAll) {
     // The shut-down's saves, LAST_ER included, in one batch: one sync at its end.
     store.syncedAt.clear();
     {
-        ProfileStore::WriteBatch shutDown;
+        ProfileStore::WriteBatch shutDown(store);
         s.WriteRect(SETTING_M_DISPPOS);
         s.WriteLastError(7);
         s.SaveAll(true);
         EXPECT_TRUE(store.syncedAt.empty());
     }
     EXPECT_EQ(store.syncedAt, (std::vector<std::size_t>{store.written.size()}));
-    { ProfileStore::WriteBatch nothingSaved; }
+    { ProfileStore::WriteBatch nothingSaved(store); }
     EXPECT_EQ(store.syncedAt.size(), 1u);
 }
 
 TEST_F(ProfileSettingsTest, EachFieldIsSavedUnderItsOwnNameAndLoadedBack) {
-    ProfileSettings s(false);
+    ProfileSettings s(store, false);
     s.POPUPDISP = 2;
     s.FRAME = 3;
     s.CAPTZOOM = 5;
@@ -152,7 +150,7 @@ TEST_F(ProfileSettingsTest, EachFieldIsSavedUnderItsOwnNameAndLoadedBack) {
     store.ints[QStringLiteral("POS_TOP")] = 7;
     store.ints[QStringLiteral("POS_LEFT")] = 8;
 
-    const ProfileSettings loaded(true);
+    const ProfileSettings loaded(store, true);
     EXPECT_EQ(loaded.CAPTDOT, 4);
     EXPECT_EQ(loaded.POS_TOP, 7);
     EXPECT_EQ(loaded.POS_LEFT, 8);
@@ -175,8 +173,7 @@ TEST_F(ProfileSettingsTest, RectanglesRoundTripThroughAFile) {
     const QString path = dir.filePath(QStringLiteral("TOVAK/VXSIM/CALCREST/app.conf"));
     {
         FileProfileStore file(path, QStringLiteral("kv-770LT"));
-        ProfileStore::SetCurrent(&file);
-        ProfileSettings s(false);
+        ProfileSettings s(file, false);
         s.M_DISPPOS = RECT{-10, 20, 400, 700};
         s.WriteRect(SETTING_M_DISPPOS);
         s.R_VER = QStringLiteral("KV770L V1 12ab");
@@ -184,8 +181,7 @@ TEST_F(ProfileSettingsTest, RectanglesRoundTripThroughAFile) {
         s.WriteLastError(-3);
     }
     FileProfileStore file(path, QStringLiteral("kv-770LT"));
-    ProfileStore::SetCurrent(&file);
-    ProfileSettings loaded(true);
+    ProfileSettings loaded(file, true);
     EXPECT_EQ(loaded.M_DISPPOS, (RECT{-10, 20, 400, 700}));
     EXPECT_EQ(loaded.R_VER, QStringLiteral("KV770L V1 12ab"));
     EXPECT_EQ(file.GetProfileInt(QStringLiteral("LAST_ER"), 0), -3);
@@ -204,12 +200,11 @@ TEST_F(ProfileSettingsTest, TheFileIsWrittenOncePerSaveAndOnlyForAChange) {
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
     FileProfileStore file(path, QStringLiteral("kv-770LT"));
-    ProfileStore::SetCurrent(&file);
-    ProfileSettings s(false);
+    ProfileSettings s(file, false);
     s.FRAME = 1;
     s.QRPOS = RECT{};
     {
-        ProfileStore::WriteBatch batch;
+        ProfileStore::WriteBatch batch(file);
         s.WriteSetting(SETTING_FRAME);
         EXPECT_FALSE(fileText().contains(QStringLiteral("FRAME=1")));  // not in the file yet
         s.WriteRect(SETTING_QRPOS);
@@ -232,7 +227,7 @@ TEST_F(ProfileSettingsTest, TheFileIsWrittenOncePerSaveAndOnlyForAChange) {
 namespace {
 
 TEST_F(ProfileSettingsTest, HostSettingsLiveInTheProfile) {
-    ProfileHostSettings host;
+    ProfileHostSettings host(store);
     EXPECT_EQ(host.SnapshotPassword(), "TulipCat");
     store.texts[QStringLiteral("SnapshotPassword")] = QStringLiteral("Other");
     EXPECT_EQ(host.SnapshotPassword(), "Other");
