@@ -71,6 +71,11 @@ ProfileSettings::ProfileSettings(ProfileStore& store, bool load) : store_(store)
     if (load) LoadAll();
 }
 
+int ProfileSettings::Default(int id) {
+    const IntSetting* s = Find(kIntSettings, id);
+    return s ? s->defaultValue : 0;
+}
+
 void ProfileSettings::LoadAll() {
     for (const IntSetting& s : kIntSettings) this->*s.field = ReadInt(s.id);
     for (const RectSetting& s : kRectSettings) this->*s.field = ReadRect(s.id);
