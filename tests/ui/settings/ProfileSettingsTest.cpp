@@ -120,51 +120,78 @@ TEST_F(ProfileSettingsTest, EachSaveSyncsOnceAndABatchOnceInAll) {
     EXPECT_EQ(store.syncedAt.size(), 1u);
 }
 
+// Every integer field with its profile name and a value no default has;
+// `saved`: SaveAll writes it (the others are only loaded).
+struct IntField {
+    const char* name;
+    int ProfileSettings::*field;
+    int value;
+    bool saved;
+};
+const IntField kIntFields[] = {
+    {"POPUPDISP", &ProfileSettings::POPUPDISP, 2, true},
+    {"FRAME", &ProfileSettings::FRAME, 3, true},
+    {"CAPTDOT", &ProfileSettings::CAPTDOT, 4, false},
+    {"CAPTZOOM", &ProfileSettings::CAPTZOOM, 5, true},
+    {"POS_TOP", &ProfileSettings::POS_TOP, 7, false},
+    {"POS_LEFT", &ProfileSettings::POS_LEFT, 8, false},
+    {"QR_ZOOM", &ProfileSettings::QR_ZOOM, 10, true},
+    {"OSUPDATE", &ProfileSettings::OSUPDATE, 12, true},
+    {"SIZE_MAXZOOM", &ProfileSettings::SIZE_MAXZOOM, 13, true},
+    {"KEYLOGFONT", &ProfileSettings::KEYLOGFONT, 18, true},
+};
+
+// Every rectangle, saved as <prefix>_X1, _Y1, _X2, _Y2.
+struct RectField {
+    const char* prefix;
+    RECT ProfileSettings::*field;
+    RECT value;
+};
+const RectField kRectFields[] = {
+    {"M_DISPPOS", &ProfileSettings::M_DISPPOS, {1, 2, 3, 4}},
+    {"DISPPOS", &ProfileSettings::DISPPOS, {61, 62, 63, 64}},
+    {"QRPOS", &ProfileSettings::QRPOS, {111, 112, 113, 114}},
+    {"KEYLOGPOS", &ProfileSettings::KEYLOGPOS, {171, 172, 173, 174}},
+};
+
+int Stored(const RecordingStore& store, const QString& name) { return store.ints.value(name, -1); }
+
 TEST_F(ProfileSettingsTest, EachFieldIsSavedUnderItsOwnNameAndLoadedBack) {
     ProfileSettings s(store, false);
-    s.POPUPDISP = 2;
-    s.FRAME = 3;
-    s.CAPTZOOM = 5;
-    s.QR_ZOOM = 10;
-    s.OSUPDATE = 12;
-    s.SIZE_MAXZOOM = 13;
-    s.KEYLOGFONT = 18;
-    s.M_DISPPOS = RECT{1, 2, 3, 4};
-    s.DISPPOS = RECT{61, 62, 63, 64};
-    s.QRPOS = RECT{111, 112, 113, 114};
-    s.KEYLOGPOS = RECT{171, 172, 173, 174};
+    for (const IntField& f : kIntFields) s.*f.field = f.value;
+    for (const RectField& r : kRectFields) s.*r.field = r.value;
     s.SaveAll(false);
 
-    const std::pair<const char*, int> stored[] = {
-        {"POPUPDISP", 2},    {"FRAME", 3},         {"CAPTZOOM", 5},       {"QR_ZOOM", 10},
-        {"OSUPDATE", 12},    {"SIZE_MAXZOOM", 13}, {"KEYLOGFONT", 18},    {"M_DISPPOS_X1", 1},
-        {"M_DISPPOS_Y2", 4}, {"DISPPOS_X1", 61},   {"DISPPOS_Y1", 62},    {"DISPPOS_X2", 63},
-        {"QRPOS_Y1", 112},   {"QRPOS_Y2", 114},    {"KEYLOGPOS_X2", 173}, {"KEYLOGPOS_Y2", 174},
-    };
-    for (const auto& [name, value] : stored) {
-        EXPECT_EQ(store.ints.value(QString::fromLatin1(name), -1), value) << name;
+    for (const IntField& f : kIntFields) {
+        EXPECT_EQ(Stored(store, QString::fromLatin1(f.name)), f.saved ? f.value : -1) << f.name;
+    }
+    for (const RectField& r : kRectFields) {
+        const QString prefix = QString::fromLatin1(r.prefix);
+        const RECT stored{Stored(store, prefix + QStringLiteral("_X1")),
+                          Stored(store, prefix + QStringLiteral("_Y1")),
+                          Stored(store, prefix + QStringLiteral("_X2")),
+                          Stored(store, prefix + QStringLiteral("_Y2"))};
+        EXPECT_EQ(stored, r.value) << r.prefix;
     }
 
     // Never written, but loaded.
-    store.ints[QStringLiteral("CAPTDOT")] = 4;
-    store.ints[QStringLiteral("POS_TOP")] = 7;
-    store.ints[QStringLiteral("POS_LEFT")] = 8;
-
+    for (const IntField& f : kIntFields) {
+        if (!f.saved) store.ints[QString::fromLatin1(f.name)] = f.value;
+    }
     const ProfileSettings loaded(store, true);
-    EXPECT_EQ(loaded.CAPTDOT, 4);
-    EXPECT_EQ(loaded.POS_TOP, 7);
-    EXPECT_EQ(loaded.POS_LEFT, 8);
-    EXPECT_EQ(loaded.POPUPDISP, 2);
-    EXPECT_EQ(loaded.FRAME, 3);
-    EXPECT_EQ(loaded.CAPTZOOM, 5);
-    EXPECT_EQ(loaded.QR_ZOOM, 10);
-    EXPECT_EQ(loaded.OSUPDATE, 12);
-    EXPECT_EQ(loaded.SIZE_MAXZOOM, 13);
-    EXPECT_EQ(loaded.KEYLOGFONT, 18);
-    EXPECT_EQ(loaded.M_DISPPOS, s.M_DISPPOS);
-    EXPECT_EQ(loaded.DISPPOS, s.DISPPOS);
-    EXPECT_EQ(loaded.QRPOS, s.QRPOS);
-    EXPECT_EQ(loaded.KEYLOGPOS, s.KEYLOGPOS);
+    for (const IntField& f : kIntFields) EXPECT_EQ(loaded.*f.field, f.value) << f.name;
+    for (const RectField& r : kRectFields) EXPECT_EQ(loaded.*r.field, r.value) << r.prefix;
+}
+
+// A record made without loading starts where one loaded from an empty
+// profile does.
+TEST_F(ProfileSettingsTest, AnUnloadedRecordHoldsWhatAnEmptyProfileGives) {
+    const ProfileSettings unloaded(store, false);
+    const ProfileSettings loaded(store, true);
+    for (const IntField& f : kIntFields) EXPECT_EQ(unloaded.*f.field, loaded.*f.field) << f.name;
+    for (const RectField& r : kRectFields)
+        EXPECT_EQ(unloaded.*r.field, loaded.*r.field) << r.prefix;
+    EXPECT_EQ(unloaded.R_VER, loaded.R_VER);
 }
 
 TEST_F(ProfileSettingsTest, RectanglesRoundTripThroughAFile) {
