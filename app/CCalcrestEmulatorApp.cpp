@@ -56,7 +56,6 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     const QString applicationName = QCoreApplication::applicationName();
     const QString profilePath = FileProfileStore::DefaultPath(applicationName);
     FileProfileStore profile(profilePath, GetModelName());
-    ProfileStore::SetCurrent(&profile);
 
     const QString title = BuildEmulatorTitle();
     const std::optional<std::string> snapshotFolder = kv::snapshot::SnapshotFolder::DefaultPath();
@@ -76,7 +75,7 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     }
 
     EmulatorSetup setup{emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey),
-                        applicationName, snapshotFolder.value_or(std::string())};
+                        applicationName, snapshotFolder.value_or(std::string()), &profile};
     // A signal or the session's end closes the window as the user does, so
     // the settings, the window's place and the calculator's memory are kept.
     CCalcrestEmulatorDlg* mainWindow = nullptr;
@@ -104,6 +103,5 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         window.OnDestroy();
         guard.Release();
     }
-    ProfileStore::SetCurrent(nullptr);
     return result;
 }

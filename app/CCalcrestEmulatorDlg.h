@@ -161,8 +161,12 @@ class CCalcrestEmulatorDlg final : public QWidget,
     platform::LRESULT HandleMessage(const platform::Message& message) override;
     bool IsReceiverThread() const override;
     void PostToReceiverThread(std::function<void()> task) override;
+    // Does nothing; the firmware's notice service still sends it and waits,
+    // so a notice ends only once this thread has taken its turn.
     platform::LRESULT OnEmuServiceNotice(platform::WPARAM, platform::LPARAM);
     platform::LRESULT OnEmuQrDisplay(platform::WPARAM wParam, platform::LPARAM lParam);
+    // Nothing of ours sends this; it stays so that any sender of the message
+    // reads the display memory or the busy flag instead of a silent 0.
     platform::LRESULT OnEmuQueryLcd(platform::WPARAM wParam, platform::LPARAM lParam);
     // Shows the update notice when the check found a newer version.
     platform::LRESULT OnEmuUpdateResult(platform::WPARAM, platform::LPARAM);
@@ -288,6 +292,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
 
     emu::SimApi sim_;
     QString applicationName_;
+    ProfileStore& profile_;
     std::unique_ptr<ProfileSettings> settings_;
     ProfileHostSettings hostSettings_;
     std::unique_ptr<kv::snapshot::SnapshotStore> snapshot_;

@@ -167,4 +167,6 @@ void CCalcrestEmulatorDlg::KeepKeyboardAfterToolClosed() {
     activateWindow();
 }
 
-ToolWindowOwner CCalcrestEmulatorDlg::AsToolWindowOwner() { return {this, &commands_, Handle()}; }
+ToolWindowOwner CCalcrestEmulatorDlg::AsToolWindowOwner() {
+    return {this, &commands_, Handle(), &profile_};
+}

@@ -46,7 +46,9 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
       kv::face::Keyboard(kv::face::CompanionKeySource()),
       sim_(setup.bindings.sim),
       applicationName_(setup.applicationName),
-      settings_(std::make_unique<ProfileSettings>(true)),
+      profile_(*setup.profile),
+      settings_(std::make_unique<ProfileSettings>(profile_, true)),
+      hostSettings_(profile_),
       moveSizeEnd_(
           kMoveSizeQuietMs, [this] { OnMoveSizeQuiet(); }, &x11::PointerButtonHeld),
       monitorsSettle_(kMonitorSettleMs, [this] { OnMonitorsChanged(); }) {
@@ -141,7 +143,7 @@ void CCalcrestEmulatorDlg::OnDestroy() {
         QMetaObject::invokeMethod(ModalDialog, "close", Qt::QueuedConnection);
     // Everything the shut-down saves in the profile reaches its file in one
     // write, at the end.
-    ProfileStore::WriteBatch oneSave;
+    ProfileStore::WriteBatch oneSave(profile_);
     settings_->M_DISPPOS = WindowRect();
     settings_->WriteRect(SETTING_M_DISPPOS);
     StopSimulator();

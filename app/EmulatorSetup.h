@@ -5,12 +5,16 @@
 
 #include "emu/host/HostBindings.h"
 
+class ProfileStore;
+
 // What the main window is built from: the host's bindings to the simulator,
 // the firmware and the clock, the application name (the profile's key and
-// part of the RAM snapshot) and the folder of the RAM snapshot (empty: no
-// snapshot is read or written).
+// part of the RAM snapshot), the folder of the RAM snapshot (empty: no
+// snapshot is read or written) and the user profile, which must outlive the
+// window.
 struct EmulatorSetup {
     emu::HostBindings bindings;
     QString applicationName;
     std::string snapshotFolder;
+    ProfileStore* profile = nullptr;
 };

@@ -46,7 +46,7 @@ KeylogEditor::KeylogEditor(const ToolWindowOwner& owner)
 }
 
 KeylogEditor::~KeylogEditor() {
-    ProfileSettings settings(false);
+    ProfileSettings settings(*Owner().profile, false);
     settings.KEYLOGPOS = ToRect(geometry());
     settings.WriteRect(SETTING_KEYLOGPOS);
 }
@@ -54,7 +54,7 @@ KeylogEditor::~KeylogEditor() {
 void KeylogEditor::Create() {
     setWindowIcon(AppIcon());
     setWindowTitle(QStringLiteral("KeyLog"));
-    FontSize = ProfileSettings(false).ReadInt(SETTING_KEYLOGFONT);
+    FontSize = ProfileSettings(*Owner().profile, false).ReadInt(SETTING_KEYLOGFONT);
     SetKeyLogFont(FontSize);
     if (toolBar_) {
         toolBar_->CreateBar();
@@ -67,7 +67,7 @@ void KeylogEditor::Create() {
 }
 
 RECT KeylogEditor::GetKeyLogRect() const {
-    const RECT stored = ProfileSettings(false).ReadRect(SETTING_KEYLOGPOS);
+    const RECT stored = ProfileSettings(*Owner().profile, false).ReadRect(SETTING_KEYLOGPOS);
     const QWidget* main = Owner().window;
     const RECT owner = main != nullptr ? ToRect(main->frameGeometry()) : RECT{};
     return keylog::GetKeyLogRect(stored, owner, WorkAreas(), ToolBarHeight);

@@ -33,15 +33,9 @@ void EmulatorTest::SetUpTestSuite() {
     QFontDatabase::addApplicationFont(QString::fromStdString(calcrest::KeyFontPath()));
 }
 
-void EmulatorTest::SetUp() {
-    ASSERT_TRUE(state_.isValid());
-    ProfileStore::SetCurrent(&profile_);
-}
+void EmulatorTest::SetUp() { ASSERT_TRUE(state_.isValid()); }
 
-void EmulatorTest::TearDown() {
-    window_.reset();
-    ProfileStore::SetCurrent(nullptr);
-}
+void EmulatorTest::TearDown() { window_.reset(); }
 
 CCalcrestEmulatorDlg& EmulatorTest::Show() {
     // The simulator lives as long as the process: blank the calculator RAM
@@ -49,7 +43,7 @@ CCalcrestEmulatorDlg& EmulatorTest::Show() {
     static const std::array<uint8_t, emu::CALC_RAM_SIZE> blank{};
     WriteDataMemory(emu::CALC_RAM_ADDR, emu::CALC_RAM_SIZE, blank.data());
     EmulatorSetup setup{emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey),
-                        QStringLiteral("kv770lt-emulator-test"), SnapshotFolder()};
+                        QStringLiteral("kv770lt-emulator-test"), SnapshotFolder(), &profile_};
     window_ = std::make_unique<CCalcrestEmulatorDlg>(setup);
     window_->show();
     return *window_;

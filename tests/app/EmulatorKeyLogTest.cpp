@@ -129,7 +129,8 @@ TEST_F(EmulatorTest, FontCommandsStepAndStoreTheSize) {
         window.OnCommand(c.command);
         EXPECT_EQ(window.KeyLogWindow->FontSize, c.shown) << c.stored;
         EXPECT_EQ(window.KeyLogWindow->LogEdit->document()->defaultFont().pointSize(), c.shown);
-        EXPECT_EQ(ProfileSettings(false).ReadInt(SETTING_KEYLOGFONT), c.shown) << c.stored;
+        EXPECT_EQ(ProfileSettings(profile_, false).ReadInt(SETTING_KEYLOGFONT), c.shown)
+            << c.stored;
         window.OnCommand(ID_TOOLBAR_KEYLOG);
     }
 }

@@ -40,12 +40,11 @@ int main(int argc, char** argv) {
     }
     QFontDatabase::addApplicationFont(QString::fromStdString(calcrest::KeyFontPath()));
     MemoryProfileStore profile;
-    ProfileStore::SetCurrent(&profile);
     NoCommands commands;
     {
         QWidget owner;
         owner.show();
-        KeylogEditor log(ToolWindowOwner{&owner, &commands, {}});
+        KeylogEditor log(ToolWindowOwner{&owner, &commands, {}, &profile});
         log.Create();
         QApplication::processEvents();
 
@@ -78,6 +77,5 @@ int main(int argc, char** argv) {
         std::printf("export of 1500 keys:      %8.1f us (%zu bytes of RTF)\n",
                     MicrosecondsSince(start), texts.rtf.size());
     }
-    ProfileStore::SetCurrent(nullptr);
     return 0;
 }

@@ -24,12 +24,9 @@ void KeyLogWindowTest::SetUpTestSuite() {
     QFontDatabase::addApplicationFont(QString::fromStdString(calcrest::KeyFontPath()));
 }
 
-void KeyLogWindowTest::SetUp() { ProfileStore::SetCurrent(&profile_); }
-
 void KeyLogWindowTest::TearDown() {
     log_.reset();
     owner_.reset();
-    ProfileStore::SetCurrent(nullptr);
 }
 
 KeylogEditor& KeyLogWindowTest::Open() {
@@ -37,7 +34,7 @@ KeylogEditor& KeyLogWindowTest::Open() {
     owner_->setGeometry(100, 100, 400, 600);
     owner_->show();
     log_ = std::make_unique<KeylogEditor>(
-        ToolWindowOwner{owner_.get(), &commands_, messages_.Handle()});
+        ToolWindowOwner{owner_.get(), &commands_, messages_.Handle(), &profile_});
     log_->LogEdit->SetClipboard(clipboard_);
     log_->Create();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(log_.get()));

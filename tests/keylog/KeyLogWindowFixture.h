@@ -65,7 +65,6 @@ class RecordingClipboard final : public keylog::KeyLogClipboard {
 class KeyLogWindowTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite();
-    void SetUp() override;
     void TearDown() override;
 
     // Makes and shows the key log.

@@ -77,7 +77,7 @@ TEST_F(KeyLogWindowTest, ASelectionSurvivesNewKeys) {
 }
 
 TEST_F(KeyLogWindowTest, FontSizeComesFromTheProfileAndCoversAllGlyphs) {
-    ProfileSettings stored(false);
+    ProfileSettings stored(profile_, false);
     stored.KEYLOGFONT = 36;
     stored.WriteSetting(SETTING_KEYLOGFONT);
     KeylogEditor& log = Open();
@@ -275,14 +275,14 @@ TEST_F(KeyLogWindowTest, EnterAndEscDoNothing) {
 }
 
 TEST_F(KeyLogWindowTest, RectangleIsStoredAndReused) {
-    ProfileSettings stored(false);
+    ProfileSettings stored(profile_, false);
     stored.KEYLOGPOS = {300, 200, 700, 380};
     stored.WriteRect(SETTING_KEYLOGPOS);
     KeylogEditor& log = Open();
     EXPECT_EQ(log.geometry(), QRect(300, 200, 400, 180));
     log.setGeometry(320, 220, 500, 200);
     log_.reset();
-    const RECT kept = ProfileSettings(false).ReadRect(SETTING_KEYLOGPOS);
+    const RECT kept = ProfileSettings(profile_, false).ReadRect(SETTING_KEYLOGPOS);
     EXPECT_EQ(kept, (RECT{320, 220, 820, 420}));
 }
 

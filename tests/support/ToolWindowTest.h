@@ -36,16 +36,12 @@ struct ToolWindowTest : ::testing::Test {
     std::unique_ptr<Window> window;
 
     void SetUp() override {
-        ProfileStore::SetCurrent(&profile);
         main.setGeometry(100, 100, 300, 500);
         main.show();
     }
     // The window goes first: it writes its settings as it is destroyed.
-    void TearDown() override {
-        window.reset();
-        ProfileStore::SetCurrent(nullptr);
-    }
-    ToolWindowOwner Owner() { return {&main, &mainCommands, notices.Handle()}; }
+    void TearDown() override { window.reset(); }
+    ToolWindowOwner Owner() { return {&main, &mainCommands, notices.Handle(), &profile}; }
 };
 
 // Long enough for the end of a drag of the frame to be noticed and for a

@@ -102,8 +102,8 @@ void DisplayDialog::PlaceAndShow() {
     const QMargins m = Frame().Margins();
     const QPoint corner = MainClientCorner(Owner().window);
     RECT r = PopupStartRect(
-        ProfileSettings(false).ReadRect(SETTING_DISPPOS), {corner.x(), corner.y()},
-        WindowFor(bw, bh),
+        ProfileSettings(*Owner().profile, false).ReadRect(SETTING_DISPPOS),
+        {corner.x(), corner.y()}, WindowFor(bw, bh),
         {maximumWidth() + m.left() + m.right(), maximumHeight() + m.top() + m.bottom()});
     // A stored rectangle of another size (or another frame) is fitted at once;
     // the display never gets smaller than its base size.
@@ -158,7 +158,7 @@ void DisplayDialog::Render() {
 void DisplayDialog::DestroyWindow() {
     if (Destroyed) return;
     Destroyed = 1;
-    ProfileSettings settings(false);
+    ProfileSettings settings(*Owner().profile, false);
     settings.DISPPOS = WindowRect();
     settings.WriteRect(SETTING_DISPPOS);
     hide();

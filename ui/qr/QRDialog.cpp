@@ -39,7 +39,8 @@ WindowSize LargestScreen() {
 
 QRDialog::QRDialog(const ToolWindowOwner& owner)
     : FramedToolWindow(owner, QrToolBarButtons(), IDR_TOOLBAR_QR, platform::WM_EMU_QR_CLOSED),
-      Zoom(qr::ZoomFromSetting(ProfileSettings(false).ReadInt(SETTING_QR_ZOOM), LargestScreen())) {
+      Zoom(qr::ZoomFromSetting(ProfileSettings(*owner.profile, false).ReadInt(SETTING_QR_ZOOM),
+                               LargestScreen())) {
     Commands().SetHandler(ID_QR_NORMAL, [this] { OnQrNormal(); });
     Commands().SetHandler(ID_QR_FIT, [this] { OnQrFit(); });
     Commands().SetHandler(ID_QR_CAPTURE, [this] { OnQrCapture(); });
@@ -72,7 +73,7 @@ void QRDialog::Create() {
     SetUpWindow(kTitle);
     AddShortcuts();
     ApplySizeLimits();
-    const RECT stored = ProfileSettings(false).ReadRect(SETTING_QRPOS);
+    const RECT stored = ProfileSettings(*Owner().profile, false).ReadRect(SETTING_QRPOS);
     if (stored == RECT{}) {
         ResetQrPlacement();
     } else {
@@ -202,7 +203,7 @@ void QRDialog::OnFrameResized() {
 void QRDialog::DestroyWindow() {
     if (Closing) return;
     Closing = true;
-    ProfileSettings settings(false);
+    ProfileSettings settings(*Owner().profile, false);
     settings.QR_ZOOM = Zoom;
     settings.WriteSetting(SETTING_QR_ZOOM);
     settings.QRPOS = WindowRect();

@@ -10,12 +10,12 @@ QString Name(std::string_view name) {
 }  // namespace
 
 std::string ProfileHostSettings::SnapshotPassword() const {
-    return ProfileStore::Current()
+    return store_
         .GetProfileString(Name(kv::settings::kSnapshotPasswordName),
                           Name(kv::settings::kDefaultSnapshotPassword))
         .toStdString();
 }
 
 void ProfileHostSettings::WriteLastError(int32_t code) {
-    ProfileSettings(false).WriteLastError(code);
+    ProfileSettings(store_, false).WriteLastError(code);
 }

@@ -2,9 +2,15 @@
 
 #include "HostSettings.h"
 
+class ProfileStore;
+
 // The host's settings (snapshot password, LAST_ER) in the user profile.
 class ProfileHostSettings final : public kv::settings::HostSettings {
   public:
+    explicit ProfileHostSettings(ProfileStore& store) : store_(store) {}
     std::string SnapshotPassword() const override;
     void WriteLastError(int32_t code) override;
+
+  private:
+    ProfileStore& store_;
 };

@@ -67,8 +67,13 @@ constexpr int kKeyLogFontMax = 72;
 
 }  // namespace
 
-ProfileSettings::ProfileSettings(bool load) {
+ProfileSettings::ProfileSettings(ProfileStore& store, bool load) : store_(store) {
     if (load) LoadAll();
+}
+
+int ProfileSettings::Default(int id) {
+    const IntSetting* s = Find(kIntSettings, id);
+    return s ? s->defaultValue : 0;
 }
 
 void ProfileSettings::LoadAll() {
@@ -80,8 +85,7 @@ void ProfileSettings::LoadAll() {
 int ProfileSettings::ReadInt(int id) const {
     const IntSetting* s = Find(kIntSettings, id);
     if (!s) return 0;
-    const int value =
-        ProfileStore::Current().GetProfileInt(QString::fromLatin1(s->name), s->defaultValue);
+    const int value = store_.GetProfileInt(QString::fromLatin1(s->name), s->defaultValue);
     if (id == SETTING_KEYLOGFONT && (value < kKeyLogFontMin || value > kKeyLogFontMax))
         return s->defaultValue;
     return value;
@@ -90,14 +94,13 @@ int ProfileSettings::ReadInt(int id) const {
 RECT ProfileSettings::ReadRect(int id) const {
     const RectSetting* s = Find(kRectSettings, id);
     if (!s) return RECT{};
-    const ProfileStore& store = ProfileStore::Current();
     RECT r;
-    for (const Corner& c : kCorners) r.*c.part = store.GetProfileInt(RectName(s->prefix, c), 0);
+    for (const Corner& c : kCorners) r.*c.part = store_.GetProfileInt(RectName(s->prefix, c), 0);
     return r;
 }
 
 QString ProfileSettings::ReadRomVersionText() const {
-    return ProfileStore::Current().GetProfileString(QStringLiteral("R_VER"), QString());
+    return store_.GetProfileString(QStringLiteral("R_VER"), QString());
 }
 
 void ProfileSettings::WriteSetting(int id) {
@@ -105,30 +108,28 @@ void ProfileSettings::WriteSetting(int id) {
         WriteRect(id);
         return;
     }
-    ProfileStore& store = ProfileStore::Current();
     if (id == SETTING_R_VER) {
-        store.WriteProfileString(QStringLiteral("R_VER"), R_VER);
-        store.Commit();
+        store_.WriteProfileString(QStringLiteral("R_VER"), R_VER);
+        store_.Commit();
         return;
     }
     // CAPTDOT is loaded but never written.
     const IntSetting* s = Find(kIntSettings, id);
     if (!s || id == SETTING_CAPTDOT) return;
-    store.WriteProfileInt(QString::fromLatin1(s->name), this->*s->field);
-    store.Commit();
+    store_.WriteProfileInt(QString::fromLatin1(s->name), this->*s->field);
+    store_.Commit();
 }
 
 void ProfileSettings::WriteRect(int id) {
     const RectSetting* s = Find(kRectSettings, id);
     if (!s) return;
     const RECT& r = this->*s->field;
-    ProfileStore& store = ProfileStore::Current();
-    for (const Corner& c : kCorners) store.WriteProfileInt(RectName(s->prefix, c), r.*c.part);
-    store.Commit();
+    for (const Corner& c : kCorners) store_.WriteProfileInt(RectName(s->prefix, c), r.*c.part);
+    store_.Commit();
 }
 
 void ProfileSettings::SaveAll(bool partial) {
-    ProfileStore::WriteBatch oneSave;
+    ProfileStore::WriteBatch oneSave(store_);
     for (int id : {SETTING_POPUPDISP, SETTING_FRAME, SETTING_CAPTDOT, SETTING_CAPTZOOM,
                    SETTING_R_VER, SETTING_QR_ZOOM, SETTING_OSUPDATE, SETTING_SIZE_MAXZOOM})
         WriteSetting(id);
@@ -139,7 +140,6 @@ void ProfileSettings::SaveAll(bool partial) {
 }
 
 void ProfileSettings::WriteLastError(int code) {
-    ProfileStore& store = ProfileStore::Current();
-    store.WriteProfileInt(QStringLiteral("LAST_ER"), code);
-    store.Commit();
+    store_.WriteProfileInt(QStringLiteral("LAST_ER"), code);
+    store_.Commit();
 }

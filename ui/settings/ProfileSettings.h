@@ -4,6 +4,8 @@
 
 #include "WinTypes.h"
 
+class ProfileStore;
+
 // Setting ids of the user profile (1, 14, 15 and 16 name no setting).
 enum SettingId : int {
     SETTING_M_DISPPOS = 0,
@@ -26,10 +28,12 @@ enum SettingId : int {
 // The record of the user's settings and window rectangles, and the only code
 // that reads and writes them in the profile. Callers assign a field and then
 // write its id at once. Each write operation is one save of the profile (one
-// write of its file); SaveAll is one save too.
+// write of its file); SaveAll is one save too. A field starts at its
+// setting's default.
 class ProfileSettings {
   public:
-    explicit ProfileSettings(bool load);
+    // `load`: every field read from the profile at once.
+    ProfileSettings(ProfileStore& store, bool load);
 
     void LoadAll();
     int ReadInt(int id) const;
@@ -41,18 +45,27 @@ class ProfileSettings {
     void WriteLastError(int code);
 
     RECT M_DISPPOS{};
-    int POPUPDISP = 0;
-    int FRAME = 0;
-    int CAPTDOT = 0;
-    int OSUPDATE = 1;
-    int CAPTZOOM = 1;
+    int POPUPDISP = Default(SETTING_POPUPDISP);
+    int FRAME = Default(SETTING_FRAME);
+    int CAPTDOT = Default(SETTING_CAPTDOT);
+    int OSUPDATE = Default(SETTING_OSUPDATE);
+    int CAPTZOOM = Default(SETTING_CAPTZOOM);
     RECT DISPPOS{};
-    int POS_TOP = 0;
-    int POS_LEFT = 0;
+    // Loaded, used by nothing, never written: kept so every value a profile
+    // holds has its field.
+    int POS_TOP = Default(SETTING_POS_TOP);
+    int POS_LEFT = Default(SETTING_POS_LEFT);
     QString R_VER;
-    int SIZE_MAXZOOM = 0;
+    int SIZE_MAXZOOM = Default(SETTING_SIZE_MAXZOOM);
     RECT KEYLOGPOS{};
-    int KEYLOGFONT = 24;
+    int KEYLOGFONT = Default(SETTING_KEYLOGFONT);
     RECT QRPOS{};
-    int QR_ZOOM = 1;
+    int QR_ZOOM = Default(SETTING_QR_ZOOM);
+
+    // The default of an integer setting, from the settings table; 0 for an id
+    // that names none.
+    static int Default(int id);
+
+  private:
+    ProfileStore& store_;
 };

@@ -3,8 +3,8 @@
 #include <QString>
 
 // The user profile: named integers and texts in one section. The emulator's
-// profile is a settings file under the user's config folder whose path keeps
-// the registry root and the application name: TOVAK/VXSIM/CALCREST/<app>.conf,
+// profile is a settings file in the user's config folder, under the maker's
+// folders and named after the application: TOVAK/VXSIM/CALCREST/<app>.conf,
 // section "kv-770LT".
 class ProfileStore {
   public:
@@ -14,10 +14,6 @@ class ProfileStore {
     virtual QString GetProfileString(const QString& name, const QString& defaultValue) const = 0;
     virtual void WriteProfileString(const QString& name, const QString& value) = 0;
 
-    // The store the whole program uses; set once at start (tests set their own).
-    static ProfileStore& Current();
-    static void SetCurrent(ProfileStore* store);
-
     // Ends one save: the values written so far reach lasting storage, at once
     // or, while a WriteBatch is open on this store, when the batch ends.
     void Commit();
@@ -26,7 +22,7 @@ class ProfileStore {
     // one write of the file. Batches nest; the outermost one writes.
     class WriteBatch {
       public:
-        explicit WriteBatch(ProfileStore& store = Current());
+        explicit WriteBatch(ProfileStore& store);
         ~WriteBatch();
         WriteBatch(const WriteBatch&) = delete;
         WriteBatch& operator=(const WriteBatch&) = delete;

@@ -3,14 +3,17 @@
 #include "CommandTarget.h"
 #include "platform/WindowHandle.h"
 
+class ProfileStore;
 class QWidget;
 
 // What a tool window knows of the main window that owns it: the window
 // (the tool window's Qt parent, so it stays above it and goes with it), the
-// command map that carries out the commands the tool window leaves, and the
-// handle to post its notices to (closing, key log full, ...).
+// command map that carries out the commands the tool window leaves, the
+// handle to post its notices to (closing, key log full, ...), and the user
+// profile that keeps the tool window's place and settings.
 struct ToolWindowOwner {
     QWidget* window = nullptr;
     CommandTarget* commands = nullptr;
     platform::WindowHandle handle;
+    ProfileStore* profile = nullptr;
 };

@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QTimer>
 #include <functional>
+#include <memory>
+
+#include "OneShotTimer.h"
 
 // Tells when a run of events has ended: each Poke() restarts the quiet
 // period, and when it passes without a poke, `onQuiet` runs once. While
@@ -12,17 +14,22 @@
 // which X11 does not report, and to wait until the monitors settle.
 class QuietPeriod {
   public:
-    QuietPeriod(int quietMs, std::function<void()> onQuiet, std::function<bool()> busy = {});
+    // Without a `timer`, the period runs on Qt's event loop.
+    QuietPeriod(int quietMs, std::function<void()> onQuiet, std::function<bool()> busy = {},
+                std::unique_ptr<OneShotTimer> timer = nullptr);
     QuietPeriod(const QuietPeriod&) = delete;
     QuietPeriod& operator=(const QuietPeriod&) = delete;
 
     static constexpr int kMaxPostponeMs = 5000;
 
     void Poke();
-    bool Pending() const { return timer_.isActive(); }
+    bool Pending() const { return timer_->Active(); }
 
   private:
-    QTimer timer_;
+    void OnTimeout();
+
+    int quietMs_;
+    std::unique_ptr<OneShotTimer> timer_;
     std::function<void()> onQuiet_;
     std::function<bool()> busy_;
     int postponedMs_ = 0;

@@ -95,7 +95,7 @@ TEST(U8Control, StopsTwiceAtExitWithoutPausing) {
         emu::U8Control host(sim.Bindings());
         host.SetUpSimulator(sim.Window());
         sim.ClearLog();
-        host.StopSimulator();  // the main window's WM_DESTROY
+        host.StopSimulator();  // as the main window's OnDestroy does
     }                          // then the destructor
     EXPECT_EQ(sim.Log(), (Log{"SimStop", "SimStop"}));
 }

@@ -21,9 +21,6 @@ void Copy(char16_t* out, const char16_t* text) {
 
 class AboutTest : public ::testing::Test {
   protected:
-    void SetUp() override { ProfileStore::SetCurrent(&profile_); }
-    void TearDown() override { ProfileStore::SetCurrent(nullptr); }
-
     CAboutDlg::Setup MakeSetup(ProfileSettings& settings) {
         return {QStringLiteral("kv-770LT"), QStringLiteral("01.00.0000.0000"),
                 [this](char16_t* a, char16_t* b, char16_t* c) {
@@ -40,7 +37,7 @@ class AboutTest : public ::testing::Test {
 };
 
 TEST_F(AboutTest, ShowsItsTextsAndRecordsTheRomIdentification) {
-    ProfileSettings settings(true);
+    ProfileSettings settings(profile_, true);
     settings.R_VER = QStringLiteral("old text");
     CAboutDlg about(MakeSetup(settings));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About kv-770LT Emulator"));
@@ -53,11 +50,12 @@ TEST_F(AboutTest, ShowsItsTextsAndRecordsTheRomIdentification) {
     EXPECT_EQ(romReads_, 1);
     EXPECT_EQ(settings.R_VER, QStringLiteral("KV770L V1 12ab"))
         << "the live record keeps the new text for its save at exit";
-    EXPECT_EQ(ProfileSettings(true).R_VER, QStringLiteral("KV770L V1 12ab")) << "written at once";
+    EXPECT_EQ(ProfileSettings(profile_, true).R_VER, QStringLiteral("KV770L V1 12ab"))
+        << "written at once";
 }
 
 TEST_F(AboutTest, EnterClosesItAndTheLinkOpensWhileItStaysOpen) {
-    ProfileSettings settings(true);
+    ProfileSettings settings(profile_, true);
     CAboutDlg about(MakeSetup(settings));
     kvtest::RecordingUrlOpener opener;
     about.show();

@@ -121,7 +121,7 @@ TEST_F(PopupTest, TheCloseBoxTellsTheMainWindowAndTheRectangleIsKeptForNextTime)
     ASSERT_EQ(popup.geometry(), before);
     const QRect frame = popup.frameGeometry();
     window.reset();
-    EXPECT_EQ(ProfileSettings(false).ReadRect(SETTING_DISPPOS),
+    EXPECT_EQ(ProfileSettings(profile, false).ReadRect(SETTING_DISPPOS),
               (RECT{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}));
     DisplayDialog& again = Open();
     EXPECT_EQ(again.geometry(), before);

@@ -55,7 +55,7 @@ struct QrWindowTest : kvtest::ToolWindowTest<QRDialog> {
 };
 
 TEST_F(QrWindowTest, OpensBesideTheMainWindowAtZoomOneWithThePictureInsideItsMargins) {
-    ProfileSettings stored(false);
+    ProfileSettings stored(profile, false);
     stored.QR_ZOOM = 3;
     stored.WriteSetting(SETTING_QR_ZOOM);
     QRDialog& qr = Open(kSmall);
@@ -177,7 +177,7 @@ TEST_F(QrWindowTest, TheWindowStoresItsZoomAndRectangleAndOpensThereAgain) {
     const QRect frame = qr.frameGeometry();
     window.reset();  // destroyed: writes QR_ZOOM and QRPOS
 
-    ProfileSettings stored(false);
+    ProfileSettings stored(profile, false);
     EXPECT_EQ(stored.ReadInt(SETTING_QR_ZOOM), 2);
     EXPECT_EQ(stored.ReadRect(SETTING_QRPOS),
               (RECT{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}));
@@ -188,7 +188,7 @@ TEST_F(QrWindowTest, TheWindowStoresItsZoomAndRectangleAndOpensThereAgain) {
 }
 
 TEST_F(QrWindowTest, AStoredPlaceOffEveryScreenOrAGiantZoomComesBackOntoTheScreen) {
-    ProfileSettings stored(false);
+    ProfileSettings stored(profile, false);
     stored.QR_ZOOM = 1000000;
     stored.WriteSetting(SETTING_QR_ZOOM);
     stored.QRPOS = {-30000, 50000, INT32_MAX - 5, INT32_MAX};

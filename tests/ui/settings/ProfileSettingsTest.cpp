@@ -41,13 +41,11 @@ class RecordingStore final : public ProfileStore {
 
 class ProfileSettingsTest : public ::testing::Test {
   protected:
-    void SetUp() override { ProfileStore::SetCurrent(&store); }
-    void TearDown() override { ProfileStore::SetCurrent(nullptr); }
     RecordingStore store;
 };
 
 TEST_F(ProfileSettingsTest, FreshProfileHoldsTheDefaults) {
-    ProfileSettings s(true);
+    ProfileSettings s(store, true);
     EXPECT_EQ(s.OSUPDATE, 1);
     EXPECT_EQ(s.CAPTZOOM, 1);
     EXPECT_EQ(s.QR_ZOOM, 1);
@@ -71,7 +69,7 @@ TEST_F(ProfileSettingsTest, OnlyKeyLogFontIsRangeChecked) {
         {"KEYLOGFONT", SETTING_KEYLOGFONT, 72, 72}, {"KEYLOGFONT", SETTING_KEYLOGFONT, 73, 24},
         {"CAPTZOOM", SETTING_CAPTZOOM, 7, 7},       {"QR_ZOOM", SETTING_QR_ZOOM, 0, 0},
     };
-    ProfileSettings s(false);
+    ProfileSettings s(store, false);
     for (const Case& c : cases) {
         store.ints[QString::fromLatin1(c.name)] = c.stored;
         EXPECT_EQ(s.ReadInt(c.id), c.expected) << c.name << " stored " << c.stored;
@@ -81,14 +79,14 @@ TEST_F(ProfileSettingsTest, OnlyKeyLogFontIsRangeChecked) {
 }
 
 TEST_F(ProfileSettingsTest, IdsWithoutAWritableValueWriteNothing) {
-    ProfileSettings s(false);
+    ProfileSettings s(store, false);
     for (int id : {int{SETTING_CAPTDOT}, 1, 14, 15, 16, 99}) s.WriteSetting(id);
     s.WriteRect(SETTING_FRAME);
     EXPECT_TRUE(store.written.empty());
 }
 
 TEST_F(ProfileSettingsTest, PartialSaveWritesTheScalarsOnly) {
-    ProfileSettings s(false);
+    ProfileSettings s(store, false);
     s.SaveAll(true);
     EXPECT_THAT(store.written, ::testing::ElementsAre("POPUPDISP", "FRAME", "CAPTZOOM", "R_VER",
                                                       "QR_ZOOM", "OSUPDATE", "SIZE_MAXZOOM"));
@@ -99,7 +97,7 @@ TEST_F(ProfileSettingsTest, PartialSaveWritesTheScalarsOnly) {
 
 // A large profile file is written once per save, not once per value.
 TEST_F(ProfileSettingsTest, EachSaveSyncsOnceAndABatchOnceInAll) {
-    ProfileSettings s(false);
+    ProfileSettings s(store, false);
     s.WriteRect(SETTING_M_DISPPOS);
     EXPECT_EQ(store.syncedAt, (std::vector<std::size_t>{4}));
     s.WriteSetting(SETTING_FRAME);
@@ -111,62 +109,89 @@ TEST_F(ProfileSettingsTest, EachSaveSyncsOnceAndABatchOnceInAll) {
     // The shut-down's saves, LAST_ER included, in one batch: one sync at its end.
     store.syncedAt.clear();
     {
-        ProfileStore::WriteBatch shutDown;
+        ProfileStore::WriteBatch shutDown(store);
         s.WriteRect(SETTING_M_DISPPOS);
         s.WriteLastError(7);
         s.SaveAll(true);
         EXPECT_TRUE(store.syncedAt.empty());
     }
     EXPECT_EQ(store.syncedAt, (std::vector<std::size_t>{store.written.size()}));
-    { ProfileStore::WriteBatch nothingSaved; }
+    { ProfileStore::WriteBatch nothingSaved(store); }
     EXPECT_EQ(store.syncedAt.size(), 1u);
 }
 
+// Every integer field with its profile name and a value no default has;
+// `saved`: SaveAll writes it (the others are only loaded).
+struct IntField {
+    const char* name;
+    int ProfileSettings::*field;
+    int value;
+    bool saved;
+};
+const IntField kIntFields[] = {
+    {"POPUPDISP", &ProfileSettings::POPUPDISP, 2, true},
+    {"FRAME", &ProfileSettings::FRAME, 3, true},
+    {"CAPTDOT", &ProfileSettings::CAPTDOT, 4, false},
+    {"CAPTZOOM", &ProfileSettings::CAPTZOOM, 5, true},
+    {"POS_TOP", &ProfileSettings::POS_TOP, 7, false},
+    {"POS_LEFT", &ProfileSettings::POS_LEFT, 8, false},
+    {"QR_ZOOM", &ProfileSettings::QR_ZOOM, 10, true},
+    {"OSUPDATE", &ProfileSettings::OSUPDATE, 12, true},
+    {"SIZE_MAXZOOM", &ProfileSettings::SIZE_MAXZOOM, 13, true},
+    {"KEYLOGFONT", &ProfileSettings::KEYLOGFONT, 18, true},
+};
+
+// Every rectangle, saved as <prefix>_X1, _Y1, _X2, _Y2.
+struct RectField {
+    const char* prefix;
+    RECT ProfileSettings::*field;
+    RECT value;
+};
+const RectField kRectFields[] = {
+    {"M_DISPPOS", &ProfileSettings::M_DISPPOS, {1, 2, 3, 4}},
+    {"DISPPOS", &ProfileSettings::DISPPOS, {61, 62, 63, 64}},
+    {"QRPOS", &ProfileSettings::QRPOS, {111, 112, 113, 114}},
+    {"KEYLOGPOS", &ProfileSettings::KEYLOGPOS, {171, 172, 173, 174}},
+};
+
+int Stored(const RecordingStore& store, const QString& name) { return store.ints.value(name, -1); }
+
 TEST_F(ProfileSettingsTest, EachFieldIsSavedUnderItsOwnNameAndLoadedBack) {
-    ProfileSettings s(false);
-    s.POPUPDISP = 2;
-    s.FRAME = 3;
-    s.CAPTZOOM = 5;
-    s.QR_ZOOM = 10;
-    s.OSUPDATE = 12;
-    s.SIZE_MAXZOOM = 13;
-    s.KEYLOGFONT = 18;
-    s.M_DISPPOS = RECT{1, 2, 3, 4};
-    s.DISPPOS = RECT{61, 62, 63, 64};
-    s.QRPOS = RECT{111, 112, 113, 114};
-    s.KEYLOGPOS = RECT{171, 172, 173, 174};
+    ProfileSettings s(store, false);
+    for (const IntField& f : kIntFields) s.*f.field = f.value;
+    for (const RectField& r : kRectFields) s.*r.field = r.value;
     s.SaveAll(false);
 
-    const std::pair<const char*, int> stored[] = {
-        {"POPUPDISP", 2},    {"FRAME", 3},         {"CAPTZOOM", 5},       {"QR_ZOOM", 10},
-        {"OSUPDATE", 12},    {"SIZE_MAXZOOM", 13}, {"KEYLOGFONT", 18},    {"M_DISPPOS_X1", 1},
-        {"M_DISPPOS_Y2", 4}, {"DISPPOS_X1", 61},   {"DISPPOS_Y1", 62},    {"DISPPOS_X2", 63},
-        {"QRPOS_Y1", 112},   {"QRPOS_Y2", 114},    {"KEYLOGPOS_X2", 173}, {"KEYLOGPOS_Y2", 174},
-    };
-    for (const auto& [name, value] : stored) {
-        EXPECT_EQ(store.ints.value(QString::fromLatin1(name), -1), value) << name;
+    for (const IntField& f : kIntFields) {
+        EXPECT_EQ(Stored(store, QString::fromLatin1(f.name)), f.saved ? f.value : -1) << f.name;
+    }
+    for (const RectField& r : kRectFields) {
+        const QString prefix = QString::fromLatin1(r.prefix);
+        const RECT stored{Stored(store, prefix + QStringLiteral("_X1")),
+                          Stored(store, prefix + QStringLiteral("_Y1")),
+                          Stored(store, prefix + QStringLiteral("_X2")),
+                          Stored(store, prefix + QStringLiteral("_Y2"))};
+        EXPECT_EQ(stored, r.value) << r.prefix;
     }
 
     // Never written, but loaded.
-    store.ints[QStringLiteral("CAPTDOT")] = 4;
-    store.ints[QStringLiteral("POS_TOP")] = 7;
-    store.ints[QStringLiteral("POS_LEFT")] = 8;
+    for (const IntField& f : kIntFields) {
+        if (!f.saved) store.ints[QString::fromLatin1(f.name)] = f.value;
+    }
+    const ProfileSettings loaded(store, true);
+    for (const IntField& f : kIntFields) EXPECT_EQ(loaded.*f.field, f.value) << f.name;
+    for (const RectField& r : kRectFields) EXPECT_EQ(loaded.*r.field, r.value) << r.prefix;
+}
 
-    const ProfileSettings loaded(true);
-    EXPECT_EQ(loaded.CAPTDOT, 4);
-    EXPECT_EQ(loaded.POS_TOP, 7);
-    EXPECT_EQ(loaded.POS_LEFT, 8);
-    EXPECT_EQ(loaded.POPUPDISP, 2);
-    EXPECT_EQ(loaded.FRAME, 3);
-    EXPECT_EQ(loaded.CAPTZOOM, 5);
-    EXPECT_EQ(loaded.QR_ZOOM, 10);
-    EXPECT_EQ(loaded.OSUPDATE, 12);
-    EXPECT_EQ(loaded.SIZE_MAXZOOM, 13);
-    EXPECT_EQ(loaded.KEYLOGFONT, 18);
-    EXPECT_EQ(loaded.M_DISPPOS, s.M_DISPPOS);
-    EXPECT_EQ(loaded.DISPPOS, s.DISPPOS);
-    EXPECT_EQ(loaded.QRPOS, s.QRPOS);
-    EXPECT_EQ(loaded.KEYLOGPOS, s.KEYLOGPOS);
+// A record made without loading starts where one loaded from an empty
+// profile does.
+TEST_F(ProfileSettingsTest, AnUnloadedRecordHoldsWhatAnEmptyProfileGives) {
+    const ProfileSettings unloaded(store, false);
+    const ProfileSettings loaded(store, true);
+    for (const IntField& f : kIntFields) EXPECT_EQ(unloaded.*f.field, loaded.*f.field) << f.name;
+    for (const RectField& r : kRectFields)
+        EXPECT_EQ(unloaded.*r.field, loaded.*r.field) << r.prefix;
+    EXPECT_EQ(unloaded.R_VER, loaded.R_VER);
 }
 
 TEST_F(ProfileSettingsTest, RectanglesRoundTripThroughAFile) {
@@ -175,8 +200,7 @@ TEST_F(ProfileSettingsTest, RectanglesRoundTripThroughAFile) {
     const QString path = dir.filePath(QStringLiteral("TOVAK/VXSIM/CALCREST/app.conf"));
     {
         FileProfileStore file(path, QStringLiteral("kv-770LT"));
-        ProfileStore::SetCurrent(&file);
-        ProfileSettings s(false);
+        ProfileSettings s(file, false);
         s.M_DISPPOS = RECT{-10, 20, 400, 700};
         s.WriteRect(SETTING_M_DISPPOS);
         s.R_VER = QStringLiteral("KV770L V1 12ab");
@@ -184,8 +208,7 @@ TEST_F(ProfileSettingsTest, RectanglesRoundTripThroughAFile) {
         s.WriteLastError(-3);
     }
     FileProfileStore file(path, QStringLiteral("kv-770LT"));
-    ProfileStore::SetCurrent(&file);
-    ProfileSettings loaded(true);
+    ProfileSettings loaded(file, true);
     EXPECT_EQ(loaded.M_DISPPOS, (RECT{-10, 20, 400, 700}));
     EXPECT_EQ(loaded.R_VER, QStringLiteral("KV770L V1 12ab"));
     EXPECT_EQ(file.GetProfileInt(QStringLiteral("LAST_ER"), 0), -3);
@@ -204,12 +227,11 @@ TEST_F(ProfileSettingsTest, TheFileIsWrittenOncePerSaveAndOnlyForAChange) {
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     };
     FileProfileStore file(path, QStringLiteral("kv-770LT"));
-    ProfileStore::SetCurrent(&file);
-    ProfileSettings s(false);
+    ProfileSettings s(file, false);
     s.FRAME = 1;
     s.QRPOS = RECT{};
     {
-        ProfileStore::WriteBatch batch;
+        ProfileStore::WriteBatch batch(file);
         s.WriteSetting(SETTING_FRAME);
         EXPECT_FALSE(fileText().contains(QStringLiteral("FRAME=1")));  // not in the file yet
         s.WriteRect(SETTING_QRPOS);
@@ -232,7 +254,7 @@ TEST_F(ProfileSettingsTest, TheFileIsWrittenOncePerSaveAndOnlyForAChange) {
 namespace {
 
 TEST_F(ProfileSettingsTest, HostSettingsLiveInTheProfile) {
-    ProfileHostSettings host;
+    ProfileHostSettings host(store);
     EXPECT_EQ(host.SnapshotPassword(), "TulipCat");
     store.texts[QStringLiteral("SnapshotPassword")] = QStringLiteral("Other");
     EXPECT_EQ(host.SnapshotPassword(), "Other");
