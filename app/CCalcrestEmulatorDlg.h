@@ -67,6 +67,9 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // True once a person closed the window (its close box, the window
     // manager's close, Exit), not a signal or the program itself.
     bool ClosedByPerson() const { return closedByPerson_; }
+    // "<file>: <reason>" when the calculator memory could not be saved at the
+    // shut-down; empty when it was (or there was nothing to save).
+    QString MemorySaveFailure() const;
 
     platform::WindowHandle Handle() const { return messageWindow_.Handle(); }
     ProfileSettings& Settings() { return *settings_; }
