@@ -353,12 +353,12 @@ def main():
         for tool in ("wmctrl",):
             if not shutil.which(tool):
                 raise Skip(f"{tool} is not installed")
-        with XSession.xvfb(1280, 1024) as x:
-            close_while_about_is_shown(x, exe)
-            frozen_tool_windows_keep_still(x, exe)
-            keyboard_stays_with_the_calculator(x, exe, calc)
-            one_copy_whatever_the_runtime_folder(x, exe)
-            failed_saves_are_told(x, exe)
+        # Each part starts from nothing kept: no settings, no calculator memory.
+        for part in (close_while_about_is_shown, frozen_tool_windows_keep_still,
+                     keyboard_stays_with_the_calculator, one_copy_whatever_the_runtime_folder,
+                     failed_saves_are_told):
+            with XSession.xvfb(1280, 1024) as x:
+                part(x, *(exe, calc)[:part.__code__.co_argcount - 1])
     except Skip as why:
         print(f"skipped: {why}")
         return SKIP
