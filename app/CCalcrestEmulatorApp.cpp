@@ -43,6 +43,16 @@ void RecordOpensIfAsked() {
     });
 }
 
+// What could not be saved, told once the window is gone. The files saved
+// before stay as they were.
+void TellOfFailedSaves(const QStringList& failures) {
+    QMessageBox::warning(
+        nullptr, BuildEmulatorTitle(),
+        QStringLiteral("The emulator could not save everything as it closed:\n\n%1\n\nWhat was "
+                       "saved before is kept.")
+            .arg(failures.join(QStringLiteral("\n\n"))));
+}
+
 }  // namespace
 
 int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
@@ -89,6 +99,8 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &app,
                      [&closeMainWindow](QSessionManager&) { closeMainWindow(); });
     int result = 0;
+    QStringList failedSaves;
+    bool closedByPerson = false;
     {
         CCalcrestEmulatorDlg window(setup);
         mainWindow = &window;
@@ -102,6 +114,13 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         // copy may start now, without waiting for the rest of the teardown.
         window.OnDestroy();
         guard.Release();
+        closedByPerson = window.ClosedByPerson();
+        const QString memory = window.MemorySaveFailure();
+        if (!memory.isEmpty()) failedSaves << QStringLiteral("Calculator memory: ") + memory;
+        if (!profile.SaveFailure().isEmpty())
+            failedSaves << QStringLiteral("Settings: ") + profile.SaveFailure();
     }
+    // Standard error has had each failure already; a person is told too.
+    if (closedByPerson && !failedSaves.isEmpty()) TellOfFailedSaves(failedSaves);
     return result;
 }

@@ -74,6 +74,9 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // frame the window manager announced), so its first frame on the screen
     // is the whole window. The first display is waited for a second at most.
     void ShowWithFirstPicture();
+    // "<file>: <reason>" when the calculator memory could not be saved at the
+    // shut-down; empty when it was (or there was nothing to save).
+    QString MemorySaveFailure() const;
 
     platform::WindowHandle Handle() const { return messageWindow_.Handle(); }
     ProfileSettings& Settings() { return *settings_; }

@@ -159,6 +159,10 @@ void CCalcrestEmulatorDlg::OnDestroy() {
     settings_->SaveAll(true);
 }
 
+QString CCalcrestEmulatorDlg::MemorySaveFailure() const {
+    return snapshot_ ? QString::fromStdString(snapshot_->SaveFailure()) : QString();
+}
+
 void CCalcrestEmulatorDlg::closeEvent(QCloseEvent* event) {
     // From the window manager: the close box or the task bar.
     if (event->spontaneous()) closedByPerson_ = true;

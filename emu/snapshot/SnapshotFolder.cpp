@@ -57,6 +57,7 @@ bool WriteAll(int fd, std::span<const uint8_t> bytes) {
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) continue;
+        if (n == 0) errno = ENOSPC;  // nothing written and no error: no room
         if (n <= 0) return false;
         bytes = bytes.subspan(static_cast<size_t>(n));
     }
@@ -96,7 +97,9 @@ std::optional<SnapshotFolder> SnapshotFolder::Open(const std::string& path, bool
     if (fd < 0) return std::nullopt;
     SnapshotFolder folder(fd);
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
+    if (fstat(fd, &info) != 0) return std::nullopt;
+    if (!S_ISDIR(info.st_mode) || info.st_uid != geteuid()) {
+        errno = S_ISDIR(info.st_mode) ? EACCES : ENOTDIR;  // the reason the caller reports
         return std::nullopt;
     }
     if ((info.st_mode & 077) != 0 && fchmod(fd, 0700) != 0) return std::nullopt;
@@ -183,14 +186,19 @@ bool SnapshotFolder::Replace(const std::string& name, std::span<const uint8_t> b
     }
     if (fd < 0) return false;
     const bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
+    int failure = written ? 0 : errno;
     const bool closed = close(fd) == 0;
+    if (written && !closed) failure = errno;
     if (!written || !closed) {
         unlinkat(fd_, temp.c_str(), 0);
+        errno = failure;
         return false;
     }
     if (beforeRename) beforeRename();
     if (renameat(fd_, temp.c_str(), fd_, name.c_str()) != 0) {
+        failure = errno;
         unlinkat(fd_, temp.c_str(), 0);
+        errno = failure;
         return false;
     }
     fsync(fd_);  // makes the rename durable; the file is in place either way

@@ -22,7 +22,8 @@ class SnapshotFolder {
 
     // Opens the folder, creating it (and missing parents, 0700) when `create`
     // is set. Refuses a symbolic link and a folder of another user; takes
-    // group and other access away from a folder of ours that has it.
+    // group and other access away from a folder of ours that has it. On
+    // failure errno says why.
     static std::optional<SnapshotFolder> Open(const std::string& path, bool create);
 
     SnapshotFolder(SnapshotFolder&& other) noexcept;
@@ -35,7 +36,8 @@ class SnapshotFolder {
     // Writes bytes to a new temporary file, flushes it and renames it to
     // name. beforeRename runs between the write and the rename (tests
     // interrupt the process there). Temporary files of name left by a write
-    // that never finished (the program was killed) are removed first.
+    // that never finished (the program was killed) are removed first. On
+    // failure errno says why, and the old file is as it was.
     bool Replace(const std::string& name, std::span<const uint8_t> bytes,
                  const std::function<void()>& beforeRename = {});
 

@@ -56,7 +56,20 @@ bool SnapshotStore::SaveMemorySnapshot() {
     auto cipher = AcquireKey();
     if (!cipher || !cipher->Transform(body)) return false;
     auto folder = SnapshotFolder::Open(folderPath_, /*create=*/true);
-    return folder && NameFits(*folder) && folder->Replace(FileName(), body);
+    if (!folder) return ReportSaveFailure(errno);
+    if (!NameFits(*folder)) return false;
+    if (!folder->Replace(FileName(), body)) return ReportSaveFailure(errno);
+    saveFailure_.clear();
+    return true;
+}
+
+bool SnapshotStore::ReportSaveFailure(int error) {
+    saveFailure_ = folderPath_ + "/" + FileName() + ": " + strerror(error);
+    std::fprintf(stderr,
+                 "kv-770LT: the calculator memory could not be saved to %s; the memory saved "
+                 "before stays\n",
+                 saveFailure_.c_str());
+    return false;
 }
 
 bool SnapshotStore::RestoreMemorySnapshot() {

@@ -38,8 +38,13 @@ class SnapshotStore {
                   settings::HostSettings& settings, SnapshotKeySource keySource = {});
 
     // Reads the RAM and replaces the snapshot file. Nothing is written when the
-    // RAM cannot be read or the cipher fails; the old file then stays.
+    // RAM cannot be read or the cipher fails; the old file then stays. A file
+    // that cannot be written gets a line on standard error naming it and the
+    // reason, kept in SaveFailure until a save succeeds.
     bool SaveMemorySnapshot();
+    // "<file>: <reason>" of the last save when it failed to write; empty after
+    // a save that wrote the file.
+    const std::string& SaveFailure() const { return saveFailure_; }
 
     // Writes the RAM of a valid snapshot of this model and application back.
     // False, with the RAM untouched, for a missing, damaged or foreign file.
@@ -51,12 +56,14 @@ class SnapshotStore {
     std::unique_ptr<SnapshotCipher> AcquireKey();
     // False, with the failure reported, when the folder cannot hold the file.
     bool NameFits(const SnapshotFolder& folder);
+    bool ReportSaveFailure(int error);
 
     std::string folderPath_;
     Names names_;
     CalcRamAccess ram_;
     settings::HostSettings& settings_;
     SnapshotKeySource keySource_;
+    std::string saveFailure_;
 };
 
 }  // namespace kv::snapshot

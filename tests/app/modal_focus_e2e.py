@@ -243,6 +243,67 @@ def keyboard_stays_with_the_calculator(x, exe, calc):
     emu.terminate()
 
 
+# --- a save that fails -------------------------------------------------------
+
+def emulator_log(x):
+    path = os.path.join(x.tmp, "emulator.log")
+    if not os.path.exists(path):
+        return ""
+    with open(path, errors="replace") as f:
+        return f.read()
+
+
+def block_saves(x):
+    """A file where each folder of the saved data belongs: nothing can be
+    written there. Returns the folders and how to put them back."""
+    dirs = x.user_dirs()
+    folders = [os.path.join(dirs["config"], "TOVAK", "VXSIM", "CALCREST"), os.path.join(dirs["state"], "kv-770LT")]
+    for folder in folders:
+        os.rename(folder, folder + ".kept")
+        with open(folder, "w") as f:
+            f.write("in the way\n")
+
+    def unblock():
+        for folder in folders:
+            os.remove(folder)
+            os.rename(folder + ".kept", folder)
+    return folders, unblock
+
+
+# How the window is closed, and whether a person is there to be told.
+SAVE_FAILURE_CLOSES = [
+    ("its close box", lambda x, emu, main: close_box(x, main), True),
+    ("SIGTERM", lambda x, emu, main: emu.proc.send_signal(signal.SIGTERM), False),
+]
+
+
+def failed_saves_are_told(x, exe):
+    for name, close, person in SAVE_FAILURE_CLOSES:
+        emu = x.start_emulator(exe)
+        main = emu.wait_for_window()
+        log_before = len(emulator_log(x))
+        folders, unblock = block_saves(x)
+        try:
+            close(x, emu, main)
+            if person:
+                box = _wait(lambda: [w for w in windows(x, TITLE_MAIN) if w != main], 20,
+                            "a message box once the window is gone")[0]
+                check(f"closed by {name} with saves failing, the main window is gone first",
+                      windows(x, TITLE_MAIN), [box])
+                x.key(box, "Return")
+            code = emu.wait_exit(20)
+        finally:
+            unblock()
+        check(f"closed by {name} with saves failing, the program ends", code, 0)
+        said = emulator_log(x)[log_before:]
+        for what, folder in zip(("settings", "calculator memory"), folders):
+            lines = [line for line in said.splitlines()
+                     if f"the {what} could not be saved to {folder}/" in line and "Not a directory" in line]
+            check(f"closed by {name}: standard error names the {what} file and the reason", len(lines) >= 1, True)
+        if not person:
+            check(f"closed by {name}: no message box", windows(x, TITLE_MAIN), [])
+
+
 # --- one copy per user ------------------------------------------------------
 
 def hidden(x, win):
@@ -292,11 +353,12 @@ def main():
         for tool in ("wmctrl",):
             if not shutil.which(tool):
                 raise Skip(f"{tool} is not installed")
-        with XSession.xvfb(1280, 1024) as x:
-            close_while_about_is_shown(x, exe)
-            frozen_tool_windows_keep_still(x, exe)
-            keyboard_stays_with_the_calculator(x, exe, calc)
-            one_copy_whatever_the_runtime_folder(x, exe)
+        # Each part starts from nothing kept: no settings, no calculator memory.
+        for part in (close_while_about_is_shown, frozen_tool_windows_keep_still,
+                     keyboard_stays_with_the_calculator, one_copy_whatever_the_runtime_folder,
+                     failed_saves_are_told):
+            with XSession.xvfb(1280, 1024) as x:
+                part(x, *(exe, calc)[:part.__code__.co_argcount - 1])
     except Skip as why:
         print(f"skipped: {why}")
         return SKIP

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QMap>
 #include <QSettings>
+#include <QVariant>
+#include <memory>
 
 #include "ProfileStore.h"
 
@@ -13,6 +16,12 @@ class FileProfileStore final : public ProfileStore {
 
     // <config>/TOVAK/VXSIM/CALCREST/<applicationName>.conf
     static QString DefaultPath(const QString& applicationName);
+
+    // "<file>: <reason>" when the last write of the file failed (the file
+    // keeps what it held before: it is replaced whole or not at all); empty
+    // once a write succeeded. Each new failure also gets a line on standard
+    // error.
+    const QString& SaveFailure() const { return saveFailure_; }
 
     int GetProfileInt(const QString& name, int defaultValue) const override;
     void WriteProfileInt(const QString& name, int value) override;
@@ -27,7 +36,10 @@ class FileProfileStore final : public ProfileStore {
     void Change(const QString& name, const QVariant& value, const QString& asStored);
     QString Key(const QString& name) const { return section_ + QLatin1Char('/') + name; }
 
-    mutable QSettings settings_;
+    // The values changed since the last write that succeeded.
+    std::unique_ptr<QSettings> settings_;
+    QMap<QString, QVariant> unwritten_;
     QString section_;
     bool changed_ = false;
+    QString saveFailure_;
 };

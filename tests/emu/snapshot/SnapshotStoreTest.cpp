@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "SnapshotFixture.h"
 
 namespace kv::snapshot {
@@ -172,6 +174,38 @@ TEST_F(SnapshotTest, FailedSaveKeepsTheOldSnapshot) {
     FakeRam restored;
     EXPECT_TRUE(MakeStore(restored).RestoreMemorySnapshot());
     EXPECT_EQ(restored.bytes, Pattern(11));
+}
+
+// A file that cannot be written is named with the reason, for the user to
+// be told; the next save that writes it clears the report.
+TEST_F(SnapshotTest, AFileThatCannotBeWrittenIsNamedWithItsReason) {
+    struct Case {
+        const char* what;
+        std::function<void()> block;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a file where the folder belongs",
+         [&] {
+             std::filesystem::create_directories(std::filesystem::path(FolderPath()).parent_path());
+             WriteBytes(FolderPath(), {1, 2, 3});
+         },
+         "Not a directory"},
+        {"a folder where the snapshot file belongs",
+         [&] { std::filesystem::create_directories(FilePath() / "x"); }, "Is a directory"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(FolderPath());
+        c.block();
+        FakeRam ram{Pattern(13)};
+        auto store = MakeStore(ram);
+        EXPECT_FALSE(store.SaveMemorySnapshot());
+        EXPECT_EQ(store.SaveFailure(), FilePath().string() + ": " + c.reason);
+        std::filesystem::remove_all(FolderPath());
+        EXPECT_TRUE(store.SaveMemorySnapshot());
+        EXPECT_EQ(store.SaveFailure(), "");
+    }
 }
 
 TEST_F(SnapshotTest, RestoreReportsAFailedMemoryWrite) {
