@@ -95,8 +95,8 @@ TEST(WindowGeometry, AFittedContentAskedForAgainKeepsItsSize) {
     // 323 x 527 and 326 x 532: width / 615 x 615 truncates to one less;
     // 488 x 797 and 503 x 821: the smaller of the two scales shrinks the
     // height by one or two pixels.
-    const WindowSize contents[] = {{323, 527}, {326, 532},   {488, 797}, {503, 821},
-                                   {503, 820}, {584, 953},   {307, 501}, {1200, 1957}};
+    const WindowSize contents[] = {{323, 527}, {326, 532}, {488, 797}, {503, 821},
+                                   {503, 820}, {584, 953}, {307, 501}, {1200, 1957}};
     for (const WindowSize& content : contents) {
         SCOPED_TRACE(testing::Message() << content.width << " x " << content.height);
         const double scale = OneScaleFor(content, face);

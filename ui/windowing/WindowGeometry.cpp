@@ -26,8 +26,7 @@ WindowSize NormalWindowSize(WindowSize face, FrameExtents frame) {
 }
 
 double OneScaleFor(WindowSize content, WindowSize face) {
-    if (content.width <= 0 || content.height <= 0 || face.width <= 0 || face.height <= 0)
-        return 0;
+    if (content.width <= 0 || content.height <= 0 || face.width <= 0 || face.height <= 0) return 0;
     // The scales that truncate to the content in each dimension, [low, high).
     const double low = std::max(static_cast<double>(content.width) / face.width,
                                 static_cast<double>(content.height) / face.height);
