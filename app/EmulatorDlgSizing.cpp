@@ -26,6 +26,13 @@
 #include "WindowGeometry.h"
 #include "X11Window.h"
 
+namespace {
+
+// Normal: half the face, also the smallest the window gets.
+constexpr double kSmallestScale = 0.5;
+
+}  // namespace
+
 QMargins CCalcrestEmulatorDlg::FrameMargins() const {
     const QMargins framed = WindowFrameMargins(*this);
     return framed.isNull() ? announcedFrame_ : framed;
@@ -94,6 +101,16 @@ void CCalcrestEmulatorDlg::FitWindowToFace(int force) {
     // a forced fit still gives it one.
     const bool oneScale = force == 0 || ScaleX == ScaleY;
     if (width == ContentWidth && height == ContentHeight && oneScale) return;
+    // A window that already shows the face at one scale keeps its size: the
+    // trim after every move would otherwise take the smaller of two
+    // truncated scales and lose a pixel or two each time.
+    if (const double one = force != 0 ? OneScaleFor({width, height}, FaceSize()) : 0;
+        one >= kSmallestScale) {
+        ScaleX = ScaleY = one;
+        ContentWidth = width;
+        ContentHeight = height;
+        return;
+    }
     FitToSize(width, height, force != 0);
     if (Sizing != 0) return;  // the user is still dragging: the scales follow, the frame stays
     if (!FitInProgress) {

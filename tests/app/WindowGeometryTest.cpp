@@ -87,6 +87,28 @@ TEST(WindowGeometry, AFaceWithoutSizeDividesByNothing) {
     EXPECT_EQ(NormalWindowSize({0, 0}, kFrame), (WindowSize{16, 64}));
 }
 
+// A window trimmed to the face asks for its own content again after every
+// move: it must be known for the face at one scale, whatever the truncation
+// of width / 615 x 615 or the smaller of two scales would make of it.
+TEST(WindowGeometry, AFittedContentAskedForAgainKeepsItsSize) {
+    const WindowSize face{615, 1003};
+    // 323 x 527 and 326 x 532: width / 615 x 615 truncates to one less;
+    // 488 x 797 and 503 x 821: the smaller of the two scales shrinks the
+    // height by one or two pixels.
+    const WindowSize contents[] = {{323, 527}, {326, 532}, {488, 797}, {503, 821},
+                                   {503, 820}, {584, 953}, {307, 501}, {1200, 1957}};
+    for (const WindowSize& content : contents) {
+        SCOPED_TRACE(testing::Message() << content.width << " x " << content.height);
+        const double scale = OneScaleFor(content, face);
+        ASSERT_GT(scale, 0.0);
+        EXPECT_EQ(static_cast<int>(face.width * scale), content.width);
+        EXPECT_EQ(static_cast<int>(face.height * scale), content.height);
+    }
+    // Not the face at any one scale: the width says 0.52, the height 0.6.
+    EXPECT_EQ(OneScaleFor({320, 602}, face), 0.0);
+    EXPECT_EQ(OneScaleFor({0, 500}, face), 0.0);
+}
+
 TEST(WindowGeometry, ClampToWorkArea) {
     const RECT work{0, 0, 1366, 728};
     struct Case {

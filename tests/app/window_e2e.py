@@ -4,7 +4,9 @@ and how large its window opens, a drag of its frame, Normal and Fit from the
 toolbar and the menu, the window's place across a restart, an orderly end on
 SIGTERM, and (with `two-monitors`) a window kept on a second monitor.
 
-    window_e2e.py EMULATOR single|two-monitors
+    window_e2e.py EMULATOR single|two-monitors|moves
+
+(`moves`: ten moves by the caption keep the window's size exactly.)
 
 The expected sizes are worked out here as the window does: the face of the
 companion library (615 x 1003), the frame the window manager reports, and
@@ -16,7 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, Skip, XSession  # noqa: E402
+from xsession import SKIP, Skip, XSession, _wait  # noqa: E402
 
 FACE_W, FACE_H = 615, 1003
 FRAME_CORNER = (1, 0)  # the first start: one pixel right of the work area's corner
@@ -166,6 +168,50 @@ def single(exe):
         check("SIGINT too", emu.terminate(2), 0)
 
 
+def moved_by_caption(x, w, dx, dy, grab=60):
+    """Drags the window by its caption, held `grab` pixels from its left
+    edge, by (dx, dy); its rectangle once the move has ended, which is when
+    the window stores it. (A drag that starts where the pointer already is
+    waits in vain for the pointer to move: vary `grab` from move to move.)"""
+    r = w.rect()
+    x.drag((r[0] + grab, r[1] + 8), (r[0] + grab + dx, r[1] + 8 + dy))
+    want = (r[0] + dx, r[1] + dy)
+    _wait(lambda: w.stored_rect()[:2] == want, 15, f"the move to {want} to be stored")
+    x.wait_still(w.win)
+    return w.rect()
+
+
+def moves(exe):
+    """Ten moves by the caption keep the window's size exactly, at sizes the
+    user dragged (one of them the 505-pixel width that lost a pixel or two
+    at every move) and at Fit."""
+    with XSession.xvfb(1280, 1024) as x:
+        emu = x.start_emulator(exe)
+        w = Window(x, emu.wait_for_window())
+
+        def drag_corner(dx, dy):
+            r = w.rect()
+            x.drag((r[2] - 2, r[3] - 2), (r[2] - 2 + dx, r[3] - 2 + dy))
+
+        cases = (  # what sets the size, how each move goes
+            ("a drag to 505 wide", lambda: drag_corner(505 - (w.rect()[2] - w.rect()[0]), 320), (40, 20)),
+            ("a drag inward", lambda: drag_corner(-90, -150), (-40, 30)),
+            ("Fit", lambda: x.key(w.win, "alt+w", "f"), (60, 0)),
+        )
+        for label, set_size, (mx, my) in cases:
+            set_size()
+            w.settle()
+            r = w.rect()
+            size = (r[2] - r[0], r[3] - r[1])
+            sizes = []
+            for i in range(10):
+                sign = 1 if i % 2 == 0 else -1
+                m = moved_by_caption(x, w, sign * mx, sign * my, grab=60 + 30 * (i % 2))
+                sizes.append((m[2] - m[0], m[3] - m[1]))
+            check(f"after {label}, ten moves keep the size {size}", sizes, [size] * 10)
+        check("SIGTERM", emu.terminate(), 0)
+
+
 def two_monitors(exe):
     with XSession.two_monitors((1280, 1024), (1024, 768)) as x:
         emu = x.start_emulator(exe)
@@ -204,11 +250,12 @@ def two_monitors(exe):
 
 
 def main(argv):
-    if len(argv) != 3 or argv[2] not in ("single", "two-monitors"):
+    kinds = {"single": single, "two-monitors": two_monitors, "moves": moves}
+    if len(argv) != 3 or argv[2] not in kinds:
         print(__doc__)
         return 2
     try:
-        (single if argv[2] == "single" else two_monitors)(argv[1])
+        kinds[argv[2]](argv[1])
     except Skip as why:
         print(f"skipped: {why}")
         return SKIP

@@ -25,6 +25,18 @@ WindowSize NormalWindowSize(WindowSize face, FrameExtents frame) {
     return {face.width / 2 + frame.dx, face.height / 2 + frame.dy};
 }
 
+double OneScaleFor(WindowSize content, WindowSize face) {
+    if (content.width <= 0 || content.height <= 0 || face.width <= 0 || face.height <= 0) return 0;
+    // The scales that truncate to the content in each dimension, [low, high).
+    const double low = std::max(static_cast<double>(content.width) / face.width,
+                                static_cast<double>(content.height) / face.height);
+    const double high = std::min(static_cast<double>(content.width + 1) / face.width,
+                                 static_cast<double>(content.height + 1) / face.height);
+    if (low >= high) return 0;
+    // The middle: clear of the rounding at either end.
+    return (low + high) / 2;
+}
+
 WindowSize FitRequest(const RECT& workArea, WindowSize face, FrameExtents frame) {
     if (face.width <= 0 || face.height <= 0) return {};
     const int width = workArea.Width() - frame.dx;

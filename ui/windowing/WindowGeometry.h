@@ -26,6 +26,10 @@ struct WindowSize {
 // Normal: half the face, in the window. Also the smallest window.
 WindowSize NormalWindowSize(WindowSize face, FrameExtents frame);
 
+// The one scale at which the face, each side truncated, is `content`
+// exactly: a window already trimmed to the face. 0 when there is none.
+double OneScaleFor(WindowSize content, WindowSize face);
+
 // The content request (for FitToSize) that fills the work area: the height
 // when it is the tighter dimension, else the width less one pixel; the other
 // dimension 0, so that the face's proportions decide it.
