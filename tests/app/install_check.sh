@@ -18,9 +18,20 @@ for file in bin/kv770lt-emulator lib/kv770lt-emulator/libSimU8.so \
             share/kv770lt-emulator/help/License.rtf \
             etc/TOVAK/CalcrestEmulator1/kv-770LT/Version.ini \
             share/applications/kv770lt-emulator.desktop \
-            share/icons/hicolor/48x48/apps/kv770lt-emulator.png; do
+            share/icons/hicolor/48x48/apps/kv770lt-emulator.png \
+            share/fonts/truetype/kv770lt-emulator/kv770lt-keys.ttf; do
     [ -e "$prefix/$file" ] || fail "not installed: $file"
 done
+# The key font among the prefix's fonts, where fontconfig finds it for every
+# program (as it reads /usr/local/share/fonts), under its family name.
+cat >"$work/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "fonts.dtd">
+<fontconfig><dir>$prefix/share/fonts</dir><cachedir>$work/fontcache</cachedir></fontconfig>
+CONF
+found=$(FONTCONFIG_FILE=$work/fonts.conf fc-list 'kv\-770LT Keys' file)
+[ "$found" = "$prefix/share/fonts/truetype/kv770lt-emulator/kv770lt-keys.ttf: " ] \
+    || fail "fontconfig finds no installed \"kv-770LT Keys\" among the prefix's fonts: $found"
 grep -qx "Exec=$prefix/bin/kv770lt-emulator" "$prefix/share/applications/kv770lt-emulator.desktop" \
     || fail "the desktop entry does not start the installed program"
 
