@@ -1,5 +1,7 @@
 // The main window's life: construction, creation (simulator, RAM snapshot,
 // reset), initialisation (toolbar, placement) and shut-down.
+#include <malloc.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -183,6 +185,9 @@ void CCalcrestEmulatorDlg::showEvent(QShowEvent* event) {
             // Drawn already: the screen has it, and is not sent it again.
             pictureBeforeShow_ = false;
             OnFirstShown();
+            // What the start-up held for a moment (the font configuration's
+            // parsing, the pictures' first copies) goes back to the system.
+            malloc_trim(0);
             return;
         }
         OnPaint();
