@@ -210,7 +210,7 @@ void CCalcrestEmulatorDlg::ShowWithFirstPicture() {
     if (layout() != nullptr) layout()->activate();
     DrawPicture();
     pictureBeforeShow_ = true;
-    backgroundPicture_ = x11::SetBackgroundPicture(*this, grab().toImage());
+    if (x11::Available()) backgroundPicture_ = x11::SetBackgroundPicture(*this, grab().toImage());
     show();
 }
 

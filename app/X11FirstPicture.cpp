@@ -59,6 +59,8 @@ bool TakesRgb32(xcb_connection_t* c, uint8_t depth) {
 
 }  // namespace
 
+bool Available() { return Connection() != nullptr; }
+
 bool RequestFrameExtents(QWidget& window) {
     xcb_connection_t* c = Connection();
     if (c == nullptr) return false;

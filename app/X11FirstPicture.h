@@ -12,6 +12,9 @@ class QWidget;
 // window. Everything is a no-op on other platforms.
 namespace x11 {
 
+// True when the program runs on an X server.
+bool Available();
+
 // Asks the window manager for the frame it will put around the window, so
 // that the window can be placed with its frame before it is mapped; false
 // when the window manager does not answer such requests.
