@@ -24,9 +24,9 @@ bool RequestFrameExtents(QWidget& window);
 // until it has.
 QMargins FrameExtents(QWidget& window);
 
-// Makes `picture` (the window's size) the background of the window's X
-// window; false, and nothing done, where the server's pixels are laid out
-// other than a 32-bit image's.
+// Makes `picture` (the widget's size, which the X window takes as it is
+// mapped) the background of the window's X window; false, and nothing done, where the server's
+// pixels are laid out other than a 32-bit image's.
 bool SetBackgroundPicture(QWidget& window, const QImage& picture);
 
 // No background again, so that a later exposure shows no stale picture
