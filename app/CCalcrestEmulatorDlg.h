@@ -330,6 +330,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     bool forwardingKey_ = false;
     QuietPeriod moveSizeEnd_;
     QuietPeriod monitorsSettle_;
-    bool updateNoticeWaiting_ = false;  // a notice waits for a modal dialog to go
+    bool updateNoticeWaiting_ = false;    // a notice waits for a modal dialog to go
+    bool updateNoticeAfterShow_ = false;  // a notice waits for the window's show
     platform::MessageWindow messageWindow_{*this};
 };

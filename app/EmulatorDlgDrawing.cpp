@@ -33,6 +33,10 @@ void CCalcrestEmulatorDlg::OnFirstShown() {
     FirstPaint = false;
     // The pop-up display opens again when it was open at the last exit.
     if (settings_->ReadInt(SETTING_POPUPDISP) != 0) ShowPopupDisplay(true);
+    if (updateNoticeAfterShow_) {
+        updateNoticeAfterShow_ = false;
+        platform::PostMessageW(Handle(), platform::WM_EMU_UPDATE_RESULT, 0, 0);
+    }
 }
 
 void CCalcrestEmulatorDlg::DrawPicture() {

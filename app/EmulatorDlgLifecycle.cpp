@@ -1,5 +1,7 @@
 // The main window's life: construction, creation (simulator, RAM snapshot,
 // reset), initialisation (toolbar, placement) and shut-down.
+#include <malloc.h>
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
@@ -196,6 +198,9 @@ void CCalcrestEmulatorDlg::showEvent(QShowEvent* event) {
             // Drawn already: the screen has it, and is not sent it again.
             pictureBeforeShow_ = false;
             OnFirstShown();
+            // What the start-up held for a moment (the font configuration's
+            // parsing, the pictures' first copies) goes back to the system.
+            malloc_trim(0);
             return;
         }
         OnPaint();
@@ -218,7 +223,7 @@ void CCalcrestEmulatorDlg::ShowWithFirstPicture() {
     if (layout() != nullptr) layout()->activate();
     DrawPicture();
     pictureBeforeShow_ = true;
-    backgroundPicture_ = x11::SetBackgroundPicture(*this, grab().toImage());
+    if (x11::Available()) backgroundPicture_ = x11::SetBackgroundPicture(*this, grab().toImage());
     show();
 }
 

@@ -47,6 +47,12 @@ void CCalcrestEmulatorDlg::OnHelpAutoNotification() {
 
 platform::LRESULT CCalcrestEmulatorDlg::OnEmuUpdateResult(platform::WPARAM, platform::LPARAM) {
     if (UpdateNoticePending == 0 || !UpdateManager || !UpdateManager->IsUpdateAvailable()) return 0;
+    if (!isVisible()) {
+        // The answer came while the window made its first picture: the
+        // notice follows the window onto the screen (OnFirstShown).
+        updateNoticeAfterShow_ = !destroyed_;
+        return 0;
+    }
     if (ModalDialog != nullptr) {
         // Shown once the other dialog has gone, not lost.
         if (!updateNoticeWaiting_) {

@@ -59,6 +59,8 @@ bool TakesRgb32(xcb_connection_t* c, uint8_t depth) {
 
 }  // namespace
 
+bool Available() { return Connection() != nullptr; }
+
 bool RequestFrameExtents(QWidget& window) {
     xcb_connection_t* c = Connection();
     if (c == nullptr) return false;
@@ -101,13 +103,12 @@ bool SetBackgroundPicture(QWidget& window, const QImage& picture) {
         xcb_get_geometry_reply(c, xcb_get_geometry(c, id), nullptr);
     if (geometry == nullptr) return false;
     const uint8_t depth = geometry->depth;
-    const int width = geometry->width;
-    const int height = geometry->height;
     std::free(geometry);
-    if (depth != 24 || !TakesRgb32(c, depth) || picture.width() != width ||
-        picture.height() != height) {
-        return false;
-    }
+    if (depth != 24 || !TakesRgb32(c, depth)) return false;
+    // The X window may still have an older size: Qt sends the widget's
+    // geometry as it maps the window.
+    const int width = picture.width();
+    const int height = picture.height();
     const QImage pixels = picture.convertToFormat(QImage::Format_RGB32);
     const xcb_pixmap_t pixmap = xcb_generate_id(c);
     xcb_create_pixmap(c, depth, pixmap, id, static_cast<uint16_t>(width),

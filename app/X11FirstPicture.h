@@ -12,6 +12,9 @@ class QWidget;
 // window. Everything is a no-op on other platforms.
 namespace x11 {
 
+// True when the program runs on an X server.
+bool Available();
+
 // Asks the window manager for the frame it will put around the window, so
 // that the window can be placed with its frame before it is mapped; false
 // when the window manager does not answer such requests.
@@ -21,9 +24,9 @@ bool RequestFrameExtents(QWidget& window);
 // until it has.
 QMargins FrameExtents(QWidget& window);
 
-// Makes `picture` (the window's size) the background of the window's X
-// window; false, and nothing done, where the server's pixels are laid out
-// other than a 32-bit image's.
+// Makes `picture` (the widget's size, which the X window takes as it is
+// mapped) the background of the window's X window; false, and nothing done, where the server's
+// pixels are laid out other than a 32-bit image's.
 bool SetBackgroundPicture(QWidget& window, const QImage& picture);
 
 // No background again, so that a later exposure shows no stale picture

@@ -9,6 +9,9 @@
 #   <prefix>/etc/TOVAK/CalcrestEmulator1/kv-770LT/Version.ini
 #                                      the installation values (HELP), read-only
 #   <prefix>/share/applications/, <prefix>/share/icons/hicolor/   desktop entry, icon
+#   <prefix>/share/fonts/truetype/kv770lt-emulator/   the key font again, for
+#                                      the other programs (fontconfig reads
+#                                      /usr/share/fonts and /usr/local/share/fonts)
 #
 # A build-tree run finds its own installation values below build/bin, with
 # HELP naming build/bin/help.
@@ -28,6 +31,10 @@ install(TARGETS kv770lt-emulator RUNTIME DESTINATION ${KV_APP_DIR})
 install(TARGETS SimU8 CALCREST_T2 kv_resample LIBRARY DESTINATION ${KV_APP_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/bin/kv770lt.rom DESTINATION ${KV_APP_DIR})
 install(FILES ${CMAKE_BINARY_DIR}/bin/fonts/kv770lt-keys.ttf DESTINATION ${KV_APP_DIR}/fonts)
+# A copied key log shows its key pictures only where the key font is
+# installed: among the system's fonts it is there for every program.
+install(FILES ${CMAKE_BINARY_DIR}/bin/fonts/kv770lt-keys.ttf
+        DESTINATION share/fonts/truetype/kv770lt-emulator)
 if(TARGET help_documents)
   install(FILES ${CMAKE_BINARY_DIR}/bin/help/EmulatorUsersGuide.pdf
                 ${CMAKE_BINARY_DIR}/bin/help/License.rtf
@@ -66,6 +73,14 @@ Icon=kv770lt-emulator
 Terminal=false
 Categories=Education;Math;Utility;
 ")
+
+  # The font cache learns of the new font now rather than at some program's
+  # next start; a staged install (DESTDIR) leaves that to its package.
+  find_program(fc_cache fc-cache)
+  if(fc_cache AND "$ENV{DESTDIR}" STREQUAL "")
+    execute_process(COMMAND "${fc_cache}" "${root}/share/fonts/truetype/kv770lt-emulator"
+                    OUTPUT_QUIET ERROR_QUIET)
+  endif()
 
   set(link "${root}/bin/kv770lt-emulator")
   message(STATUS "Installing: ${link}")

@@ -29,6 +29,7 @@ load. Not a test: the figures follow the machine and its load.
 import argparse
 import os
 import pathlib
+import shutil
 import statistics
 import subprocess
 import sys
@@ -122,15 +123,18 @@ def reference_run(build, display, size):
 
 def start_up_runs(build, programs, display, size, runs, window):
     """Start-up and exit alone, the emulator and the minimal window taking
-    turns, so that both see the same load."""
+    turns, so that both see the same load. The emulator keeps its profile
+    from run to run, so that every start but the first restores the
+    calculator's memory, as a user's does."""
     emulator, reference = [], []
-    for _ in range(runs):
-        with tempfile.TemporaryDirectory() as home:
-            store_window(home, window)
+    with tempfile.TemporaryDirectory() as home:
+        store_window(home, window)
+        for _ in range(runs):
             emulator.append(gui_bench(build, private_env(display, home),
                                       ["--settle", "0.6", "--",
                                        str(programs / "kv770lt-emulator")]))
-        reference.append(reference_run(build, display, size))
+            shutil.rmtree(os.path.join(home, "runtime"))
+            reference.append(reference_run(build, display, size))
     return emulator, reference
 
 
@@ -213,6 +217,9 @@ def main():
           f"{spread(column(started, 'startup-complete-ms'))} | "
           f"{spread(column(reference, 'startup-complete-ms'))} |")
     print(f"| complete-picture ratio (medians) | {complete / reference_complete:.2f} | 1 |")
+    print(f"| memory 0.6 s after the first picture (VmRSS), MB | "
+          f"{spread([kb / 1024 for kb in column(started[1:], 'settled-rss-kb')])} | "
+          f"{spread([kb / 1024 for kb in column(reference, 'settled-rss-kb')])} |")
     for runs, who in ((started, "emulator"), (reference, "minimal")):
         whole = sum(1 for r in runs if r.get("mapped-frame-differing-percent", 100) == 0)
         unchanged = [t for r in runs for t in r.get("unchanged", [])]

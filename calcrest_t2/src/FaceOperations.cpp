@@ -1,3 +1,7 @@
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,6 +13,21 @@
 namespace calcrest::t2 {
 
 using layout::kFace;
+
+namespace {
+
+// The embedded picture is read only to be copied: its pages of the library
+// file need not stay in the process's memory after a copy (they are read
+// from the file again at the next).
+void ReleaseReadPages(std::span<const uint8_t> data) {
+    const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto begin = reinterpret_cast<std::uintptr_t>(data.data());
+    const std::uintptr_t first = (begin + page - 1) / page * page;
+    const std::uintptr_t last = (begin + data.size()) / page * page;
+    if (last > first) madvise(reinterpret_cast<void*>(first), last - first, MADV_DONTNEED);
+}
+
+}  // namespace
 
 void GetSkinSize(int32_t* width, int32_t* height) {
     if (width) *width = kFace.width;
@@ -40,6 +59,7 @@ void LoadSkinBitmap(SkinBitmap* out) {
     const std::span<const uint8_t> face = EmbeddedFace();
     if (face.size() == bytes) {
         std::memcpy(pixels, face.data(), bytes);
+        ReleaseReadPages(face);
     } else {
         const uint32_t r = kBorderColor & 0xFF, g = (kBorderColor >> 8) & 0xFF,
                        b = kBorderColor >> 16;

@@ -168,11 +168,11 @@ void Keyboard::DrawThickLine(QImage* dc, QColor colour, int x1, int y1, int x2, 
 }
 
 void Keyboard::DrawFace(QImage* dc, bool lowerOnly) {
-    const QImage& skin = scaledFace_.Skin();
+    const QSize skin = scaledFace_.SkinSize();
     SkinWidth = skin.width();
     SkinHeight = skin.height();
     // Without a skin the face is left as it is.
-    if (dc == nullptr || dc->isNull() || skin.isNull()) return;
+    if (dc == nullptr || dc->isNull() || skin.isEmpty()) return;
     const int topH = Face().GetSkinTopHeight();
     const int split = static_cast<int>(topH * ScaleY);
     const QImage& face = scaledFace_.At(ContentWidth, ContentHeight, topH, split, dc->format());

@@ -1,17 +1,19 @@
 #include "ScaledFace.h"
 
 #include <QPainter>
+#include <utility>
 
 #include "KeySource.h"
 
 namespace kv::face {
 
-const QImage& ScaledFace::Skin() {
-    if (!skinLoaded_) {
+QSize ScaledFace::SkinSize() {
+    if (!skinSizeKnown_) {
         skin_ = keys_.LoadSkinBitmap();
-        skinLoaded_ = true;
+        skinSize_ = skin_.size();
+        skinSizeKnown_ = true;
     }
-    return skin_;
+    return skinSize_;
 }
 
 const QImage& ScaledFace::At(int width, int height, int topHeight, int split,
@@ -20,7 +22,10 @@ const QImage& ScaledFace::At(int width, int height, int topHeight, int split,
     if (wanted == size_) return face_;
     size_ = wanted;
     face_ = {};
-    const QImage& skin = Skin();
+    if (skin_.isNull()) skin_ = keys_.LoadSkinBitmap();
+    const QImage skin = std::exchange(skin_, {});
+    skinSize_ = skin.size();
+    skinSizeKnown_ = true;
     if (skin.isNull() || width <= 0 || height <= 0) return face_;
     face_ = QImage(width, height, format);
     if (face_.isNull()) return face_;

@@ -6,17 +6,19 @@ namespace kv::face {
 
 class KeySource;
 
-// The face picture as the main window shows it: the skin, loaded from the
-// key source the first time it is asked for, and the face stretched to the
-// window's content size, made once per size. A key release or a redraw at
-// the same size copies rows of the finished picture instead of loading and
-// stretching the skin again.
+// The face picture as the main window shows it: the face stretched to the
+// window's content size, made once per size from the skin of the key
+// source. A key release or a redraw at the same size copies rows of the
+// finished picture instead of stretching the skin again. The skin (four
+// times the face at the Normal size) is kept only until it has been
+// stretched: a new size, which is rare, loads it again.
 class ScaledFace {
   public:
     explicit ScaledFace(const KeySource& keys) : keys_(keys) {}
 
-    // The skin as the key source gives it; null when it has none.
-    const QImage& Skin();
+    // The size of the skin as the key source gives it; empty when it has
+    // none. Loads the skin the first time, for the face made next.
+    QSize SkinSize();
 
     // The face at width x height in `format`: skin rows 0 .. topHeight - 1
     // stretched smooth over rows 0 .. split - 1, the rest of the skin over
@@ -34,8 +36,9 @@ class ScaledFace {
     };
 
     const KeySource& keys_;
-    bool skinLoaded_ = false;
-    QImage skin_;
+    bool skinSizeKnown_ = false;
+    QSize skinSize_;
+    QImage skin_;  // loaded, not yet stretched
     Size size_;
     QImage face_;
 };

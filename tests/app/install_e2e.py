@@ -22,7 +22,23 @@ INSTALLED = [
     "etc/TOVAK/CalcrestEmulator1/kv-770LT/Version.ini",
     "share/applications/kv770lt-emulator.desktop",
     "share/icons/hicolor/48x48/apps/kv770lt-emulator.png",
+    "share/fonts/truetype/kv770lt-emulator/kv770lt-keys.ttf",
 ]
+
+
+def check_key_font_found(prefix, tmp):
+    """The key font among the prefix's fonts, where fontconfig finds it for
+    every program (as it reads /usr/local/share/fonts), under its family name."""
+    conf = os.path.join(tmp, "fonts.conf")
+    with open(conf, "w") as f:
+        f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "fonts.dtd">\n'
+                f"<fontconfig><dir>{prefix}/share/fonts</dir>"
+                f"<cachedir>{tmp}/fontcache</cachedir></fontconfig>\n")
+    found = subprocess.run(["fc-list", "kv\\-770LT Keys", "file"], capture_output=True, text=True,
+                           env=dict(os.environ, FONTCONFIG_FILE=conf)).stdout.strip()
+    want = f"{prefix}/share/fonts/truetype/kv770lt-emulator/kv770lt-keys.ttf:"
+    if found != want:
+        raise AssertionError(f'fontconfig finds no installed "kv-770LT Keys" among the prefix\'s fonts: {found!r}')
 
 
 def main():
@@ -37,6 +53,7 @@ def main():
             missing = [f for f in INSTALLED if not os.path.exists(os.path.join(prefix, f))]
             if missing:
                 raise AssertionError(f"not installed: {missing}")
+            check_key_font_found(prefix, x.tmp)
             program = os.path.join(prefix, "bin", "kv770lt-emulator")
             desktop = read_lines(os.path.join(prefix, "share/applications/kv770lt-emulator.desktop"))
             if f"Exec={program}" not in desktop:

@@ -51,6 +51,17 @@ Process::Usage Process::ReadUsage() const {
     return usage;
 }
 
+std::uint64_t Process::ReadResidentKb() const {
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("VmRSS:", 0) != 0) continue;
+        std::istringstream value(line.substr(6));
+        std::uint64_t kb = 0;
+        if (value >> kb) return kb;
+    }
+    return 0;
+}
+
 bool Process::Running() {
     if (!endedAt_ && waitpid(pid_, nullptr, WNOHANG) == pid_) {
         endedAt_ = std::chrono::steady_clock::now();

@@ -31,6 +31,8 @@ class Process {
         std::uint64_t switches = 0;
     };
     Usage ReadUsage() const;
+    // Its resident memory (VmRSS) now, in KiB; 0 when unknown.
+    std::uint64_t ReadResidentKb() const;
 
     // False once the program has ended.
     bool Running();

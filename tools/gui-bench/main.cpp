@@ -238,6 +238,7 @@ int Run(const Options& options) {
     Settle(x, options.settleSeconds);
     x.CaptureFrames(false);
     ReportFrames(x.TakeFrames(), x.Grab(), started, options.framesFolder);
+    std::printf("settled-rss-kb %llu\n", static_cast<unsigned long long>(program.ReadResidentKb()));
     std::fflush(stdout);
     if (options.idleSeconds > 0) MeasureIdle(x, program, options.idleSeconds, "idle");
     for (const Line& line : options.lines) {

@@ -247,18 +247,27 @@ TEST_F(KeyboardTest, DrawFaceWholeOrLowerPart) {
 
 // The skin is loaded once; releases and redraws, also at another size, draw
 // the face as a first drawing at that size does.
-TEST_F(KeyboardTest, TheSkinIsLoadedOnceAndTheFaceKeptPerSize) {
+// The skin is four times the Normal face: it is loaded for a new size only,
+// and let go once stretched; presses, releases and redraws at one size copy
+// the face kept for it.
+TEST_F(KeyboardTest, TheSkinIsLoadedPerNewSizeAndTheFaceKeptPerSize) {
     Attach();
     const KeyId a{1, 1};
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(keyboard.PressKey(nullptr, &a));
         ASSERT_TRUE(keyboard.ReleaseKey());
     }
+    const int loadsAtOneSize = keys.skinLoads;
+    EXPECT_LE(loadsAtOneSize, 1);
+    int loads = loadsAtOneSize;
     for (double scale : {1.25, 2.0, 1.25}) {
         SCOPED_TRACE(testing::Message() << "scale " << scale);
         keyboard.FitToSize(static_cast<int>(40 * scale), static_cast<int>(60 * scale), true);
-        window.image.fill(kBackground);
-        keyboard.DrawFace(&window.image, false);
+        for (int redraw = 0; redraw < 2; ++redraw) {
+            window.image.fill(kBackground);
+            keyboard.DrawFace(&window.image, false);
+        }
+        EXPECT_EQ(keys.skinLoads, ++loads) << "one load for the new size, none for the redraw";
 
         FakeKeys freshKeys;
         Keyboard fresh{freshKeys, &face};
@@ -269,7 +278,6 @@ TEST_F(KeyboardTest, TheSkinIsLoadedOnceAndTheFaceKeptPerSize) {
         fresh.DrawFace(&expected, false);
         EXPECT_EQ(window.image, expected);
     }
-    EXPECT_EQ(keys.skinLoads, 1);
 }
 
 }  // namespace
