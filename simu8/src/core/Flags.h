@@ -5,6 +5,7 @@
 // core runs and are written back when a run ends or a handler needs them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "simu8/CpuState.h"
@@ -67,11 +68,21 @@ struct Flags {
     // chain was zero (R). Called after the new result is in.
     void keepStickyZero(bool zeroBefore) { zs |= zeroBefore ? 0 : 1; }
 
+    // The carry vector of each PSW.
+    static constexpr std::array<uint32_t, 256> kCarryVectorOfPsw = [] {
+        std::array<uint32_t, 256> table{};
+        for (unsigned psw = 0; psw < 256; ++psw) {
+            const bool c = psw & kPswC, ov = psw & kPswOV;
+            table[psw] = static_cast<uint32_t>((c ? kCarry : 0) | (ov != c ? 0x8000 : 0) |
+                                               ((psw & kPswHC) ? kHalf : 0));
+        }
+        return table;
+    }();
+
     static Flags fromPsw(uint8_t psw) {
         Flags f;
-        f.setZS(psw & kPswZ, psw & kPswS);
-        const bool c = psw & kPswC, ov = psw & kPswOV;
-        f.cx = (c ? kCarry : 0) | (ov != c ? 0x8000 : 0) | ((psw & kPswHC) ? kHalf : 0);
+        f.zs = (static_cast<uint64_t>(psw & kPswS) << 58) | (~static_cast<unsigned>(psw) >> 6 & 1);
+        f.cx = kCarryVectorOfPsw[psw];
         return f;
     }
     // PSW with these flags and the other bits (MIE, ELEVEL) of `psw`.
