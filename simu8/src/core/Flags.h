@@ -85,11 +85,22 @@ struct Flags {
         f.cx = kCarryVectorOfPsw[psw];
         return f;
     }
+    // C, OV and HC in their PSW places, by bits 16-12 of the carry vector.
+    static constexpr std::array<uint8_t, 32> kPswOfCarryVector = [] {
+        std::array<uint8_t, 32> table{};
+        for (unsigned i = 0; i < 32; ++i) {
+            const bool c = i >> 4 & 1, ov = (i >> 3 ^ i >> 4) & 1, hc = i & 1;
+            table[i] =
+                static_cast<uint8_t>((c ? kPswC : 0) | (ov ? kPswOV : 0) | (hc ? kPswHC : 0));
+        }
+        return table;
+    }();
+
     // PSW with these flags and the other bits (MIE, ELEVEL) of `psw`.
     uint8_t toPsw(uint8_t psw) const {
-        return static_cast<uint8_t>((psw & (kPswMIE | kPswElevel)) | (c() ? kPswC : 0) |
-                                    (z() ? kPswZ : 0) | (s() ? kPswS : 0) | (ov() ? kPswOV : 0) |
-                                    (hc() ? kPswHC : 0));
+        return static_cast<uint8_t>((psw & (kPswMIE | kPswElevel)) |
+                                    kPswOfCarryVector[cx >> 12 & 0x1F] | (z() ? kPswZ : 0) |
+                                    (zs >> 58 & kPswS));
     }
 };
 
