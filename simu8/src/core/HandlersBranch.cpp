@@ -50,7 +50,7 @@ inline bool conditionHolds(const Flags& f) {
 // the distance in words). Taken or not, a branch ends its block.
 template <unsigned kCond, bool kWrapped>
 void branchIf(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    if (!conditionHolds<kCond>(Flags{zs, cx})) return jump(c, d + 1, bus, cx, zs);
+    if (!conditionHolds<kCond>(Flags{zs, cx})) return jump(c, materialize(d + 1), bus, cx, zs);
     if constexpr (kWrapped) {
         DecodedCode& code = c.decoded();
         const auto pc = static_cast<uint16_t>(code.pcOf(d) + 2 + 2 * d->imm);
