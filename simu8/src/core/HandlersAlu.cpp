@@ -77,24 +77,37 @@ template <Shift kOp>
 inline void shiftByte(CpuState& s, unsigned n, unsigned count, Flags& f) {
     if (count == 0) return;
     const unsigned v = s.r[n];
+    // The byte with its neighbour's bits beside it, shifted so that the
+    // last bit out lands in bit 0 (right) or bit 8 (left).
     unsigned r = 0, out = 0;
     switch (kOp) {
-        case Shift::Sll:
-        case Shift::Sllc:
-            out = (v >> (8 - count)) & 1;
-            r = v << count;
-            if (kOp == Shift::Sllc) r |= s.r[(n - 1) & 0xF] >> (8 - count);
+        case Shift::Sll: {
+            const unsigned w = v << count;
+            out = w >> 8 & 1;
+            r = w;
             break;
+        }
+        case Shift::Sllc: {
+            const unsigned w = (v << 8 | s.r[(n - 1) & 0xF]) << count;
+            out = w >> 16 & 1;
+            r = w >> 8;
+            break;
+        }
         case Shift::Srl:
-        case Shift::Srlc:
-            out = (v >> (count - 1)) & 1;
-            r = v >> count;
-            if (kOp == Shift::Srlc) r |= static_cast<unsigned>(s.r[(n + 1) & 0xF]) << (8 - count);
+        case Shift::Srlc: {
+            unsigned x = v;
+            if (kOp == Shift::Srlc) x |= static_cast<unsigned>(s.r[(n + 1) & 0xF]) << 8;
+            const unsigned w = (x << 1) >> count;
+            out = w & 1;
+            r = w >> 1;
             break;
-        case Shift::Sra:
-            out = (v >> (count - 1)) & 1;
-            r = static_cast<unsigned>(static_cast<int8_t>(v) >> count);
+        }
+        case Shift::Sra: {
+            const int w = (static_cast<int8_t>(v) * 2) >> count;
+            out = static_cast<unsigned>(w) & 1;
+            r = static_cast<unsigned>(w >> 1);
             break;
+        }
     }
     s.r[n] = static_cast<uint8_t>(r);
     f.setC(out);
