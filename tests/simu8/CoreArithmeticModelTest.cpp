@@ -37,6 +37,30 @@ class OneInstruction {
     FlatMachine m_;
 };
 
+// DIV ER0, R2 over every dividend by divisors at the ends of the range and
+// between, and every divisor of a few dividends: quotient, remainder, C and
+// Z against integer division.
+TEST(Division, MatchesIntegerDivision) {
+    FlatMachine m;
+    auto check = [&m](unsigned dividend, unsigned divisor) {
+        m.flat.putCodeWord(0x100, 0xF029);  // DIV ER0, R2
+        m.flat.putCodeWord(0x102, 0xFFFF);
+        m.core.reset();
+        m.core.s.setEr(0, static_cast<uint16_t>(dividend));
+        m.core.s.r[2] = static_cast<uint8_t>(divisor);
+        m.core.s.psw = C | Z | OV | HC;
+        m.runToBreak();
+        const unsigned q = dividend / divisor;
+        ASSERT_EQ(m.core.s.er(0), q) << dividend << " / " << divisor;
+        ASSERT_EQ(m.core.s.r[2], dividend % divisor) << dividend << " / " << divisor;
+        ASSERT_EQ(m.core.s.psw, (q == 0 ? Z : 0) | OV | HC) << dividend << " / " << divisor;
+    };
+    for (const unsigned divisor : {1u, 2u, 3u, 7u, 10u, 127u, 128u, 129u, 254u, 255u})
+        for (unsigned dividend = 0; dividend < 0x10000; ++dividend) check(dividend, divisor);
+    for (const unsigned dividend : {0u, 1u, 255u, 12345u, 0x8000u, 0xFFFEu, 0xFFFFu})
+        for (unsigned divisor = 1; divisor < 256; ++divisor) check(dividend, divisor);
+}
+
 // Every byte shifted by every count, with the neighbour register that SLLC
 // and SRLC take bits from: the byte and C against integer shifts, every
 // other flag kept. SLL/SLLC shift R1 (SLLC takes R0's top bits), SRL, SRLC

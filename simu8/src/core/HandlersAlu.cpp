@@ -230,25 +230,31 @@ void mul(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
 
 // Division by zero sets C (R) and leaves ERn = FFFFh, Rm = old Rn, Z = 0 (A).
 // ERn is written before Rm when they overlap (A).
-void div(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+[[gnu::noinline]] void divideByZero(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     CpuState& s = c.s;
-    const unsigned n = d->n, m = d->m;
-    const unsigned dividend = wordReg(s, n), divisor = s.r[m];
-    if (divisor == 0) [[unlikely]] {
-        const uint8_t low = s.r[n];
-        setWordReg(s, n, 0xFFFF);
-        s.r[m] = low;
-        f.setC(true);
-        f.setZ(false);
-    } else {
-        const unsigned q = dividend / divisor, rem = dividend % divisor;
-        setWordReg(s, n, static_cast<uint16_t>(q));
-        s.r[m] = static_cast<uint8_t>(rem);
-        f.setC(false);
-        f.setZ(q == 0);
-    }
+    const uint8_t low = s.r[d->n];
+    setWordReg(s, d->n, 0xFFFF);
+    s.r[d->m] = low;
+    f.setC(true);
+    f.setZ(false);
     return next<1>(c, d, bus, f.cx, f.zs);
+}
+
+// C = 0 with OV kept, Z of the quotient, S kept.
+void div(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    CpuState& s = c.s;
+    const unsigned divisor = s.r[d->m];
+    if (divisor == 0) [[unlikely]]
+        return divideByZero(c, d, bus, cx, zs);
+    const unsigned dividend = wordReg(s, d->n);
+    const unsigned q = dividend / divisor, rem = dividend % divisor;
+    setWordReg(s, d->n, static_cast<uint16_t>(q));
+    s.r[d->m] = static_cast<uint8_t>(rem);
+    const uint64_t ov15 = (cx ^ (cx >> 1)) & 0x8000;
+    cx = (cx & ~(Flags::kCarry | 0x8000)) | ov15;
+    zs = (zs & Flags::kSign) | (q != 0);
+    return next<1>(c, d, bus, cx, zs);
 }
 
 }  // namespace
