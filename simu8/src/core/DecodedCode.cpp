@@ -186,11 +186,7 @@ Decoded* DecodedCode::segmentEntries(unsigned segment) {
     std::unique_ptr<Decoded[]>& entries = segments_[segment];
     if (!entries) [[unlikely]] {
         entries.reset(new Decoded[kEntries + kGuards]);
-        // By doubling copies: a fresh core lays out each segment it runs.
-        entries[0] = kUndecoded;
-        for (uint32_t done = 1; done < kEntries; done *= 2)
-            std::memcpy(entries.get() + done, entries.get(),
-                        std::min(done, kEntries - done) * sizeof(Decoded));
+        std::fill_n(entries.get(), kEntries, kUndecoded);
         std::fill_n(entries.get() + kEntries, kGuards, kGuard);
     }
     return entries.get();
