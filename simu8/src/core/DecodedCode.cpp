@@ -229,6 +229,14 @@ DecodedCode::Step DecodedCode::decodeEntry(uint32_t index) {
                 e.second = static_cast<uint16_t>(0x80 + 2 * info.imm);
                 e.imm = static_cast<int16_t>(pc + 2);
                 break;
+            case u8::Op::SllRI:
+            case u8::Op::SllcRI:
+            case u8::Op::SrlRI:
+            case u8::Op::SrlcRI:
+            case u8::Op::SraRI:
+                e.run =
+                    shiftByImmediate(static_cast<u8::Op>(info.op), static_cast<unsigned>(info.imm));
+                break;
             default:
                 break;
         }

@@ -44,9 +44,9 @@ struct Flags {
     void setZ(bool zero) { zs = (zs & kSign) | (zero ? 0 : 1); }
     // C alone; OV and HC are kept (bit 15 follows bit 16 to keep OV).
     void setC(bool carry) {
-        const uint64_t ov15 = (cx ^ (cx >> 1)) & 0x8000;
-        const uint64_t c = uint64_t{carry} * (kCarry | 0x8000);
-        cx = (cx & ~(kCarry | 0x8000)) | (c ^ ov15);
+        // Flipping C flips bit 15 with it, which keeps OV.
+        const uint64_t flip = ((cx >> 16) ^ uint64_t{carry}) & 1;
+        cx ^= flip * (kCarry | 0x8000);
     }
     void complementC() { cx ^= kCarry | 0x8000; }
     // C and HC together; OV is kept.

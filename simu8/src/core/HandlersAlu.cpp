@@ -1,4 +1,6 @@
 // Byte and word arithmetic, logic, shifts, decimal adjust, MUL and DIV.
+#include <utility>
+
 #include "Access.h"
 #include "Threaded.h"
 
@@ -126,6 +128,23 @@ void shiftRI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     shiftByte<kOp>(c.s, d->n, static_cast<unsigned>(d->imm), f);
     return next<1>(c, d, bus, f.cx, f.zs);
 }
+
+// The immediate forms, one handler per count (picked by the decoder): the
+// count needs no register, and a count of 0 no test.
+template <Shift kOp, unsigned kCount>
+void shiftBy(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    shiftByte<kOp>(c.s, d->n, kCount, f);
+    return next<1>(c, d, bus, f.cx, f.zs);
+}
+
+template <Shift kOp, size_t... kCounts>
+constexpr std::array<Handler, 8> shiftsBy(std::index_sequence<kCounts...>) {
+    return {shiftBy<kOp, kCounts>...};
+}
+
+template <Shift kOp>
+constexpr std::array<Handler, 8> kShiftsBy = shiftsBy<kOp>(std::make_index_sequence<8>());
 
 // Decimal adjust after a byte add (DAA) or subtract (DAS). HC is the carry
 // or borrow out of bit 3 of the adjustment itself (A); OV is unchanged.
@@ -258,6 +277,24 @@ void div(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
 }
 
 }  // namespace
+
+Handler shiftByImmediate(u8::Op op, unsigned count) {
+    count &= 7;
+    switch (op) {
+        case Op::SllRI:
+            return kShiftsBy<Shift::Sll>[count];
+        case Op::SllcRI:
+            return kShiftsBy<Shift::Sllc>[count];
+        case Op::SrlRI:
+            return kShiftsBy<Shift::Srl>[count];
+        case Op::SrlcRI:
+            return kShiftsBy<Shift::Srlc>[count];
+        case Op::SraRI:
+            return kShiftsBy<Shift::Sra>[count];
+        default:
+            return nullptr;
+    }
+}
 
 void addAluHandlers(HandlerSets& t) {
     auto set = [&t](Op op, Handler h) { t[static_cast<size_t>(op)].plain = h; };

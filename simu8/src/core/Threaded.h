@@ -81,6 +81,9 @@ const HandlerSets& handlerSets();
 extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPrefixedHandlers;
 inline Handler prefixedHandler(uint16_t op) { return gPrefixedHandlers[op]; }
 extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPlainHandlers;
+// The handler of a shift by an immediate count (the decoder picks it by the
+// count); nullptr for other forms.
+Handler shiftByImmediate(u8::Op op, unsigned count);
 // What an undefined word (or a form without a handler) runs: stops the core.
 void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs);
 
