@@ -79,9 +79,17 @@ struct Flags {
         return table;
     }();
 
+    // Z and S of each PSW.
+    static constexpr std::array<uint64_t, 256> kZsOfPsw = [] {
+        std::array<uint64_t, 256> table{};
+        for (unsigned psw = 0; psw < 256; ++psw)
+            table[psw] = ((psw & kPswS) ? kSign : 0) | ((psw & kPswZ) ? 0 : 1);
+        return table;
+    }();
+
     static Flags fromPsw(uint8_t psw) {
         Flags f;
-        f.zs = (static_cast<uint64_t>(psw & kPswS) << 58) | (~static_cast<unsigned>(psw) >> 6 & 1);
+        f.zs = kZsOfPsw[psw];
         f.cx = kCarryVectorOfPsw[psw];
         return f;
     }

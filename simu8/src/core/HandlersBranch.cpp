@@ -127,7 +127,7 @@ void returnFromInterrupt(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint6
     s.csr = static_cast<uint8_t>(segment);
     s.psw = s.epsw[level];
     const Flags f = Flags::fromPsw(s.psw);
-    return goOnLooking(c, segment, s.elr[level] & 0xFFFE, bus, f.cx, f.zs);
+    return goOnLooking(c, segment, s.elr[level], bus, f.cx, f.zs);
 }
 
 // SWI always enters level 1, also from ELEVEL 2 or 3 (A); as an exception
@@ -143,7 +143,7 @@ void softwareInterrupt(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_
     s.csr = 0;
     uint16_t target;
     std::memcpy(&target, bus.code + d->second, 2);
-    return goOnLooking(c, 0, target & 0xFFFE, bus, cx, zs);
+    return goOnLooking(c, 0, target, bus, cx, zs);
 }
 
 // BRK at ELEVEL 0/1 enters level 2 through 0004h with MIE unchanged (A); at
