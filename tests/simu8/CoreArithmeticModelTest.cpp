@@ -37,6 +37,79 @@ class OneInstruction {
     FlatMachine m_;
 };
 
+// DIV ER0, R2 over every dividend by divisors at the ends of the range and
+// between, and every divisor of a few dividends: quotient, remainder, C and
+// Z against integer division.
+TEST(Division, MatchesIntegerDivision) {
+    FlatMachine m;
+    auto check = [&m](unsigned dividend, unsigned divisor) {
+        m.flat.putCodeWord(0x100, 0xF029);  // DIV ER0, R2
+        m.flat.putCodeWord(0x102, 0xFFFF);
+        m.core.reset();
+        m.core.s.setEr(0, static_cast<uint16_t>(dividend));
+        m.core.s.r[2] = static_cast<uint8_t>(divisor);
+        m.core.s.psw = C | Z | OV | HC;
+        m.runToBreak();
+        const unsigned q = dividend / divisor;
+        ASSERT_EQ(m.core.s.er(0), q) << dividend << " / " << divisor;
+        ASSERT_EQ(m.core.s.r[2], dividend % divisor) << dividend << " / " << divisor;
+        ASSERT_EQ(m.core.s.psw, (q == 0 ? Z : 0) | OV | HC) << dividend << " / " << divisor;
+    };
+    for (const unsigned divisor : {1u, 2u, 3u, 7u, 10u, 127u, 128u, 129u, 254u, 255u})
+        for (unsigned dividend = 0; dividend < 0x10000; ++dividend) check(dividend, divisor);
+    for (const unsigned dividend : {0u, 1u, 255u, 12345u, 0x8000u, 0xFFFEu, 0xFFFFu})
+        for (unsigned divisor = 1; divisor < 256; ++divisor) check(dividend, divisor);
+}
+
+// Every byte shifted by every count, with the neighbour register that SLLC
+// and SRLC take bits from: the byte and C against integer shifts, every
+// other flag kept. SLL/SLLC shift R1 (SLLC takes R0's top bits), SRL, SRLC
+// and SRA shift R0 (SRLC takes R1's low bits).
+TEST(ByteShifts, ResultAndCarryMatchIntegerShiftsForEveryCount) {
+    OneInstruction one;
+    enum { Sll = 0xA, Sllc = 0xB, Srl = 0xC, Srlc = 0xD, Sra = 0xE };
+    for (const unsigned op : {Sll, Sllc, Srl, Srlc, Sra}) {
+        const bool left = op == Sll || op == Sllc;
+        for (unsigned count = 0; count < 8; ++count) {
+            const auto word = static_cast<uint16_t>(0x9000 | (left ? 0x100 : 0) | count << 4 | op);
+            for (unsigned v = 0; v < 256; ++v) {
+                for (const unsigned neighbour : {0x00u, 0xA5u, 0xFFu}) {
+                    for (const uint8_t before : {uint8_t{0}, uint8_t(C | Z | S | OV | HC | MIE)}) {
+                        unsigned r = v, carry = before & C ? 1 : 0;
+                        if (count != 0) {
+                            switch (op) {
+                                case Sll:
+                                case Sllc:
+                                    carry = v >> (8 - count) & 1;
+                                    r = v << count | (op == Sllc ? neighbour >> (8 - count) : 0);
+                                    break;
+                                case Srl:
+                                case Srlc:
+                                    carry = v >> (count - 1) & 1;
+                                    r = v >> count | (op == Srlc ? neighbour << (8 - count) : 0);
+                                    break;
+                                default:
+                                    carry = v >> (count - 1) & 1;
+                                    r = static_cast<unsigned>(static_cast<int8_t>(v) >> count);
+                                    break;
+                            }
+                        }
+                        const auto r0 = static_cast<uint8_t>(left ? neighbour : v);
+                        const auto r1 = static_cast<uint8_t>(left ? v : neighbour);
+                        one.run(word, r0, r1, before);
+                        const uint8_t want = static_cast<uint8_t>((before & ~C) | (carry ? C : 0));
+                        ASSERT_EQ(one.s().r[left ? 1 : 0], static_cast<uint8_t>(r))
+                            << std::hex << "word " << word << " of " << v << " beside "
+                            << neighbour;
+                        ASSERT_EQ(one.s().psw, want) << std::hex << "word " << word << " of " << v
+                                                     << " beside " << neighbour;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // Every operand pair and carry in, with Z set beforehand (the sticky Z of
 // ADDC/SUBC then describes this byte alone) and MIE set to see it kept.
 TEST(ByteCarryArithmetic, FlagsMatchIntegerArithmeticForEveryOperand) {

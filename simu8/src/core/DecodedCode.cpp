@@ -216,6 +216,30 @@ DecodedCode::Step DecodedCode::decodeEntry(uint32_t index) {
             e.second = index + 1 < kEntries && (following.flags & kTakesPrefix) ? following.op
                                                                                 : kNoPrefixedForm;
         }
+        // Calls and SWI keep their return address in imm; SWI its vector's
+        // address in `second`.
+        switch (static_cast<u8::Op>(info.op)) {
+            case u8::Op::BlCadr:
+                e.imm = static_cast<int16_t>(pc + 4);
+                break;
+            case u8::Op::BlER:
+                e.imm = static_cast<int16_t>(pc + 2);
+                break;
+            case u8::Op::Swi:
+                e.second = static_cast<uint16_t>(0x80 + 2 * info.imm);
+                e.imm = static_cast<int16_t>(pc + 2);
+                break;
+            case u8::Op::SllRI:
+            case u8::Op::SllcRI:
+            case u8::Op::SrlRI:
+            case u8::Op::SrlcRI:
+            case u8::Op::SraRI:
+                e.run =
+                    shiftByImmediate(static_cast<u8::Op>(info.op), static_cast<unsigned>(info.imm));
+                break;
+            default:
+                break;
+        }
         if (info.flags & kRelative) {
             // Targets beyond the segment's ends take the slower handler that
             // wraps the offset (imm: the distance in words); the guards count

@@ -31,7 +31,11 @@ class DecodedCode {
     }
     unsigned segment() const { return segment_; }
     // The entry of pc (even) in the current segment.
-    const Decoded* at(uint16_t pc) const { return base_ + pc / 2; }
+    const Decoded* at(uint16_t pc) const {
+        // pc / 2 entries of 16 bytes, bit 0 of pc ignored.
+        const uint32_t offset = (static_cast<uint32_t>(pc) << 3) & 0x7FFF0;
+        return reinterpret_cast<const Decoded*>(reinterpret_cast<const char*>(base_) + offset);
+    }
     // PC of an entry of the current segment (a guard gives 0 or 2).
     uint16_t pcOf(const Decoded* d) const { return static_cast<uint16_t>((d - base_) * 2); }
 
@@ -99,7 +103,7 @@ inline void goTo(Core& c, unsigned segment, unsigned pc, Bus& bus, uint64_t cx, 
     const DecodedCode& code = c.decoded();
     if ((segment & 0xF) != code.segment()) [[unlikely]]
         return goToSegment(c, segment, pc, bus, cx, zs);
-    return jump(c, code.at(static_cast<uint16_t>(pc & 0xFFFE)), bus, cx, zs);
+    return jump(c, code.at(static_cast<uint16_t>(pc)), bus, cx, zs);
 }
 
 }  // namespace simu8

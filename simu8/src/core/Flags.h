@@ -5,6 +5,7 @@
 // core runs and are written back when a run ends or a handler needs them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "simu8/CpuState.h"
@@ -43,9 +44,9 @@ struct Flags {
     void setZ(bool zero) { zs = (zs & kSign) | (zero ? 0 : 1); }
     // C alone; OV and HC are kept (bit 15 follows bit 16 to keep OV).
     void setC(bool carry) {
-        const uint64_t ov15 = (cx ^ (cx >> 1)) & 0x8000;
-        const uint64_t c = uint64_t{carry} * (kCarry | 0x8000);
-        cx = (cx & ~(kCarry | 0x8000)) | (c ^ ov15);
+        // Flipping C flips bit 15 with it, which keeps OV.
+        const uint64_t flip = ((cx >> 16) ^ uint64_t{carry}) & 1;
+        cx ^= flip * (kCarry | 0x8000);
     }
     void complementC() { cx ^= kCarry | 0x8000; }
     // C and HC together; OV is kept.
@@ -67,18 +68,47 @@ struct Flags {
     // chain was zero (R). Called after the new result is in.
     void keepStickyZero(bool zeroBefore) { zs |= zeroBefore ? 0 : 1; }
 
+    // The carry vector of each PSW.
+    static constexpr std::array<uint32_t, 256> kCarryVectorOfPsw = [] {
+        std::array<uint32_t, 256> table{};
+        for (unsigned psw = 0; psw < 256; ++psw) {
+            const bool c = psw & kPswC, ov = psw & kPswOV;
+            table[psw] = static_cast<uint32_t>((c ? kCarry : 0) | (ov != c ? 0x8000 : 0) |
+                                               ((psw & kPswHC) ? kHalf : 0));
+        }
+        return table;
+    }();
+
+    // Z and S of each PSW.
+    static constexpr std::array<uint64_t, 256> kZsOfPsw = [] {
+        std::array<uint64_t, 256> table{};
+        for (unsigned psw = 0; psw < 256; ++psw)
+            table[psw] = ((psw & kPswS) ? kSign : 0) | ((psw & kPswZ) ? 0 : 1);
+        return table;
+    }();
+
     static Flags fromPsw(uint8_t psw) {
         Flags f;
-        f.setZS(psw & kPswZ, psw & kPswS);
-        const bool c = psw & kPswC, ov = psw & kPswOV;
-        f.cx = (c ? kCarry : 0) | (ov != c ? 0x8000 : 0) | ((psw & kPswHC) ? kHalf : 0);
+        f.zs = kZsOfPsw[psw];
+        f.cx = kCarryVectorOfPsw[psw];
         return f;
     }
+    // C, OV and HC in their PSW places, by bits 16-12 of the carry vector.
+    static constexpr std::array<uint8_t, 32> kPswOfCarryVector = [] {
+        std::array<uint8_t, 32> table{};
+        for (unsigned i = 0; i < 32; ++i) {
+            const bool c = i >> 4 & 1, ov = (i >> 3 ^ i >> 4) & 1, hc = i & 1;
+            table[i] =
+                static_cast<uint8_t>((c ? kPswC : 0) | (ov ? kPswOV : 0) | (hc ? kPswHC : 0));
+        }
+        return table;
+    }();
+
     // PSW with these flags and the other bits (MIE, ELEVEL) of `psw`.
     uint8_t toPsw(uint8_t psw) const {
-        return static_cast<uint8_t>((psw & (kPswMIE | kPswElevel)) | (c() ? kPswC : 0) |
-                                    (z() ? kPswZ : 0) | (s() ? kPswS : 0) | (ov() ? kPswOV : 0) |
-                                    (hc() ? kPswHC : 0));
+        return static_cast<uint8_t>((psw & (kPswMIE | kPswElevel)) |
+                                    kPswOfCarryVector[cx >> 12 & 0x1F] | (z() ? kPswZ : 0) |
+                                    (zs >> 58 & kPswS));
     }
 };
 

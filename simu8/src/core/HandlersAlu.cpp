@@ -1,4 +1,6 @@
 // Byte and word arithmetic, logic, shifts, decimal adjust, MUL and DIV.
+#include <utility>
+
 #include "Access.h"
 #include "Threaded.h"
 
@@ -77,24 +79,37 @@ template <Shift kOp>
 inline void shiftByte(CpuState& s, unsigned n, unsigned count, Flags& f) {
     if (count == 0) return;
     const unsigned v = s.r[n];
+    // The byte with its neighbour's bits beside it, shifted so that the
+    // last bit out lands in bit 0 (right) or bit 8 (left).
     unsigned r = 0, out = 0;
     switch (kOp) {
-        case Shift::Sll:
-        case Shift::Sllc:
-            out = (v >> (8 - count)) & 1;
-            r = v << count;
-            if (kOp == Shift::Sllc) r |= s.r[(n - 1) & 0xF] >> (8 - count);
+        case Shift::Sll: {
+            const unsigned w = v << count;
+            out = w >> 8 & 1;
+            r = w;
             break;
+        }
+        case Shift::Sllc: {
+            const unsigned w = (v << 8 | s.r[(n - 1) & 0xF]) << count;
+            out = w >> 16 & 1;
+            r = w >> 8;
+            break;
+        }
         case Shift::Srl:
-        case Shift::Srlc:
-            out = (v >> (count - 1)) & 1;
-            r = v >> count;
-            if (kOp == Shift::Srlc) r |= static_cast<unsigned>(s.r[(n + 1) & 0xF]) << (8 - count);
+        case Shift::Srlc: {
+            unsigned x = v;
+            if (kOp == Shift::Srlc) x |= static_cast<unsigned>(s.r[(n + 1) & 0xF]) << 8;
+            const unsigned w = (x << 1) >> count;
+            out = w & 1;
+            r = w >> 1;
             break;
-        case Shift::Sra:
-            out = (v >> (count - 1)) & 1;
-            r = static_cast<unsigned>(static_cast<int8_t>(v) >> count);
+        }
+        case Shift::Sra: {
+            const int w = (static_cast<int8_t>(v) * 2) >> count;
+            out = static_cast<unsigned>(w) & 1;
+            r = static_cast<unsigned>(w >> 1);
             break;
+        }
     }
     s.r[n] = static_cast<uint8_t>(r);
     f.setC(out);
@@ -113,6 +128,23 @@ void shiftRI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     shiftByte<kOp>(c.s, d->n, static_cast<unsigned>(d->imm), f);
     return next<1>(c, d, bus, f.cx, f.zs);
 }
+
+// The immediate forms, one handler per count (picked by the decoder): the
+// count needs no register, and a count of 0 no test.
+template <Shift kOp, unsigned kCount>
+void shiftBy(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    Flags f{zs, cx};
+    shiftByte<kOp>(c.s, d->n, kCount, f);
+    return next<1>(c, d, bus, f.cx, f.zs);
+}
+
+template <Shift kOp, size_t... kCounts>
+constexpr std::array<Handler, 8> shiftsBy(std::index_sequence<kCounts...>) {
+    return {shiftBy<kOp, kCounts>...};
+}
+
+template <Shift kOp>
+constexpr std::array<Handler, 8> kShiftsBy = shiftsBy<kOp>(std::make_index_sequence<8>());
 
 // Decimal adjust after a byte add (DAA) or subtract (DAS). HC is the carry
 // or borrow out of bit 3 of the adjustment itself (A); OV is unchanged.
@@ -217,28 +249,52 @@ void mul(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
 
 // Division by zero sets C (R) and leaves ERn = FFFFh, Rm = old Rn, Z = 0 (A).
 // ERn is written before Rm when they overlap (A).
-void div(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+[[gnu::noinline]] void divideByZero(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     CpuState& s = c.s;
-    const unsigned n = d->n, m = d->m;
-    const unsigned dividend = wordReg(s, n), divisor = s.r[m];
-    if (divisor == 0) [[unlikely]] {
-        const uint8_t low = s.r[n];
-        setWordReg(s, n, 0xFFFF);
-        s.r[m] = low;
-        f.setC(true);
-        f.setZ(false);
-    } else {
-        const unsigned q = dividend / divisor, rem = dividend % divisor;
-        setWordReg(s, n, static_cast<uint16_t>(q));
-        s.r[m] = static_cast<uint8_t>(rem);
-        f.setC(false);
-        f.setZ(q == 0);
-    }
+    const uint8_t low = s.r[d->n];
+    setWordReg(s, d->n, 0xFFFF);
+    s.r[d->m] = low;
+    f.setC(true);
+    f.setZ(false);
     return next<1>(c, d, bus, f.cx, f.zs);
 }
 
+// C = 0 with OV kept, Z of the quotient, S kept.
+void div(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    CpuState& s = c.s;
+    const unsigned divisor = s.r[d->m];
+    if (divisor == 0) [[unlikely]]
+        return divideByZero(c, d, bus, cx, zs);
+    const unsigned dividend = wordReg(s, d->n);
+    const unsigned q = dividend / divisor, rem = dividend % divisor;
+    setWordReg(s, d->n, static_cast<uint16_t>(q));
+    s.r[d->m] = static_cast<uint8_t>(rem);
+    const uint64_t ov15 = (cx ^ (cx >> 1)) & 0x8000;
+    cx = (cx & ~(Flags::kCarry | 0x8000)) | ov15;
+    zs = (zs & Flags::kSign) | (q != 0);
+    return next<1>(c, d, bus, cx, zs);
+}
+
 }  // namespace
+
+Handler shiftByImmediate(u8::Op op, unsigned count) {
+    count &= 7;
+    switch (op) {
+        case Op::SllRI:
+            return kShiftsBy<Shift::Sll>[count];
+        case Op::SllcRI:
+            return kShiftsBy<Shift::Sllc>[count];
+        case Op::SrlRI:
+            return kShiftsBy<Shift::Srl>[count];
+        case Op::SrlcRI:
+            return kShiftsBy<Shift::Srlc>[count];
+        case Op::SraRI:
+            return kShiftsBy<Shift::Sra>[count];
+        default:
+            return nullptr;
+    }
+}
 
 void addAluHandlers(HandlerSets& t) {
     auto set = [&t](Op op, Handler h) { t[static_cast<size_t>(op)].plain = h; };

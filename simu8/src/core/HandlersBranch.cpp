@@ -50,7 +50,7 @@ inline bool conditionHolds(const Flags& f) {
 // the distance in words). Taken or not, a branch ends its block.
 template <unsigned kCond, bool kWrapped>
 void branchIf(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    if (!conditionHolds<kCond>(Flags{zs, cx})) return jump(c, d + 1, bus, cx, zs);
+    if (!conditionHolds<kCond>(Flags{zs, cx})) return jump(c, materialize(d + 1), bus, cx, zs);
     if constexpr (kWrapped) {
         DecodedCode& code = c.decoded();
         const auto pc = static_cast<uint16_t>(code.pcOf(d) + 2 + 2 * d->imm);
@@ -68,8 +68,9 @@ void branchFar(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     return goTo(c, segment, d->second, bus, cx, zs);
 }
 
+// Calls: the decoder leaves the return address in imm.
 void callFar(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    c.s.lr = c.decoded().pcOf(d + 2);
+    c.s.lr = static_cast<uint16_t>(d->imm);
     unsigned segment = c.s.csr;
     if (c.options.largeModel) {
         c.s.lcsr = c.s.csr;
@@ -83,7 +84,7 @@ void branchRegister(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t z
 }
 
 void callRegister(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    c.s.lr = c.decoded().pcOf(d + 1);
+    c.s.lr = static_cast<uint16_t>(d->imm);
     if (c.options.largeModel) c.s.lcsr = c.s.csr;
     return goTo(c, c.s.csr, wordReg(c.s, d->m), bus, cx, zs);
 }
@@ -93,11 +94,23 @@ void returnFromCall(Core& c, const Decoded*, Bus& bus, uint64_t cx, uint64_t zs)
     return goTo(c, segment, c.s.lr, bus, cx, zs);
 }
 
-// Goes on at s.csr:s.pc after an instruction that changed MIE or ELEVEL,
-// which decide whether a pending request is taken: ends its block, and the
-// run when attention is wanted at all.
-void goOnLooking(Core& c, Bus& bus, uint64_t cx, uint64_t zs) {
-    const Decoded* d = c.decoded().enter(c.s.csr, c.s.pc);
+// Goes on at segment:pc (s.csr already the segment) after an instruction
+// that changed MIE or ELEVEL, which decide whether a pending request is
+// taken: ends its block, and the run when attention is wanted at all.
+[[gnu::noinline]] void goOnLookingElsewhere(Core& c, unsigned segment, uint16_t pc, Bus& bus,
+                                            uint64_t cx, uint64_t zs) {
+    const Decoded* d = c.decoded().enter(segment, pc);
+    bus.countdown -= d->count;
+    if (bus.countdown < 0 || bus.attention) return leave(c, d, bus, cx, zs);
+    return d->run(c, d, bus, cx, zs);
+}
+
+inline void goOnLooking(Core& c, unsigned segment, uint16_t pc, Bus& bus, uint64_t cx,
+                        uint64_t zs) {
+    const DecodedCode& code = c.decoded();
+    if (segment != code.segment()) [[unlikely]]
+        return goOnLookingElsewhere(c, segment, pc, bus, cx, zs);
+    const Decoded* d = code.at(pc);
     bus.countdown -= d->count;
     if (bus.countdown < 0 || bus.attention) [[unlikely]]
         return leave(c, d, bus, cx, zs);
@@ -110,20 +123,27 @@ void returnFromInterrupt(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint6
     const unsigned level = s.elevel();
     if (level == 0) [[unlikely]]
         return jump(c, d + 1, bus, cx, zs);
-    s.pc = s.elr[level] & 0xFFFE;
-    s.csr = c.options.largeModel ? (s.ecsr[level] & 0xF) : 0;
+    const unsigned segment = c.options.largeModel ? s.ecsr[level] & 0xF : 0;
+    s.csr = static_cast<uint8_t>(segment);
     s.psw = s.epsw[level];
     const Flags f = Flags::fromPsw(s.psw);
-    return goOnLooking(c, bus, f.cx, f.zs);
+    return goOnLooking(c, segment, s.elr[level], bus, f.cx, f.zs);
 }
 
-// SWI always enters level 1, also from ELEVEL 2 or 3 (A). The entry keeps
-// the flags.
+// SWI always enters level 1, also from ELEVEL 2 or 3 (A); as an exception
+// entry (Core::enterException) it keeps the flags. The decoder leaves the
+// return address in imm and the vector's address in `second`.
 void softwareInterrupt(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    c.s.psw = Flags{zs, cx}.toPsw(c.s.psw);
-    const auto returnPc = static_cast<uint16_t>(c.decoded().pcOf(d) + 2);
-    c.enterException(1, static_cast<uint16_t>(0x80 + 2 * d->imm), returnPc, true);
-    return goOnLooking(c, bus, cx, zs);
+    CpuState& s = c.s;
+    const uint8_t psw = Flags{zs, cx}.toPsw(s.psw);
+    s.elr[1] = static_cast<uint16_t>(d->imm);
+    s.ecsr[1] = c.options.largeModel ? s.csr : 0;
+    s.epsw[1] = psw;
+    s.psw = static_cast<uint8_t>((psw & ~(kPswElevel | kPswMIE)) | 1);
+    s.csr = 0;
+    uint16_t target;
+    std::memcpy(&target, bus.code + d->second, 2);
+    return goOnLooking(c, 0, target, bus, cx, zs);
 }
 
 // BRK at ELEVEL 0/1 enters level 2 through 0004h with MIE unchanged (A); at

@@ -31,7 +31,8 @@ void push(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const auto sp = static_cast<uint16_t>(s.sp - (kSize == 1 ? 2 : kSize));
     const unsigned at = kSize == 1 ? sp : sp & 0xFFFEu;
     uint8_t* p = bus.writePage[at >> kPageBits];
-    if (!p) [[unlikely]]
+    // XRn and QRn inline when the slot lies within the page.
+    if (!p || (kSize > 2 && (at & (kPageSize - 1)) > kPageSize - kSize)) [[unlikely]]
         return pushAnyPage<kSize>(c, d, bus, cx, zs);
     std::memcpy(p + (at & (kPageSize - 1)), &s.r[d->n], kSize);
     s.sp = sp;
@@ -56,7 +57,7 @@ void pop(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     CpuState& s = c.s;
     const unsigned at = kSize == 1 ? s.sp : s.sp & 0xFFFEu;
     const uint8_t* p = bus.readPage[at >> kPageBits];
-    if (!p) [[unlikely]]
+    if (!p || (kSize > 2 && (at & (kPageSize - 1)) > kPageSize - kSize)) [[unlikely]]
         return popAnyPage<kSize>(c, d, bus, cx, zs);
     std::memcpy(&s.r[d->n], p + (at & (kPageSize - 1)), kSize);
     s.sp = static_cast<uint16_t>(s.sp + (kSize == 1 ? 2 : kSize));
@@ -190,12 +191,12 @@ void addStackHandlers(HandlerSets& t) {
     auto set = [&t](Op op, Handler h) { t[static_cast<size_t>(op)].plain = h; };
     set(Op::PushR, push<1>);
     set(Op::PushER, push<2>);
-    set(Op::PushXR, pushAnyPage<4>);
-    set(Op::PushQR, pushAnyPage<8>);
+    set(Op::PushXR, push<4>);
+    set(Op::PushQR, push<8>);
     set(Op::PopR, pop<1>);
     set(Op::PopER, pop<2>);
-    set(Op::PopXR, popAnyPage<4>);
-    set(Op::PopQR, popAnyPage<8>);
+    set(Op::PopXR, pop<4>);
+    set(Op::PopQR, pop<8>);
     set(Op::PushList, pushListThreaded);
     set(Op::PopList, popListThreaded);
 }

@@ -81,6 +81,9 @@ const HandlerSets& handlerSets();
 extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPrefixedHandlers;
 inline Handler prefixedHandler(uint16_t op) { return gPrefixedHandlers[op]; }
 extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPlainHandlers;
+// The handler of a shift by an immediate count (the decoder picks it by the
+// count); nullptr for other forms.
+Handler shiftByImmediate(u8::Op op, unsigned count);
 // What an undefined word (or a form without a handler) runs: stops the core.
 void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs);
 
@@ -125,11 +128,23 @@ inline void nextLooking(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64
 // returns): charges it whole, or ends the run before it when the budget
 // cannot (an undecoded target charges nothing until it is decoded).
 inline void jump(Core& c, const Decoded* target, Bus& bus, uint64_t cx, uint64_t zs) {
-    const int64_t left = bus.countdown - target->count;
-    bus.countdown = left;
-    if (left < 0) [[unlikely]]
+#if defined(__x86_64__)
+    // One subtraction in memory and its sign: GCC would load the countdown
+    // into a register ahead of the branch and store it back.
+    asm goto("subq %1, %0\n\tjs %l[over]"
+             : "+m"(bus.countdown)
+             : "r"(uint64_t{target->count})
+             : "cc"
+             : over);
+    return target->run(c, target, bus, cx, zs);
+over:
+    return leave(c, target, bus, cx, zs);
+#else
+    bus.countdown -= target->count;
+    if (bus.countdown < 0) [[unlikely]]
         return leave(c, target, bus, cx, zs);
     return target->run(c, target, bus, cx, zs);
+#endif
 }
 
 // ---- old-style bodies ----
