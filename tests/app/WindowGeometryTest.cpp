@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DisplayManager.h"
-#include "FaceLayout.h"
+#include "FakeFaceLayout.h"
 #include "WindowGeometry.h"
 
 namespace {
@@ -17,24 +17,9 @@ using kv::face::MonitorInfo;
 
 constexpr FrameExtents kFrame{16, 64};
 
-class SizedFace final : public kv::display::FaceLayout {
-  public:
-    explicit SizedFace(WindowSize size) : size_(size) {}
-    void GetSkinSize(int& width, int& height) const override {
-        width = size_.width;
-        height = size_.height;
-    }
-    void GetLcdPosition(int& x, int& y) const override { x = y = 0; }
-    void GetIndicatorPosition(int& x, int& y) const override { x = y = 0; }
-    int GetSkinTopHeight() const override { return 0; }
-
-  private:
-    WindowSize size_;
-};
-
 // The content size FitToSize gives for a request.
 WindowSize Fitted(WindowSize face, WindowSize request, bool force) {
-    SizedFace layout(face);
+    const kvtest::FakeFaceLayout layout({.width = face.width, .height = face.height});
     kv::display::DisplayManager view(false, &layout);
     view.FitToSize(request.width, request.height, force);
     return {view.ContentWidth, view.ContentHeight};

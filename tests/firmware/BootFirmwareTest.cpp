@@ -14,19 +14,14 @@
 #include "CalculatorMemoryMap.h"
 #include "FirmwareLoaders.h"
 #include "SimU8.h"
+#include "emu/host/CalcAddresses.h"
 
 namespace {
 
-constexpr uint32_t kMailboxArea = 0x48DFF;
-constexpr uint32_t kServiceCode = 0x48E00;
-constexpr uint32_t kKeyBytes = 0x48E01;
-constexpr uint32_t kRequestRegister = 0xF014;
-constexpr uint32_t kSetupClear = 0xF050;
-constexpr uint32_t kDisplay = 0xF800;
-constexpr uint32_t kKeyAnswerBit = 1;   // XI0INT
-constexpr uint32_t kDoneAnswerBit = 5;  // TM0INT
+// The mailbox, the service codes and the answers are the host's
+// (CalcAddresses.h): the firmware is held to what the host relies on.
 
-using Screen = std::array<uint8_t, 2048>;
+using Screen = std::array<uint8_t, emu::LCD_VRAM_SIZE>;
 
 struct Host {
     std::mutex lock;
@@ -40,9 +35,9 @@ void onSimulatorEvent(int32_t reason, void* user) {
     if (reason != kSimReasonService) return;
     Host& host = *static_cast<Host*>(user);
     uint8_t code = 0;
-    ReadDataMemory(kServiceCode, 1, &code);
-    if (code != 1) {
-        WriteBitDataMemory(kRequestRegister, kDoneAnswerBit, 1);
+    ReadDataMemory(emu::EMU_MBOX_COMMAND, 1, &code);
+    if (code != emu::EMU_SVC_KEY_WAIT) {
+        WriteBitDataMemory(emu::INT_REQUEST_REG0, emu::TM0INT_BIT, 1);
         return;
     }
     std::unique_lock<std::mutex> guard(host.lock);
@@ -50,13 +45,13 @@ void onSimulatorEvent(int32_t reason, void* user) {
     host.changed.notify_all();
     host.changed.wait(guard, [&] { return !host.keys.empty() || host.quitting; });
     if (host.quitting) {
-        WriteBitDataMemory(kRequestRegister, kDoneAnswerBit, 1);
+        WriteBitDataMemory(emu::INT_REQUEST_REG0, emu::TM0INT_BIT, 1);
         return;
     }
     const auto key = host.keys.front();
     host.keys.pop_front();
-    WriteDataMemory(kKeyBytes, 2, key.data());
-    WriteBitDataMemory(kRequestRegister, kKeyAnswerBit, 1);
+    WriteDataMemory(emu::EMU_MBOX_KEY0, 2, key.data());
+    WriteBitDataMemory(emu::INT_REQUEST_REG0, emu::XI0INT_BIT, 1);
 }
 
 // The simulator may still be inside the callback when SimStop returns, so the
@@ -68,7 +63,7 @@ Host& theHost() {
 
 Screen readScreen() {
     Screen screen{};
-    ReadDataMemory(kDisplay, static_cast<uint32_t>(screen.size()), screen.data());
+    ReadDataMemory(emu::LCD_VRAM_ADDR, static_cast<uint32_t>(screen.size()), screen.data());
     return screen;
 }
 
@@ -86,15 +81,15 @@ class BootFirmware : public ::testing::Test {
     void SetUp() override {
         kvtest::SetUpCalculatorMemoryMap();
         SetCallbackFunc(onSimulatorEvent, &host_);
-        const std::array<uint8_t, 256> clear{};
-        WriteDataMemory(kMailboxArea, static_cast<uint32_t>(clear.size()), clear.data());
+        const std::array<uint8_t, emu::EMU_MBOX_AREA_SIZE> clear{};
+        WriteDataMemory(emu::EMU_MBOX_AREA, static_cast<uint32_t>(clear.size()), clear.data());
         for (auto load :
              {LoadFirmwarePart1, LoadFirmwarePart2, LoadFirmwarePart3, LoadFirmwarePart4,
               LoadFirmwarePart5, LoadFirmwarePart6, LoadFirmwarePart7, LoadFirmwarePart8,
               LoadFirmwarePart9, LoadFirmwarePart10})
             load();
         const uint8_t zero = 0;
-        WriteDataMemory(kSetupClear, 1, &zero);
+        WriteDataMemory(emu::SETUP_CLEAR_REG, 1, &zero);
         SimReset();
         SimStart();
     }

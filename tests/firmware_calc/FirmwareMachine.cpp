@@ -5,17 +5,15 @@
 #include <iterator>
 #include <sstream>
 
+#include "emu/host/CalcAddresses.h"
+
 namespace firmware_calc {
 namespace {
 
-constexpr uint32_t kMailboxCommand = 0x48E00;
-constexpr uint32_t kMailboxKey0 = 0x48E01;
-constexpr uint32_t kMailboxKey1 = 0x48E02;
-constexpr uint32_t kRequest0 = 0xF014;
-constexpr uint8_t kKeyAnswer = 0x02;   // XI0INT
-constexpr uint8_t kDoneAnswer = 0x20;  // TM0INT
-constexpr uint8_t kKeyWait = 1;
-constexpr uint8_t kBusyPoll = 2;
+// The mailbox and the answers are the host's (CalcAddresses.h): the firmware
+// is held to what the host relies on.
+constexpr uint8_t kKeyAnswer = 1u << emu::XI0INT_BIT;
+constexpr uint8_t kDoneAnswer = 1u << emu::TM0INT_BIT;
 
 // ".equ KEY_NAME, code" lines.
 std::map<std::string, int> ReadKeyCodes(const std::string& path) {
@@ -48,7 +46,7 @@ FirmwareMachine::FirmwareMachine() {
 }
 
 void FirmwareMachine::Reset(bool cold) {
-    if (cold) machine_.chip.poke(0xF050, 0);
+    if (cold) machine_.chip.poke(emu::SETUP_CLEAR_REG, 0);
     machine_.reset();
 }
 
@@ -65,15 +63,16 @@ std::optional<uint64_t> FirmwareMachine::RunToKeyWait(uint64_t budget) {
         longestStretch_ = std::max(longestStretch_, sinceService_);
         sinceService_ = 0;
         machine_.chip.takeServiceRequest();
-        uint8_t command = machine_.chip.peek(kMailboxCommand);
+        uint8_t command = machine_.chip.peek(emu::EMU_MBOX_COMMAND);
         services_.push_back(command);
-        if (command == kKeyWait) return total;
-        if (command == kBusyPoll) {
+        if (command == emu::EMU_SVC_KEY_WAIT) return total;
+        if (command == emu::EMU_SVC_BUSY_POLL) {
             ++busyPolls_;
-            machine_.chip.poke(kMailboxCommand, 0);
+            machine_.chip.poke(emu::EMU_MBOX_COMMAND, 0);
         }
-        machine_.chip.poke(kRequest0,
-                           static_cast<uint8_t>(machine_.chip.peek(kRequest0) | kDoneAnswer));
+        machine_.chip.poke(
+            emu::INT_REQUEST_REG0,
+            static_cast<uint8_t>(machine_.chip.peek(emu::INT_REQUEST_REG0) | kDoneAnswer));
         machine_.chip.clearEvent();
     }
     return std::nullopt;
@@ -100,9 +99,11 @@ std::vector<std::string> FirmwareMachine::KeyNames() const {
 bool FirmwareMachine::Deliver(const std::string& key) {
     auto found = keys_.find(key);
     if (found == keys_.end()) return false;
-    machine_.chip.poke(kMailboxKey0, static_cast<uint8_t>(1u << (found->second % 8)));
-    machine_.chip.poke(kMailboxKey1, static_cast<uint8_t>(1u << (found->second / 8)));
-    machine_.chip.poke(kRequest0, static_cast<uint8_t>(machine_.chip.peek(kRequest0) | kKeyAnswer));
+    machine_.chip.poke(emu::EMU_MBOX_KEY0, static_cast<uint8_t>(1u << (found->second % 8)));
+    machine_.chip.poke(emu::EMU_MBOX_KEY1, static_cast<uint8_t>(1u << (found->second / 8)));
+    machine_.chip.poke(
+        emu::INT_REQUEST_REG0,
+        static_cast<uint8_t>(machine_.chip.peek(emu::INT_REQUEST_REG0) | kKeyAnswer));
     machine_.chip.clearEvent();
     return true;
 }

@@ -5,16 +5,17 @@
 
 #include "FirmwareRam.h"
 #include "StartedMachine.h"
+#include "emu/host/CalcAddresses.h"
 
 namespace firmware_calc {
 namespace {
 
-constexpr uint32_t kMailboxText = 0x4A800;
-constexpr uint8_t kKeyWait = 1;
-constexpr uint8_t kRepaint = 4;
-constexpr uint8_t kQrLarge = 5;
-constexpr uint8_t kQrEnd = 6;
-constexpr uint8_t kQrSmall = 7;
+// The service codes are the host's (CalcAddresses.h).
+constexpr uint8_t kKeyWait = emu::EMU_SVC_KEY_WAIT;
+constexpr uint8_t kRepaint = emu::EMU_SVC_REPAINT;
+constexpr uint8_t kQrLarge = emu::EMU_SVC_QR_TEXT_LARGE;
+constexpr uint8_t kQrEnd = emu::EMU_SVC_QR_END;
+constexpr uint8_t kQrSmall = emu::EMU_SVC_QR_TEXT_SMALL;
 // The input line.
 constexpr uint32_t kLine = 0xD440, kLineEnd = 0xD4A4;
 
@@ -30,7 +31,7 @@ class QrService : public StartedMachine<> {
 
     std::string MailboxText() const {
         std::string text;
-        for (uint32_t a = kMailboxText; m.Peek(a) != 0 && text.size() < 4096; ++a)
+        for (uint32_t a = emu::EMU_MBOX_TEXT; m.Peek(a) != 0 && text.size() < 4096; ++a)
             text += static_cast<char>(m.Peek(a));
         return text;
     }

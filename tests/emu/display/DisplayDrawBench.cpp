@@ -35,7 +35,7 @@ void Setup(benchmark::internal::Benchmark* b) {
 }
 
 void ChangedDisplay(benchmark::State& state) {
-    test::FakeFace face;
+    kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager view(state.range(0) == 1, &face);
     view.ScaleX = view.ScaleY = static_cast<double>(state.range(1)) / 100;
     QImage back(1300, 1000, QImage::Format_RGB32);
@@ -49,7 +49,7 @@ void ChangedDisplay(benchmark::State& state) {
 BENCHMARK(ChangedDisplay)->Apply(Setup);
 
 void UnchangedDisplay(benchmark::State& state) {
-    test::FakeFace face;
+    kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager view(state.range(0) == 1, &face);
     view.ScaleX = view.ScaleY = static_cast<double>(state.range(1)) / 100;
     QImage back(1300, 1000, QImage::Format_RGB32);

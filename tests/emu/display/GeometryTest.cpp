@@ -6,8 +6,6 @@
 namespace kv::display {
 namespace {
 
-using test::FakeFace;
-
 TEST(DisplayGeometry, NewViewsStandAtTheirMinimumScale) {
     DisplayManager compact(true);
     EXPECT_EQ(compact.ScaleX, 1.0);
@@ -15,7 +13,7 @@ TEST(DisplayGeometry, NewViewsStandAtTheirMinimumScale) {
     EXPECT_EQ(compact.ContentWidth, 194);
     EXPECT_EQ(compact.ContentHeight, 73);
 
-    FakeFace face;
+    kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager main(false, &face);
     EXPECT_EQ(main.ScaleX, 0.5);
     EXPECT_EQ(main.ScaleY, 0.5);
@@ -56,7 +54,7 @@ TEST(DisplayGeometry, FitToSizeInACompactView) {
 }
 
 TEST(DisplayGeometry, FitToSizeInTheMainWindowFollowsTheSkin) {
-    FakeFace face;
+    kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager view(false, &face);
     view.FitToSize(417, 869, false);
     EXPECT_EQ(view.ContentWidth, 417);
@@ -133,7 +131,7 @@ TEST(DisplayGeometry, CompactLcdSizeAndOrigins) {
 }
 
 TEST(DisplayGeometry, MainWindowPlacesTheDisplayWhereTheFaceHasIt) {
-    FakeFace face;
+    kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager view(false, &face);
     view.TopOffset = 30;
     view.ScaleX = 0.75;
@@ -206,17 +204,8 @@ TEST(DisplayGeometry, WithoutModelDataTheModelTermsAreZero) {
 namespace kv::display {
 namespace {
 
-// A face that reports no size (companion library not loaded).
-class NoFace final : public FaceLayout {
-  public:
-    void GetSkinSize(int& width, int& height) const override { width = height = 0; }
-    void GetLcdPosition(int& x, int& y) const override { x = y = 0; }
-    void GetIndicatorPosition(int& x, int& y) const override { x = y = 0; }
-    int GetSkinTopHeight() const override { return 0; }
-};
-
 TEST(DisplayGeometry, AFaceWithoutSizeLeavesTheMinimumAndNoContent) {
-    NoFace face;
+    const kvtest::FakeFaceLayout face;  // reports no size, as without the companion library
     DisplayManager view(false, &face);
     view.FitToSize(400, 800, true);
     EXPECT_EQ(view.ScaleX, 0.5);

@@ -27,7 +27,7 @@ TEST(ScreenIndicators, CompactSlicesLandAtAThirdOfTheScale) {
 }
 
 TEST(ScreenIndicators, MainWindowSlicesLandAtTwoThirdsOfTheScale) {
-    test::FakeFace face;
+    kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager view(false, &face);
     view.FitToSize(417, 869, true);
     QImage target = SentinelImage(417, 200);

@@ -28,7 +28,7 @@ Vram SomeDisplay() {
 // What a view that never drew before draws at this scale into this image.
 QImage FirstDrawing(bool compact, double scale, int topOffset, QImage image, const Vram& vram,
                     int blank) {
-    test::FakeFace face;
+    kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager fresh(compact, &face);
     fresh.ScaleX = fresh.ScaleY = scale;
     fresh.TopOffset = topOffset;
@@ -37,7 +37,7 @@ QImage FirstDrawing(bool compact, double scale, int topOffset, QImage image, con
 }
 
 TEST(LcdRedraw, AnUnchangedDisplayDrawsNothing) {
-    test::FakeFace face;
+    kvtest::FakeFaceLayout face(test::kFakeFace);
     for (bool compact : {true, false}) {
         SCOPED_TRACE(compact ? "compact" : "main window");
         DisplayManager view(compact, &face);
@@ -58,7 +58,7 @@ TEST(LcdRedraw, AnUnchangedDisplayDrawsNothing) {
 }
 
 TEST(LcdRedraw, EveryChangeDrawsAsAFirstDrawingWould) {
-    test::FakeFace face;
+    kvtest::FakeFaceLayout face(test::kFakeFace);
     const Vram vram = SomeDisplay();
     struct Change {
         const char* what;
@@ -136,7 +136,7 @@ TEST(LcdRedraw, EveryChangeDrawsAsAFirstDrawingWould) {
 // A blinking cursor: a few dots change, and only the pixels about them are
 // reported for repainting.
 TEST(LcdRedraw, AFewChangedDotsReportAFewPixels) {
-    test::FakeFace face;
+    kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager view(false, &face);
     view.ScaleX = view.ScaleY = 1.0;  // two pixels a dot
     QImage image = SentinelImage(1000, 600);

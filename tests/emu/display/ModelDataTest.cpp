@@ -45,7 +45,7 @@ TEST(ModelData, StripHeightsEdgesAndCaptureSizes) {
 }
 
 TEST(ModelData, LcdOriginByMode) {
-    test::FakeFace face;
+    kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager view(false, &face);
     Qd597Data model;
     model.Owner = &view;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "FaceLayout.h"
+#include "FakeFaceLayout.h"
 #include "Keyboard.h"
 #include "ViewWindow.h"
 
@@ -18,13 +18,13 @@ constexpr COLORREF kPressColorRef = 0x0000FF00;  // green
 const QColor kPressColour(0, 255, 0);
 
 // Skin 40 x 60: rows 0-19 the display area (red), the rest the keys (blue).
-class FakeFace final : public display::FaceLayout {
-  public:
-    void GetSkinSize(int& w, int& h) const override { w = 40, h = 60; }
-    void GetLcdPosition(int& x, int& y) const override { x = 2, y = 2; }
-    void GetIndicatorPosition(int& x, int& y) const override { x = 2, y = 0; }
-    int GetSkinTopHeight() const override { return 20; }
-};
+constexpr kvtest::FaceNumbers kFace{.width = 40,
+                                    .height = 60,
+                                    .lcdX = 2,
+                                    .lcdY = 2,
+                                    .indicatorX = 2,
+                                    .indicatorY = 0,
+                                    .topHeight = 20};
 
 class FakeKeys final : public KeySource {
   public:
@@ -72,7 +72,7 @@ class KeyboardTest : public ::testing::Test {
     void Attach() { keyboard.SetOwnerWindow(&window); }
     static POINT P(int x, int y) { return {x, y}; }
 
-    FakeFace face;
+    kvtest::FakeFaceLayout face{kFace};
     FakeKeys keys;
     FakeWindow window;
     Keyboard keyboard{keys, &face};
