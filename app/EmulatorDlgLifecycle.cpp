@@ -35,8 +35,10 @@ constexpr int kKeyFontNameSize = 64;
 // and how long the monitors must before their change is looked at.
 constexpr int kMoveSizeQuietMs = 250;
 constexpr int kMonitorSettleMs = 500;
-// The longest the show waits for the firmware's first display.
+// The longest the show waits for the firmware's first display, and for the
+// window manager's answer about the frame.
 constexpr int kFirstDisplayLimitMs = 1000;
+constexpr int kFrameAnswerLimitMs = 200;
 
 }  // namespace
 
@@ -224,7 +226,8 @@ void CCalcrestEmulatorDlg::WaitForFirstDisplay(bool framing) {
     check.setInterval(1);
     connect(&check, &QTimer::timeout, &loop, [&] {
         const bool shown = LcdUpdateCount > 0 || destroyed_;
-        const bool framed = !framing || !x11::FrameExtents(*this).isNull();
+        const bool framed =
+            !framing || clock.hasExpired(kFrameAnswerLimitMs) || !x11::FrameExtents(*this).isNull();
         if ((shown && framed) || clock.hasExpired(kFirstDisplayLimitMs)) loop.quit();
     });
     check.start();
