@@ -94,6 +94,8 @@ def gui_bench(build, env, args):
         words = line.split()
         if words[0] == "line":
             figures[words[1]] = float(words[3])
+        elif words[0] in ("mapped-at", "settled-at"):
+            figures[words[0]] = (int(words[1]), int(words[2]))
         elif words[0] == "unchanged-repaint-ms":
             figures.setdefault("unchanged", []).append(float(words[1]))
         elif words[0] == "window":
