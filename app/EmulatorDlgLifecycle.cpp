@@ -209,7 +209,13 @@ void CCalcrestEmulatorDlg::ShowWithFirstPicture() {
     announcedFrame_ = x11::FrameExtents(*this);
     if (!announcedFrame_.isNull()) RestorePlacement(startRect_);
     setWindowTitle(BuildEmulatorTitle());
-    if (layout() != nullptr) layout()->activate();
+    if (layout() != nullptr) {
+        // The placement's size reaches the layout with the resize event at
+        // the show; the picture needs the menu bar and the client area at
+        // that size now.
+        layout()->invalidate();
+        layout()->activate();
+    }
     DrawPicture();
     pictureBeforeShow_ = true;
     if (x11::Available()) backgroundPicture_ = x11::SetBackgroundPicture(*this, grab().toImage());
