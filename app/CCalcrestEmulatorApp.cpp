@@ -15,10 +15,10 @@
 #include "EmulatorNames.h"
 #include "ExitSignals.h"
 #include "FileProfileStore.h"
+#include "FontWarmUp.h"
 #include "PlatformPolicy.h"
 #include "SingleInstanceGuard.h"
 #include "SnapshotFolder.h"
-#include "StartUpWarmUp.h"
 #include "emu/host/DefaultBindings.h"
 #include "platform/UrlOpener.h"
 
@@ -57,7 +57,7 @@ void TellOfFailedSaves(const QStringList& failures) {
 
 int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     ApplyPlatformPolicy();
-    const StartUpWarmUp warmUp;
+    const FontWarmUp fonts;
     QApplication app(argc, argv);
     QApplication::setWindowIcon(AppIcon());
     RecordOpensIfAsked();

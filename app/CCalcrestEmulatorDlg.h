@@ -268,9 +268,9 @@ class CCalcrestEmulatorDlg final : public QWidget,
   private:
     // Simulator, firmware, kept memory and reset; once, after the show.
     void OnCreate();
-    // What waits until the window is on its way to the screen: the QR-code
-    // window's place of the last run forgotten, the key-log button's state
-    // (by the key font) and OnCreate.
+    // The start-up after the construction, before the first picture: the
+    // QR-code window's place of the last run forgotten, the key-log button's
+    // state (by the key font) and OnCreate.
     void FinishStartUp();
     // The start-up steps of the first paint on the screen: the title, and
     // the pop-up display again when it was open at the last exit.

@@ -36,8 +36,10 @@ constexpr int kKeyFontNameSize = 64;
 // and how long the monitors must before their change is looked at.
 constexpr int kMoveSizeQuietMs = 250;
 constexpr int kMonitorSettleMs = 500;
-// The longest the show waits for the firmware's first display.
+// The longest the show waits for the firmware's first display, and for the
+// window manager's answer about the frame.
 constexpr int kFirstDisplayLimitMs = 1000;
+constexpr int kFrameAnswerLimitMs = 200;
 
 }  // namespace
 
@@ -220,7 +222,13 @@ void CCalcrestEmulatorDlg::ShowWithFirstPicture() {
     announcedFrame_ = x11::FrameExtents(*this);
     if (!announcedFrame_.isNull()) RestorePlacement(startRect_);
     setWindowTitle(BuildEmulatorTitle());
-    if (layout() != nullptr) layout()->activate();
+    if (layout() != nullptr) {
+        // The placement's size reaches the layout with the resize event at
+        // the show; the picture needs the menu bar and the client area at
+        // that size now.
+        layout()->invalidate();
+        layout()->activate();
+    }
     DrawPicture();
     pictureBeforeShow_ = true;
     if (x11::Available()) backgroundPicture_ = x11::SetBackgroundPicture(*this, grab().toImage());
@@ -237,7 +245,8 @@ void CCalcrestEmulatorDlg::WaitForFirstDisplay(bool framing) {
     check.setInterval(1);
     connect(&check, &QTimer::timeout, &loop, [&] {
         const bool shown = LcdUpdateCount > 0 || destroyed_;
-        const bool framed = !framing || !x11::FrameExtents(*this).isNull();
+        const bool framed =
+            !framing || clock.hasExpired(kFrameAnswerLimitMs) || !x11::FrameExtents(*this).isNull();
         if ((shown && framed) || clock.hasExpired(kFirstDisplayLimitMs)) loop.quit();
     });
     check.start();

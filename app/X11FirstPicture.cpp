@@ -86,9 +86,10 @@ bool RequestFrameExtents(QWidget& window) {
 QMargins FrameExtents(QWidget& window) {
     xcb_connection_t* c = Connection();
     if (c == nullptr) return {};
+    // Asked every millisecond while the show waits: the atom is looked up once.
+    static const xcb_atom_t property = Atom(c, "_NET_FRAME_EXTENTS");
     const std::vector<uint32_t> extents =
-        Cardinals(c, static_cast<xcb_window_t>(window.winId()), Atom(c, "_NET_FRAME_EXTENTS"),
-                  XCB_ATOM_CARDINAL);
+        Cardinals(c, static_cast<xcb_window_t>(window.winId()), property, XCB_ATOM_CARDINAL);
     if (extents.size() != 4) return {};
     // Left, right, top, bottom.
     return QMargins(static_cast<int>(extents[0]), static_cast<int>(extents[2]),

@@ -94,6 +94,8 @@ def gui_bench(build, env, args):
         words = line.split()
         if words[0] == "line":
             figures[words[1]] = float(words[3])
+        elif words[0] in ("mapped-at", "settled-at"):
+            figures[words[0]] = (int(words[1]), int(words[2]))
         elif words[0] == "unchanged-repaint-ms":
             figures.setdefault("unchanged", []).append(float(words[1]))
         elif words[0] == "window":
@@ -223,10 +225,14 @@ def main():
     for runs, who in ((started, "emulator"), (reference, "minimal")):
         whole = sum(1 for r in runs if r.get("mapped-frame-differing-percent", 100) == 0)
         unchanged = [t for r in runs for t in r.get("unchanged", [])]
-        late = [t for t in unchanged if t > 200]
+        # The program's own first paint after the mapping repaints what the
+        # server showed; a later one with the same pixels is work for nothing.
+        late = [t for r in runs for t in r.get("unchanged", [])
+                if t > r.get("startup-mapped-ms", 0) + 100]
         print(f"| {who}: runs whose first mapped frame is the whole picture | {whole} of {len(runs)} "
               f"| |")
-        print(f"| {who}: repaints with unchanged pixels per run (after 200 ms) | "
+        print(f"| {who}: repaints with unchanged pixels per run (more than 100 ms after the "
+              "mapping) | "
               f"{len(unchanged) / len(runs):.1f} ({len(late) / len(runs):.1f}) | |")
     for key, what in (("idle", "cursor blinking"), ("idle-after", "a result shown")):
         if not emulator:

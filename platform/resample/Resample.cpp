@@ -26,7 +26,7 @@ bool InBuildTree(const std::string& folder) {
 
 // The module beside the program, or where the build put it. Loaded once and
 // kept for the life of the process.
-ResampleFunction LoadModule() {
+ResampleFunction LoadResampler() {
     std::string error;
     const std::string programFolder = ProgramDirectory();
     const std::string buildFolder = InBuildTree(programFolder) ? KV_RESAMPLE_BUILD_DIR : "";
@@ -49,13 +49,11 @@ ResampleFunction LoadModule() {
 ResampleFunction Resampler() {
     static std::once_flag once;
     static ResampleFunction resampler = nullptr;
-    std::call_once(once, [] { resampler = LoadModule(); });
+    std::call_once(once, [] { resampler = LoadResampler(); });
     return resampler;
 }
 
 }  // namespace
-
-void LoadResampler() { Resampler(); }
 
 bool Resample(const PixelRows& from, const MutablePixelRows& to, int channels,
               Resampling resampling) {

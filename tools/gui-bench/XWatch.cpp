@@ -182,6 +182,15 @@ void XWatch::WindowSize(int& width, int& height) const {
     height = attributes.height;
 }
 
+void XWatch::WindowPosition(int& x, int& y) const {
+    Window child = 0;
+    x = 0;
+    y = 0;
+    if (impl_->window != 0) {
+        XTranslateCoordinates(impl_->display, impl_->window, impl_->root, 0, 0, &x, &y, &child);
+    }
+}
+
 std::vector<Clock::time_point> XWatch::Repaints(Clock::time_point deadline, Clock::duration quiet) {
     XEvent event;
     Clock::time_point at;

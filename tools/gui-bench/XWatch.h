@@ -47,6 +47,8 @@ class XWatch {
     Clock::time_point Created() const { return created_; }
     // The mapped window's size, frame excluded.
     void WindowSize(int& width, int& height) const;
+    // Where the mapped window's top-left corner is on the screen now.
+    void WindowPosition(int& x, int& y) const;
 
     // Repaints of the window received until `deadline`, or until `quiet`
     // passes without one after the last (quiet zero: only the deadline).

@@ -13,7 +13,8 @@
 // The window's pixels are read as it is mapped and at each repaint until it
 // has settled: the first complete frame is the first that shows what the
 // settled window shows (up to a few pixels, a blinking cursor), and a
-// repaint that changed no pixel is named. --frames DIR writes each frame
+// repaint that changed no pixel is named; the window's place on the screen
+// is told as it was mapped and once it has settled. --frames DIR writes each frame
 // there as a PPM picture, to be looked at.
 //
 // KEYS are X keysym names separated by spaces ("r", "3", "equal", "F3",
@@ -111,7 +112,7 @@ void Settle(XWatch& x, double seconds) {
 constexpr double kCompleteTolerance = 0.005;
 
 size_t DifferingPixels(const Frame& a, const Frame& b) {
-    if (a.width != b.width || a.height != b.height) return std::max(a.pixels.size(), size_t{1});
+    if (a.width != b.width || a.height != b.height) return std::max(b.pixels.size(), size_t{1});
     size_t count = 0;
     for (size_t i = 0; i < a.pixels.size(); ++i) count += a.pixels[i] != b.pixels[i] ? 1 : 0;
     return count;
@@ -225,6 +226,9 @@ int Run(const Options& options) {
                                                : "gui-bench: the program ended without a window\n");
         return 1;
     }
+    int mappedX = 0;
+    int mappedY = 0;
+    x.WindowPosition(mappedX, mappedY);
     const auto firstPaint = x.Repaints(Clock::now() + kStartLimit, milliseconds(1));
     int width = 0;
     int height = 0;
@@ -238,6 +242,11 @@ int Run(const Options& options) {
     Settle(x, options.settleSeconds);
     x.CaptureFrames(false);
     ReportFrames(x.TakeFrames(), x.Grab(), started, options.framesFolder);
+    int settledX = 0;
+    int settledY = 0;
+    x.WindowPosition(settledX, settledY);
+    std::printf("mapped-at %d %d\n", mappedX, mappedY);
+    std::printf("settled-at %d %d\n", settledX, settledY);
     std::printf("settled-rss-kb %llu\n", static_cast<unsigned long long>(program.ReadResidentKb()));
     std::fflush(stdout);
     if (options.idleSeconds > 0) MeasureIdle(x, program, options.idleSeconds, "idle");

@@ -36,8 +36,4 @@ struct MutablePixelRows {
 bool Resample(const PixelRows& from, const MutablePixelRows& to, int channels,
               Resampling resampling);
 
-// Loads the resampler now (it takes some milliseconds), for a thread that
-// has nothing else to do; Resample then finds it ready. Any thread.
-void LoadResampler();
-
 }  // namespace platform
