@@ -1,5 +1,6 @@
 #include "ProfileSettings.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "ProfileStore.h"
@@ -92,7 +93,12 @@ RECT ProfileSettings::ReadRect(int id) const {
     if (!s) return RECT{};
     const ProfileStore& store = ProfileStore::Current();
     RECT r;
-    for (const Corner& c : kCorners) r.*c.part = store.GetProfileInt(RectName(s->prefix, c), 0);
+    // A damaged or edited file may hold any 32-bit value: within this range
+    // (beyond any desktop) every width, height and shift stays a valid int.
+    constexpr int kFarthest = 1 << 24;
+    for (const Corner& c : kCorners)
+        r.*c.part =
+            std::clamp(store.GetProfileInt(RectName(s->prefix, c), 0), -kFarthest, kFarthest);
     return r;
 }
 
