@@ -52,11 +52,13 @@ RECT FitInto(const RECT& r, const RECT& area) {
                 static_cast<int>(top + height)};
 }
 
+int Clip(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 RECT BesideOwner(const RECT& owner, const RECT& screen, int toolBarHeight) {
-    const int bottom = owner.top + toolBarHeight + kKeyLogDefaultTextHeight;
-    if (owner.left - screen.left > screen.right - owner.right)
-        return RECT{screen.left, owner.top, owner.left - 1, bottom};
-    return RECT{owner.right + 1, owner.top, screen.right, bottom};
+    const int bottom = Clip(int64_t{owner.top} + toolBarHeight + kKeyLogDefaultTextHeight);
+    if (int64_t{owner.left} - screen.left > int64_t{screen.right} - owner.right)
+        return RECT{screen.left, owner.top, Clip(int64_t{owner.left} - 1), bottom};
+    return RECT{Clip(int64_t{owner.right} + 1), owner.top, screen.right, bottom};
 }
 
 }  // namespace
