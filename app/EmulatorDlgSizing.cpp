@@ -157,7 +157,19 @@ void CCalcrestEmulatorDlg::OnMoveSizeQuiet() {
         moveSizeEnd_.Poke();  // settled once the frame keeps still
         return;
     }
-    placementPending_ = false;
+    if (placementPending_) {
+        placementPending_ = false;
+        // The window manager may have framed the client placed before the
+        // frame was known around it where it stood, the frame reaching off
+        // the work area: the window opens wholly on it.
+        RECT now = WindowRect();
+        monitorList_.RefreshMonitors();
+        if (KeepOnMonitors(now, monitorList_.Monitors())) {
+            SetWindowRect(now);
+            moveSizeEnd_.Poke();
+            return;
+        }
+    }
     if (Sizing != 0 || WindowRect() != intendedFrame_) OnExitSizeMove();
 }
 

@@ -42,18 +42,23 @@ RECT WithMinimumSize(const RECT& r) {
 // the area where it does not.
 RECT FitInto(const RECT& r, const RECT& area) {
     if (area.right <= area.left || area.bottom <= area.top) return r;
-    const int width = std::min(r.right - r.left, area.right - area.left);
-    const int height = std::min(r.bottom - r.top, area.bottom - area.top);
-    const int left = std::clamp(r.left, area.left, area.right - width);
-    const int top = std::clamp(r.top, area.top, area.bottom - height);
-    return RECT{left, top, left + width, top + height};
+    // 64 bits: the edges may lie anywhere in the 32-bit range.
+    const int64_t width = std::min(int64_t{r.right} - r.left, int64_t{area.right} - area.left);
+    const int64_t height = std::min(int64_t{r.bottom} - r.top, int64_t{area.bottom} - area.top);
+    const int64_t left = std::clamp<int64_t>(r.left, area.left, area.right - width);
+    const int64_t top = std::clamp<int64_t>(r.top, area.top, area.bottom - height);
+    // Inside the area now, so every edge is a valid int again.
+    return RECT{static_cast<int>(left), static_cast<int>(top), static_cast<int>(left + width),
+                static_cast<int>(top + height)};
 }
 
+int Clip(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 RECT BesideOwner(const RECT& owner, const RECT& screen, int toolBarHeight) {
-    const int bottom = owner.top + toolBarHeight + kKeyLogDefaultTextHeight;
-    if (owner.left - screen.left > screen.right - owner.right)
-        return RECT{screen.left, owner.top, owner.left - 1, bottom};
-    return RECT{owner.right + 1, owner.top, screen.right, bottom};
+    const int bottom = Clip(int64_t{owner.top} + toolBarHeight + kKeyLogDefaultTextHeight);
+    if (int64_t{owner.left} - screen.left > int64_t{screen.right} - owner.right)
+        return RECT{screen.left, owner.top, Clip(int64_t{owner.left} - 1), bottom};
+    return RECT{Clip(int64_t{owner.right} + 1), owner.top, screen.right, bottom};
 }
 
 }  // namespace

@@ -17,12 +17,9 @@
 #include "KeyLogPlacement.h"
 #include "ProfileSettings.h"
 #include "ToolBarButton.h"
+#include "WindowFrame.h"
 
 namespace {
-
-RECT ToRect(const QRect& r) {
-    return RECT{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()};
-}
 
 // The monitors' work areas, the primary's first.
 std::vector<RECT> WorkAreas() {
@@ -41,13 +38,15 @@ KeylogEditor::KeylogEditor(const ToolWindowOwner& owner)
       // The key log handles none of its toolbar's commands: they go on to
       // the main window.
       toolBar_(std::make_unique<Calcrest_ToolBar>(KeyLogToolBarButtons(), this, Commands(),
-                                                  IDR_TOOLBAR_KEYLOG)) {
+                                                  IDR_TOOLBAR_KEYLOG)),
+      // A resize by the user needs nothing more than the layout.
+      frame_(*this, owner.window, [] {}) {
     LogEdit = new CmRichEdit(Commands(), this);
 }
 
 KeylogEditor::~KeylogEditor() {
     ProfileSettings settings(*Owner().profile, false);
-    settings.KEYLOGPOS = ToRect(geometry());
+    settings.KEYLOGPOS = frame_.FrameRect();
     settings.WriteRect(SETTING_KEYLOGPOS);
 }
 
@@ -60,8 +59,7 @@ void KeylogEditor::Create() {
         toolBar_->CreateBar();
         ToolBarHeight = toolBar_->BarHeight();
     }
-    const RECT r = GetKeyLogRect();
-    setGeometry(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    frame_.SetFrameRect(GetKeyLogRect());
     LayoutKeyLog();
     show();
 }
@@ -130,6 +128,22 @@ void KeylogEditor::LayoutKeyLog() {
 void KeylogEditor::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     LayoutKeyLog();
+    frame_.Resized();
+}
+
+void KeylogEditor::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    frame_.Moved();
+}
+
+void KeylogEditor::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    frame_.Shown();
+}
+
+void KeylogEditor::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) frame_.StateChanged();
 }
 
 void KeylogEditor::closeEvent(QCloseEvent* event) {

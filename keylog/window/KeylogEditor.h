@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "CCalcrestDialog.h"
+#include "FrameTracker.h"
 #include "WinTypes.h"
 
 class Calcrest_ToolBar;
@@ -55,6 +56,9 @@ class KeylogEditor final : public CCalcrestDialog {
 
   protected:
     void resizeEvent(QResizeEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
   private:
@@ -62,4 +66,6 @@ class KeylogEditor final : public CCalcrestDialog {
 
     std::unique_ptr<Calcrest_ToolBar> toolBar_;
     QTextCharFormat glyphFormat_;
+    // KEYLOGPOS and GetKeyLogRect are frame rectangles, as the main window's.
+    FrameTracker frame_;
 };

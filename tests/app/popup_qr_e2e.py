@@ -2,7 +2,7 @@
 """The pop-up display and the QR-code window in the real emulator under a real
 X server and window manager (openbox).
 
-    popup_qr_e2e.py EMULATOR CALC_RUN single|two-monitors
+    popup_qr_e2e.py EMULATOR CALC_RUN single|two-monitors|placement
 
 single: the QR key after a calculation opens the QR window beside the main
 window; its picture, copied by its Capture button and read back from the
@@ -15,6 +15,8 @@ pop-up display opens from the toolbar and from the menu, shows every key
 dot for dot as calc-run does, keeps its picture when another window covers
 it and goes, and opens again at the next start at its rectangle when it was
 open at the end.
+
+placement: the tool windows' places and sizes (see `placement`).
 
 two-monitors: a change of the monitors puts the QR window beside the main
 window again; the pop-up display moved onto the second monitor opens there
@@ -314,11 +316,184 @@ def two_monitors(exe):
         check("end", emu.terminate(), 0)
 
 
+def set_values(x, values):
+    """Writes profile values into the emulator's settings file (not running)."""
+    conf = os.path.join(x.user_dirs()["config"], "TOVAK", "VXSIM", "CALCREST",
+                        "kv770lt-emulator.conf")
+    with open(conf) as f:
+        text = f.read()
+    for key, value in values.items():
+        line = f"{key}={value}"
+        text, found = re.subn(rf"^{key}=.*$", line, text, flags=re.M)
+        if not found:
+            text = text.rstrip("\n") + "\n" + line + "\n"
+    with open(conf, "w") as f:
+        f.write(text)
+
+
+def stored(x, prefix):
+    s = x.settings()
+    return tuple(int(s.get(f"{prefix}_{k}", "0")) for k in ("X1", "Y1", "X2", "Y2"))
+
+
+def size(rect):
+    return rect[2] - rect[0], rect[3] - rect[1]
+
+
+def display_ink(x, win):
+    """The box (left, top, right, bottom; client coordinates) of the dark
+    pixels below the toolbar band of the pop-up display, and the client's
+    size: the display as drawn."""
+    cx, cy, cw, ch = x.client_rect(win)
+    shot = Shot(x)
+    band = next(y for y in range(ch) if shot.pixel(cx + cw - 3, cy + y) == LCD_BACKGROUND)
+    dark = [(c, r) for r in range(band, ch) for c in range(cw) if shot.dark(cx + c, cy + r)]
+    if not dark:
+        return None, (cw, ch)
+    return (min(c for c, _ in dark), min(r for _, r in dark), max(c for c, _ in dark),
+            max(r for _, r in dark)), (cw, ch)
+
+
+LCD_BACKGROUND = (214, 227, 214)
+
+
+def whole(ink, client):
+    """The display drawn whole: ink, and none on the client's last row or column."""
+    return ink is not None and ink[2] < client[0] - 1 and ink[3] < client[1] - 1
+
+
+def qr_picture(x, win):
+    """The side of the QR picture the window is fitted to (the client less
+    its 40-pixel margins)."""
+    _, _, cw, _ = x.client_rect(win)
+    return cw - 80
+
+
+def placement(exe, calc):
+    """Where the tool windows open and at what size: the key log level with
+    the main window's frame and stored as a frame rectangle; the pop-up
+    display drawn live while its frame is dragged and back at the size it
+    had, drawn whole, after a close and after a restart; the QR window back
+    at the zoom it had, within a run and across one; damaged rectangles."""
+    with XSession.xvfb(1280, 1024) as x:
+        emu = x.start_emulator(exe)
+        main = emu.wait_for_window()
+        area = x.work_area()
+
+        # --- the key log ----------------------------------------------------
+        x.key(main, "alt+t", "k")
+        log = settled(x, "KeyLog")
+        m, k = x.frame_rect(main), x.frame_rect(log)
+        check("the key log opens level with the main window's frame, a pixel beside it",
+              (k[0], k[1]), (m[2] + 1, m[1]))
+        x.key(main, "alt+t", "k")
+        window(x, "KeyLog", present=False)
+        check("closed, it stores its frame rectangle", stored(x, "KEYLOGPOS"), k)
+        x.key(main, "alt+t", "k")
+        check("opened again, it is where it was", x.frame_rect(settled(x, "KeyLog")), k)
+        x.key(main, "alt+t", "k")
+        window(x, "KeyLog", present=False)
+
+        # --- the pop-up display ---------------------------------------------
+        x.key(main, "1", "plus", "2", "Return")
+        x.key(main, "alt+w", "p")
+        popup = settled(x, POPUP)
+        r = x.frame_rect(popup)
+        start_client = x.client_rect(popup)[2:]
+        # A drag of the frame's corner, held still: the display is drawn
+        # while the button is down.
+        x.run(["xdotool", "mousemove", "--sync", str(r[2] - 2), str(r[3] - 2), "mousedown", "1"])
+        try:
+            for step in range(1, 7):
+                x.run(["xdotool", "mousemove", "--sync", str(r[2] - 2 + 25 * step),
+                       str(r[3] - 2 + 12 * step)])
+            dragged = _wait(lambda: (lambda c: c if c != start_client else None)(x.client_rect(popup)[2:]),
+                            10, "the frame to follow the drag")
+            # Drawn at the dragged size, before the frame is trimmed to the
+            # display: its background to the new corner, and dots beyond
+            # the width it had.
+            def drawn_live():
+                cx, cy, cw, ch = x.client_rect(popup)
+                if (cw, ch) != dragged:
+                    raise AssertionError(f"the frame went from {dragged} to {(cw, ch)} before the display was drawn")
+                repainted = Shot(x).pixel(cx + cw - 3, cy + ch - 3) == LCD_BACKGROUND
+                ink = display_ink(x, popup)[0]
+                return repainted and ink is not None and ink[2] >= start_client[0]
+            _wait(drawn_live, 10, "the display drawn while the frame is dragged", step=0.3)
+            print("ok: the display is drawn while the frame is dragged")
+        finally:
+            x.run(["xdotool", "mouseup", "1"])
+        x.wait_still(popup)  # the frame trimmed to the display once the drag has ended
+        resized = x.frame_rect(popup)
+        ink, client = display_ink(x, popup)
+        check(f"resized to {size(resized)}, the display is drawn whole", whole(ink, client), True)
+        x.key(main, "alt+w", "p")
+        window(x, POPUP, present=False)
+        check("closed, it stores its frame rectangle", stored(x, "DISPPOS"), resized)
+        x.key(main, "alt+w", "p")
+        popup = settled(x, POPUP)
+        check("opened again, it has the size it had", x.frame_rect(popup), resized)
+        check("and shows the same display", display_ink(x, popup), (ink, client))
+
+        # --- the QR window --------------------------------------------------
+        x.key(main, "F1", "a")  # SHIFT Ans: the QR key
+        qr = settled(x, QR)
+        x.key(qr, "ctrl+f")  # Fit
+        _wait(lambda: qr_picture(x, qr) > 300, 10, "Fit to enlarge the picture")
+        x.wait_still(qr)
+        fitted = qr_picture(x, qr)
+        x.key(qr, "alt+F4")  # closed by the user
+        window(x, QR, present=False)
+        x.key(main, "Escape", "F1", "a")  # AC ends the QR display; the QR key again
+        qr = settled(x, QR)
+        check("closed by the user and opened again, the QR picture has the zoom it had",
+              qr_picture(x, qr), fitted)
+        check("the end", emu.terminate(), 0)
+
+        # --- the next run ---------------------------------------------------
+        emu = x.start_emulator(exe)
+        main = emu.wait_for_window()
+        popup = settled(x, POPUP)
+        check("the next start opens the pop-up display at the size it had", x.frame_rect(popup),
+              resized)
+        x.key(main, "Escape", "F1", "a")
+        qr = settled(x, QR)
+        check("the first QR window of the run has the zoom stored at the end of the last",
+              qr_picture(x, qr), fitted)
+        x.key(main, "Escape", "1", "plus", "2", "Return")
+        _wait(lambda: display_ink(x, popup) == (ink, client), 10,
+              "the same calculation drawn whole, as in the last run", step=0.3)
+        print("ok: the same calculation is drawn whole, as in the last run")
+        check("the end", emu.terminate(), 0)
+
+        # --- damaged rectangles ---------------------------------------------
+        far = 2_000_000_000
+        set_values(x, {"KEYLOGPOS_X1": -far, "KEYLOGPOS_Y1": -far, "KEYLOGPOS_X2": far,
+                       "KEYLOGPOS_Y2": far, "M_DISPPOS_X1": 5000, "M_DISPPOS_Y1": 4000,
+                       "M_DISPPOS_X2": 5400, "M_DISPPOS_Y2": 4700, "POPUPDISP": 0})
+        emu = x.start_emulator(exe)
+        main = emu.wait_for_window()
+        m = x.frame_rect(main)
+        check(f"a main window stored far off the screen opens inside the work area {area}: {m}",
+              area[0] <= m[0] and area[1] <= m[1] and m[2] <= area[0] + area[2] and
+              m[3] <= area[1] + area[3], True)
+        x.key(main, "alt+t", "k")
+        log = window(x, "KeyLog", timeout=5)
+        x.wait_still(log)
+        k = x.frame_rect(log)
+        check(f"a damaged KEYLOGPOS: the key log shows at once, inside the work area: {k}",
+              area[0] <= k[0] and area[1] <= k[1] and k[2] <= area[0] + area[2] and
+              k[3] <= area[1] + area[3] and size(k)[0] > 100 and size(k)[1] > 60, True)
+        check("the end", emu.terminate(), 0)
+
+
 def main():
     exe, calc, kind = sys.argv[1:4]
     try:
         if kind == "single":
             single(exe, calc)
+        elif kind == "placement":
+            placement(exe, calc)
         else:
             two_monitors(exe)
     except Skip as why:

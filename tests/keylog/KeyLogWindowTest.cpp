@@ -279,11 +279,13 @@ TEST_F(KeyLogWindowTest, RectangleIsStoredAndReused) {
     stored.KEYLOGPOS = {300, 200, 700, 380};
     stored.WriteRect(SETTING_KEYLOGPOS);
     KeylogEditor& log = Open();
-    EXPECT_EQ(log.geometry(), QRect(300, 200, 400, 180));
+    // Frame rectangles, title and borders included, as the main window's.
+    EXPECT_EQ(log.frameGeometry(), QRect(300, 200, 400, 180));
     log.setGeometry(320, 220, 500, 200);
+    const QRect frame = log.frameGeometry();
     log_.reset();
     const RECT kept = ProfileSettings(profile_, false).ReadRect(SETTING_KEYLOGPOS);
-    EXPECT_EQ(kept, (RECT{320, 220, 820, 420}));
+    EXPECT_EQ(kept, (RECT{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}));
 }
 
 }  // namespace

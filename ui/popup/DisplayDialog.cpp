@@ -105,16 +105,39 @@ void DisplayDialog::PlaceAndShow() {
         ProfileSettings(*Owner().profile, false).ReadRect(SETTING_DISPPOS),
         {corner.x(), corner.y()}, WindowFor(bw, bh),
         {maximumWidth() + m.left() + m.right(), maximumHeight() + m.top() + m.bottom()});
-    // A stored rectangle of another size (or another frame) is fitted at once;
-    // the display never gets smaller than its base size.
-    int dx = 0;
-    int dy = 0;
-    GetFrameExtents(dx, dy);
-    FitToSize(r.Width() - dx, r.Height() - dy, false);
-    PlaceFittedAt(r);
+    PlaceAt(r);
     show();
     raise();
     Render();
+}
+
+void DisplayDialog::PlaceAt(const RECT& rect) {
+    // A stored rectangle of another size (or another frame) is fitted at once;
+    // the display never gets smaller than its base size.
+    asked_ = {rect.Width(), rect.Height()};
+    int dx = 0;
+    int dy = 0;
+    GetFrameExtents(dx, dy);
+    FitToSize(rect.Width() - dx, rect.Height() - dy, false);
+    PlaceFittedAt(rect);
+}
+
+void DisplayDialog::OnFramed(const RECT& intended) {
+    // Placed before the window manager framed it (at a start, before the
+    // main window has its frame), the display was fitted with a guessed
+    // frame: fitted again with the real one, the window keeps its size.
+    if (Destroyed) return;
+    PlaceAt(
+        {intended.left, intended.top, intended.left + asked_.width, intended.top + asked_.height});
+    Render();
+}
+
+void DisplayDialog::FitScaleToClient() {
+    const int width = this->width();
+    const int height = this->height() - TopOffset;
+    if (width <= 0 || height <= 0) return;
+    if (Sizing == 0 && ContentWidth <= width && ContentHeight <= height) return;
+    FitToSize(width, height, true);
 }
 
 void DisplayDialog::OnFrameResized() {
@@ -124,6 +147,7 @@ void DisplayDialog::OnFrameResized() {
     const int height = this->height() - TopOffset;
     // The dragged edge set the scale; the frame follows the display.
     FitToSize(width, height, true);
+    asked_ = WindowFor(ContentWidth, ContentHeight);
     PlaceFittedAt(WindowRect());
     Render();
 }
@@ -134,7 +158,6 @@ void DisplayDialog::RefreshLcd(const uint8_t* vram, int blank) {
     std::memcpy(picture_.data(), vram, picture_.size());
     pictureBlank_ = blank;
     hasPicture_ = true;
-    if (Sizing != 0) return;
     if (back_.size() != size()) {
         Render();
         return;
@@ -149,9 +172,10 @@ void DisplayDialog::Render() {
     const QSize size = this->size();
     if (size.isEmpty() || Destroyed) return;
     if (back_.size() != size) back_ = QImage(size, QImage::Format_RGB32);
+    FitScaleToClient();
     // The display's own background, the colour of the face's LCD glass.
     back_.fill(QColor(QRgb(kv::display::kLcdBackground)));
-    if (hasPicture_ && Sizing == 0) DrawLcd(&back_, picture_.data(), pictureBlank_);
+    if (hasPicture_) DrawLcd(&back_, picture_.data(), pictureBlank_);
     update();
 }
 
@@ -176,9 +200,8 @@ void DisplayDialog::paintEvent(QPaintEvent* event) {
 
 void DisplayDialog::resizeEvent(QResizeEvent* event) {
     FramedToolWindow::resizeEvent(event);
-    // While the window manager's frame is dragged, the display is drawn again
-    // only once the drag has ended and the scale is known.
-    if (Sizing == 0) Render();
+    // Also while the frame is dragged: the display follows it live.
+    Render();
 }
 
 void DisplayDialog::keyPressEvent(QKeyEvent* event) {

@@ -18,7 +18,8 @@
 // display memory: the main window hands it each picture it draws itself.
 //
 // The picture is drawn at one screen pixel a dot at scale 1, never smaller,
-// and the window keeps the display's proportions while its frame is dragged.
+// always whole at the scale its window holds, also while the frame is
+// dragged; the window keeps the display's proportions meanwhile.
 // It opens where it was when it last closed (DISPPOS, its frame rectangle),
 // pulled onto a monitor when none shows it. Keys typed in it and right
 // clicks make the main window active again; the keys go on to the
@@ -70,6 +71,15 @@ class DisplayDialog final : public FramedToolWindow,
     // Fits the display to the dragged frame, trims the frame to it and keeps
     // it on a monitor.
     void OnFrameResized() override;
+    // Placed again at the size it was given, now that the frame is known.
+    void OnFramed(const RECT& intended) override;
+    // The display fitted to a window of `rect` (a frame rectangle), the
+    // window at `rect`'s corner at the size of that display.
+    void PlaceAt(const RECT& rect);
+    // The scale that the client area holds whole, when the display at the
+    // present one would not fit in it (or, while the frame is dragged, any
+    // other than the one that fills it).
+    void FitScaleToClient();
     void SetWindowRect(RECT rect);
     // The window at `rect`'s corner, at the size of the display's current
     // scale, kept on a monitor.
@@ -77,6 +87,9 @@ class DisplayDialog final : public FramedToolWindow,
     // Draws the last picture into the back buffer at the current scale.
     void Render();
 
+    // The window size the display was last fitted to: the stored one, or
+    // the one the user dragged the frame to.
+    WindowSize asked_;
     QImage back_;
     std::array<uint8_t, kv::display::kLcdVramSize> picture_{};
     int pictureBlank_ = 0;

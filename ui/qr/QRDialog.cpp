@@ -74,10 +74,12 @@ void QRDialog::Create() {
     AddShortcuts();
     ApplySizeLimits();
     const RECT stored = ProfileSettings(*Owner().profile, false).ReadRect(SETTING_QRPOS);
+    // At the zoom the last QR window had (QR_ZOOM): at the place it had
+    // in this run, else beside the main window.
     if (stored == RECT{}) {
         ResetQrPlacement();
     } else {
-        PlaceFittedTo(stored);
+        PlaceAtZoom(stored);
     }
     show();
     raise();
@@ -99,25 +101,22 @@ void QRDialog::SetWindowRect(const RECT& rect) {
     Frame().SetFrameRect(rect);
 }
 
-void QRDialog::PlaceFittedTo(RECT rect) {
-    const FrameExtents e = Extents();
-    const int side = Side();
-    // The smallest window is the zoom-1 window; a stored rectangle too large
-    // for every screen gets the largest zoom.
-    const int64_t roomWidth = int64_t{rect.right} - rect.left - e.dx - 2 * qr::kQrMargin;
-    const int64_t roomHeight = int64_t{rect.bottom} - rect.top - e.dy - 2 * qr::kQrMargin;
-    const auto room = [side](int64_t v) {
-        return static_cast<int>(std::clamp<int64_t>(v, side, INT32_MAX));
-    };
-    Zoom = std::min(qr::ZoomForRoom(room(roomWidth), room(roomHeight), side, Zoom),
-                    qr::LargestZoom(LargestScreen()));
-    const WindowSize fitted = qr::FittedWindow(side, Zoom, e);
+void QRDialog::PlaceAtZoom(const RECT& rect) {
+    // A stored zoom too large for every screen gets the largest one.
+    Zoom = std::clamp(Zoom, 1, qr::LargestZoom(LargestScreen()));
+    const WindowSize fitted = qr::FittedWindow(Side(), Zoom, Extents());
     RECT r{rect.left, rect.top, 0, 0};
     r.right = static_cast<int>(std::min<int64_t>(int64_t{r.left} + fitted.width, INT32_MAX));
     r.bottom = static_cast<int>(std::min<int64_t>(int64_t{r.top} + fitted.height, INT32_MAX));
     KeepOnMonitors(r, Monitors());
     SetWindowRect(r);
     update();
+}
+
+void QRDialog::OnFramed(const RECT& intended) {
+    // Placed with a guessed frame: square to the picture with the real one.
+    if (Closing) return;
+    PlaceAtZoom(intended);
 }
 
 void QRDialog::FitWindowToZoom() {
@@ -134,11 +133,15 @@ void QRDialog::ResetQrPlacement() {
     const std::vector<kv::face::MonitorInfo> monitors = Monitors();
     RECT area{};
     if (!WorkAreaFor(monitors, mainRect, area)) area = mainRect;
-    PlaceFittedTo(qr::DefaultQrRect(mainRect, area, Side(), Zoom, Extents(), ToolBarHeight));
+    PlaceAtZoom(qr::DefaultQrRect(mainRect, area, Side(), Zoom, Extents(), ToolBarHeight));
 }
 
 void QRDialog::SetQrContent(int32_t kind, std::string_view text) {
+    const int sideBefore = Side();
     Kind = kind;
+    // The window opens before the kind is known: square to the picture of
+    // this kind at the same zoom.
+    if (Side() != sideBefore && !Closing && isVisible()) FitWindowToZoom();
     // The firmware's bytes in the product's one code page, whatever the
     // locale of the machine.
     LinkText = QString::fromStdU16String(platform::AnsiToWide(text));

@@ -32,11 +32,13 @@ class QRDialog final : public FramedToolWindow {
     explicit QRDialog(const ToolWindowOwner& owner);
     ~QRDialog() override;
 
-    // Toolbar, title and icon, then places and shows the window: at QRPOS, or
-    // beside the main window when QRPOS is all 0, kept on a monitor.
+    // Toolbar, title and icon, then places and shows the window at the zoom
+    // QR_ZOOM holds: at QRPOS's corner, or beside the main window when QRPOS
+    // is all 0, kept on a monitor.
     void Create();
     // The code's kind and its link as the firmware's 8-bit text, converted
-    // with the product's code page. Neither resizes nor redraws the window.
+    // with the product's code page. A kind of another picture size makes the
+    // window square to it at the same zoom; nothing is redrawn.
     void SetQrContent(int32_t kind, std::string_view text);
     // Keeps rows 0 to 62 of the display memory and shows the picture cut
     // from them; nothing while the user drags the frame or the window goes.
@@ -70,9 +72,10 @@ class QRDialog final : public FramedToolWindow {
     void mousePressEvent(QMouseEvent* event) override;
 
   private:
-    // The window fitted to the picture at a zoom that a window of `rect`'s
-    // size holds, at `rect`'s corner, kept on a monitor.
-    void PlaceFittedTo(RECT rect);
+    // The window fitted to the picture at the present zoom, at `rect`'s
+    // corner, kept on a monitor.
+    void PlaceAtZoom(const RECT& rect);
+    void OnFramed(const RECT& intended) override;
     // The fitted window at the current zoom, its corner kept.
     void FitWindowToZoom();
     void SetWindowRect(const RECT& rect);

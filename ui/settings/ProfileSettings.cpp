@@ -1,5 +1,6 @@
 #include "ProfileSettings.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "ProfileStore.h"
@@ -95,7 +96,12 @@ RECT ProfileSettings::ReadRect(int id) const {
     const RectSetting* s = Find(kRectSettings, id);
     if (!s) return RECT{};
     RECT r;
-    for (const Corner& c : kCorners) r.*c.part = store_.GetProfileInt(RectName(s->prefix, c), 0);
+    // A damaged or edited file may hold any 32-bit value: within this range
+    // (beyond any desktop) every width, height and shift stays a valid int.
+    constexpr int kFarthest = 1 << 24;
+    for (const Corner& c : kCorners)
+        r.*c.part =
+            std::clamp(store_.GetProfileInt(RectName(s->prefix, c), 0), -kFarthest, kFarthest);
     return r;
 }
 

@@ -13,7 +13,9 @@ FramedToolWindow::FramedToolWindow(const ToolWindowOwner& owner,
                                    platform::UINT closedNotice)
     : CCalcrestDialog(owner),
       toolBar_(std::make_unique<Calcrest_ToolBar>(buttons, this, Commands(), toolBarBitmap)),
-      frame_(*this, owner.window, [this] { OnFrameResized(); }),
+      frame_(
+          *this, owner.window, [this] { OnFrameResized(); },
+          [this](const RECT& intended) { OnFramed(intended); }),
       closedNotice_(closedNotice) {
     // Keys typed here reach the window first: it decides which go on to the
     // main window.

@@ -46,6 +46,9 @@ class FramedToolWindow : public CCalcrestDialog {
     void SetUpWindow(const char* title);
     // The user has finished dragging the frame (Sizing is 0 again).
     virtual void OnFrameResized() = 0;
+    // The window manager has framed the window, or framed it anew: the frame
+    // rectangle last set is set again with the real margins.
+    virtual void OnFramed(const RECT& intended) { frame_.SetFrameRect(intended); }
 
     FrameTracker& Frame() { return frame_; }
     // The toolbar's band of the client area, in the window's own colour.

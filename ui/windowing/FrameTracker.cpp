@@ -17,10 +17,12 @@ constexpr int kMaxWaitsForFrame = 20;
 
 }  // namespace
 
-FrameTracker::FrameTracker(QWidget& window, const QWidget* like, std::function<void()> onResized)
+FrameTracker::FrameTracker(QWidget& window, const QWidget* like, std::function<void()> onResized,
+                           std::function<void(const RECT&)> onFramed)
     : window_(window),
       like_(like),
       onResized_(std::move(onResized)),
+      onFramed_(std::move(onFramed)),
       quiet_(
           kQuietMs, [this] { OnQuiet(); }, &x11::PointerButtonHeld) {}
 
@@ -87,7 +89,9 @@ void FrameTracker::OnQuiet() {
     if (Margins() != marginsAtPlacement_) {
         // Framed (or framed anew): place the window again with the real frame.
         // A drag under way ends once that placement has settled.
-        SetFrameRect(intended_);
+        const RECT intended = intended_;
+        if (onFramed_) onFramed_(intended);
+        if (Margins() != marginsAtPlacement_) SetFrameRect(intended);
         return;
     }
     if (!sizing_) {

@@ -24,7 +24,11 @@ class QWidget;
 // runs.
 class FrameTracker {
   public:
-    FrameTracker(QWidget& window, const QWidget* like, std::function<void()> onResized);
+    // `onFramed` places the window again once its real frame is known, given
+    // the frame rectangle the program last set; by default that rectangle
+    // is set again as it is.
+    FrameTracker(QWidget& window, const QWidget* like, std::function<void()> onResized,
+                 std::function<void(const RECT&)> onFramed = {});
     FrameTracker(const FrameTracker&) = delete;
     FrameTracker& operator=(const FrameTracker&) = delete;
 
@@ -52,6 +56,7 @@ class FrameTracker {
     QWidget& window_;
     QPointer<const QWidget> like_;
     std::function<void()> onResized_;
+    std::function<void(const RECT&)> onFramed_;
     RECT intended_{};
     QSize intendedClient_;
     QMargins marginsAtPlacement_;

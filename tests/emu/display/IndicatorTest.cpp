@@ -52,7 +52,7 @@ TEST(ScreenIndicators, MainWindowSliceEdgesAtAScaleOfOneAndAQuarter) {
         {372, 25, 310, 20}, {397, 23, 330, 19}, {420, 27, 349, 22}, {447, 21, 372, 17},
         {468, 21, 389, 17}, {489, 21, 407, 17}, {510, 36, 424, 29}, {546, 29, 454, 24},
     };
-    test::FakeFace face;
+    kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager view(false, &face);
     view.ScaleX = view.ScaleY = 1.25;
     const int origin = view.GetScaledIndicatorOrigin(true);

@@ -54,15 +54,18 @@ struct QrWindowTest : kvtest::ToolWindowTest<QRDialog> {
     }
 };
 
-TEST_F(QrWindowTest, OpensBesideTheMainWindowAtZoomOneWithThePictureInsideItsMargins) {
+TEST_F(QrWindowTest, OpensBesideTheMainWindowAtTheStoredZoomWithThePictureInsideItsMargins) {
     ProfileSettings stored(profile, false);
     stored.QR_ZOOM = 3;
     stored.WriteSetting(SETTING_QR_ZOOM);
     QRDialog& qr = Open(kSmall);
-    EXPECT_EQ(qr.Zoom, 1);
+    EXPECT_EQ(qr.Zoom, 3);
     EXPECT_EQ(qr.frameGeometry().left(), main.frameGeometry().right() + 2);
     EXPECT_EQ(qr.frameGeometry().top(), main.frameGeometry().top());
-    EXPECT_EQ(qr.size(), FittedClient(61));
+    EXPECT_EQ(qr.size(), FittedClient(58));
+
+    qr.OnQrNormal();
+    EXPECT_EQ(qr.size(), FittedClient(58));
 
     qr.Zoom = 3;  // as Fit or a resize would leave it
     const QImage shown = qr.grab().toImage();
@@ -182,9 +185,10 @@ TEST_F(QrWindowTest, TheWindowStoresItsZoomAndRectangleAndOpensThereAgain) {
     EXPECT_EQ(stored.ReadRect(SETTING_QRPOS),
               (RECT{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}));
 
+    // At the same zoom, square to the smaller picture of its kind.
     QRDialog& again = Open(kSmall);
     EXPECT_EQ(again.Zoom, 2);
-    EXPECT_EQ(again.geometry(), before);
+    EXPECT_EQ(again.geometry(), QRect(before.topLeft(), FittedClient(58)));
 }
 
 TEST_F(QrWindowTest, AStoredPlaceOffEveryScreenOrAGiantZoomComesBackOntoTheScreen) {

@@ -1,0 +1,144 @@
+// The placement of the windows on any stored rectangles, monitors and sizes:
+// where the main window, the key log, the pop-up display and the QR-code
+// window open, what the settings file may hold being anything. No overflow
+// (UBSan stops at the first), no inside-out rectangle, and a window that a
+// work area can hold opens inside it.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "KeyLogPlacement.h"
+#include "MonitorInfo.h"
+#include "PopupPlacement.h"
+#include "QrZoom.h"
+#include "WindowGeometry.h"
+
+namespace {
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+RECT AnyRect(FuzzedDataProvider& in) {
+    RECT r;
+    r.left = in.ConsumeIntegral<int32_t>();
+    r.top = in.ConsumeIntegral<int32_t>();
+    r.right = in.ConsumeIntegral<int32_t>();
+    r.bottom = in.ConsumeIntegral<int32_t>();
+    return r;
+}
+
+// A monitor as a desktop has it: a sane rectangle, the work area inside.
+kv::face::MonitorInfo AnyMonitor(FuzzedDataProvider& in) {
+    kv::face::MonitorInfo m;
+    const int left = in.ConsumeIntegralInRange(-20000, 20000);
+    const int top = in.ConsumeIntegralInRange(-20000, 20000);
+    const int width = in.ConsumeIntegralInRange(1, 8000);
+    const int height = in.ConsumeIntegralInRange(1, 8000);
+    m.monitor = {left, top, left + width, top + height};
+    const int inset = in.ConsumeIntegralInRange(0, std::min(width, height) / 2);
+    m.work = {left, top + inset, left + width, top + height - inset / 2};
+    m.flags = in.ConsumeBool() ? kv::face::kMonitorPrimary : 0;
+    return m;
+}
+
+bool Inside(const RECT& r, const RECT& area) {
+    return r.left >= area.left && r.top >= area.top && r.right <= area.right &&
+           r.bottom <= area.bottom;
+}
+
+bool InsideSome(const RECT& r, const std::vector<kv::face::MonitorInfo>& monitors) {
+    for (const auto& m : monitors)
+        if (Inside(r, m.work)) return true;
+    return false;
+}
+
+bool InsideOut(const RECT& r) { return r.right < r.left || r.bottom < r.top; }
+
+void MainWindow(FuzzedDataProvider& in, const std::vector<kv::face::MonitorInfo>& monitors) {
+    const RECT stored = AnyRect(in);
+    const WindowSize normal{in.ConsumeIntegralInRange(1, 2000), in.ConsumeIntegralInRange(1, 2000)};
+    const RECT placed = PlaceStoredRect(stored, normal, monitors);
+    if (InsideOut(placed)) fail("the main window's place is inside out");
+    if (!monitors.empty() && !InsideSome(placed, monitors))
+        fail("the main window opens off its work area");
+    RECT kept = AnyRect(in);
+    KeepOnMonitors(kept, monitors);
+    RECT clamped = AnyRect(in);
+    if (!monitors.empty()) ClampToWorkArea(clamped, monitors.front().work);
+    MonitorShowingMost(monitors, AnyRect(in));
+
+    const WindowSize face{in.ConsumeIntegralInRange(1, 4000), in.ConsumeIntegralInRange(1, 4000)};
+    const WindowSize content{in.ConsumeIntegralInRange(0, 20000),
+                             in.ConsumeIntegralInRange(0, 20000)};
+    if (const double s = OneScaleFor(content, face); s > 0) {
+        if (static_cast<int>(face.width * s) != content.width ||
+            static_cast<int>(face.height * s) != content.height)
+            fail("a one-scale face does not give its content back");
+    }
+    // Work areas come from the desktop, not from the settings file.
+    if (!monitors.empty())
+        FitRequest(monitors.front().work, face,
+                   {in.ConsumeIntegralInRange(0, 500), in.ConsumeIntegralInRange(0, 500)});
+}
+
+void KeyLog(FuzzedDataProvider& in, const std::vector<kv::face::MonitorInfo>& monitors) {
+    std::vector<RECT> areas;
+    for (const auto& m : monitors) areas.push_back(m.work);
+    const RECT stored = AnyRect(in);
+    const RECT owner = AnyRect(in);
+    const int toolBar = in.ConsumeIntegralInRange(0, 200);
+    const RECT r = keylog::GetKeyLogRect(stored, owner, areas, toolBar);
+    if (InsideOut(r) || r.right == r.left || r.bottom == r.top) fail("an empty key log");
+    if (!areas.empty() && !InsideSome(r, monitors)) fail("the key log opens off every work area");
+}
+
+void Popup(FuzzedDataProvider& in) {
+    const RECT stored = AnyRect(in);
+    const POINT corner{in.ConsumeIntegral<int32_t>(), in.ConsumeIntegral<int32_t>()};
+    const WindowSize minimum{in.ConsumeIntegralInRange(1, 1000),
+                             in.ConsumeIntegralInRange(1, 1000)};
+    const WindowSize maximum{in.ConsumeIntegralInRange(1, 20000),
+                             in.ConsumeIntegralInRange(1, 20000)};
+    const RECT r = PopupStartRect(stored, corner, minimum, maximum);
+    if (InsideOut(r)) fail("the pop-up display's place is inside out");
+}
+
+void Qr(FuzzedDataProvider& in, const std::vector<kv::face::MonitorInfo>& monitors) {
+    const int side = in.ConsumeBool() ? 58 : 61;
+    const int zoom = in.ConsumeIntegral<int32_t>();
+    const FrameExtents frame{in.ConsumeIntegralInRange(0, 500), in.ConsumeIntegralInRange(0, 500)};
+    qr::FittedWindow(side, zoom, frame);
+    const int width = in.ConsumeIntegral<int32_t>();
+    const int height = in.ConsumeIntegral<int32_t>();
+    qr::PickZoomForSize(width, height, in.ConsumeBool(), side);
+    if (qr::ZoomAfterResize(width, height, side, zoom) < 1) fail("a zoom below 1 after a resize");
+    qr::ZoomForRoom(width, height, side, zoom);
+    if (!monitors.empty()) {
+        // Beside a main window placed from anything stored.
+        const RECT& area = monitors.front().work;
+        qr::ZoomToFitWorkArea(area, frame, side, zoom);
+        const RECT main = PlaceStoredRect(AnyRect(in), {400, 700}, monitors);
+        qr::DefaultQrRect(main, area, side, std::max(zoom, 1), frame,
+                          in.ConsumeIntegralInRange(0, 200));
+    }
+    const WindowSize screen{in.ConsumeIntegral<int32_t>(), in.ConsumeIntegral<int32_t>()};
+    if (qr::ZoomFromSetting(in.ConsumeIntegral<int32_t>(), screen) < 1)
+        fail("a stored zoom below 1");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzedDataProvider in(data, size);
+    std::vector<kv::face::MonitorInfo> monitors(in.ConsumeIntegralInRange(0, 3));
+    for (auto& m : monitors) m = AnyMonitor(in);
+    MainWindow(in, monitors);
+    KeyLog(in, monitors);
+    Popup(in);
+    Qr(in, monitors);
+    return 0;
+}
