@@ -39,12 +39,15 @@ constexpr uint64_t kKeyBudget = 20'000'000;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    FirmwareMachine m;
+    // Loading the image costs twenty times a run: one machine is kept and
+    // put back to its new state for each input.
+    static FirmwareMachine m;
     if (!m.ok()) {
         std::fprintf(stderr, "firmware image or keys.inc missing\n");
         std::abort();
     }
     static const std::vector<std::string> keys = m.KeyNames();
+    m.Restart();
 
     const uint8_t flags = in.ConsumeIntegral<uint8_t>();
     std::vector<uint8_t> state = in.ConsumeBytes<uint8_t>(kKeptEnd - kSignature);

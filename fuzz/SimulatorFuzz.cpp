@@ -4,6 +4,7 @@
 // where a budget stops it.
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "MachinePowerOn.h"
 #include "simu8/InterruptController.h"
 #include "simu8/Machine.h"
 
@@ -21,6 +23,7 @@ using simu8::Machine;
 using simu8::RunResult;
 
 constexpr uint64_t kInstructions = 3000;
+constexpr size_t kMostInput = 0x2000;
 constexpr uint32_t kTimerRequest = 0xF014;  // answered services raise a request here
 
 struct Setup {
@@ -75,19 +78,115 @@ Setup readSetup(FuzzedDataProvider& in) {
     return s;
 }
 
+// Images lie in the first kMostInput bytes of code segments 0 to 3.
+constexpr uint32_t kImageWindows = 4;
+constexpr uint32_t kWindowSize = kMostInput;
+
+// Runs `write` with a map that reaches all of code memory, since
+// writeCode() keeps to the map, then puts the map back.
+template <class Write>
+void withAllCode(Machine& m, Write write) {
+    const simu8::ChipConfig map = m.chip.config();
+    simu8::ChipConfig all = map;
+    all.codeFirst = 0;
+    all.codeLast = simu8::kCodeSpace - 1;
+    m.chip.configure(all);
+    write();
+    m.chip.configure(map);
+}
+
+// `byteAt(address)` over the image windows, but for the bytes from
+// `skipFirst` up to `skipEnd`.
+template <class ByteAt>
+void writeWindows(Machine& m, ByteAt byteAt, uint32_t skipFirst = 0, uint32_t skipEnd = 0) {
+    std::vector<uint8_t> bytes(kWindowSize);
+    withAllCode(m, [&] {
+        for (uint32_t w = 0; w < kImageWindows; ++w) {
+            const uint32_t first = w * 0x10000, end = first + kWindowSize;
+            for (uint32_t i = 0; i < kWindowSize; ++i) bytes[i] = byteAt(first + i);
+            const uint32_t skipStart = std::clamp(skipFirst, first, end);
+            const uint32_t skipStop = std::clamp(skipEnd, skipStart, end);
+            m.chip.writeCode(uint64_t{first}, bytes.data(), skipStart - first);
+            m.chip.writeCode(uint64_t{skipStop}, bytes.data() + (skipStop - first), end - skipStop);
+        }
+    });
+}
+
+// `kept`: the machine is a KeptMachine, whose chip counts the image windows
+// as written, so the default code goes there by hand, where a new chip's
+// would.
+void setUp(Machine& m, const Setup& s, bool kept) {
+    m.core.options.largeModel = s.largeModel;
+    m.core.options.breakStops = true;
+    if (s.config) m.chip.configure(*s.config);  // a refused map leaves the chip's own
+    if (s.sources) m.chip.setInterruptSources(*s.sources);
+    for (size_t i = 0; i < s.image.size(); ++i)
+        m.chip.writeCode(s.imageAt + static_cast<uint32_t>(i), s.image[i]);
+    if (s.defaultCode) {
+        m.chip.setDefaultCode(*s.defaultCode);
+        if (kept) {
+            // Not over the image bytes the map let in.
+            const simu8::ChipConfig& c = m.chip.config();
+            const uint32_t imageEnd = s.imageAt + static_cast<uint32_t>(s.image.size());
+            const uint16_t fill = *s.defaultCode;
+            writeWindows(
+                m, [fill](uint32_t a) { return static_cast<uint8_t>((a & 1) ? fill >> 8 : fill); },
+                std::max(s.imageAt, c.codeFirst), std::min(imageEnd, c.codeLast + 1));
+        }
+    }
+    for (const auto& [address, value] : s.pokes) m.chip.poke(address, value);
+    m.reset();
+}
+
 std::unique_ptr<Machine> build(const Setup& s) {
     auto m = std::make_unique<Machine>();
-    m->core.options.largeModel = s.largeModel;
-    m->core.options.breakStops = true;
-    if (s.config) m->chip.configure(*s.config);  // a refused map leaves the chip's own
-    if (s.sources) m->chip.setInterruptSources(*s.sources);
-    for (size_t i = 0; i < s.image.size(); ++i)
-        m->chip.writeCode(s.imageAt + static_cast<uint32_t>(i), s.image[i]);
-    if (s.defaultCode) m->chip.setDefaultCode(*s.defaultCode);
-    for (const auto& [address, value] : s.pokes) m->chip.poke(address, value);
-    m->reset();
+    setUp(*m, s, false);
     return m;
 }
+
+// A machine kept from one input to the next and put back to its new state
+// before each: a new one takes megabytes of fresh memory, which costs more
+// than the run.
+//
+// The chip remembers which code bytes were ever written, and a default code
+// fills only the others. A kept chip has its image windows written from the
+// start, so that what it remembers never depends on the inputs before.
+class KeptMachine {
+  public:
+    KeptMachine() { writeWindows(*machine_, zero); }
+
+    Machine& setUpFor(const Setup& s) {
+        Machine& m = *machine_;
+        simu8test::clearDataMemory(m);  // under the last input's map
+        // A default code writes all code memory but the windows, and
+        // setUp() the windows, so the code only needs clearing before an
+        // input without one.
+        if (!s.defaultCode && lastDefaultCode_) {
+            // No byte outside the windows counts as written: a default of 0
+            // clears them all.
+            writeWindows(m, zero);
+            m.chip.setDefaultCode(0);
+        } else if (!s.defaultCode) {
+            const std::vector<uint8_t> zeros(lastImageSize_, 0);
+            withAllCode(
+                m, [&] { m.chip.writeCode(uint64_t{lastImageAt_}, zeros.data(), zeros.size()); });
+        }
+        simu8test::powerOnSettings(m);
+        setUp(m, s, true);
+        lastDefaultCode_ = s.defaultCode.has_value();
+        lastImageAt_ = s.imageAt;
+        lastImageSize_ = s.image.size();
+        return m;
+    }
+
+  private:
+    static uint8_t zero(uint32_t) { return 0; }
+
+    std::unique_ptr<Machine> machine_ = std::make_unique<Machine>();
+    bool lastDefaultCode_ = false;
+    uint32_t lastImageAt_ = 0;
+    size_t lastImageSize_ = 0;
+};
 
 // Runs up to kInstructions in runs of at most `step`, answering each service
 // request with a timer request, as the host does. Returns the count executed.
@@ -117,30 +216,71 @@ bool sameState(const simu8::CpuState& a, const simu8::CpuState& b) {
            a.elr == b.elr && a.ecsr == b.ecsr && a.epsw == b.epsw;
 }
 
+// Two machines that ran `a` and `b` instructions ended alike: counts, core
+// state, stop cause and the first 8 KiB of RAM.
+bool sameEnd(const Machine& x, uint64_t a, const Machine& y, uint64_t b) {
+    bool same = a == b && sameState(x.core.s, y.core.s) && x.core.stopCause == y.core.stopCause;
+    const uint32_t ram = x.chip.config().dataFirst;
+    for (uint32_t i = 0; same && i < 0x2000; ++i)
+        same = x.chip.peek(ram + i) == y.chip.peek(ram + i);
+    return same;
+}
+
+// Every code byte, and every data byte the map gives storage to: whole
+// pages where the bus has them (after a run, its page table is the map's).
+bool sameMemory(Machine& x, Machine& y) {
+    const simu8::Bus& bx = x.chip.bus();
+    const simu8::Bus& by = y.chip.bus();
+    if (!std::equal(bx.code, bx.code + simu8::kCodeSpace, by.code)) return false;
+    auto sameData = [&](uint32_t first, uint32_t last) {
+        for (uint32_t page = first >> simu8::kPageBits; page <= last >> simu8::kPageBits; ++page) {
+            const uint8_t* px = bx.readPage[page];
+            const uint8_t* py = by.readPage[page];
+            const uint32_t start = page << simu8::kPageBits;
+            if (px && py) {
+                if (!std::equal(px, px + simu8::kPageSize, py)) return false;
+                continue;
+            }
+            for (uint32_t a = start; a < start + simu8::kPageSize; ++a)
+                if (x.chip.peek(a) != y.chip.peek(a)) return false;
+        }
+        return true;
+    };
+    const simu8::ChipConfig& c = x.chip.config();
+    return sameData(0, 0xFFFF) && (c.dataFirst > c.dataLast || sameData(c.dataFirst, c.dataLast));
+}
+
+[[noreturn]] void fail(const char* what, uint64_t a, uint64_t b) {
+    std::fprintf(stderr, "%s: %llu vs %llu instructions\n", what,
+                 static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
+    std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > 0x2000) return -1;
+    if (size > kMostInput) return -1;
     FuzzedDataProvider in(data, size);
     const Setup setup = readSetup(in);
 
-    // Setting up a chip costs more than running it: one input in four also
-    // runs a second chip in single steps.
-    const bool compareSteps = setup.checkSteps;
-    auto whole = build(setup);
-    const uint64_t a = drive(*whole, kInstructions);
-    if (!compareSteps) return 0;
-    auto stepped = build(setup);
-    const uint64_t b = drive(*stepped, 1);
-    bool same = a == b && sameState(whole->core.s, stepped->core.s) &&
-                whole->core.stopCause == stepped->core.stopCause;
-    const uint32_t ram = whole->chip.config().dataFirst;
-    for (uint32_t i = 0; same && i < 0x2000; ++i)
-        same = whole->chip.peek(ram + i) == stepped->chip.peek(ram + i);
-    if (!same) {
-        std::fprintf(stderr, "one run and single steps disagree: %llu vs %llu instructions\n",
-                     static_cast<unsigned long long>(a), static_cast<unsigned long long>(b));
-        std::abort();
+    static KeptMachine keptWhole, keptStepped;
+    Machine& whole = keptWhole.setUpFor(setup);
+    // Now and then a new machine takes the input too: a kept one must end
+    // exactly as it does, memory and all, or what the fuzzer finds would
+    // depend on the inputs before.
+    static uint64_t inputs = 0;
+    std::unique_ptr<Machine> fresh = ++inputs % 64 == 0 ? build(setup) : nullptr;
+    const uint64_t a = drive(whole, kInstructions);
+    if (fresh) {
+        const uint64_t c = drive(*fresh, kInstructions);
+        if (!sameEnd(whole, a, *fresh, c) || !sameMemory(whole, *fresh))
+            fail("a kept machine and a new one disagree", a, c);
     }
+
+    // One input in four also runs a second chip in single steps.
+    if (!setup.checkSteps) return 0;
+    Machine& stepped = keptStepped.setUpFor(setup);
+    const uint64_t b = drive(stepped, 1);
+    if (!sameEnd(whole, a, stepped, b)) fail("one run and single steps disagree", a, b);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "MachinePowerOn.h"
 #include "emu/host/CalcAddresses.h"
 
 namespace firmware_calc {
@@ -43,6 +44,15 @@ FirmwareMachine::FirmwareMachine() {
     // sources, which are the host's table.
     for (uint32_t a = 0; a < image.size(); ++a) machine_.chip.writeCode(a, image[a]);
     ok_ = true;
+}
+
+void FirmwareMachine::Restart() {
+    simu8test::powerOn(machine_);  // the firmware cannot write code memory
+    sinceService_ = 0;
+    longestStretch_ = 0;
+    busyPolls_ = 0;
+    totalInstructions_ = 0;
+    services_.clear();
 }
 
 void FirmwareMachine::Reset(bool cold) {

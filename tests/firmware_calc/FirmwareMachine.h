@@ -23,6 +23,9 @@ class FirmwareMachine {
     // Loads KV_BIN_DIR/kv770lt.rom and the key codes of keys.inc; ok() tells.
     FirmwareMachine();
     bool ok() const { return ok_; }
+    // Back to the state of a new machine (the image loaded, data memory
+    // clear, nothing counted), for a small part of what building one costs.
+    void Restart();
 
     // The chip's reset (data memory kept). `cold` writes 0 to 0xF050 first,
     // as the host does before the first reset.

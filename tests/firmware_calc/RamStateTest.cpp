@@ -57,5 +57,22 @@ TEST_F(RamState, DamagedStateIsRebuiltEmpty) {
     }
 }
 
+// A restarted machine, as the fuzz target reuses one, must be a new one:
+// nothing of the keys before it may show in what it runs or holds.
+TEST_F(RamState, ARestartedMachineRunsLikeANewOne) {
+    Type("D4 ADD D3 EQ");
+    m.Restart();
+    FirmwareMachine fresh;
+    m.Reset(true);
+    fresh.Reset(true);
+    EXPECT_EQ(m.RunToKeyWait(), fresh.RunToKeyWait());
+    for (const char* key : {"D9", "MUL", "D7", "EQ"})
+        EXPECT_EQ(m.Press(key), fresh.Press(key)) << key;
+    EXPECT_EQ(m.TotalInstructions(), fresh.TotalInstructions());
+    EXPECT_EQ(m.Services(), fresh.Services());
+    for (uint32_t a = 0xD000; a < 0x90000; ++a)
+        ASSERT_EQ(m.Peek(a), fresh.Peek(a)) << std::hex << "data byte " << a;
+}
+
 }  // namespace
 }  // namespace firmware_calc

@@ -1,5 +1,6 @@
 #include "Registers.h"
 
+#include <algorithm>
 #include <array>
 
 #include "Text.h"
@@ -12,17 +13,22 @@ struct Family {
     RegisterClass cls;
     int step;
 };
-// Longer prefixes first so "CER" is not read as "C" + "ER".
-constexpr std::array<Family, 8> kFamilies{{
-    {"CER", RegisterClass::CER, 2},
-    {"CXR", RegisterClass::CXR, 4},
-    {"CQR", RegisterClass::CQR, 8},
-    {"CR", RegisterClass::CR, 1},
-    {"ER", RegisterClass::ER, 2},
-    {"XR", RegisterClass::XR, 4},
-    {"QR", RegisterClass::QR, 8},
-    {"R", RegisterClass::R, 1},
-}};
+// The numbered register families, as the operand table names them, longer
+// prefixes first so that "CER" is not read as "C" + "ER".
+constexpr std::array<Family, 8> kFamilies = [] {
+    std::array<Family, 8> families{};
+    size_t count = 0;
+    for (const OperandKindInfo& d : kOperandKinds) {
+        if (d.syntax != OperandSyntax::Register) continue;
+        bool known = false;
+        for (size_t i = 0; i < count; ++i) known = known || families[i].cls == d.registers;
+        if (!known) families.at(count++) = {d.name, d.registers, d.step};
+    }
+    std::sort(families.begin(), families.end(),
+              [](const Family& a, const Family& b) { return a.prefix.size() > b.prefix.size(); });
+    return families;
+}();
+static_assert(kFamilies.back().prefix == "R" && kFamilies.front().prefix.size() == 3);
 struct Fixed {
     std::string_view name;
     RegisterClass cls;
