@@ -218,7 +218,9 @@ class XSession:
         folder = os.path.join(self.user_dirs()["state"], "kv-770LT")
         if not os.path.isdir(folder):
             return []
-        return [os.path.join(folder, n) for n in os.listdir(folder)]
+        # The single-instance lock and its socket lie beside them.
+        return [os.path.join(folder, n) for n in os.listdir(folder)
+                if not n.endswith((".lock", ".sock"))]
 
     # --- windows ---------------------------------------------------------
 
