@@ -14,6 +14,7 @@
 #include "EmulatorNames.h"
 #include "MenuBuilder.h"
 #include "ProfileSettings.h"
+#include "UserActivation.h"
 
 namespace {
 
@@ -156,7 +157,7 @@ int CCalcrestEmulatorDlg::RunModalDialog(QDialog& dialog) {
 // be the key log, where calculator keys go nowhere.
 void CCalcrestEmulatorDlg::KeepKeyboardAfterToolOpened() {
     if (destroyed_) return;
-    activateWindow();
+    ActivateForUser(*this);
 }
 
 void CCalcrestEmulatorDlg::KeepKeyboardAfterToolClosed() {
@@ -164,7 +165,7 @@ void CCalcrestEmulatorDlg::KeepKeyboardAfterToolClosed() {
     if (QGuiApplication::applicationState() != Qt::ApplicationActive &&
         QApplication::activeWindow() == nullptr)
         return;
-    activateWindow();
+    ActivateForUser(*this);
 }
 
 ToolWindowOwner CCalcrestEmulatorDlg::AsToolWindowOwner() {

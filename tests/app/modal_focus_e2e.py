@@ -69,8 +69,26 @@ CLOSE_PATHS = [
 ]
 
 
-def close_while_about_is_shown(x, exe):
-    for place, (name, close) in zip((200, 260, 320), CLOSE_PATHS):
+def open_key_log_full_question(x, main):
+    """The key log filled to its last key; one more key asks whether to empty it."""
+    x.key(main, "alt+t", "k")
+    window(x, KEYLOG)
+    x.run(["xdotool", "windowactivate", "--sync", main])
+    x.run(["xdotool", "type", "--delay", "1", "1" * 1501])
+    return window(x, "Error", timeout=60)
+
+
+# The modal dialogs of the main window, and how a user brings each up.
+MODAL_DIALOGS = [
+    ("About", open_about),
+    ("the key-log-full question", open_key_log_full_question),
+]
+
+
+def close_while_a_dialog_is_shown(x, exe):
+    cases = [(dialog, close) for dialog in MODAL_DIALOGS[:1] for close in CLOSE_PATHS]
+    cases += [(MODAL_DIALOGS[1], CLOSE_PATHS[1])]
+    for place, ((dialog, open_dialog), (name, close)) in zip(range(200, 600, 60), cases):
         emu = x.start_emulator(exe)
         main = emu.wait_for_window()
         x.run(["xdotool", "windowmove", main, str(place), "40"])
@@ -78,10 +96,10 @@ def close_while_about_is_shown(x, exe):
         moved = x.frame_rect(main)
         for path in x.snapshot_files():
             os.remove(path)
-        open_about(x, main)
+        shown = open_dialog(x, main)
         close(x, emu, main)
-        check(f"{name} while About is shown ends the program", emu.wait_exit(20), 0)
-        check(f"{name}: About is gone", windows(x, ABOUT), [])
+        check(f"{name} while {dialog} is shown ends the program", emu.wait_exit(20), 0)
+        check(f"{name}: {dialog} is gone", x.run(["xwininfo", "-id", shown], check=False).find("IsViewable"), -1)
         check(f"{name}: the calculator memory is saved", len(x.snapshot_files()), 1)
         check(f"{name}: the window's place is saved", stored_main_rect(x), moved)
 
@@ -354,7 +372,7 @@ def main():
             if not shutil.which(tool):
                 raise Skip(f"{tool} is not installed")
         # Each part starts from nothing kept: no settings, no calculator memory.
-        for part in (close_while_about_is_shown, frozen_tool_windows_keep_still,
+        for part in (close_while_a_dialog_is_shown, frozen_tool_windows_keep_still,
                      keyboard_stays_with_the_calculator, one_copy_whatever_the_runtime_folder,
                      failed_saves_are_told):
             with XSession.xvfb(1280, 1024) as x:
