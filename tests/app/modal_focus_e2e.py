@@ -365,16 +365,23 @@ def one_copy_whatever_the_runtime_folder(x, exe):
     check("the first copy runs on and ends on SIGTERM", emu.terminate(), 0)
 
 
+PARTS = {part.__name__: part for part in (
+    close_while_a_dialog_is_shown, frozen_tool_windows_keep_still,
+    keyboard_stays_with_the_calculator, one_copy_whatever_the_runtime_folder,
+    failed_saves_are_told)}
+
+
 def main():
+    """modal_focus_e2e.py EMULATOR CALC_RUN [PART]: every part, or the one named."""
     exe, calc = sys.argv[1:3]
+    names = sys.argv[3:] or list(PARTS)
     try:
         for tool in ("wmctrl",):
             if not shutil.which(tool):
                 raise Skip(f"{tool} is not installed")
         # Each part starts from nothing kept: no settings, no calculator memory.
-        for part in (close_while_a_dialog_is_shown, frozen_tool_windows_keep_still,
-                     keyboard_stays_with_the_calculator, one_copy_whatever_the_runtime_folder,
-                     failed_saves_are_told):
+        for name in names:
+            part = PARTS[name]
             with XSession.xvfb(1280, 1024) as x:
                 part(x, *(exe, calc)[:part.__code__.co_argcount - 1])
     except Skip as why:
