@@ -186,7 +186,9 @@ Decoded* DecodedCode::segmentEntries(unsigned segment) {
     std::unique_ptr<Decoded[]>& entries = segments_[segment];
     if (!entries) [[unlikely]] {
         entries.reset(new Decoded[kEntries + kGuards]);
-        std::fill_n(entries.get(), kEntries, kUndecoded);
+        // Four entries per step: a fresh core lays out each segment it runs.
+        const Decoded four[4] = {kUndecoded, kUndecoded, kUndecoded, kUndecoded};
+        for (uint32_t i = 0; i < kEntries; i += 4) std::memcpy(&entries[i], four, sizeof four);
         std::fill_n(entries.get() + kEntries, kGuards, kGuard);
     }
     return entries.get();
