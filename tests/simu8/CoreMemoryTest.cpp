@@ -207,5 +207,30 @@ TEST(Stack, SmallModelUsesTwoByteCodeAddresses) {
     EXPECT_EQ(m.flat.dataWord(0x7FFE), 0x104);
 }
 
+// The same code run in one model and then the other, without a reset in
+// between: the calls and returns follow the model of each run. The callee
+// leaves SP below its LR slot so that the slot's size shows.
+TEST(Stack, AChangeOfModelBetweenRunsIsFollowed) {
+    FlatMachine m;
+    ProgramBuilder p;
+    p.label("loop").op2(Op::BlCadr, 0, 0, 0x0300).op(Op::Brk).branch(Op::Bal, "loop");
+    ProgramBuilder callee(0x300);
+    callee.op(Op::PushList, u8::kListLr).op(Op::MovERSp, 4).op(Op::PopList, u8::kListElrPc);
+    m.flat.putCode(0x300, callee.bytes());
+    m.load(p);
+    for (const bool large : {true, false, true}) {
+        m.core.options.largeModel = large;
+        // On from the BRK without a reset, which would decode afresh anyway.
+        m.core.stopCause = StopCause::None;
+        m.core.bus.attention &= ~kAttnHalted;
+        m.core.s.pc = 0x100;
+        m.core.s.sp = 0x8000;
+        m.runToBreak();
+        EXPECT_EQ(m.core.stopPc, 0x104) << (large ? "large" : "small");
+        EXPECT_EQ(m.core.s.sp, 0x8000) << (large ? "large" : "small");
+        EXPECT_EQ(m.core.s.er(4), large ? 0x7FFC : 0x7FFE) << (large ? "large" : "small");
+    }
+}
+
 }  // namespace
 }  // namespace simu8::test

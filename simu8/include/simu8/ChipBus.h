@@ -77,7 +77,7 @@ class ChipBus final : public BusDevice {
   private:
     enum class Region : uint8_t { Unmapped, CodeWindow, Ram, Sfr };
     Region classify(uint32_t address) const;
-    bool uniformPage(uint32_t page) const;
+    std::vector<uint32_t> cutPages() const;
     std::vector<uint32_t> slowWritePages() const;
     void pagesChanged();
     void rebuildPages();

@@ -64,14 +64,17 @@ uint8_t* ChipBus::storage(uint32_t address) {
     return r == Region::Ram || r == Region::Sfr ? &data_[address] : nullptr;
 }
 
-// A page is uniform when no edge of the map falls inside it.
-bool ChipBus::uniformPage(uint32_t page) const {
-    const uint32_t first = page << kPageBits, end = first + kPageSize;
+// The pages an edge of the map falls inside (not at their start), sorted:
+// they go through the device byte by byte.
+std::vector<uint32_t> ChipBus::cutPages() const {
     const ChipConfig& c = config_;
     const uint32_t edges[] = {c.romFirst,  c.romLast + 1,  c.codeFirst, c.codeLast + 1,
                               c.dataFirst, c.dataLast + 1, kSfrFirst};
-    return std::none_of(std::begin(edges), std::end(edges),
-                        [&](uint32_t e) { return e > first && e < end; });
+    std::vector<uint32_t> pages;
+    for (const uint32_t e : edges)
+        if (e & (kPageSize - 1)) pages.push_back(e >> kPageBits);
+    std::sort(pages.begin(), pages.end());
+    return pages;
 }
 
 // Pages whose stores need the device: the SFRs, the doorbell and every
@@ -95,10 +98,16 @@ void ChipBus::rebuildPages() {
         b.writePage.fill(nullptr);
     }
     const std::vector<uint32_t> slow = slowWritePages();
+    const std::vector<uint32_t> cut = cutPages();
     // Only segment 0 and the code and data ranges have pages with pointers.
+    // The pages go up, so each sorted list is walked once per range.
     auto build = [&](uint32_t firstPage, uint32_t lastPage) {
+        auto nextCut = cut.begin();
+        auto nextSlow = slow.begin();
         for (uint32_t page = firstPage; page <= lastPage; ++page) {
-            if (!uniformPage(page)) continue;
+            while (nextCut != cut.end() && *nextCut < page) ++nextCut;
+            while (nextSlow != slow.end() && *nextSlow < page) ++nextSlow;
+            if (nextCut != cut.end() && *nextCut == page) continue;
             const uint32_t first = page << kPageBits;
             switch (classify(first)) {
                 case Region::CodeWindow:
@@ -107,7 +116,7 @@ void ChipBus::rebuildPages() {
                 case Region::Ram:
                 case Region::Sfr:
                     b.readPage[page] = &data_[first];
-                    if (!std::binary_search(slow.begin(), slow.end(), page))
+                    if (nextSlow == slow.end() || *nextSlow != page)
                         b.writePage[page] = &data_[first];
                     break;
                 case Region::Unmapped:

@@ -14,6 +14,7 @@ Core::Core(Bus& machineBus)
 Core::~Core() = default;
 
 uint64_t Core::run(uint64_t budget) {
+    decoded_->useModel(options.largeModel);
     takeCodeChanges();
     DecodedCode& code = *decoded_;
     uint64_t done = 0;

@@ -186,7 +186,9 @@ Decoded* DecodedCode::segmentEntries(unsigned segment) {
     std::unique_ptr<Decoded[]>& entries = segments_[segment];
     if (!entries) [[unlikely]] {
         entries.reset(new Decoded[kEntries + kGuards]);
-        std::fill_n(entries.get(), kEntries, kUndecoded);
+        // Four entries per step: a fresh core lays out each segment it runs.
+        const Decoded four[4] = {kUndecoded, kUndecoded, kUndecoded, kUndecoded};
+        for (uint32_t i = 0; i < kEntries; i += 4) std::memcpy(&entries[i], four, sizeof four);
         std::fill_n(entries.get() + kEntries, kGuards, kGuard);
     }
     return entries.get();
@@ -219,15 +221,25 @@ DecodedCode::Step DecodedCode::decodeEntry(uint32_t index) {
         // Calls and SWI keep their return address in imm; SWI its vector's
         // address in `second`.
         switch (static_cast<u8::Op>(info.op)) {
-            case u8::Op::BlCadr:
-                e.imm = static_cast<int16_t>(pc + 4);
-                break;
             case u8::Op::BlER:
                 e.imm = static_cast<int16_t>(pc + 2);
                 break;
             case u8::Op::Swi:
                 e.second = static_cast<uint16_t>(0x80 + 2 * info.imm);
                 e.imm = static_cast<int16_t>(pc + 2);
+                break;
+            case u8::Op::BlCadr:
+                e.imm = static_cast<int16_t>(pc + 4);
+                e.run = branchHandlerFor(u8::Op::BlCadr, largeModel_);
+                break;
+            case u8::Op::Rt:
+                e.run = branchHandlerFor(u8::Op::Rt, largeModel_);
+                break;
+            case u8::Op::PushList:
+            case u8::Op::PopList:
+                if (const Handler model =
+                        stackHandlerFor(static_cast<u8::Op>(info.op), info.n, largeModel_))
+                    e.run = model;
                 break;
             case u8::Op::SllRI:
             case u8::Op::SllcRI:
@@ -349,6 +361,12 @@ const Decoded* DecodedCode::plantStop(const Decoded* d, uint64_t steps, Decoded&
 void DecodedCode::removeStop(const Decoded* stop, const Decoded& saved) {
     // A reset during the run may have forgotten the entry meanwhile.
     if (stop && stop->run == leave) *const_cast<Decoded*>(stop) = saved;
+}
+
+void DecodedCode::useModel(bool largeModel) {
+    if (largeModel == largeModel_) return;
+    forgetAll();
+    largeModel_ = largeModel;
 }
 
 void DecodedCode::forgetAll() {

@@ -70,6 +70,9 @@ class DecodedCode {
     // code byte from first to last (their blocks included).
     void forgetAll();
     void forget(uint32_t first, uint32_t last);
+    // Calls, returns, PUSH LR and POP PC are decoded for one memory model:
+    // another model decodes everything again.
+    void useModel(bool largeModel);
 
     // Where the last run stopped (see leave()).
     struct Exit {
@@ -89,6 +92,7 @@ class DecodedCode {
     std::array<std::unique_ptr<Decoded[]>, 16> segments_;
     Decoded* base_ = nullptr;
     unsigned segment_ = 0;
+    bool largeModel_ = true;
     std::vector<uint32_t> decoded_;  // segment << 16 | index of every decoded entry
     std::vector<uint32_t> block_;    // scratch of decodeBlock
 };

@@ -11,51 +11,50 @@ using u8::Op;
 
 enum class Alu { Mov, Add, And, Or, Xor, Cmpc, Addc, Cmp, Sub, Subc };
 
+// The arithmetic forms on whole host words: GCC would XOR the operands as
+// bytes and widen the result again.
 template <Alu kOp>
-inline void aluByte(CpuState& s, unsigned n, unsigned b, Flags& f) {
-    const unsigned a = s.r[n];
+inline void byteArith(CpuState& s, unsigned n, unsigned b, Flags& f) {
+    const uint64_t wa = materialize(uint64_t{s.r[n]}), wb = materialize(uint64_t{b});
     const bool zeroBefore = f.z();
-    const unsigned carryIn = f.c();
-    unsigned r = 0;
+    const uint64_t carryIn = f.c();
+    uint64_t r = 0;
     switch (kOp) {
-        case Alu::Mov:
-            r = b;
-            f.setByte(r);
-            break;
-        case Alu::And:
-            r = a & b;
-            f.setByte(r);
-            break;
-        case Alu::Or:
-            r = a | b;
-            f.setByte(r);
-            break;
-        case Alu::Xor:
-            r = a ^ b;
-            f.setByte(r);
-            break;
         case Alu::Add:
-            r = materialize(a + b);
-            f.setByteArith(a, b, r);
+            r = wa + wb;
             break;
         case Alu::Addc:
-            r = materialize(a + b + carryIn);
-            f.setByteArith(a, b, r);
-            f.keepStickyZero(zeroBefore);
+            r = wa + wb + carryIn;
             break;
         case Alu::Sub:
         case Alu::Cmp:
-            r = materialize(a - b);
-            f.setByteArith(a, b, r);
+            r = wa - wb;
             break;
-        case Alu::Subc:
-        case Alu::Cmpc:
-            r = materialize(a - b - carryIn);
-            f.setByteArith(a, b, r);
-            f.keepStickyZero(zeroBefore);
+        default:
+            r = wa - wb - carryIn;
             break;
     }
+    r = materialize(r);
+    f.setByte(static_cast<unsigned>(r));
+    f.cx = (wa ^ wb ^ r) << 8;
+    if constexpr (kOp == Alu::Addc || kOp == Alu::Subc || kOp == Alu::Cmpc)
+        f.keepStickyZero(zeroBefore);
     if constexpr (kOp != Alu::Cmp && kOp != Alu::Cmpc) s.r[n] = static_cast<uint8_t>(r);
+}
+
+template <Alu kOp>
+inline void aluByte(CpuState& s, unsigned n, unsigned b, Flags& f) {
+    if constexpr (kOp == Alu::Mov || kOp == Alu::And || kOp == Alu::Or || kOp == Alu::Xor) {
+        const unsigned a = s.r[n];
+        const unsigned r = kOp == Alu::Mov   ? b
+                           : kOp == Alu::And ? a & b
+                           : kOp == Alu::Or  ? a | b
+                                             : a ^ b;
+        f.setByte(r);
+        s.r[n] = static_cast<uint8_t>(r);
+    } else {
+        byteArith<kOp>(s, n, b, f);
+    }
 }
 
 template <Alu kOp>
@@ -217,9 +216,13 @@ void movERI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
 
 template <bool kAdd, bool kStore>
 inline void wordArith(CpuState& s, unsigned n, unsigned b, Flags& f) {
-    const unsigned a = wordReg(s, n);
-    const unsigned r = materialize(kAdd ? a + b : a - b);
-    f.setWordArith(a, b, r);
+    // The operands as whole host words: GCC would XOR them as 16-bit values
+    // and widen the result again.
+    const uint64_t a = materialize(uint64_t{wordReg(s, n)});
+    const uint64_t wb = materialize(uint64_t{b});
+    const uint64_t r = materialize(kAdd ? a + wb : a - wb);
+    f.setWord(static_cast<unsigned>(r));
+    f.cx = a ^ wb ^ r;
     if constexpr (kStore) setWordReg(s, n, static_cast<uint16_t>(r));
 }
 void addERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {

@@ -69,14 +69,20 @@ void branchFar(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
 }
 
 // Calls: the decoder leaves the return address in imm.
-void callFar(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+template <bool kLarge>
+void callFarIn(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     c.s.lr = static_cast<uint16_t>(d->imm);
     unsigned segment = c.s.csr;
-    if (c.options.largeModel) {
+    if (kLarge) {
         c.s.lcsr = c.s.csr;
         segment = d->n;
     }
     return goTo(c, segment, d->second, bus, cx, zs);
+}
+
+void callFar(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    if (c.options.largeModel) return callFarIn<true>(c, d, bus, cx, zs);
+    return callFarIn<false>(c, d, bus, cx, zs);
 }
 
 void branchRegister(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
@@ -89,9 +95,15 @@ void callRegister(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs)
     return goTo(c, c.s.csr, wordReg(c.s, d->m), bus, cx, zs);
 }
 
-void returnFromCall(Core& c, const Decoded*, Bus& bus, uint64_t cx, uint64_t zs) {
-    const unsigned segment = c.options.largeModel ? c.s.lcsr & 0xF : c.s.csr;
+template <bool kLarge>
+void returnFromCallIn(Core& c, const Decoded*, Bus& bus, uint64_t cx, uint64_t zs) {
+    const unsigned segment = kLarge ? c.s.lcsr & 0xF : c.s.csr;
     return goTo(c, segment, c.s.lr, bus, cx, zs);
+}
+
+void returnFromCall(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    if (c.options.largeModel) return returnFromCallIn<true>(c, d, bus, cx, zs);
+    return returnFromCallIn<false>(c, d, bus, cx, zs);
 }
 
 // Goes on at segment:pc (s.csr already the segment) after an instruction
@@ -169,6 +181,17 @@ HandlerSet conditional() {
 }
 
 }  // namespace
+
+Handler branchHandlerFor(u8::Op op, bool largeModel) {
+    switch (op) {
+        case u8::Op::BlCadr:
+            return largeModel ? callFarIn<true> : callFarIn<false>;
+        case u8::Op::Rt:
+            return largeModel ? returnFromCallIn<true> : returnFromCallIn<false>;
+        default:
+            return nullptr;
+    }
+}
 
 void addBranchHandlers(HandlerSets& t) {
     auto set = [&t](Op op, HandlerSet h) { t[static_cast<size_t>(op)] = h; };

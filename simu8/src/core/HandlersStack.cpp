@@ -187,6 +187,14 @@ void popListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t 
 
 }  // namespace
 
+Handler stackHandlerFor(u8::Op op, unsigned list, bool largeModel) {
+    if (op == u8::Op::PushList && list == u8::kListLr)
+        return largeModel ? pushLr<true> : pushLr<false>;
+    if (op == u8::Op::PopList && list == u8::kListElrPc)
+        return largeModel ? popPc<true> : popPc<false>;
+    return nullptr;
+}
+
 void addStackHandlers(HandlerSets& t) {
     auto set = [&t](Op op, Handler h) { t[static_cast<size_t>(op)].plain = h; };
     set(Op::PushR, push<1>);

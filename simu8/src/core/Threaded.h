@@ -84,6 +84,11 @@ extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPlainHandlers;
 // The handler of a shift by an immediate count (the decoder picks it by the
 // count); nullptr for other forms.
 Handler shiftByImmediate(u8::Op op, unsigned count);
+// The handlers of calls, returns, PUSH LR and POP PC for one memory model
+// (the decoder picks them for the model it decodes for); nullptr for other
+// forms.
+Handler branchHandlerFor(u8::Op op, bool largeModel);
+Handler stackHandlerFor(u8::Op op, unsigned list, bool largeModel);
 // What an undefined word (or a form without a handler) runs: stops the core.
 void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs);
 
