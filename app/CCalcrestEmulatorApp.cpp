@@ -104,6 +104,7 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     {
         CCalcrestEmulatorDlg window(setup);
         mainWindow = &window;
+        window.SetOnClosing([&guard] { guard.StopRaising(); });
         // The key log's button shows whether the key font is there, so the
         // font is added before the window's first picture.
         RegisterKeyFont();

@@ -68,6 +68,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // True once a person closed the window (its close box, the window
     // manager's close, Exit), not a signal or the program itself.
     bool ClosedByPerson() const { return closedByPerson_; }
+    // Called once, as the shut-down begins (before anything is saved).
+    void SetOnClosing(std::function<void()> onClosing) { onClosing_ = std::move(onClosing); }
     // The program's show: the calculator is started and its first display
     // drawn, with the face and the toolbar, before the window is mapped, and
     // on X11 the window is mapped with that picture (and placed with the
@@ -309,6 +311,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     emu::U8Control::Vram queriedLcd_{};
     bool destroyed_ = false;
     bool closedByPerson_ = false;
+    std::function<void()> onClosing_;
     std::unique_ptr<CloseRequestFilter> closeRequests_;
     // The simulator set up, the kept memory restored and the calculator
     // reset (OnCreate, once the window is shown).

@@ -140,6 +140,7 @@ bool CCalcrestEmulatorDlg::KeyFontInstalled() const {
 void CCalcrestEmulatorDlg::OnDestroy() {
     if (destroyed_) return;
     destroyed_ = true;
+    if (onClosing_) onClosing_();
     // From here a service that sends to the window returns at once, so the
     // simulator thread never waits for a window that is going away.
     messageWindow_.Close();

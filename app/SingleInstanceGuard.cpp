@@ -172,12 +172,12 @@ void SingleInstanceGuard::ServeRaiseRequests(const QString& socketName) {
     servers_.push_back(server);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server->listen(socketName)) return;  // raising is a courtesy; the guard still holds
-    connect(server, &QLocalServer::newConnection, this, [server] {
+    connect(server, &QLocalServer::newConnection, this, [this, server] {
         while (QLocalSocket* client = server->nextPendingConnection()) {
-            connect(client, &QLocalSocket::readyRead, client, [client] {
+            connect(client, &QLocalSocket::readyRead, client, [this, client] {
                 if (!client->canReadLine()) return;
                 const QString title = QString::fromUtf8(client->readLine()).trimmed();
-                client->write(BringToFront(title) ? kRaised : kNoWindow);
+                client->write(raising_ && BringToFront(title) ? kRaised : kNoWindow);
                 client->flush();
                 client->disconnectFromServer();
             });

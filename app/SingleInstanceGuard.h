@@ -27,6 +27,10 @@ class SingleInstanceGuard : public QObject {
     // After a refusal: true when another copy holds the name, false when the
     // lock could not be made at all.
     bool HeldElsewhere() const { return heldElsewhere_; }
+    // From now on a new copy is told that no window came forward, so it
+    // waits for the lock: this copy's window is going, though it may still
+    // be on the screen while it saves.
+    void StopRaising() { raising_ = false; }
 
     // Lets go of the name, so that a new copy can start at once. The
     // destructor does it too.
@@ -47,6 +51,7 @@ class SingleInstanceGuard : public QObject {
 
     std::vector<int> lockFds_;
     bool heldElsewhere_ = false;
+    bool raising_ = true;
     std::vector<QLocalServer*> servers_;
 };
 

@@ -119,6 +119,24 @@ TEST_F(GuardTest, ARaiseThatFindsNoWindowWaitsForTheLockThenStarts) {
     EXPECT_FALSE(second.heldElsewhere);
 }
 
+// The same while the closing copy's window is still on the screen, saving:
+// from the start of its close it no longer claims to have come forward.
+TEST_F(GuardTest, AClosingCopyWhoseWindowIsStillShownLetsTheNewCopyWait) {
+    QWidget window;
+    window.setWindowTitle(kTitle);
+    window.show();
+    auto first = std::make_unique<SingleInstanceGuard>();
+    ASSERT_EQ(first->Acquire(kName, kTitle, Folders()), 1);
+    first->StopRaising();
+    QElapsedTimer sinceStart;
+    sinceStart.start();
+    const Outcome second = AcquireElsewhere(kName, Folders(), [&] {
+        if (first && sinceStart.elapsed() > 300) first.reset();
+    });
+    EXPECT_EQ(second.acquired, 1);
+    EXPECT_FALSE(second.heldElsewhere);
+}
+
 TEST_F(GuardTest, TheNameIsFreeAgainOnceTheOwnerLetsGo) {
     SingleInstanceGuard owner;
     ASSERT_EQ(owner.Acquire(QStringLiteral("short lived"), QStringLiteral("t"), Folders()), 1);
