@@ -8,6 +8,8 @@
 #include <cstring>
 #include <utility>
 
+#include "CCalcrestDialog.h"
+
 namespace {
 
 uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
@@ -41,10 +43,21 @@ bool CloseRequestFilter::nativeEventFilter(const QByteArray& eventType, void* me
     if ((event->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
     const auto* client = static_cast<const xcb_client_message_event_t*>(message);
     if (client->format != 32 || client->type != protocolsAtom_ ||
-        client->data.data32[0] != deleteWindowAtom_ || client->window != window->internalWinId())
+        client->data.data32[0] != deleteWindowAtom_ || QApplication::activeModalWidget() == nullptr)
         return false;
-    if (QApplication::activeModalWidget() == nullptr) return false;
-    // Out of the X event's handling first; the close ends the dialog's loop.
-    QMetaObject::invokeMethod(window_, onClose_, Qt::QueuedConnection);
-    return true;
+    if (client->window == window->internalWinId()) {
+        // Out of the X event's handling first; the close ends the dialog's loop.
+        QMetaObject::invokeMethod(window_, onClose_, Qt::QueuedConnection);
+        return true;
+    }
+    for (CCalcrestDialog* tool :
+         window->findChildren<CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (tool->isWindow() && tool->internalWinId() == client->window) {
+            // The dialog stays; only the tool window closes, saving its place.
+            QMetaObject::invokeMethod(
+                tool, [tool] { tool->close(); }, Qt::QueuedConnection);
+            return true;
+        }
+    }
+    return false;
 }

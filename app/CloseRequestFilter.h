@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <functional>
 
-// Hands the window manager's close request (WM_DELETE_WINDOW: the close box,
-// the task bar, a session's end) for one window to `onClose` while an
-// application-modal dialog is shown. Qt drops such a request for a window
-// that a modal dialog blocks; the main window must still close then, ending
-// the dialog first. At other times Qt delivers the request itself.
+// Takes the window manager's close request (WM_DELETE_WINDOW: the close box,
+// the task bar, a session's end) for the main window and for its tool windows
+// while an application-modal dialog is shown. Qt drops such a request for a
+// window that a modal dialog blocks, yet the main window must still close
+// then (`onClose`, which ends the dialog first), and so must a tool window,
+// as its own close box closes it. At other times Qt delivers the request
+// itself.
 class CloseRequestFilter final : public QAbstractNativeEventFilter {
   public:
     CloseRequestFilter(QWidget& window, std::function<void()> onClose);

@@ -154,14 +154,15 @@ int CCalcrestEmulatorDlg::RunModalDialog(QDialog& dialog) {
 // next reach the calculator whichever window the button or menu was in. A
 // tool window shows without taking the keyboard (CCalcrestDialog); the window
 // manager gives it to the last window that had it when one closes, which may
-// be the key log, where calculator keys go nowhere.
+// be the key log, where the caret keys stay. A modal dialog keeps the
+// keyboard while it is shown, though a tool window may close meanwhile.
 void CCalcrestEmulatorDlg::KeepKeyboardAfterToolOpened() {
     if (destroyed_) return;
     ActivateForUser(*this);
 }
 
 void CCalcrestEmulatorDlg::KeepKeyboardAfterToolClosed() {
-    if (destroyed_) return;
+    if (destroyed_ || QApplication::activeModalWidget() != nullptr) return;
     if (QGuiApplication::applicationState() != Qt::ApplicationActive &&
         QApplication::activeWindow() == nullptr)
         return;

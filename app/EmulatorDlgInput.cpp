@@ -1,12 +1,14 @@
 // The main window's mouse and keyboard: keys of the face shown pressed and
 // released, a pressed key handed to the key log and then to the key queue,
 // or the reset key resetting the calculator; Ctrl+C / Ctrl+Insert capture.
-// While the window is active and no menu is open, every key of the window
-// comes here first, whichever of its widgets holds the focus.
+// While no menu is open, every key of the window comes here first, whichever
+// of its widgets holds the focus, and so do the keys of a tool window that
+// are not the tool window's own.
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
 
+#include "CCalcrestDialog.h"
 #include "CCalcrestEmulatorDlg.h"
 #include "CalcrestVirtualKeys.h"
 #include "ClientArea.h"
@@ -89,11 +91,23 @@ void CCalcrestEmulatorDlg::HandleKeyEvent(QKeyEvent* event) {
 bool CCalcrestEmulatorDlg::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type type = event->type();
     if ((type != QEvent::KeyPress && type != QEvent::KeyRelease) || forwardingKey_ ||
-        !watched->isWidgetType() || static_cast<QWidget*>(watched)->window() != this) {
+        !watched->isWidgetType()) {
         return QWidget::eventFilter(watched, event);
     }
-    // An open menu keeps its keys, and Alt with a letter opens a menu.
     auto* key = static_cast<QKeyEvent*>(event);
+    QWidget* target = static_cast<QWidget*>(watched)->window();
+    if (target != this) {
+        // A tool window's key is the calculator's unless the window keeps it
+        // (the key log's copy, select all, caret keys, ...). A modal dialog
+        // keeps all of its keys, and the windows it blocks get none.
+        auto* tool = qobject_cast<CCalcrestDialog*>(target);
+        if (tool == nullptr || tool->parentWidget() != this || tool->KeepsKey(*key) ||
+            QApplication::activePopupWidget() != nullptr)
+            return QWidget::eventFilter(watched, event);
+        HandleKeyEvent(key);
+        return true;
+    }
+    // An open menu keeps its keys, and Alt with a letter opens a menu.
     if (QApplication::activePopupWidget() != nullptr || (key->modifiers() & Qt::AltModifier))
         return QWidget::eventFilter(watched, event);
     if (watched == menuBar_ && type == QEvent::KeyPress) {

@@ -35,6 +35,40 @@ bool IsNavigationKey(int key) {
 
 }  // namespace
 
+CmRichEdit::OwnKey CmRichEdit::ClassifyKey(const QKeyEvent& event) {
+    const int key = event.key();
+    const Qt::KeyboardModifiers modifiers = event.modifiers();
+    switch (key) {
+        case Qt::Key_Alt:
+        case Qt::Key_AltGr:
+        case Qt::Key_Meta:
+        case Qt::Key_Super_L:
+        case Qt::Key_Super_R:
+            return OwnKey::Swallowed;
+        default:
+            break;
+    }
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) return OwnKey::Swallowed;
+    if (key == Qt::Key_Menu) return OwnKey::ContextMenuKey;
+    if (IsNavigationKey(key)) return OwnKey::Navigation;
+    if (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier) return OwnKey::ContextMenu;
+    if (!(modifiers & Qt::ControlModifier)) return OwnKey::None;
+    switch (key) {
+        case Qt::Key_C:
+        case Qt::Key_Insert:
+            return OwnKey::Copy;
+        case Qt::Key_A:
+            return OwnKey::SelectAll;
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            return OwnKey::FontLarger;
+        case Qt::Key_Minus:
+            return OwnKey::FontSmaller;
+        default:
+            return OwnKey::None;
+    }
+}
+
 CmRichEdit::CmRichEdit(CommandTarget& commands, QWidget* parent)
     : QTextEdit(parent), commands_(commands), clipboard_(&keylog::KeyLogClipboard::System()) {
     setReadOnly(true);
@@ -49,29 +83,38 @@ CmRichEdit::CmRichEdit(CommandTarget& commands, QWidget* parent)
 void CmRichEdit::CopySelection() { keylog::CopyKeyLog(*this, *clipboard_); }
 
 void CmRichEdit::keyPressEvent(QKeyEvent* event) {
-    const int key = event->key();
-    const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (key == Qt::Key_Menu && !(modifiers & Qt::AltModifier)) {
+    const OwnKey own = ClassifyKey(*event);
+    if (own == OwnKey::ContextMenuKey) {
         event->ignore();  // the menu key's context-menu request follows
         return;
     }
+    // The calculator's keys are the main window's before they get here;
+    // any that still arrive go nowhere, as the text is read-only.
     event->accept();
-    if (modifiers & Qt::AltModifier) return;
-    if (IsNavigationKey(key)) {
-        QTextEdit::keyPressEvent(event);
-    } else if (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
-        ShowContextMenu(viewport()->mapToGlobal(QPoint(0, 0)));
-    } else if (modifiers & Qt::ControlModifier) {
-        if (key == Qt::Key_C || key == Qt::Key_Insert) {
+    switch (own) {
+        case OwnKey::Navigation:
+            QTextEdit::keyPressEvent(event);
+            break;
+        case OwnKey::ContextMenu:
+            ShowContextMenu(viewport()->mapToGlobal(QPoint(0, 0)));
+            break;
+        case OwnKey::Copy:
             CopySelection();
-        } else if (key == Qt::Key_A) {
+            break;
+        case OwnKey::SelectAll:
             selectAll();
-        } else if (key == Qt::Key_Plus || key == Qt::Key_Equal) {
+            break;
+        case OwnKey::FontLarger:
             // The font buttons take no focus; these keys reach them.
             commands_.OnCommand(ID_KEYLOG_FONTLARGER);
-        } else if (key == Qt::Key_Minus) {
+            break;
+        case OwnKey::FontSmaller:
             commands_.OnCommand(ID_KEYLOG_FONTSMALLER);
-        }
+            break;
+        case OwnKey::ContextMenuKey:
+        case OwnKey::Swallowed:
+        case OwnKey::None:
+            break;
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -70,6 +71,8 @@ RECT KeylogEditor::GetKeyLogRect() const {
     const RECT owner = main != nullptr ? ToRect(main->frameGeometry()) : RECT{};
     return keylog::GetKeyLogRect(stored, owner, WorkAreas(), ToolBarHeight);
 }
+
+bool KeylogEditor::KeepsKey(const QKeyEvent& key) const { return CmRichEdit::KeepsKey(key); }
 
 int KeylogEditor::KeyCount() const { return LogEdit->document()->characterCount() - 1; }
 

@@ -48,6 +48,9 @@ class KeylogEditor final : public CCalcrestDialog {
     RECT GetKeyLogRect() const;
     int KeyCount() const;
     Calcrest_ToolBar* ToolBar() const override { return toolBar_.get(); }
+    // The text's own keys (see CmRichEdit::KeepsKey); the rest are the
+    // calculator's.
+    bool KeepsKey(const QKeyEvent& key) const override;
 
     int FontSize = 24;
     int ToolBarHeight = 0;

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The real emulator under Xvfb and openbox, driven as a user drives it:
 closing the main window while a modal dialog is shown, tool windows that
-keep still while a dialog is shown, where the keyboard focus goes when a
-tool window opens or closes, a save that fails, and one copy per user.
+keep still while a dialog is shown yet close by their close box, where the
+keyboard focus goes when a tool window opens or closes, keys typed in a tool
+window, a save that fails, and one copy per user.
 
     modal_focus_e2e.py EMULATOR CALC_RUN
 """
@@ -17,11 +18,12 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from xsession import SKIP, Skip, XSession, _wait  # noqa: E402
-from popup_qr_e2e import calc_run, shows, toolbar  # noqa: E402
+from popup_qr_e2e import CALC_KEY, calc_run, shows, stored, toolbar  # noqa: E402
 
 ABOUT = "About kv-770LT Emulator"
 POPUP = "Pop-up Display"
 KEYLOG = "KeyLog"
+QR = "QR Code Display"
 
 
 def check(what, got, want):
@@ -261,6 +263,106 @@ def keyboard_stays_with_the_calculator(x, exe, calc):
     emu.terminate()
 
 
+# --- tool windows closed while a modal dialog is shown --------------------------
+
+# The tool windows, how a user opens each, and the profile value of its place.
+TOOL_WINDOWS = [
+    (POPUP, lambda x, main: x.key(main, "alt+w", "p"), "DISPPOS"),
+    (KEYLOG, lambda x, main: x.key(main, "alt+t", "k"), "KEYLOGPOS"),
+    (QR, lambda x, main: x.key(main, "1", "plus", "2", "Return", "F1", "a"), "QRPOS"),  # SHIFT Ans
+]
+
+
+def tool_windows_close_while_a_dialog_is_shown(x, exe):
+    emu = x.start_emulator(exe)
+    main = emu.wait_for_window()
+    closed_at = {}
+    wins = {}
+    for (title, open_tool, _), left in zip(TOOL_WINDOWS, (620, 260, 900)):
+        open_tool(x, main)
+        wins[title] = place(x, title, left, 560)
+    about = open_about(x, main)
+    for title, _, _ in TOOL_WINDOWS:
+        closed_at[title] = x.frame_rect(wins[title])
+        x.run(["wmctrl", "-i", "-c", wins[title]])
+        window(x, title, present=False)
+        print(f"ok: the window manager's close closes the {title} while About is shown")
+        check(f"with the {title} closed, About is still shown", window(x, ABOUT), about)
+        _wait(lambda: focused(x) == about, 10, f"About to keep the keyboard once the {title} closed")
+    x.run(["wmctrl", "-i", "-c", about])
+    window(x, ABOUT, present=False)
+    check("the program runs on", emu.running(), True)
+    check("the program ends on SIGTERM", emu.terminate(), 0)
+    for title, _, prefix in TOOL_WINDOWS:
+        check(f"the {title}'s place at its close is kept", stored(x, prefix), closed_at[title])
+
+    # The key log closed under the question whether to empty it, which then
+    # gets its answer.
+    emu = x.start_emulator(exe)
+    main = emu.wait_for_window()
+    question = open_key_log_full_question(x, main)
+    keylog = window(x, KEYLOG)
+    x.run(["wmctrl", "-i", "-c", keylog])
+    window(x, KEYLOG, present=False)
+    print("ok: the window manager's close closes the full key log while the question is shown")
+    x.key(question, "Return")
+    window(x, "Error", present=False)
+    check("answered after the key log closed, the program runs on", emu.running(), True)
+    check("and ends on SIGTERM", emu.terminate(), 0)
+
+
+# --- keys typed in a tool window ---------------------------------------------
+
+def clipboard_text(x):
+    return x.run(["xclip", "-o", "-selection", "clipboard", "-t", "UTF8_STRING"], check=False)
+
+
+def click_text(x, win):
+    """Clicks into the lower part of the window, below its toolbar."""
+    cx, cy, cw, ch = x.client_rect(win)
+    x.click(cx + cw // 2, cy + ch * 3 // 4)
+    _wait(lambda: focused(x) == win, 10, "the clicked window to take the keyboard")
+
+
+def keys_typed_in_a_tool_window(x, exe, calc):
+    emu = x.start_emulator(exe)
+    main = emu.wait_for_window()
+    c = Calculator(x, calc, main)
+    x.key(main, "alt+w", "p")
+    c.popup = place(x, POPUP, 700, 80)
+    x.key(main, "alt+t", "k")
+    keylog = place(x, KEYLOG, 300, 700)
+
+    def typed(keys):
+        for key in keys:
+            x.run(["xdotool", "key", "--clearmodifiers", key])
+            c.typed.append(CALC_KEY.get(key, key))
+
+    # Where the user types, and the calculator's keys typed there.
+    for where, win, keys in ((KEYLOG, keylog, ("1", "plus", "2")),
+                             (POPUP, c.popup, ("asterisk", "3", "Return"))):
+        click_text(x, win)
+        typed(keys)
+        c.shown(f"the keys typed in the {where} reach the calculator")
+    x.key(main, "Escape")
+    c.typed.append("AC")
+    c.shown("Esc typed in the main window reaches the calculator")
+
+    click_text(x, keylog)
+    typed(("4", "plus", "5", "Return"))
+    c.shown("keys typed in the key log after a click reach it")
+    check("the key log keeps the keyboard while calculator keys are typed in it", focused(x), keylog)
+    # The key log's own keys: the caret, select all, copy. Reaching the
+    # calculator, each would change what it shows (Left edits the sum again,
+    # A is Ans, Ctrl+C captures the display).
+    for key in ("Left", "Home", "ctrl+a", "ctrl+c"):
+        x.run(["xdotool", "key", "--clearmodifiers", key])
+    copied = _wait(lambda: clipboard_text(x), 10, "the key log's selection on the clipboard")
+    check("Ctrl+A, Ctrl+C in the key log copy its keys as text", "4" in copied and "5" in copied, True)
+    c.shown("the key log's own keys leave the calculator as it was")
+    emu.terminate()
+
+
 # --- a save that fails -------------------------------------------------------
 
 def emulator_log(x):
@@ -368,7 +470,8 @@ def one_copy_whatever_the_runtime_folder(x, exe):
 PARTS = {part.__name__: part for part in (
     close_while_a_dialog_is_shown, frozen_tool_windows_keep_still,
     keyboard_stays_with_the_calculator, one_copy_whatever_the_runtime_folder,
-    failed_saves_are_told)}
+    failed_saves_are_told, tool_windows_close_while_a_dialog_is_shown,
+    keys_typed_in_a_tool_window)}
 
 
 def main():
@@ -376,7 +479,7 @@ def main():
     exe, calc = sys.argv[1:3]
     names = sys.argv[3:] or list(PARTS)
     try:
-        for tool in ("wmctrl",):
+        for tool in ("wmctrl", "xclip"):
             if not shutil.which(tool):
                 raise Skip(f"{tool} is not installed")
         # Each part starts from nothing kept: no settings, no calculator memory.

@@ -35,6 +35,11 @@ class CCalcrestDialog : public QWidget {
     // marks in step with its own.
     virtual Calcrest_ToolBar* ToolBar() const { return nullptr; }
 
+    // False for a key typed in this window that the main window takes for
+    // the calculator as it arrives, before any widget here sees it. A tool
+    // window that keeps a key deals with it itself.
+    virtual bool KeepsKey(const QKeyEvent&) const { return true; }
+
     // This window's commands; what it does not handle goes to the owner.
     CommandDispatcher& Commands() { return commands_; }
     const ToolWindowOwner& Owner() const { return owner_; }
