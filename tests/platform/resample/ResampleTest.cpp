@@ -56,7 +56,7 @@ TEST(ResampleAtSameSize, EqualsTheResampler) {
     struct Case {
         int width, height, channels, fromPadding, toPadding;
     };
-    const Case cases[] = {{1, 1, 1, 0, 0}, {7, 3, 1, 1, 5}, {5, 9, 3, 3, 0},
+    const Case cases[] = {{1, 1, 1, 0, 0},         {7, 3, 1, 1, 5},  {5, 9, 3, 3, 0},
                           {192, 63, 4, 576, 1036}, {13, 2, 2, 0, 7}, {3, 4, 4, 4, 0}};
     for (const Case& c : cases) {
         for (int method : {0, 1}) {
