@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -58,6 +59,18 @@ ResampleFunction Resampler() {
 bool Resample(const PixelRows& from, const MutablePixelRows& to, int channels,
               Resampling resampling) {
     if (from.width <= 0 || from.height <= 0 || to.width <= 0 || to.height <= 0) return false;
+    if (channels < 1 || channels > 4) return false;
+    if (from.width == to.width && from.height == to.height) {
+        // What the resampler gives at an unchanged size, without loading
+        // OpenCV and its libraries (some 5 MB) for it: the window at its
+        // usual size resizes nothing else.
+        const size_t rowBytes = static_cast<size_t>(from.width) * static_cast<size_t>(channels);
+        for (int row = 0; row < from.height; ++row) {
+            std::memmove(to.bits + static_cast<ptrdiff_t>(row) * to.bytesPerLine,
+                         from.bits + static_cast<ptrdiff_t>(row) * from.bytesPerLine, rowBytes);
+        }
+        return true;
+    }
     const ResampleFunction resample = Resampler();
     if (resample == nullptr) return false;
     return resample(from.bits, from.width, from.height, from.bytesPerLine, to.bits, to.width,

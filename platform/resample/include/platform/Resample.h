@@ -30,7 +30,8 @@ struct MutablePixelRows {
     int bytesPerLine = 0;
 };
 
-// Resizes `from` to the size of `to`. False, `to` untouched, when the
+// Resizes `from` to the size of `to`; at the same size it copies the rows
+// and loads nothing. False, `to` untouched, when the
 // resampler cannot be loaded (its module is missing) or a size is not
 // positive; the first failure to load is reported on standard error.
 bool Resample(const PixelRows& from, const MutablePixelRows& to, int channels,
