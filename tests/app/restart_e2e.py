@@ -61,6 +61,7 @@ def closing_copy(x, exe):
             return first
         first.proc.send_signal(signal.SIGCONT)
         first.wait_exit(120)
+        print("the closing copy was not caught saving while it held its lock; again")
     raise AssertionError(f"in {TRIES} tries the closing copy was never caught saving while it "
                          "held its lock")
 

@@ -247,13 +247,6 @@ class XSession:
                 env.pop(name, None)
             else:
                 env[name] = value
-        # Qt is built without frame pointers, so the fast unwinder stops at
-        # Qt's first frame, and a block Qt's own threads keep to the end
-        # cannot be told from one of ours. The full unwinder gives the whole
-        # stack, which the leak suppressions match by Qt's module.
-        asan = env.get("ASAN_OPTIONS")
-        if asan and "fast_unwind_on_malloc" not in asan:
-            env["ASAN_OPTIONS"] = asan + ":fast_unwind_on_malloc=0"
         return env
 
     def start_emulator(self, exe, env=None):
