@@ -254,7 +254,7 @@ def single(exe, calc):
         # Closed from the menu, opened again from it (keyboard: Alt+W, P).
         x.key(main, "alt+w", "p")
         window(x, POPUP, present=False)
-        check("closed from the menu, POPUPDISP", x.settings().get("POPUPDISP"), "0")
+        check("closed from the menu, POPUPDISP", x.wait_setting("POPUPDISP", "0"), "0")
         x.key(main, "alt+w", "p")
         popup = settled(x, POPUP)
         wait_shows(x, popup, rows, "opened from the menu, it shows the display at once")
