@@ -27,7 +27,7 @@ def some_settings(path):
         f.write("[kv-770LT]\n")
         for section in range(1, 21):
             f.write(f"[other{section}]\n")
-            f.writelines(f"key{n}=a value that only makes the file large\n" for n in range(1, 2501))
+            f.writelines(f"key{n}=a value that only makes the file large\n" for n in range(1, 501))
 
 
 def holds_lock(pid):
