@@ -74,8 +74,9 @@ TEST(SecondInstance, EndsAtOnceWhileTheFirstKeepsRunning) {
         second.setProcessEnvironment(env);
         second.start(program, {});
         ASSERT_TRUE(second.waitForFinished(30000)) << "the second copy runs on";
-        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(second.exitCode(), 0);
+        const std::string said = second.readAllStandardError().toStdString();
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit) << said;
+        EXPECT_EQ(second.exitCode(), 0) << said;
         EXPECT_EQ(first.state(), QProcess::Running);
 
         first.terminate();

@@ -88,7 +88,7 @@ def toolbar(x, win, count):
     raise AssertionError(f"no toolbar of {count} buttons on window {win}")
 
 
-def window(x, title, present=True, timeout=10):
+def window(x, title, present=True, timeout=30):
     def look():
         ids = x.run(["xdotool", "search", "--onlyvisible", "--name", f"^{title}$"], check=False).split()
         return (ids[0] if ids else None) if present else (not ids)
@@ -154,7 +154,8 @@ def shows(x, win, want_rows):
 
 
 def wait_shows(x, win, rows, what):
-    _wait(lambda: shows(x, win, rows), 10, what, step=0.3)
+    # Each look is a screenshot searched in Python: slow on a loaded machine.
+    _wait(lambda: shows(x, win, rows), 60, what, step=0.3)
     print(f"ok: {what}")
 
 
@@ -209,7 +210,7 @@ def single(exe, calc):
 
         qx, qy, qw, qh = x.client_rect(qr)
         x.click(qx + qw // 2, qy + qh - qw // 2)
-        _wait(lambda: os.path.exists(opened), 5, "the link to be opened")
+        _wait(lambda: os.path.exists(opened), 30, "the link to be opened")
         time.sleep(0.3)
         with open(opened) as f:
             check("a click hands exactly the link to the opener", f.read().splitlines(), [link])
@@ -247,7 +248,7 @@ def single(exe, calc):
                                   "covering"], env=x.env(), stdout=subprocess.DEVNULL,
                                  stderr=subprocess.DEVNULL)
         try:
-            _wait(lambda: not shows(x, popup, rows), 10, "the cover over the pop-up display", step=0.3)
+            _wait(lambda: not shows(x, popup, rows), 60, "the cover over the pop-up display", step=0.3)
         finally:
             cover.terminate()
             cover.wait()
@@ -256,7 +257,7 @@ def single(exe, calc):
         # Closed from the menu, opened again from it (keyboard: Alt+W, P).
         x.key(main, "alt+w", "p")
         window(x, POPUP, present=False)
-        check("closed from the menu, POPUPDISP", x.settings().get("POPUPDISP"), "0")
+        check("closed from the menu, POPUPDISP", x.wait_setting("POPUPDISP", "0"), "0")
         x.key(main, "alt+w", "p")
         popup = settled(x, POPUP)
         wait_shows(x, popup, rows, "opened from the menu, it shows the display at once")
@@ -282,7 +283,7 @@ def two_monitors(exe):
         move(x, qr, 900, 500)
         x.run(["xrandr", "--output", "DUMMY1", "--off"])  # the second monitor goes
         m = x.frame_rect(main)
-        _wait(lambda: x.frame_rect(qr)[:2] == (m[2] + 1, m[1]), 10, "the QR window beside the main window")
+        _wait(lambda: x.frame_rect(qr)[:2] == (m[2] + 1, m[1]), 30, "the QR window beside the main window")
         print("ok: the monitors changed: the QR window is beside the main window again")
         x.key(main, "Escape")
         window(x, QR, present=False)

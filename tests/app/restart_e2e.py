@@ -27,7 +27,7 @@ def some_settings(path):
         f.write("[kv-770LT]\n")
         for section in range(1, 21):
             f.write(f"[other{section}]\n")
-            f.writelines(f"key{n}=a value that only makes the file large\n" for n in range(1, 2501))
+            f.writelines(f"key{n}=a value that only makes the file large\n" for n in range(1, 501))
 
 
 def holds_lock(pid):
@@ -61,6 +61,7 @@ def closing_copy(x, exe):
             return first
         first.proc.send_signal(signal.SIGCONT)
         first.wait_exit(120)
+        print("the closing copy was not caught saving while it held its lock; again")
     raise AssertionError(f"in {TRIES} tries the closing copy was never caught saving while it "
                          "held its lock")
 

@@ -137,8 +137,7 @@ def single(exe):
         check("the window moved", w.rect()[:2], (r[0] + 200, r[1] + 40))
         check("the moved rectangle is stored", w.stored_rect(), w.rect())
         x.key(w.win, "alt+t", "s", "o")
-        time.sleep(0.3)
-        check("Outer Frame from the menu", x.settings().get("FRAME"), "1")
+        check("Outer Frame from the menu", x.wait_setting("FRAME", "1"), "1")
 
         before_exit = w.rect()
         x.key(w.win, "alt+w", "e")

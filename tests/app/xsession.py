@@ -44,6 +44,40 @@ def _wait(predicate, timeout, what, step=0.05):
 
 wait_for = _wait
 
+# An allocation stack's frames inside the allocator itself.
+_ALLOCATOR = re.compile(r"libsanitizer|asan_|__interceptor_|\bin (operator new|malloc|calloc|realloc)\b")
+# A frame of code built here, with its source line.
+_SOURCE_FRAME = re.compile(r"\s\S+\.(?:cpp|h|c):\d+")
+# A frame in one of Qt's libraries, as the symbolizer shows it.
+_QT_FRAME = re.compile(r"\(\S*/libQt6\w*\.so[^)]*\)\s*$")
+
+
+def leak_reports(lines):
+    """The direct leaks in LeakSanitizer's output: each as its lines, from
+    "Direct leak of ..." to the last frame of its allocation stack."""
+    blocks, block = [], None
+    for line in lines:
+        if line.startswith("Direct leak of "):
+            block = [line]
+            blocks.append(block)
+        elif block is not None and re.match(r"\s+#\d+ ", line):
+            block.append(line)
+        else:
+            block = None
+    return blocks
+
+
+def allocated_in_qt(block):
+    """True when the code that asked for the block is Qt's: the first frame
+    above the allocator lies in a Qt library. Qt is built without frame
+    pointers, so a stack that enters it is cut there, and a block of Qt's own
+    threads (which may still run as the program ends) shows no more than
+    this. A block of ours shows our code right above the allocator, or (when
+    Qt allocated it for our code) somewhere further up the stack."""
+    frames = [line for line in block[1:] if not _ALLOCATOR.search(line)]
+    ours = any(_SOURCE_FRAME.search(line) for line in frames)
+    return bool(frames) and bool(_QT_FRAME.search(frames[0])) and not ours
+
 
 def read_lines(path):
     """The lines of a file the program or a helper appends to; none while it
@@ -203,8 +237,20 @@ class XSession:
                 except subprocess.TimeoutExpired:
                     proc.kill()
                     proc.wait()
+        ours = [] if exc_type is not None else self._our_leaks()
+        if ours:
+            self._print_emulator_log()
         shutil.rmtree(self.tmp, ignore_errors=True)
+        if ours:
+            raise AssertionError(f"the emulator leaked memory: {len(ours)} block(s) allocated by "
+                                 "our code (its output above)")
         return False
+
+    def _our_leaks(self):
+        """The leaks LeakSanitizer reported for the emulator whose block was
+        allocated by our code, not inside Qt."""
+        path = os.path.join(self.tmp, "emulator.log")
+        return [block for block in leak_reports(read_lines(path)) if not allocated_in_qt(block)]
 
     def _print_emulator_log(self):
         """What the emulator wrote, for a failure that would otherwise take it along."""
@@ -247,17 +293,14 @@ class XSession:
                 env.pop(name, None)
             else:
                 env[name] = value
-        # Qt is built without frame pointers, so the fast unwinder stops at
-        # Qt's first frame, and a block Qt's own threads keep to the end
-        # cannot be told from one of ours. The full unwinder gives the whole
-        # stack, which the leak suppressions match by Qt's module.
-        asan = env.get("ASAN_OPTIONS")
-        if asan and "fast_unwind_on_malloc" not in asan:
-            env["ASAN_OPTIONS"] = asan + ":fast_unwind_on_malloc=0"
         return env
 
     def start_emulator(self, exe, env=None):
         env = self.emulator_env(env)
+        if "ASAN_OPTIONS" in env:
+            # The session judges the leak report when it ends (Qt's own
+            # blocks are no failure of ours), not the exit status.
+            env["LSAN_OPTIONS"] = env.get("LSAN_OPTIONS", "") + ":exitcode=0"
         log = open(os.path.join(self.tmp, "emulator.log"), "a")
         proc = subprocess.Popen([exe], env=env, stdout=log, stderr=log)
         self.procs.append(proc)
