@@ -14,6 +14,7 @@
 #include "KeyLogCopy.h"
 #include "MenuBuilder.h"
 #include "MenuTable.h"
+#include "OwnerKeys.h"
 
 namespace {
 
@@ -38,17 +39,7 @@ bool IsNavigationKey(int key) {
 CmRichEdit::OwnKey CmRichEdit::ClassifyKey(const QKeyEvent& event) {
     const int key = event.key();
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    switch (key) {
-        case Qt::Key_Alt:
-        case Qt::Key_AltGr:
-        case Qt::Key_Meta:
-        case Qt::Key_Super_L:
-        case Qt::Key_Super_R:
-            return OwnKey::Swallowed;
-        default:
-            break;
-    }
-    if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) return OwnKey::Swallowed;
+    if (IsWindowManagerKey(event)) return OwnKey::Swallowed;
     if (key == Qt::Key_Menu) return OwnKey::ContextMenuKey;
     if (IsNavigationKey(key)) return OwnKey::Navigation;
     if (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier) return OwnKey::ContextMenu;

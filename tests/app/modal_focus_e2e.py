@@ -17,7 +17,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, Skip, XSession, _wait  # noqa: E402
+from xsession import SKIP, Skip, XSession, _wait, check  # noqa: E402
 from popup_qr_e2e import CALC_KEY, calc_run, shows, stored, toolbar  # noqa: E402
 
 ABOUT = "About kv-770LT Emulator"
@@ -25,11 +25,6 @@ POPUP = "Pop-up Display"
 KEYLOG = "KeyLog"
 QR = "QR Code Display"
 
-
-def check(what, got, want):
-    if got != want:
-        raise AssertionError(f"{what}: got {got!r}, want {want!r}")
-    print(f"ok: {what}")
 
 
 def windows(x, title):

@@ -30,16 +30,11 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, Skip, XSession, _wait  # noqa: E402
+from xsession import SKIP, Skip, XSession, _wait, check  # noqa: E402
 
 POPUP = "Pop-up Display"
 QR = "QR Code Display"
 
-
-def check(what, got, want):
-    if got != want:
-        raise AssertionError(f"{what}: got {got!r}, want {want!r}")
-    print(f"ok: {what}")
 
 
 class Shot:

@@ -18,7 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, Skip, XSession, _wait  # noqa: E402
+from xsession import SKIP, Skip, XSession, _wait, check  # noqa: E402
 
 FACE_W, FACE_H = 615, 1003
 FRAME_CORNER = (1, 0)  # the first start: one pixel right of the work area's corner
@@ -86,11 +86,6 @@ class Window:
         time.sleep(0.3)
         self.x.wait_still(self.win)
 
-
-def check(what, got, want):
-    if got != want:
-        raise AssertionError(f"{what}: got {got}, want {want}")
-    print(f"ok: {what}: {got}")
 
 
 def single(exe):

@@ -79,6 +79,13 @@ def allocated_in_qt(block):
     return bool(frames) and bool(_QT_FRAME.search(frames[0])) and not ours
 
 
+def check(what, got, want):
+    """One step of a drive: fails with what was seen, else says it held."""
+    if got != want:
+        raise AssertionError(f"{what}: got {got!r}, want {want!r}")
+    print(f"ok: {what}: {got!r}")
+
+
 def read_lines(path):
     """The lines of a file the program or a helper appends to; none while it
     does not exist."""
