@@ -4,9 +4,9 @@ and how large its window opens, a drag of its frame, Normal and Fit from the
 toolbar and the menu, the window's place across a restart, an orderly end on
 SIGTERM, and (with `two-monitors`) a window kept on a second monitor.
 
-    window_e2e.py EMULATOR single|two-monitors|moves
+    window_e2e.py EMULATOR single|two-monitors|moves-505|moves-inward|moves-fit
 
-(`moves`: ten moves by the caption keep the window's size exactly.)
+(`moves-*`: ten moves by the caption keep the window's size exactly.)
 
 The expected sizes are worked out here as the window does: the face of the
 companion library (615 x 1003), the frame the window manager reports, and
@@ -175,10 +175,10 @@ def moved_by_caption(x, w, dx, dy, grab=60):
     return w.rect()
 
 
-def moves(exe):
-    """Ten moves by the caption keep the window's size exactly, at sizes the
+def moves(exe, case):
+    """Ten moves by the caption keep the window's size exactly, at a size the
     user dragged (one of them the 505-pixel width that lost a pixel or two
-    at every move) and at Fit."""
+    at every move) or at Fit. One case a session, so they run side by side."""
     with XSession.xvfb(1280, 1024) as x:
         emu = x.start_emulator(exe)
         w = Window(x, emu.wait_for_window())
@@ -187,22 +187,23 @@ def moves(exe):
             r = w.rect()
             x.drag((r[2] - 2, r[3] - 2), (r[2] - 2 + dx, r[3] - 2 + dy))
 
-        cases = (  # what sets the size, how each move goes
-            ("a drag to 505 wide", lambda: drag_corner(505 - (w.rect()[2] - w.rect()[0]), 320), (40, 20)),
-            ("a drag inward", lambda: drag_corner(-90, -150), (-40, 30)),
-            ("Fit", lambda: x.key(w.win, "alt+w", "f"), (60, 0)),
-        )
-        for label, set_size, (mx, my) in cases:
-            set_size()
-            w.settle()
-            r = w.rect()
-            size = (r[2] - r[0], r[3] - r[1])
-            sizes = []
-            for i in range(10):
-                sign = 1 if i % 2 == 0 else -1
-                m = moved_by_caption(x, w, sign * mx, sign * my, grab=60 + 30 * (i % 2))
-                sizes.append((m[2] - m[0], m[3] - m[1]))
-            check(f"after {label}, ten moves keep the size {size}", sizes, [size] * 10)
+        cases = {  # what sets the size, how each move goes
+            "505": ("a drag to 505 wide",
+                    lambda: drag_corner(505 - (w.rect()[2] - w.rect()[0]), 320), (40, 20)),
+            "inward": ("a drag inward", lambda: drag_corner(-90, -150), (-40, 30)),
+            "fit": ("Fit", lambda: x.key(w.win, "alt+w", "f"), (60, 0)),
+        }
+        label, set_size, (mx, my) = cases[case]
+        set_size()
+        w.settle()
+        r = w.rect()
+        size = (r[2] - r[0], r[3] - r[1])
+        sizes = []
+        for i in range(10):
+            sign = 1 if i % 2 == 0 else -1
+            m = moved_by_caption(x, w, sign * mx, sign * my, grab=60 + 30 * (i % 2))
+            sizes.append((m[2] - m[0], m[3] - m[1]))
+        check(f"after {label}, ten moves keep the size {size}", sizes, [size] * 10)
         check("SIGTERM", emu.terminate(), 0)
 
 
@@ -244,7 +245,10 @@ def two_monitors(exe):
 
 
 def main(argv):
-    kinds = {"single": single, "two-monitors": two_monitors, "moves": moves}
+    kinds = {"single": single, "two-monitors": two_monitors,
+             "moves-505": lambda exe: moves(exe, "505"),
+             "moves-inward": lambda exe: moves(exe, "inward"),
+             "moves-fit": lambda exe: moves(exe, "fit")}
     if len(argv) != 3 or argv[2] not in kinds:
         print(__doc__)
         return 2
