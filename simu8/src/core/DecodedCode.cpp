@@ -5,6 +5,8 @@
 #include <cstring>
 #include <utility>
 
+#include "u8/OperandKinds.h"
+
 namespace simu8 {
 namespace {
 
@@ -57,51 +59,27 @@ constexpr Decoded kUndecoded{decodeAndRun, 0, 0, 0, 0, 0};
 constexpr Decoded kGuard{wrapAround, 0, 0, 0, 0, 0};
 
 // The immediate a handler reads from Decoded::imm: the value of the form's
-// immediate operand, signed where the operand is. Relative branches are
-// handled by the caller.
+// immediate operand, signed where the operand is, or the bit number of a bit
+// operand. Relative branches are handled by the caller.
 int16_t immediateOf(const u8::InstructionForm& form, uint16_t w) {
-    using enum u8::OperandKind;
     for (const u8::OperandKind k : form.operands) {
-        switch (k) {
-            case Imm8:
-            case UImm8:
-            case SegImm:
-            case SImm7:
-            case SImm8:
-            case Width3:
-            case Snum6:
-            case Disp6Bp:
-            case Disp6Fp:
-            case BitDadr:
-                return static_cast<int16_t>(u8::operandField(k, w));
-            case BitRegN:
-                return static_cast<int16_t>(u8::bit3(w));
-            default:
-                break;
-        }
+        const u8::OperandKindInfo& d = u8::operandInfo(k);
+        if (d.syntax == u8::OperandSyntax::Bit) return static_cast<int16_t>(u8::bit3(w));
+        if (d.use == u8::FieldUse::Value) return static_cast<int16_t>(u8::operandField(k, w));
     }
     return 0;
 }
 
-// Register fields as wide registers use them: ERn even, XRn a multiple of
-// 4, QRn of 8 (the table's strict masks already make them so), so that the
-// handlers index the register file without masking.
-uint8_t alignedN(const u8::InstructionForm& form, uint16_t w) {
-    using enum u8::OperandKind;
-    unsigned n = u8::fieldN(w);
+// The register field at `shift` (8: N, 4: M) as wide registers use it: ERn
+// even, XRn a multiple of 4, QRn of 8 (the table's strict masks already make
+// them so), so that the handlers index the register file without masking.
+uint8_t aligned(const u8::InstructionForm& form, uint16_t w, unsigned shift) {
+    unsigned f = (w >> shift) & 0xF;
     for (const u8::OperandKind k : form.operands) {
-        if (k == ERegN) n &= 0xE;
-        if (k == XRegN) n &= 0xC;
-        if (k == QRegN) n &= 0x8;
+        const u8::OperandKindInfo& d = u8::operandInfo(k);
+        if (d.use == u8::FieldUse::Register && d.shift == shift) f &= ~(d.step - 1u) & 0xF;
     }
-    return static_cast<uint8_t>(n);
-}
-uint8_t alignedM(const u8::InstructionForm& form, uint16_t w) {
-    using enum u8::OperandKind;
-    unsigned m = u8::fieldM(w);
-    for (const u8::OperandKind k : form.operands)
-        if (k == ERegM || k == IndERegM || k == Disp16ERegM || k == ERegExtbw) m &= 0xE;
-    return static_cast<uint8_t>(m);
+    return static_cast<uint8_t>(f);
 }
 
 bool hasOperand(const u8::InstructionForm& form, u8::OperandKind kind) {
@@ -141,8 +119,8 @@ WordInfo computeWordInfo(uint16_t w) {
     const HandlerSet& h = handlerSets()[static_cast<size_t>(form->op)];
     if (!h.plain) return i;
     i.op = static_cast<uint16_t>(form->op);
-    i.n = alignedN(*form, w);
-    i.m = alignedM(*form, w);
+    i.n = aligned(*form, w, 8);
+    i.m = aligned(*form, w, 4);
     i.imm = immediateOf(*form, w);
     i.words = form->words;
     // POP with PC goes on elsewhere; with PSW it is a plain body.
