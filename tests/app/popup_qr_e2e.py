@@ -353,6 +353,15 @@ def display_ink(x, win):
 LCD_BACKGROUND = (214, 227, 214)
 
 
+def same_display(seen, want):
+    """The display drawn whole at the same client size, its ink within a
+    pixel of `want`'s: the scale is fitted again from the frame, and one
+    edge may land a pixel apart."""
+    (ink, client), (want_ink, want_client) = seen, want
+    return (client == want_client and whole(ink, client) and
+            max(abs(a - b) for a, b in zip(ink, want_ink)) <= 1)
+
+
 def whole(ink, client):
     """The display drawn whole: ink, and none on the client's last row or column."""
     return ink is not None and ink[2] < client[0] - 1 and ink[3] < client[1] - 1
@@ -403,8 +412,11 @@ def placement(exe, calc):
             for step in range(1, 7):
                 x.run(["xdotool", "mousemove", "--sync", str(r[2] - 2 + 25 * step),
                        str(r[3] - 2 + 12 * step)])
-            dragged = _wait(lambda: (lambda c: c if c != start_client else None)(x.client_rect(popup)[2:]),
-                            10, "the frame to follow the drag")
+            _wait(lambda: x.client_rect(popup)[2:] != start_client, 10, "the frame to follow the drag")
+            # A slow machine may still be taking in the last motions: the
+            # size the drag came to is the one the frame keeps, button held.
+            x.wait_still(popup, quiet=0.5)
+            dragged = x.client_rect(popup)[2:]
             # Drawn at the dragged size, before the frame is trimmed to the
             # display: its background to the new corner, and dots beyond
             # the width it had.
@@ -429,7 +441,7 @@ def placement(exe, calc):
         x.key(main, "alt+w", "p")
         popup = settled(x, POPUP)
         check("opened again, it has the size it had", x.frame_rect(popup), resized)
-        check("and shows the same display", display_ink(x, popup), (ink, client))
+        check("and shows the same display", same_display(display_ink(x, popup), (ink, client)), True)
 
         # --- the QR window --------------------------------------------------
         x.key(main, "F1", "a")  # SHIFT Ans: the QR key
@@ -457,7 +469,7 @@ def placement(exe, calc):
         check("the first QR window of the run has the zoom stored at the end of the last",
               qr_picture(x, qr), fitted)
         x.key(main, "Escape", "1", "plus", "2", "Return")
-        _wait(lambda: display_ink(x, popup) == (ink, client), 10,
+        _wait(lambda: same_display(display_ink(x, popup), (ink, client)), 10,
               "the same calculation drawn whole, as in the last run", step=0.3)
         print("ok: the same calculation is drawn whole, as in the last run")
         check("the end", emu.terminate(), 0)
