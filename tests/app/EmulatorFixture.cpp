@@ -57,10 +57,10 @@ CCalcrestEmulatorDlg& EmulatorTest::Start() {
     // takes the keys from here on.
     QElapsedTimer timer;
     timer.start();
-    while (window_->LcdUpdateCount < 2 && timer.elapsed() < 10000) {
+    while (window_->GetLcdUpdateCount() < 2 && timer.elapsed() < 10000) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    EXPECT_GE(window_->LcdUpdateCount, 2);
+    EXPECT_GE(window_->GetLcdUpdateCount(), 2);
     while (window_->PlacementSettling() && timer.elapsed() < 10000) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
