@@ -40,15 +40,16 @@ bool PopupMenuChecked(CCalcrestEmulatorDlg& window) {
 // What the pop-up display shows below its toolbar, and what it must show:
 // the display memory as the display drawing draws it at the pop-up's scale.
 QImage Shown(DisplayDialog& popup) {
-    return popup.grab(QRect(0, popup.TopOffset, popup.width(), popup.height() - popup.TopOffset))
+    return popup
+        .grab(QRect(0, popup.GetTopOffset(), popup.width(), popup.height() - popup.GetTopOffset()))
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
 
 QImage Expected(DisplayDialog& popup, const emu::U8Control::Vram& vram) {
     kv::display::DisplayManager view(true);
-    view.FitToSize(popup.ContentWidth, popup.ContentHeight, true);
-    QImage image(popup.width(), popup.height() - popup.TopOffset, QImage::Format_RGB32);
+    view.FitToSize(popup.GetContentWidth(), popup.GetContentHeight(), true);
+    QImage image(popup.width(), popup.height() - popup.GetTopOffset(), QImage::Format_RGB32);
     image.fill(QColor(QRgb(kv::display::kLcdBackground)));
     view.DrawLcd(&image, vram.data(), 0);
     return image;
@@ -106,7 +107,7 @@ TEST_F(EmulatorTest, PopupDisplayOpenAtExitOpensAgainWhereItWas) {
     popup->setGeometry(QRect(popup->pos() + QPoint(30, 40), popup->size() * 2));
     Idle(700);  // the drag ends and the frame is fitted
     const RECT placed = popup->WindowRect();
-    const double scale = popup->ScaleX;
+    const double scale = popup->GetScaleX();
     EXPECT_GT(scale, 1.0);
     Close();
     EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("POPUPDISP"), 0), 1);
@@ -114,7 +115,7 @@ TEST_F(EmulatorTest, PopupDisplayOpenAtExitOpensAgainWhereItWas) {
     CCalcrestEmulatorDlg& second = Start();
     ASSERT_NE(second.GetPopupDisplay(), nullptr);
     EXPECT_EQ(second.GetPopupDisplay()->WindowRect(), placed);
-    EXPECT_EQ(second.GetPopupDisplay()->ScaleX, scale);
+    EXPECT_EQ(second.GetPopupDisplay()->GetScaleX(), scale);
     EXPECT_TRUE(second.MainToolBar()->IsButtonChecked(ID_TOOLBAR_POPUPDISPLAY));
 
     // Closed by its close box: closed at the next start too.

@@ -61,9 +61,9 @@ TEST_F(EmulatorTest, ClickedKeysShowPressedUntilReleasedAndCompute) {
     const KeyId one = KeyNamed("1");
     KeyRecord record{};
     ASSERT_TRUE(window.FindKey(kv::face::kFindById, record, {}, one));
-    const QPoint middle(
-        static_cast<int>((record.x + record.width / 2) * window.ScaleX),
-        static_cast<int>((record.y + record.height / 2) * window.ScaleY) + window.TopOffset);
+    const QPoint middle(static_cast<int>((record.x + record.width / 2) * window.GetScaleX()),
+                        static_cast<int>((record.y + record.height / 2) * window.GetScaleY()) +
+                            window.GetTopOffset());
     const QImage before = *window.ClientImage();
 
     QTest::mousePress(window.Client(), Qt::LeftButton, {}, middle);
@@ -81,9 +81,9 @@ TEST_F(EmulatorTest, ClickedKeysShowPressedUntilReleasedAndCompute) {
     EXPECT_TRUE(WaitForLastLine("3")) << Text();
 
     // A click beside every key presses nothing.
-    QTest::mousePress(window.Client(), Qt::LeftButton, {}, QPoint(0, window.TopOffset));
+    QTest::mousePress(window.Client(), Qt::LeftButton, {}, QPoint(0, window.GetTopOffset()));
     EXPECT_EQ(window.PressedKey.id0, -1);
-    QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, QPoint(0, window.TopOffset));
+    QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, QPoint(0, window.GetTopOffset()));
 }
 
 TEST_F(EmulatorTest, ADragShowsStripsBesideTheFaceAndItsEndTrimsTheWindow) {
@@ -99,8 +99,8 @@ TEST_F(EmulatorTest, ADragShowsStripsBesideTheFaceAndItsEndTrimsTheWindow) {
     const QRgb border = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
     const int w = image.width();
     const int h = image.height();
-    EXPECT_LT(window.ContentWidth, w - 2) << "the face keeps its proportions";
-    EXPECT_EQ(image.pixel(w - 1, window.TopOffset), border);
+    EXPECT_LT(window.GetContentWidth(), w - 2) << "the face keeps its proportions";
+    EXPECT_EQ(image.pixel(w - 1, window.GetTopOffset()), border);
     EXPECT_EQ(image.pixel(w - 2, h / 2), border);
     EXPECT_EQ(image.pixel(w - 3, h - 1), border);
     EXPECT_NE(image.pixel(w - 3, h / 2), border);
@@ -112,9 +112,9 @@ TEST_F(EmulatorTest, ADragShowsStripsBesideTheFaceAndItsEndTrimsTheWindow) {
     int dy = 0;
     window.GetFrameExtents(dx, dy);
     const RECT r = window.WindowRect();
-    EXPECT_EQ(r.Width(), window.ContentWidth + dx);
-    EXPECT_EQ(r.Height(), window.ContentHeight + dy);
-    EXPECT_EQ(window.ScaleX, window.ScaleY);
+    EXPECT_EQ(r.Width(), window.GetContentWidth() + dx);
+    EXPECT_EQ(r.Height(), window.GetContentHeight() + dy);
+    EXPECT_EQ(window.GetScaleX(), window.GetScaleY());
     EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("M_DISPPOS_X2"), 0), r.right) << "stored";
 }
 
@@ -250,7 +250,7 @@ TEST_F(EmulatorTest, CtrlCCapturesTheDisplayAtTheChosenZoom) {
     int width = 0;
     int height = 0;
     window.GetCapturePictureSize(width, height);
-    EXPECT_EQ(window.CaptureZoom, 2);
+    EXPECT_EQ(window.GetCaptureZoom(), 2);
     EXPECT_EQ(picture.size(), QSize(width, height));
     // The C key's release ends the Ctrl state though Ctrl is still held: a
     // further C captures nothing.
