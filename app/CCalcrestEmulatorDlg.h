@@ -248,7 +248,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // 1 from the first move or resize that the program did not ask for until
     // the frame has been still for a moment (a drag by the user).
     int GetSizing() const { return Sizing; }
-    // 1 while a Ctrl key of the PC keyboard is held down.
+    // 1 from a press of Ctrl on the PC keyboard until the next key goes up.
     int GetCtrlDown() const { return CtrlDown; }
     // The modal dialog shown now, null when there is none.
     QWidget* GetModalDialog() const { return ModalDialog; }

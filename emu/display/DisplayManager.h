@@ -160,7 +160,6 @@ class DisplayManager {
     QImage* CaptureDc = nullptr;
     int ModelType = 0;
 
-  private:
     double MinimumScale() const { return Compact ? 1.0 : 0.5; }
     // Screen strip height of the model data (0 without model data).
     int ScreenStripHeight();
