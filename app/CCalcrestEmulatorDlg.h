@@ -208,12 +208,10 @@ class CCalcrestEmulatorDlg final : public QWidget,
     platform::LRESULT OnEmuKeyLogFull(platform::WPARAM, platform::LPARAM);
     // One step of the key-log font: direction > 0 larger, < 0 smaller.
     void StepKeyLogFont(int direction);
-    // The open key log, null while it is closed; owned here.
-    KeylogEditor* KeyLogWindow = nullptr;
-    // 1 while a key is being added to the key log.
-    int KeyLogBusy = 0;
+    // The open key log, null while it is closed.
+    KeylogEditor* GetKeyLogWindow() const { return KeyLogWindow; }
     // 1 from a refused key until its question has been answered.
-    int KeyLogFullPending = 0;
+    int GetKeyLogFullPending() const { return KeyLogFullPending; }
 
     // --- pop-up display and QR-code window --------------------------------
     // Opens the pop-up display (show) or closes it with POPUPDISP stored as 0;
@@ -228,9 +226,12 @@ class CCalcrestEmulatorDlg final : public QWidget,
     platform::LRESULT OnEmuQrClosed(platform::WPARAM, platform::LPARAM);
     // Destroys the QR-code window when it is open; QrAllowed stays.
     void CloseQrWindow();
-    // The open windows, null while they are closed; owned here.
-    DisplayDialog* PopupDisplay = nullptr;
-    QRDialog* QrWindow = nullptr;
+    // The open windows, null while they are closed.
+    DisplayDialog* GetPopupDisplay() const { return PopupDisplay; }
+    QRDialog* GetQrWindow() const { return QrWindow; }
+    // 0 from the user's closing of the QR-code window until the QR display
+    // ends.
+    int GetQrAllowed() const { return QrAllowed; }
 
     // --- help and the update check ----------------------------------------
     void OnAppAbout();
@@ -239,25 +240,23 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void SetUpUpdateManager();
     // Starts a check when OSUPDATE allows it.
     void StartCheckIfEnabled();
-    std::unique_ptr<CAppUpdateManager> UpdateManager;
+    CAppUpdateManager* GetUpdateManager() const { return UpdateManager.get(); }
     // 1 from the start of a check until its notice has been shown.
-    int UpdateNoticePending = 0;
+    int GetUpdateNoticePending() const { return UpdateNoticePending; }
 
-    // Window state read by the tests and the tool windows. QrAllowed is 0
-    // from the user's closing of the QR-code window until the QR display ends.
-    int QrAllowed = 1;
-    bool FirstPaint = true;
+    // --- window state -----------------------------------------------------
     // 1 from the first move or resize that the program did not ask for until
     // the frame has been still for a moment (a drag by the user).
-    int Sizing = 0;
-    bool FitInProgress = false;
-    int CtrlDown = 0;
-    QPointer<QWidget> ModalDialog;
+    int GetSizing() const { return Sizing; }
+    // 1 from a press of Ctrl on the PC keyboard until the next key goes up.
+    int GetCtrlDown() const { return CtrlDown; }
+    // The modal dialog shown now, null when there is none.
+    QWidget* GetModalDialog() const { return ModalDialog; }
     // Display updates handled so far.
-    int LcdUpdateCount = 0;
+    int GetLcdUpdateCount() const { return LcdUpdateCount; }
     // Messages from other threads that wait for this window's event loop;
     // a thread that sent one waits until it is handled.
-    std::atomic<int> QueuedMessages{0};
+    int GetQueuedMessages() const { return QueuedMessages; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -294,6 +293,25 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void RegisterPopupCommands();
     void RegisterHelpCommands();
     void RegisterUpdateCommands();
+
+    // The open key log, null while it is closed; owned here.
+    KeylogEditor* KeyLogWindow = nullptr;
+    // 1 while a key is being added to the key log.
+    int KeyLogBusy = 0;
+    int KeyLogFullPending = 0;
+    // The open tool windows, null while they are closed; owned here.
+    DisplayDialog* PopupDisplay = nullptr;
+    QRDialog* QrWindow = nullptr;
+    std::unique_ptr<CAppUpdateManager> UpdateManager;
+    int UpdateNoticePending = 0;
+    int QrAllowed = 1;
+    bool FirstPaint = true;
+    int Sizing = 0;
+    bool FitInProgress = false;
+    int CtrlDown = 0;
+    QPointer<QWidget> ModalDialog;
+    int LcdUpdateCount = 0;
+    std::atomic<int> QueuedMessages{0};
 
     emu::SimApi sim_;
     QString applicationName_;

@@ -1,9 +1,7 @@
 // The main window's drawing: the full redraw of strips, face and display
 // into the back buffer, the display-only update the firmware asks for, and
 // the paint step with its start-up work.
-#include <QGuiApplication>
 #include <QPainter>
-#include <QScreen>
 
 #include "CCalcrestEmulatorDlg.h"
 #include "Calcrest_ToolBar.h"
@@ -13,7 +11,6 @@
 #include "DisplayDialog.h"
 #include "EmulatorNames.h"
 #include "ProfileSettings.h"
-#include "QRDialog.h"
 #include "X11FirstPicture.h"
 
 namespace {
@@ -46,41 +43,6 @@ void CCalcrestEmulatorDlg::DrawPicture() {
     FitToSize(client_->width(), client_->height() - TopOffset, false);
     if (mainToolBar_) mainToolBar_->FitToOwner();
     RedrawAll();
-}
-
-void CCalcrestEmulatorDlg::ForgetQrPlacement() {
-    // Monitors came, went or moved: the QR-code window's place is stale. An
-    // open window goes beside the main window again, a closed one will open
-    // there.
-    if (QrWindow != nullptr) {
-        QrWindow->ResetQrPlacement();
-        return;
-    }
-    settings_->QRPOS = {};
-    settings_->WriteRect(SETTING_QRPOS);
-}
-
-void CCalcrestEmulatorDlg::WatchMonitors() {
-    auto watch = [this](QScreen* screen) {
-        connect(screen, &QScreen::geometryChanged, this, [this] { monitorsSettle_.Poke(); });
-        connect(screen, &QScreen::availableGeometryChanged, this,
-                [this] { monitorsSettle_.Poke(); });
-    };
-    for (QScreen* screen : QGuiApplication::screens()) watch(screen);
-    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
-        watch(screen);
-        monitorsSettle_.Poke();
-    });
-    connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { monitorsSettle_.Poke(); });
-    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
-            [this] { monitorsSettle_.Poke(); });
-}
-
-void CCalcrestEmulatorDlg::OnMonitorsChanged() {
-    if (!monitorList_.MonitorsChanged()) return;
-    ForgetQrPlacement();
-    ApplySizeLimits();  // the largest window follows the desktop
-    if (isVisible()) OnPaint();
 }
 
 void CCalcrestEmulatorDlg::RedrawAll() {

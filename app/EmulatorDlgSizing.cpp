@@ -3,7 +3,9 @@
 // X11) and the window is trimmed to the face when the drag ends; Normal
 // shows the face at half size, also the smallest size; Fit makes it as large
 // as the work area of its monitor allows. At start the window opens at the
-// rectangle of the last exit, on the monitor that shows it.
+// rectangle of the last exit, on the monitor that shows it. The monitors are
+// watched: once a change of them has settled, the largest window follows
+// the desktop and the QR-code window's stored place is forgotten.
 //
 // A window rectangle is the frame's (title and borders included); Qt sets
 // the client area, so the frame's margins are added and taken off here. They
@@ -22,6 +24,7 @@
 #include "ClientArea.h"
 #include "CommandIds.h"
 #include "ProfileSettings.h"
+#include "QRDialog.h"
 #include "WindowFrame.h"
 #include "WindowGeometry.h"
 #include "X11Window.h"
@@ -246,4 +249,39 @@ void CCalcrestEmulatorDlg::RestorePlacement(const RECT& stored) {
     // proportions: the face is fitted to it as after any resize.
     FitToSize(rect.Width() - dx, rect.Height() - dy, false);
     if (isVisible()) FitWindowToFace(0);
+}
+
+void CCalcrestEmulatorDlg::ForgetQrPlacement() {
+    // Monitors came, went or moved: the QR-code window's place is stale. An
+    // open window goes beside the main window again, a closed one will open
+    // there.
+    if (QrWindow != nullptr) {
+        QrWindow->ResetQrPlacement();
+        return;
+    }
+    settings_->QRPOS = {};
+    settings_->WriteRect(SETTING_QRPOS);
+}
+
+void CCalcrestEmulatorDlg::WatchMonitors() {
+    auto watch = [this](QScreen* screen) {
+        connect(screen, &QScreen::geometryChanged, this, [this] { monitorsSettle_.Poke(); });
+        connect(screen, &QScreen::availableGeometryChanged, this,
+                [this] { monitorsSettle_.Poke(); });
+    };
+    for (QScreen* screen : QGuiApplication::screens()) watch(screen);
+    connect(qGuiApp, &QGuiApplication::screenAdded, this, [this, watch](QScreen* screen) {
+        watch(screen);
+        monitorsSettle_.Poke();
+    });
+    connect(qGuiApp, &QGuiApplication::screenRemoved, this, [this] { monitorsSettle_.Poke(); });
+    connect(qGuiApp, &QGuiApplication::primaryScreenChanged, this,
+            [this] { monitorsSettle_.Poke(); });
+}
+
+void CCalcrestEmulatorDlg::OnMonitorsChanged() {
+    if (!monitorList_.MonitorsChanged()) return;
+    ForgetQrPlacement();
+    ApplySizeLimits();  // the largest window follows the desktop
+    if (isVisible()) OnPaint();
 }

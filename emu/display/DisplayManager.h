@@ -112,26 +112,54 @@ class DisplayManager {
     }
     // ScaleX, also written to *scaleX; ScaleY to *scaleY when given.
     double GetScale(double* scaleX = nullptr, double* scaleY = nullptr) const;
+    int GetContentWidth() const { return ContentWidth; }
+    int GetContentHeight() const { return ContentHeight; }
+    double GetScaleX() const { return ScaleX; }
+    double GetScaleY() const { return ScaleY; }
+    // Both scales as they are, without a fit (FitToSize keeps them in range).
+    void SetScale(double scaleX, double scaleY) {
+        ScaleX = scaleX;
+        ScaleY = scaleY;
+    }
+    void SetSkinYOffset(int offset) { SkinYOffset = offset; }
+    int GetStripHeight() const { return StripHeight; }
+    void SetStripHeight(int height) { StripHeight = height; }
+    int GetCaptureZoom() const { return CaptureZoom; }
+    void SetCaptureZoom(int zoom) { CaptureZoom = zoom; }
+    // The image DrawLcd draws into; null draws into the owner window's.
+    const QImage* GetTargetDc() const { return TargetDc; }
+    void SetTargetDc(QImage* dc) { TargetDc = dc; }
+    // The requesting window's image and the capture picture, which the
+    // capture steps draw into; null outside a capture.
+    const QImage* GetSourceDc() const { return SourceDc; }
+    const QImage* GetCaptureDc() const { return CaptureDc; }
+    void SetCaptureDc(QImage* dc) { CaptureDc = dc; }
+    // 0: this calculator's model data; anything else: none.
+    void SetModelType(int type) { ModelType = type; }
     const FaceLayout& Face() const { return *face_; }
 
-    // Fields, in the order the rest of the program knows them. The user
-    // interface reads and writes them directly.
-    QImage* TargetDc = nullptr;
-    int SkinYOffset = 0;
-    bool Compact = false;
+  protected:
+    // What the views built on this one (the face, the pop-up display) fit
+    // and draw by.
     ViewWindow* OwnerWindow = nullptr;
     int ContentWidth = 0;
     int ContentHeight = 0;
-    int CaptureZoom = 1;
-    int StripHeight = 0;
-    QImage* SourceDc = nullptr;
-    QImage* CaptureDc = nullptr;
-    int ModelType = 0;
     int TopOffset = 0;
     double ScaleX = 1.0;
     double ScaleY = 1.0;
 
   private:
+    // The targets of the drawing and the capture while they run, and what
+    // they draw by.
+    QImage* TargetDc = nullptr;
+    int SkinYOffset = 0;
+    bool Compact = false;
+    int CaptureZoom = 1;
+    int StripHeight = 0;
+    QImage* SourceDc = nullptr;
+    QImage* CaptureDc = nullptr;
+    int ModelType = 0;
+
     double MinimumScale() const { return Compact ? 1.0 : 0.5; }
     // Screen strip height of the model data (0 without model data).
     int ScreenStripHeight();

@@ -57,10 +57,10 @@ CCalcrestEmulatorDlg& EmulatorTest::Start() {
     // takes the keys from here on.
     QElapsedTimer timer;
     timer.start();
-    while (window_->LcdUpdateCount < 2 && timer.elapsed() < 10000) {
+    while (window_->GetLcdUpdateCount() < 2 && timer.elapsed() < 10000) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
-    EXPECT_GE(window_->LcdUpdateCount, 2);
+    EXPECT_GE(window_->GetLcdUpdateCount(), 2);
     while (window_->PlacementSettling() && timer.elapsed() < 10000) {
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
@@ -106,9 +106,9 @@ bool EmulatorTest::WaitForLastLine(const std::string& line, int maxWaitMs) {
 void EmulatorTest::ClickKey(KeyId key) {
     KeyRecord record{};
     ASSERT_TRUE(window_->FindKey(kv::face::kFindById, record, {}, key));
-    const QPoint middle(
-        static_cast<int>((record.x + record.width / 2) * window_->ScaleX),
-        static_cast<int>((record.y + record.height / 2) * window_->ScaleY) + window_->TopOffset);
+    const QPoint middle(static_cast<int>((record.x + record.width / 2) * window_->GetScaleX()),
+                        static_cast<int>((record.y + record.height / 2) * window_->GetScaleY()) +
+                            window_->GetTopOffset());
     QTest::mouseClick(window_->Client(), Qt::LeftButton, {}, middle);
 }
 

@@ -42,7 +42,7 @@ class HelpUpdateTest : public EmulatorTest {
     // As if the check said that an update exists: the manager's result and
     // the posted message.
     void ReportUpdate(CCalcrestEmulatorDlg& window) {
-        window.UpdateManager->CheckResult = 1;
+        window.GetUpdateManager()->CheckResult = 1;
         platform::PostMessageW(window.Handle(), platform::WM_EMU_UPDATE_RESULT, 0, 0);
     }
     void Settle() { QTest::qWait(100); }
@@ -52,7 +52,7 @@ class HelpUpdateTest : public EmulatorTest {
 
 TEST_F(HelpUpdateTest, TheNoticeShowsOncePerCheckAndOkStoresItsBox) {
     CCalcrestEmulatorDlg& window = Start();
-    EXPECT_EQ(window.UpdateNoticePending, 1)
+    EXPECT_EQ(window.GetUpdateNoticePending(), 1)
         << "a check was started (without an endpoint it asks nobody)";
     OnNextModal([](QDialog& notice) {
         auto& update = static_cast<AutoOSupdateDlg&>(notice);
@@ -62,7 +62,7 @@ TEST_F(HelpUpdateTest, TheNoticeShowsOncePerCheckAndOkStoresItsBox) {
     });
     ReportUpdate(window);
     ReportUpdate(window);  // a second final status of the same check
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.UpdateNoticePending == 0; }, kWaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.GetUpdateNoticePending() == 0; }, kWaitMs));
     Settle();
     EXPECT_EQ(noticesShown_, 1);
     EXPECT_EQ(window.Settings().OSUPDATE, 0);
@@ -84,7 +84,7 @@ TEST_F(HelpUpdateTest, TheBoxStartsFromTheSettingSoAChoiceMadeMeanwhileStays) {
 
     window.OnCommand(ID_HELP_AUTONOTIFICATION);  // on again: a new check
     EXPECT_EQ(window.Settings().OSUPDATE, 1);
-    EXPECT_EQ(window.UpdateNoticePending, 1);
+    EXPECT_EQ(window.GetUpdateNoticePending(), 1);
 }
 
 TEST_F(HelpUpdateTest, ANoticeWaitsUntilAnotherModalDialogHasGone) {
@@ -103,7 +103,7 @@ TEST_F(HelpUpdateTest, ANoticeWaitsUntilAnotherModalDialogHasGone) {
     }
     OnNextModal([](QDialog& notice) { notice.reject(); });
     ASSERT_TRUE(QTest::qWaitFor([&] { return noticesShown_ == 1; }, kWaitMs));
-    EXPECT_EQ(window.UpdateNoticePending, 0);
+    EXPECT_EQ(window.GetUpdateNoticePending(), 0);
 }
 
 TEST_F(HelpUpdateTest, ClosingTheMainWindowClosesTheNoticeAndStoresNothing) {

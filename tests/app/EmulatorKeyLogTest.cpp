@@ -24,7 +24,7 @@ namespace apptest {
 namespace {
 
 QString LogText(const CCalcrestEmulatorDlg& window) {
-    return window.KeyLogWindow->LogEdit->toPlainText();
+    return window.GetKeyLogWindow()->LogEdit->toPlainText();
 }
 
 // The check mark of the Tools menu's "&KeyLog" as the menu shows it.
@@ -63,20 +63,21 @@ TEST_F(EmulatorTest, KeyLogOpensAndClosesFromToolbarMenuAndCloseBox) {
     CCalcrestEmulatorDlg& window = Start();
     ASSERT_TRUE(window.MainToolBar()->HasButton(ID_TOOLBAR_KEYLOG));
     window.OnCommand(ID_TOOLBAR_KEYLOG);
-    ASSERT_NE(window.KeyLogWindow, nullptr);
-    EXPECT_TRUE(window.KeyLogWindow->isVisible());
+    ASSERT_NE(window.GetKeyLogWindow(), nullptr);
+    EXPECT_TRUE(window.GetKeyLogWindow()->isVisible());
     EXPECT_TRUE(window.MainToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
     EXPECT_TRUE(KeyLogMenuChecked(window));
 
     window.OnCommand(ID_TOOLS_KEYLOG);
-    EXPECT_EQ(window.KeyLogWindow, nullptr);
+    EXPECT_EQ(window.GetKeyLogWindow(), nullptr);
     EXPECT_FALSE(window.MainToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
     EXPECT_FALSE(KeyLogMenuChecked(window));
 
     window.OnCommand(ID_TOOLS_KEYLOG);
-    ASSERT_NE(window.KeyLogWindow, nullptr);
-    window.KeyLogWindow->close();  // the close box: hidden now, destroyed once the notice arrives
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.KeyLogWindow == nullptr; }));
+    ASSERT_NE(window.GetKeyLogWindow(), nullptr);
+    window.GetKeyLogWindow()
+        ->close();  // the close box: hidden now, destroyed once the notice arrives
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.GetKeyLogWindow() == nullptr; }));
     EXPECT_FALSE(window.MainToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
 }
 
@@ -100,7 +101,7 @@ TEST_F(EmulatorTest, KeyLogCommandsActOnTheOpenLogOnly) {
     window.OnCommand(ID_TOOLBAR_KEYLOG);
     QTest::keyClicks(window.Client(), QStringLiteral("12"));
     window.OnCommand(ID_KEYLOG_SELECTALL);
-    EXPECT_EQ(window.KeyLogWindow->LogEdit->textCursor().selectedText(), "12");
+    EXPECT_EQ(window.GetKeyLogWindow()->LogEdit->textCursor().selectedText(), "12");
     window.OnCommand(ID_POPUP_COPY);
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(copied, nullptr);
@@ -125,10 +126,11 @@ TEST_F(EmulatorTest, FontCommandsStepAndStoreTheSize) {
         window.Settings().KEYLOGFONT = c.stored;
         window.Settings().WriteSetting(SETTING_KEYLOGFONT);
         window.OnCommand(ID_TOOLBAR_KEYLOG);
-        ASSERT_EQ(window.KeyLogWindow->FontSize, c.stored);
+        ASSERT_EQ(window.GetKeyLogWindow()->FontSize, c.stored);
         window.OnCommand(c.command);
-        EXPECT_EQ(window.KeyLogWindow->FontSize, c.shown) << c.stored;
-        EXPECT_EQ(window.KeyLogWindow->LogEdit->document()->defaultFont().pointSize(), c.shown);
+        EXPECT_EQ(window.GetKeyLogWindow()->FontSize, c.shown) << c.stored;
+        EXPECT_EQ(window.GetKeyLogWindow()->LogEdit->document()->defaultFont().pointSize(),
+                  c.shown);
         EXPECT_EQ(ProfileSettings(profile_, false).ReadInt(SETTING_KEYLOGFONT), c.shown)
             << c.stored;
         window.OnCommand(ID_TOOLBAR_KEYLOG);
@@ -140,7 +142,7 @@ TEST_F(EmulatorTest, FontCommandsStepAndStoreTheSize) {
 TEST_F(EmulatorTest, AFullLogAsksOnceForABurstOfKeys) {
     CCalcrestEmulatorDlg& window = Start();
     window.OnCommand(ID_TOOLBAR_KEYLOG);
-    window.KeyLogWindow->MaxKeys = 3;
+    window.GetKeyLogWindow()->MaxKeys = 3;
     QTest::keyClicks(window.Client(), QStringLiteral("1+2"));
     {
         QuestionAnswerer no(false);
@@ -167,19 +169,19 @@ TEST_F(EmulatorTest, AFullLogAsksOnceForABurstOfKeys) {
 TEST_F(EmulatorTest, AnsweringYesAfterTheLogClosedClearsNothing) {
     CCalcrestEmulatorDlg& window = Start();
     window.OnCommand(ID_TOOLBAR_KEYLOG);
-    window.KeyLogWindow->MaxKeys = 1;
+    window.GetKeyLogWindow()->MaxKeys = 1;
     QTest::keyClicks(window.Client(), QStringLiteral("12"));
     bool asked = false;
     QTimer::singleShot(50, [&] {
         auto* dialog = dynamic_cast<ErrorDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         asked = true;
-        EXPECT_EQ(window.KeyLogWindow->ModalActive, 1) << "the key log freezes";
+        EXPECT_EQ(window.GetKeyLogWindow()->ModalActive, 1) << "the key log freezes";
         window.OnCommand(ID_TOOLBAR_KEYLOG);  // closed meanwhile
         dialog->YesButton()->click();
     });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return asked && window.KeyLogFullPending == 0; }));
-    EXPECT_EQ(window.KeyLogWindow, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return asked && window.GetKeyLogFullPending() == 0; }));
+    EXPECT_EQ(window.GetKeyLogWindow(), nullptr);
 }
 
 }  // namespace

@@ -40,15 +40,16 @@ bool PopupMenuChecked(CCalcrestEmulatorDlg& window) {
 // What the pop-up display shows below its toolbar, and what it must show:
 // the display memory as the display drawing draws it at the pop-up's scale.
 QImage Shown(DisplayDialog& popup) {
-    return popup.grab(QRect(0, popup.TopOffset, popup.width(), popup.height() - popup.TopOffset))
+    return popup
+        .grab(QRect(0, popup.GetTopOffset(), popup.width(), popup.height() - popup.GetTopOffset()))
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
 
 QImage Expected(DisplayDialog& popup, const emu::U8Control::Vram& vram) {
     kv::display::DisplayManager view(true);
-    view.FitToSize(popup.ContentWidth, popup.ContentHeight, true);
-    QImage image(popup.width(), popup.height() - popup.TopOffset, QImage::Format_RGB32);
+    view.FitToSize(popup.GetContentWidth(), popup.GetContentHeight(), true);
+    QImage image(popup.width(), popup.height() - popup.GetTopOffset(), QImage::Format_RGB32);
     image.fill(QColor(QRgb(kv::display::kLcdBackground)));
     view.DrawLcd(&image, vram.data(), 0);
     return image;
@@ -67,7 +68,7 @@ TEST_F(EmulatorTest, PopupDisplayOpensAndClosesFromTheMenuAndTheToolbarAlike) {
                        {ID_WINDOW_POPUPDISPLAY, false}};
     for (const Step& step : steps) {
         window.OnCommand(step.command);
-        EXPECT_EQ(window.PopupDisplay != nullptr, step.open);
+        EXPECT_EQ(window.GetPopupDisplay() != nullptr, step.open);
         EXPECT_EQ(PopupMenuChecked(window), step.open);
         EXPECT_EQ(bar.IsButtonChecked(ID_TOOLBAR_POPUPDISPLAY), step.open);
         EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("POPUPDISP"), -1), step.open ? 1 : 0);
@@ -79,7 +80,7 @@ TEST_F(EmulatorTest, PopupDisplayOpensAndClosesFromTheMenuAndTheToolbarAlike) {
 TEST_F(EmulatorTest, PopupDisplayFollowsEveryKeyTypedInEitherWindow) {
     CCalcrestEmulatorDlg& window = Start();
     window.OnCommand(ID_TOOLBAR_POPUPDISPLAY);
-    DisplayDialog& popup = *window.PopupDisplay;
+    DisplayDialog& popup = *window.GetPopupDisplay();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
     const struct {
         QWidget* typedIn;
@@ -101,45 +102,45 @@ TEST_F(EmulatorTest, PopupDisplayFollowsEveryKeyTypedInEitherWindow) {
 TEST_F(EmulatorTest, PopupDisplayOpenAtExitOpensAgainWhereItWas) {
     CCalcrestEmulatorDlg& first = Start();
     first.OnCommand(ID_WINDOW_POPUPDISPLAY);
-    DisplayDialog* popup = first.PopupDisplay;
+    DisplayDialog* popup = first.GetPopupDisplay();
     ASSERT_NE(popup, nullptr);
     popup->setGeometry(QRect(popup->pos() + QPoint(30, 40), popup->size() * 2));
     Idle(700);  // the drag ends and the frame is fitted
     const RECT placed = popup->WindowRect();
-    const double scale = popup->ScaleX;
+    const double scale = popup->GetScaleX();
     EXPECT_GT(scale, 1.0);
     Close();
     EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("POPUPDISP"), 0), 1);
 
     CCalcrestEmulatorDlg& second = Start();
-    ASSERT_NE(second.PopupDisplay, nullptr);
-    EXPECT_EQ(second.PopupDisplay->WindowRect(), placed);
-    EXPECT_EQ(second.PopupDisplay->ScaleX, scale);
+    ASSERT_NE(second.GetPopupDisplay(), nullptr);
+    EXPECT_EQ(second.GetPopupDisplay()->WindowRect(), placed);
+    EXPECT_EQ(second.GetPopupDisplay()->GetScaleX(), scale);
     EXPECT_TRUE(second.MainToolBar()->IsButtonChecked(ID_TOOLBAR_POPUPDISPLAY));
 
     // Closed by its close box: closed at the next start too.
-    second.PopupDisplay->close();
+    second.GetPopupDisplay()->close();
     Idle(50);
-    EXPECT_EQ(second.PopupDisplay, nullptr);
+    EXPECT_EQ(second.GetPopupDisplay(), nullptr);
     EXPECT_FALSE(second.MainToolBar()->IsButtonChecked(ID_TOOLBAR_POPUPDISPLAY));
     Close();
-    EXPECT_EQ(Start().PopupDisplay, nullptr);
+    EXPECT_EQ(Start().GetPopupDisplay(), nullptr);
 }
 
 TEST_F(EmulatorTest, ThePopupDisplaysKeyLogButtonFollowsTheKeyLog) {
     CCalcrestEmulatorDlg& window = Start();
     window.OnCommand(ID_TOOLBAR_POPUPDISPLAY);
     window.OnCommand(ID_TOOLBAR_KEYLOG);
-    ASSERT_NE(window.KeyLogWindow, nullptr);
-    EXPECT_TRUE(window.PopupDisplay->ToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
-    window.PopupDisplay->Commands().OnCommand(ID_TOOLBAR_KEYLOG);  // its own button
-    EXPECT_EQ(window.KeyLogWindow, nullptr);
-    EXPECT_FALSE(window.PopupDisplay->ToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
+    ASSERT_NE(window.GetKeyLogWindow(), nullptr);
+    EXPECT_TRUE(window.GetPopupDisplay()->ToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
+    window.GetPopupDisplay()->Commands().OnCommand(ID_TOOLBAR_KEYLOG);  // its own button
+    EXPECT_EQ(window.GetKeyLogWindow(), nullptr);
+    EXPECT_FALSE(window.GetPopupDisplay()->ToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
 
     window.OnCommand(ID_TOOLBAR_POPUPDISPLAY);
     window.OnCommand(ID_TOOLBAR_KEYLOG);
     window.OnCommand(ID_TOOLBAR_POPUPDISPLAY);
-    EXPECT_TRUE(window.PopupDisplay->ToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG))
+    EXPECT_TRUE(window.GetPopupDisplay()->ToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG))
         << "checked from the start";
 }
 
@@ -189,8 +190,8 @@ TEST_F(EmulatorTest, QrWindowFollowsTheFirmwaresQrDisplayAndTheUsersClosing) {
                 ASSERT_TRUE(WaitForLastLine("3")) << Text();
                 break;
             case kUserCloses:
-                ASSERT_NE(window.QrWindow, nullptr);
-                window.QrWindow->close();
+                ASSERT_NE(window.GetQrWindow(), nullptr);
+                window.GetQrWindow()->close();
                 break;
             case kResetKey:
                 ClickKey(reset);
@@ -200,11 +201,11 @@ TEST_F(EmulatorTest, QrWindowFollowsTheFirmwaresQrDisplayAndTheUsersClosing) {
                 break;
         }
         Idle(300);  // the key waits that follow
-        EXPECT_EQ(window.QrWindow != nullptr, step.open);
-        EXPECT_EQ(window.QrAllowed, step.allowed);
+        EXPECT_EQ(window.GetQrWindow() != nullptr, step.open);
+        EXPECT_EQ(window.GetQrAllowed(), step.allowed);
         EXPECT_EQ(window.findChildren<QRDialog*>().size(), step.open ? 1 : 0);
-        if (step.open && window.QrWindow != nullptr) {
-            const QRDialog& qr = *window.QrWindow;
+        if (step.open && window.GetQrWindow() != nullptr) {
+            const QRDialog& qr = *window.GetQrWindow();
             EXPECT_EQ(qr.LinkText, QStringLiteral("https://www.example.com/calc?e=1%2B2&r=3&u=D"));
             EXPECT_EQ(qr.Kind, window.QrKind());
             const emu::U8Control::Vram vram = window.VramCopy();
@@ -219,10 +220,11 @@ TEST_F(EmulatorTest, AQrWindowOpenAtExitKeepsItsZoomButNotItsPlace) {
     QTest::keyClicks(first.Client(), QStringLiteral("7"));
     ClickKey(KeyNamed("SHIFT"));
     ClickKey(KeyNamed("ANS"));
-    ASSERT_TRUE(
-        WaitForText([&](const std::string&) { return first.QrWindow != nullptr; }).has_value());
-    first.QrWindow->Commands().OnCommand(ID_QR_FIT);
-    const int zoom = first.QrWindow->Zoom;
+    ASSERT_TRUE(WaitForText([&](const std::string&) {
+                    return first.GetQrWindow() != nullptr;
+                }).has_value());
+    first.GetQrWindow()->Commands().OnCommand(ID_QR_FIT);
+    const int zoom = first.GetQrWindow()->Zoom;
     EXPECT_GT(zoom, 1);
     Close();
     EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("QR_ZOOM"), 0), zoom);

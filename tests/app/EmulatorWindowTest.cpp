@@ -61,9 +61,9 @@ TEST_F(EmulatorTest, ClickedKeysShowPressedUntilReleasedAndCompute) {
     const KeyId one = KeyNamed("1");
     KeyRecord record{};
     ASSERT_TRUE(window.FindKey(kv::face::kFindById, record, {}, one));
-    const QPoint middle(
-        static_cast<int>((record.x + record.width / 2) * window.ScaleX),
-        static_cast<int>((record.y + record.height / 2) * window.ScaleY) + window.TopOffset);
+    const QPoint middle(static_cast<int>((record.x + record.width / 2) * window.GetScaleX()),
+                        static_cast<int>((record.y + record.height / 2) * window.GetScaleY()) +
+                            window.GetTopOffset());
     const QImage before = *window.ClientImage();
 
     QTest::mousePress(window.Client(), Qt::LeftButton, {}, middle);
@@ -81,16 +81,17 @@ TEST_F(EmulatorTest, ClickedKeysShowPressedUntilReleasedAndCompute) {
     EXPECT_TRUE(WaitForLastLine("3")) << Text();
 
     // A click beside every key presses nothing.
-    QTest::mousePress(window.Client(), Qt::LeftButton, {}, QPoint(0, window.TopOffset));
+    QTest::mousePress(window.Client(), Qt::LeftButton, {}, QPoint(0, window.GetTopOffset()));
     EXPECT_EQ(window.PressedKey.id0, -1);
-    QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, QPoint(0, window.TopOffset));
+    QTest::mouseRelease(window.Client(), Qt::LeftButton, {}, QPoint(0, window.GetTopOffset()));
 }
 
 TEST_F(EmulatorTest, ADragShowsStripsBesideTheFaceAndItsEndTrimsTheWindow) {
     CCalcrestEmulatorDlg& window = Start();
-    // A drag of the frame by the user: the window manager resizes the window.
-    window.Sizing = 1;
+    // A drag of the frame by the user: the window manager resizes the window,
+    // which the window did not ask for.
     window.resize(window.width() + 120, window.height());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.GetSizing() == 1; }, 5000));
     QApplication::processEvents();
     const QImage& image = *window.ClientImage();
     ASSERT_EQ(image.size(), window.Client()->size());
@@ -98,22 +99,22 @@ TEST_F(EmulatorTest, ADragShowsStripsBesideTheFaceAndItsEndTrimsTheWindow) {
     const QRgb border = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
     const int w = image.width();
     const int h = image.height();
-    EXPECT_LT(window.ContentWidth, w - 2) << "the face keeps its proportions";
-    EXPECT_EQ(image.pixel(w - 1, window.TopOffset), border);
+    EXPECT_LT(window.GetContentWidth(), w - 2) << "the face keeps its proportions";
+    EXPECT_EQ(image.pixel(w - 1, window.GetTopOffset()), border);
     EXPECT_EQ(image.pixel(w - 2, h / 2), border);
     EXPECT_EQ(image.pixel(w - 3, h - 1), border);
     EXPECT_NE(image.pixel(w - 3, h / 2), border);
 
     // The frame keeps still: the drag has ended and the window fits the face.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return window.Sizing == 0; }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.GetSizing() == 0; }, 5000));
     QApplication::processEvents();
     int dx = 0;
     int dy = 0;
     window.GetFrameExtents(dx, dy);
     const RECT r = window.WindowRect();
-    EXPECT_EQ(r.Width(), window.ContentWidth + dx);
-    EXPECT_EQ(r.Height(), window.ContentHeight + dy);
-    EXPECT_EQ(window.ScaleX, window.ScaleY);
+    EXPECT_EQ(r.Width(), window.GetContentWidth() + dx);
+    EXPECT_EQ(r.Height(), window.GetContentHeight() + dy);
+    EXPECT_EQ(window.GetScaleX(), window.GetScaleY());
     EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("M_DISPPOS_X2"), 0), r.right) << "stored";
 }
 
@@ -218,7 +219,7 @@ TEST_F(EmulatorTest, AWindowClosedBeforeItsCalculatorStartedKeepsTheLastSnapshot
     file.close();
 
     CCalcrestEmulatorDlg& early = Show();
-    EXPECT_EQ(early.LcdUpdateCount, 0) << "no calculator yet";
+    EXPECT_EQ(early.GetLcdUpdateCount(), 0) << "no calculator yet";
     Close();
     EXPECT_EQ(folder.entryList(QDir::Files | QDir::Hidden), files);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -249,12 +250,12 @@ TEST_F(EmulatorTest, CtrlCCapturesTheDisplayAtTheChosenZoom) {
     int width = 0;
     int height = 0;
     window.GetCapturePictureSize(width, height);
-    EXPECT_EQ(window.CaptureZoom, 2);
+    EXPECT_EQ(window.GetCaptureZoom(), 2);
     EXPECT_EQ(picture.size(), QSize(width, height));
     // The C key's release ends the Ctrl state though Ctrl is still held: a
     // further C captures nothing.
     send(QEvent::KeyRelease, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
-    EXPECT_EQ(window.CtrlDown, 0);
+    EXPECT_EQ(window.GetCtrlDown(), 0);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
     send(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QStringLiteral("\x03"));
     EXPECT_TRUE(QGuiApplication::clipboard()->image().isNull());
@@ -302,10 +303,10 @@ TEST_F(EmulatorTest, ToolWindowsSendTheirCommandsHereAndFreezeWithAModalDialog) 
     window.SetModalDialog(&dialog, 1);
     EXPECT_EQ(tool->ModalActive, 1);
     EXPECT_EQ(tool->GetModalDialog(), &dialog);
-    EXPECT_EQ(window.ModalDialog, &dialog);
+    EXPECT_EQ(window.GetModalDialog(), &dialog);
     window.SetModalDialog(nullptr, 0);
     EXPECT_EQ(tool->ModalActive, 0);
-    EXPECT_EQ(window.ModalDialog, nullptr);
+    EXPECT_EQ(window.GetModalDialog(), nullptr);
 
     // Around a modal loop, and a tool window that opens during it starts free.
     CCalcrestDialog* late = nullptr;
@@ -371,9 +372,9 @@ TEST_F(EmulatorTest, AScreenChangeIsLookedAtOnceTheScreensSettle) {
     emit screen->availableGeometryChanged(screen->availableGeometry());
     EXPECT_TRUE(window.MonitorCheckPending()) << "the screen's signal reached the window";
     // The event loop runs on meanwhile: display updates keep coming.
-    const int updates = window.LcdUpdateCount;
+    const int updates = window.GetLcdUpdateCount();
     QTest::keyClicks(window.Client(), QStringLiteral("2"));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.LcdUpdateCount > updates; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.GetLcdUpdateCount() > updates; }, 5000));
     EXPECT_TRUE(QTest::qWaitFor([&] { return !window.MonitorCheckPending(); }, 5000));
 }
 
@@ -382,7 +383,7 @@ TEST_F(EmulatorTest, ClosingWhileTheSimulatorWaitsInASendDoesNotHang) {
     // A key makes the firmware update the display; with no event loop
     // running here, the simulator thread waits in that send.
     QTest::keyClicks(window.Client(), QStringLiteral("7"));
-    kvtest::waitUntil([&] { return window.QueuedMessages > 0; },
+    kvtest::waitUntil([&] { return window.GetQueuedMessages() > 0; },
                       "the simulator thread to wait in a send to the window");
     std::promise<void> closed;
     std::thread watchdog([done = closed.get_future()] {

@@ -22,7 +22,7 @@ WindowSize Fitted(WindowSize face, WindowSize request, bool force) {
     const kvtest::FakeFaceLayout layout({.width = face.width, .height = face.height});
     kv::display::DisplayManager view(false, &layout);
     view.FitToSize(request.width, request.height, force);
-    return {view.ContentWidth, view.ContentHeight};
+    return {view.GetContentWidth(), view.GetContentHeight()};
 }
 
 WindowSize Window(WindowSize content, FrameExtents frame) {

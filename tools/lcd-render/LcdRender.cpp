@@ -42,7 +42,7 @@ bool Save(const QImage& image, const QString& dir, const QString& name) {
 
 // The face under the display, as the main window would show it.
 QImage FaceAt(const DisplayManager& view) {
-    QImage image(view.ContentWidth, view.ContentHeight, QImage::Format_RGB32);
+    QImage image(view.GetContentWidth(), view.GetContentHeight(), QImage::Format_RGB32);
     image.fill(QColor(90, 90, 96));
     calcrest::Skin skin = calcrest::LoadSkinBitmap();
     if (skin.pixels != nullptr && skin.width > 0 && skin.height > 0) {

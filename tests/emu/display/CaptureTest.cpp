@@ -93,9 +93,9 @@ TEST(ScreenCapture, PicturesAtEveryZoomWithAndWithoutFrameAndBlank) {
                 DisplayManager view(true);
                 const QImage picture = Capture(view, vram, zoom, frame, blank);
                 EXPECT_EQ(picture, ExpectedCapture(vram, zoom, frame, blank));
-                EXPECT_EQ(view.CaptureZoom, zoom);
-                EXPECT_EQ(view.SourceDc, nullptr);
-                EXPECT_EQ(view.CaptureDc, nullptr);
+                EXPECT_EQ(view.GetCaptureZoom(), zoom);
+                EXPECT_EQ(view.GetSourceDc(), nullptr);
+                EXPECT_EQ(view.GetCaptureDc(), nullptr);
             }
         }
     }
@@ -107,7 +107,7 @@ TEST(ScreenCapture, ZoomOutsideOneToThreeIsOne) {
         DisplayManager view(true);
         const QImage picture = Capture(view, vram, zoom, true, false);
         EXPECT_EQ(picture.size(), QSize(194, 73)) << zoom;
-        EXPECT_EQ(view.CaptureZoom, 1);
+        EXPECT_EQ(view.GetCaptureZoom(), 1);
     }
 }
 
@@ -164,7 +164,7 @@ TEST(ScreenCapture, ReplacesTheClipboardOrDoesNothingWithoutAWindow) {
     clipboard->setText("earlier");
     view.CaptureToClipboard(nullptr, vram.data(), 2, false, false);
     EXPECT_EQ(clipboard->text(), "earlier");
-    EXPECT_EQ(view.CaptureZoom, 1);
+    EXPECT_EQ(view.GetCaptureZoom(), 1);
 
     QImage window(10, 10, QImage::Format_RGB32);
     view.CaptureToClipboard(&window, vram.data(), 2, false, false);

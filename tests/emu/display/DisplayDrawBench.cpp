@@ -37,7 +37,8 @@ void Setup(benchmark::internal::Benchmark* b) {
 void ChangedDisplay(benchmark::State& state) {
     kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager view(state.range(0) == 1, &face);
-    view.ScaleX = view.ScaleY = static_cast<double>(state.range(1)) / 100;
+    view.SetScale(static_cast<double>(state.range(1)) / 100,
+                  static_cast<double>(state.range(1)) / 100);
     QImage back(1300, 1000, QImage::Format_RGB32);
     back.fill(0);
     Vram vram = SomeDisplay();
@@ -51,7 +52,8 @@ BENCHMARK(ChangedDisplay)->Apply(Setup);
 void UnchangedDisplay(benchmark::State& state) {
     kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager view(state.range(0) == 1, &face);
-    view.ScaleX = view.ScaleY = static_cast<double>(state.range(1)) / 100;
+    view.SetScale(static_cast<double>(state.range(1)) / 100,
+                  static_cast<double>(state.range(1)) / 100);
     QImage back(1300, 1000, QImage::Format_RGB32);
     back.fill(0);
     const Vram vram = SomeDisplay();

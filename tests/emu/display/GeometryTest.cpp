@@ -8,17 +8,17 @@ namespace {
 
 TEST(DisplayGeometry, NewViewsStandAtTheirMinimumScale) {
     DisplayManager compact(true);
-    EXPECT_EQ(compact.ScaleX, 1.0);
-    EXPECT_EQ(compact.ScaleY, 1.0);
-    EXPECT_EQ(compact.ContentWidth, 194);
-    EXPECT_EQ(compact.ContentHeight, 73);
+    EXPECT_EQ(compact.GetScaleX(), 1.0);
+    EXPECT_EQ(compact.GetScaleY(), 1.0);
+    EXPECT_EQ(compact.GetContentWidth(), 194);
+    EXPECT_EQ(compact.GetContentHeight(), 73);
 
     kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager main(false, &face);
-    EXPECT_EQ(main.ScaleX, 0.5);
-    EXPECT_EQ(main.ScaleY, 0.5);
-    EXPECT_EQ(main.ContentWidth, 208);
-    EXPECT_EQ(main.ContentHeight, 434);
+    EXPECT_EQ(main.GetScaleX(), 0.5);
+    EXPECT_EQ(main.GetScaleY(), 0.5);
+    EXPECT_EQ(main.GetContentWidth(), 208);
+    EXPECT_EQ(main.GetContentHeight(), 434);
 }
 
 TEST(DisplayGeometry, FitToSizeInACompactView) {
@@ -46,10 +46,10 @@ TEST(DisplayGeometry, FitToSizeInACompactView) {
         SCOPED_TRACE(testing::Message() << c.width << " x " << c.height << " force " << c.force);
         DisplayManager view(true);
         view.FitToSize(c.width, c.height, c.force);
-        EXPECT_EQ(view.ScaleX, c.scaleX);
-        EXPECT_EQ(view.ScaleY, c.scaleY);
-        EXPECT_EQ(view.ContentWidth, c.contentWidth);
-        EXPECT_EQ(view.ContentHeight, c.contentHeight);
+        EXPECT_EQ(view.GetScaleX(), c.scaleX);
+        EXPECT_EQ(view.GetScaleY(), c.scaleY);
+        EXPECT_EQ(view.GetContentWidth(), c.contentWidth);
+        EXPECT_EQ(view.GetContentHeight(), c.contentHeight);
     }
 }
 
@@ -57,11 +57,11 @@ TEST(DisplayGeometry, FitToSizeInTheMainWindowFollowsTheSkin) {
     kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager view(false, &face);
     view.FitToSize(417, 869, false);
-    EXPECT_EQ(view.ContentWidth, 417);
-    EXPECT_EQ(view.ContentHeight, 869);
+    EXPECT_EQ(view.GetContentWidth(), 417);
+    EXPECT_EQ(view.GetContentHeight(), 869);
     view.FitToSize(100, 100, false);  // below the minimum: half the skin
-    EXPECT_EQ(view.ContentWidth, 208);
-    EXPECT_EQ(view.ContentHeight, 434);
+    EXPECT_EQ(view.GetContentWidth(), 208);
+    EXPECT_EQ(view.GetContentHeight(), 434);
 }
 
 TEST(DisplayGeometry, SizingRectMovesTheDraggedEdgesOnly) {
@@ -89,7 +89,7 @@ TEST(DisplayGeometry, SizingRectMovesTheDraggedEdgesOnly) {
         view.SizingRect(c.edge, rect, 10, 40);
         EXPECT_EQ(rect, c.expected);
         if (c.edge == 0 || c.edge == 9) {
-            EXPECT_EQ(view.ContentWidth, 194);
+            EXPECT_EQ(view.GetContentWidth(), 194);
         }
     }
 }
@@ -98,10 +98,10 @@ TEST(DisplayGeometry, FitKeepsScaleTellsWithoutChangingTheView) {
     DisplayManager view(true);
     view.FitToSize(400, 146, false);
     EXPECT_FALSE(view.FitKeepsScale(400, 146));
-    EXPECT_EQ(view.ScaleX, 400.0 / 194);
-    EXPECT_EQ(view.ScaleY, 2.0);
-    EXPECT_EQ(view.ContentWidth, 399);
-    EXPECT_EQ(view.ContentHeight, 146);
+    EXPECT_EQ(view.GetScaleX(), 400.0 / 194);
+    EXPECT_EQ(view.GetScaleY(), 2.0);
+    EXPECT_EQ(view.GetContentWidth(), 399);
+    EXPECT_EQ(view.GetContentHeight(), 146);
 
     view.FitToSize(400, 146, true);
     EXPECT_TRUE(view.FitKeepsScale(400, 146));
@@ -114,15 +114,15 @@ TEST(DisplayGeometry, CompactLcdSizeAndOrigins) {
     view.GetScaledLcdSize(w, h);
     EXPECT_EQ(w, 196);
     EXPECT_EQ(h, 73);
-    EXPECT_EQ(view.StripHeight, 24);
-    view.TopOffset = 7;
+    EXPECT_EQ(view.GetStripHeight(), 24);
+    view.SetTopOffset(7);
     EXPECT_EQ(view.GetScaledLcdOrigin(true, false), 1);
     EXPECT_EQ(view.GetScaledLcdOrigin(false, false), 16);
     EXPECT_EQ(view.GetScaledIndicatorOrigin(true), 1);
     EXPECT_EQ(view.GetScaledIndicatorOrigin(false), 7);
 
     view.FitToSize(388, 146, false);
-    view.TopOffset = 20;
+    view.SetTopOffset(20);
     EXPECT_EQ(view.GetScaledLcdOrigin(true, false), 2);
     EXPECT_EQ(view.GetScaledLcdOrigin(false, false), 38);
     view.GetScaledDotMatrixSize(w, h);
@@ -133,9 +133,8 @@ TEST(DisplayGeometry, CompactLcdSizeAndOrigins) {
 TEST(DisplayGeometry, MainWindowPlacesTheDisplayWhereTheFaceHasIt) {
     kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager view(false, &face);
-    view.TopOffset = 30;
-    view.ScaleX = 0.75;
-    view.ScaleY = 0.8;
+    view.SetTopOffset(30);
+    view.SetScale(0.75, 0.8);
     EXPECT_EQ(view.GetScaledLcdOrigin(true, false), 12);    // 0.75 x 16
     EXPECT_EQ(view.GetScaledLcdOrigin(false, false), 110);  // 0.8 x 100 + 30
     EXPECT_EQ(view.GetScaledIndicatorOrigin(true), 12);
@@ -145,7 +144,7 @@ TEST(DisplayGeometry, MainWindowPlacesTheDisplayWhereTheFaceHasIt) {
     view.GetScaledDotMatrixSize(w, h);
     EXPECT_EQ(w, 288);
     EXPECT_EQ(h, 100);
-    view.SkinYOffset = 5;
+    view.SetSkinYOffset(5);
     EXPECT_EQ(view.GetScaledLcdOrigin(false, false), 114);  // 0.8 x 105 + 30
 }
 
@@ -162,28 +161,28 @@ TEST(DisplayGeometry, CaptureSizesAndOriginsByZoom) {
         SCOPED_TRACE(testing::Message() << "zoom " << c.zoom);
         DisplayManager view(true);
         view.FitToSize(583, 219, true);  // the view's scale plays no part
-        view.CaptureZoom = c.zoom;
+        view.SetCaptureZoom(c.zoom);
         EXPECT_EQ(view.GetScaledLcdOrigin(true, true), c.x);
-        EXPECT_EQ(view.CaptureZoom, c.storedZoom);
-        view.CaptureZoom = c.zoom;
+        EXPECT_EQ(view.GetCaptureZoom(), c.storedZoom);
+        view.SetCaptureZoom(c.zoom);
         EXPECT_EQ(view.GetScaledLcdOrigin(false, true), c.y);
-        view.CaptureZoom = c.zoom;
+        view.SetCaptureZoom(c.zoom);
         EXPECT_EQ(view.GetCaptureStripHeight(), c.strip);
-        view.CaptureZoom = c.zoom;
+        view.SetCaptureZoom(c.zoom);
         int w = 0;
         int h = 0;
         view.GetCapturePictureSize(w, h);
         EXPECT_EQ(w, c.width);
         EXPECT_EQ(h, c.height);
-        EXPECT_EQ(view.CaptureZoom, c.storedZoom);
+        EXPECT_EQ(view.GetCaptureZoom(), c.storedZoom);
     }
 }
 
 TEST(DisplayGeometry, WithoutModelDataTheModelTermsAreZero) {
     DisplayManager view(true);
-    view.ModelType = 1;
-    view.TopOffset = 20;
-    view.StripHeight = 24;
+    view.SetModelType(1);
+    view.SetTopOffset(20);
+    view.SetStripHeight(24);
     EXPECT_EQ(view.GetScaledLcdOrigin(true, false), 0);
     EXPECT_EQ(view.GetScaledLcdOrigin(false, false), 20);
     EXPECT_EQ(view.GetScaledLcdOrigin(false, true), 0);
@@ -208,10 +207,10 @@ TEST(DisplayGeometry, AFaceWithoutSizeLeavesTheMinimumAndNoContent) {
     const kvtest::FakeFaceLayout face;  // reports no size, as without the companion library
     DisplayManager view(false, &face);
     view.FitToSize(400, 800, true);
-    EXPECT_EQ(view.ScaleX, 0.5);
-    EXPECT_EQ(view.ScaleY, 0.5);
-    EXPECT_EQ(view.ContentWidth, 0);
-    EXPECT_EQ(view.ContentHeight, 0);
+    EXPECT_EQ(view.GetScaleX(), 0.5);
+    EXPECT_EQ(view.GetScaleY(), 0.5);
+    EXPECT_EQ(view.GetContentWidth(), 0);
+    EXPECT_EQ(view.GetContentHeight(), 0);
 }
 
 }  // namespace

@@ -14,12 +14,12 @@ using test::SentinelImage;
 
 TEST(ScreenIndicators, CompactSlicesLandAtAThirdOfTheScale) {
     DisplayManager view(true);
-    view.TopOffset = 5;
+    view.SetTopOffset(5);
     QImage target = SentinelImage(220, 40);
-    view.TargetDc = &target;
+    view.SetTargetDc(&target);
     view.StretchIndicatorSlice(kIdbStripScreenLit, 0, 21);
     EXPECT_EQ(DrawnBounds(target), QRect(1, 5, 7, 8));
-    EXPECT_EQ(view.StripHeight, 24);
+    EXPECT_EQ(view.GetStripHeight(), 24);
 
     target = SentinelImage(220, 40);
     view.StretchIndicatorSlice(kIdbStripScreenUnlit, 21, 24);
@@ -31,7 +31,7 @@ TEST(ScreenIndicators, MainWindowSlicesLandAtTwoThirdsOfTheScale) {
     DisplayManager view(false, &face);
     view.FitToSize(417, 869, true);
     QImage target = SentinelImage(417, 200);
-    view.TargetDc = &target;
+    view.SetTargetDc(&target);
     view.StretchIndicatorSlice(kIdbStripScreenUnlit, 21, 24);
     // The strip starts at x 16; column 21 lies 14 pixels into it.
     EXPECT_EQ(DrawnBounds(target), QRect(30, 80, 16, 16));
@@ -54,11 +54,11 @@ TEST(ScreenIndicators, MainWindowSliceEdgesAtAScaleOfOneAndAQuarter) {
     };
     kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager view(false, &face);
-    view.ScaleX = view.ScaleY = 1.25;
+    view.SetScale(1.25, 1.25);
     const int origin = view.GetScaledIndicatorOrigin(true);
     for (const Slice& slice : slices) {
         QImage target = SentinelImage(800, 300);
-        view.TargetDc = &target;
+        view.SetTargetDc(&target);
         view.StretchIndicatorSlice(kIdbStripScreenLit, slice.sourceX, slice.sourceWidth);
         const QRect drawn = DrawnBounds(target);
         EXPECT_EQ(drawn.left() - origin, slice.left) << "the slice at column " << slice.sourceX;
@@ -69,16 +69,16 @@ TEST(ScreenIndicators, MainWindowSliceEdgesAtAScaleOfOneAndAQuarter) {
 TEST(CaptureIndicators, SlicesAreCopiedUnscaledBesideTheMargin) {
     DisplayManager view(true);
     QImage picture = SentinelImage(388, 147);
-    view.CaptureZoom = 2;
-    view.CaptureDc = &picture;
+    view.SetCaptureZoom(2);
+    view.SetCaptureDc(&picture);
     view.BlitIndicatorSlice(kIdbStripZoom2Lit, 363, 20);  // the last slice: columns 363..382
     EXPECT_EQ(DrawnBounds(picture), QRect(365, 2, 20, 17));
 
     picture = SentinelImage(388, 147);
     const uint8_t vram[2048] = {};
-    view.CaptureZoom = 5;
+    view.SetCaptureZoom(5);
     view.DrawViewIndicators(vram, true);
-    EXPECT_EQ(view.CaptureZoom, 1);
+    EXPECT_EQ(view.GetCaptureZoom(), 1);
     EXPECT_EQ(DrawnBounds(picture), QRect(1, 1, 191, 8));
 }
 
@@ -93,7 +93,7 @@ class BufferWindow final : public ViewWindow {
 TEST(ScreenIndicators, WithoutTargetTheOwnerWindowIsDrawnAndRepainted) {
     DisplayManager view(true);
     BufferWindow window;
-    view.OwnerWindow = &window;
+    view.SetOwnerWindow(&window);
     const uint8_t vram[2048] = {};
     view.DrawViewIndicators(vram, false);
     EXPECT_EQ(window.repaints, kIndicatorCount);

@@ -30,8 +30,8 @@ QImage FirstDrawing(bool compact, double scale, int topOffset, QImage image, con
                     int blank) {
     kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager fresh(compact, &face);
-    fresh.ScaleX = fresh.ScaleY = scale;
-    fresh.TopOffset = topOffset;
+    fresh.SetScale(scale, scale);
+    fresh.SetTopOffset(topOffset);
     fresh.DrawLcd(&image, vram.data(), blank);
     return image;
 }
@@ -93,8 +93,8 @@ TEST(LcdRedraw, EveryChangeDrawsAsAFirstDrawingWould) {
          [](DisplayManager&, QImage& i, Vram&, int&) { i = SentinelImage(700, 400); }},
         {"the image's format", [](DisplayManager&, QImage& i, Vram&,
                                   int&) { i = SentinelImage(700, 400, QImage::Format_RGB16); }},
-        {"the scale", [](DisplayManager& d, QImage&, Vram&, int&) { d.ScaleX = d.ScaleY = 2.5; }},
-        {"the toolbar", [](DisplayManager& d, QImage&, Vram&, int&) { d.TopOffset = 30; }},
+        {"the scale", [](DisplayManager& d, QImage&, Vram&, int&) { d.SetScale(2.5, 2.5); }},
+        {"the toolbar", [](DisplayManager& d, QImage&, Vram&, int&) { d.SetTopOffset(30); }},
     };
     // Whole, fractional, below two pixels a dot, and the bilinear path.
     for (double scale : {1.0, 1.5, 2.5, 0.75}) {
@@ -103,7 +103,8 @@ TEST(LcdRedraw, EveryChangeDrawsAsAFirstDrawingWould) {
                 SCOPED_TRACE(testing::Message() << (compact ? "compact" : "main window") << " at "
                                                 << scale << ": " << change.what);
                 DisplayManager view(compact, &face);
-                view.ScaleX = view.ScaleY = std::max(scale, compact ? 1.0 : 0.5);
+                view.SetScale(std::max(scale, compact ? 1.0 : 0.5),
+                              std::max(scale, compact ? 1.0 : 0.5));
                 QImage image = SentinelImage(1000, 600);
                 view.DrawLcdIfChanged(&image, vram.data(), 0);
 
@@ -112,8 +113,8 @@ TEST(LcdRedraw, EveryChangeDrawsAsAFirstDrawingWould) {
                 change.apply(view, image, now, blank);
                 const QImage before = image;
                 const QRect reported = view.DrawLcdIfChanged(&image, now.data(), blank);
-                EXPECT_EQ(image,
-                          FirstDrawing(compact, view.ScaleX, view.TopOffset, before, now, blank));
+                EXPECT_EQ(image, FirstDrawing(compact, view.GetScaleX(), view.GetTopOffset(),
+                                              before, now, blank));
                 // Every pixel that changed lies in the rectangle reported.
                 QRect changed;
                 if (image.size() == before.size() && image.format() == before.format()) {
@@ -138,7 +139,7 @@ TEST(LcdRedraw, EveryChangeDrawsAsAFirstDrawingWould) {
 TEST(LcdRedraw, AFewChangedDotsReportAFewPixels) {
     kvtest::FakeFaceLayout face(test::kFakeFace);
     DisplayManager view(false, &face);
-    view.ScaleX = view.ScaleY = 1.0;  // two pixels a dot
+    view.SetScale(1.0, 1.0);  // two pixels a dot
     QImage image = SentinelImage(1000, 600);
     Vram vram = SomeDisplay();
     const QRect whole = view.DrawLcdIfChanged(&image, vram.data(), 0);

@@ -114,8 +114,7 @@ TEST(LcdRendering, PathAndSizeFollowScaleAndDepth) {
         SCOPED_TRACE(testing::Message() << "compact " << c.compact << " scale " << c.scaleX << " x "
                                         << c.scaleY << " format " << c.format);
         DisplayManager view(c.compact, &face);
-        view.ScaleX = c.scaleX;
-        view.ScaleY = c.scaleY;
+        view.SetScale(c.scaleX, c.scaleY);
         QImage target = SentinelImage(600, 400, c.format);
         view.DrawLcd(&target, blank.data(), 0);
         const int x = view.GetScaledLcdOrigin(true, false);
@@ -163,7 +162,7 @@ TEST(LcdRendering, StretchedDotsStaySharp) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "compact " << c.compact << " scale " << c.scale);
         DisplayManager view(c.compact, &face);
-        view.ScaleX = view.ScaleY = c.scale;
+        view.SetScale(c.scale, c.scale);
         QImage target = SentinelImage(1000, 600);
         view.DrawLcd(&target, vram.data(), 0);
         const int x0 = view.GetScaledLcdOrigin(true, false);
@@ -218,18 +217,18 @@ TEST(LcdRendering, BlankHidesTheDotsButNotTheIndicators) {
     for (int y = 9; y < 72; ++y) {
         for (int x = 1; x < 193; ++x) ASSERT_EQ(blanked.pixel(x, y), kBackground);
     }
-    EXPECT_EQ(view.StripHeight, 24);
-    EXPECT_EQ(view.TargetDc, nullptr);
+    EXPECT_EQ(view.GetStripHeight(), 24);
+    EXPECT_EQ(view.GetTargetDc(), nullptr);
 }
 
 TEST(LcdRendering, NullTargetDrawsNothingAndChangesNothing) {
     DisplayManager view(true);
-    view.StripHeight = 3;
+    view.SetStripHeight(3);
     std::memset(LcdDrawCopy, 0x5A, kLcdVramSize);
     const Vram vram{};
     view.DrawLcd(nullptr, vram.data(), 1);
-    EXPECT_EQ(view.StripHeight, 3);
-    EXPECT_EQ(view.TargetDc, nullptr);
+    EXPECT_EQ(view.GetStripHeight(), 3);
+    EXPECT_EQ(view.GetTargetDc(), nullptr);
     EXPECT_EQ(LcdDrawCopy[100], 0x5A);
 }
 

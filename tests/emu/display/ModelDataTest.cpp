@@ -73,7 +73,7 @@ TEST(ModelData, HolderWithoutModelAnswersZeroAndDrawsNothing) {
     QImage target(200, 80, QImage::Format_RGB32);
     target.fill(Qt::magenta);
     const QImage before = target;
-    view.TargetDc = &target;
+    view.SetTargetDc(&target);
     std::vector<uint8_t> vram(kLcdVramSize, 0xFF);
     ModelDataHolder holder(1, &view);
     EXPECT_EQ(holder.GetStripHeight(1, true), 0);

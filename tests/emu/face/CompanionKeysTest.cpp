@@ -30,7 +30,7 @@ TEST_F(CompanionKeysTest, SkinArrivesAsAnImageOfTheLibrarysSize) {
 // hides behind an earlier one in the table.
 TEST_F(CompanionKeysTest, EveryKeyIsFoundAtItsCentreAndById) {
     Keyboard keyboard(CompanionKeySource());
-    keyboard.ScaleX = keyboard.ScaleY = 1.0;
+    keyboard.SetScale(1.0, 1.0);
     const int32_t count = CompanionKeySource().GetKeyCount();
     ASSERT_GT(count, 0);
     for (int32_t i = 0; i < count; ++i) {

@@ -107,7 +107,7 @@ TEST_F(KeyboardTest, FindKeyByPointUsesInclusiveEdgesAndFirstMatch) {
 TEST_F(KeyboardTest, RectanglesTruncateEachProductOnItsOwn) {
     keys.records = {{1, 1, 3, 0, 3, 3}};
     keyboard.SetTopOffset(0);
-    keyboard.ScaleX = keyboard.ScaleY = 1.3;
+    keyboard.SetScale(1.3, 1.3);
     // X = trunc(3.9) = 3 and W = trunc(3.9) = 3: hit columns 3..6, not ..7.
     KeyRecord found{};
     EXPECT_TRUE(keyboard.FindKey(kFindByPoint, found, P(6, 3), {}));

@@ -38,7 +38,8 @@ QImage Expected(const Vram& vram, int blank) {
 }
 
 QImage DisplayArea(DisplayDialog& popup) {
-    return popup.grab(QRect(0, popup.TopOffset, popup.width(), popup.height() - popup.TopOffset))
+    return popup
+        .grab(QRect(0, popup.GetTopOffset(), popup.width(), popup.height() - popup.GetTopOffset()))
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
@@ -55,8 +56,8 @@ struct PopupTest : kvtest::ToolWindowTest<DisplayDialog> {
 TEST_F(PopupTest, FirstOpensAtOnePixelADotOnTheMainWindowsCorner) {
     DisplayDialog& popup = Open();
     EXPECT_EQ(popup.frameGeometry().topLeft(), main.geometry().topLeft());
-    EXPECT_EQ(popup.size(), QSize(194, 73 + popup.TopOffset));
-    EXPECT_EQ(popup.ScaleX, 1.0);
+    EXPECT_EQ(popup.size(), QSize(194, 73 + popup.GetTopOffset()));
+    EXPECT_EQ(popup.GetScaleX(), 1.0);
     EXPECT_EQ(popup.minimumSize(), popup.size());
 }
 
@@ -77,7 +78,7 @@ TEST_F(PopupTest, ADragShowsTheBackgroundAndItsEndTheLatestPictureFittedToTheFra
     DisplayDialog& popup = Open();
     popup.RefreshLcd(Vram{}.data(), 0);
     // The user drags a corner: the tighter way sets the scale.
-    popup.resize(2 * 194, 2 * 73 + popup.TopOffset + 9);
+    popup.resize(2 * 194, 2 * 73 + popup.GetTopOffset() + 9);
     ASSERT_EQ(popup.Sizing, 1);
     const Vram vram = Picture();
     popup.RefreshLcd(vram.data(), 0);
@@ -87,9 +88,9 @@ TEST_F(PopupTest, ADragShowsTheBackgroundAndItsEndTheLatestPictureFittedToTheFra
 
     SettleFrame();
     EXPECT_EQ(popup.Sizing, 0);
-    EXPECT_EQ(popup.ScaleX, 2.0);
-    EXPECT_EQ(popup.ScaleY, 2.0);
-    EXPECT_EQ(popup.size(), QSize(388, 146 + popup.TopOffset));
+    EXPECT_EQ(popup.GetScaleX(), 2.0);
+    EXPECT_EQ(popup.GetScaleY(), 2.0);
+    EXPECT_EQ(popup.size(), QSize(388, 146 + popup.GetTopOffset()));
     kv::display::DisplayManager view(true);
     view.FitToSize(388, 146, true);
     QImage expected(388, 146, QImage::Format_RGB32);
@@ -114,7 +115,7 @@ TEST_F(PopupTest, TheCloseBoxTellsTheMainWindowAndTheRectangleIsKeptForNextTime)
     ASSERT_TRUE(notices.WaitForCount(1, 5000));
     EXPECT_EQ(notices.Received().front().id, platform::WM_EMU_POPUP_CLOSED);
 
-    const QRect before(QPoint(300, 200), QSize(194 * 2, 73 * 2 + popup.TopOffset));
+    const QRect before(QPoint(300, 200), QSize(194 * 2, 73 * 2 + popup.GetTopOffset()));
     popup.setGeometry(before);
     popup.show();
     SettleFrame();
@@ -125,7 +126,7 @@ TEST_F(PopupTest, TheCloseBoxTellsTheMainWindowAndTheRectangleIsKeptForNextTime)
               (RECT{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}));
     DisplayDialog& again = Open();
     EXPECT_EQ(again.geometry(), before);
-    EXPECT_EQ(again.ScaleX, 2.0);
+    EXPECT_EQ(again.GetScaleX(), 2.0);
 }
 
 }  // namespace
