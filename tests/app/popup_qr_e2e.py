@@ -337,29 +337,29 @@ def size(rect):
 
 
 def display_ink(x, win):
-    """The box (left, top, right, bottom; client coordinates) of the dark
-    pixels below the toolbar band of the pop-up display, and the client's
-    size: the display as drawn."""
+    """The display as drawn below the toolbar band of the pop-up display:
+    the box (left, top, right, bottom; client coordinates) of its dark
+    pixels, the client's size, and the band's pixels themselves."""
     cx, cy, cw, ch = x.client_rect(win)
     shot = Shot(x)
     band = next(y for y in range(ch) if shot.pixel(cx + cw - 3, cy + y) == LCD_BACKGROUND)
+    pixels = b"".join(shot.rgb[((cy + r) * shot.width + cx) * 3:((cy + r) * shot.width + cx + cw) * 3]
+                      for r in range(band, ch))
     dark = [(c, r) for r in range(band, ch) for c in range(cw) if shot.dark(cx + c, cy + r)]
     if not dark:
-        return None, (cw, ch)
+        return None, (cw, ch), pixels
     return (min(c for c, _ in dark), min(r for _, r in dark), max(c for c, _ in dark),
-            max(r for _, r in dark)), (cw, ch)
+            max(r for _, r in dark)), (cw, ch), pixels
 
 
 LCD_BACKGROUND = (214, 227, 214)
 
 
 def same_display(seen, want):
-    """The display drawn whole at the same client size, its ink within a
-    pixel of `want`'s: the scale is fitted again from the frame, and one
-    edge may land a pixel apart."""
-    (ink, client), (want_ink, want_client) = seen, want
-    return (client == want_client and whole(ink, client) and
-            max(abs(a - b) for a, b in zip(ink, want_ink)) <= 1)
+    """The display drawn whole at the same client size, pixel for pixel as
+    `want` shows it."""
+    (ink, client, pixels), (_, want_client, want_pixels) = seen, want
+    return client == want_client and whole(ink, client) and pixels == want_pixels
 
 
 def whole(ink, client):
@@ -372,6 +372,42 @@ def qr_picture(x, win):
     its 40-pixel margins)."""
     _, _, cw, _ = x.client_rect(win)
     return cw - 80
+
+
+def drag_corner(x, popup, corner):
+    """Drags the pop-up display's bottom-right frame corner to `corner` in
+    six steps and holds it still there: the display is drawn while the
+    button is down. Its frame rectangle and its display (display_ink) once
+    the frame has been trimmed to the display after the drag."""
+    r = x.frame_rect(popup)
+    start_client = x.client_rect(popup)[2:]
+    x.run(["xdotool", "mousemove", "--sync", str(r[2] - 2), str(r[3] - 2), "mousedown", "1"])
+    try:
+        for step in range(1, 7):
+            x.run(["xdotool", "mousemove", "--sync", str(r[2] - 2 + (corner[0] - r[2]) * step // 6),
+                   str(r[3] - 2 + (corner[1] - r[3]) * step // 6)])
+        _wait(lambda: x.client_rect(popup)[2:] != start_client, 10, "the frame to follow the drag")
+        # A slow machine may still be taking in the last motions: the
+        # size the drag came to is the one the frame keeps, button held.
+        x.wait_still(popup, quiet=0.5)
+        dragged = x.client_rect(popup)[2:]
+
+        # Drawn at the dragged size, before the frame is trimmed to the
+        # display: its background to the new corner, and dots beyond
+        # the width it had.
+        def drawn_live():
+            cx, cy, cw, ch = x.client_rect(popup)
+            if (cw, ch) != dragged:
+                raise AssertionError(f"the frame went from {dragged} to {(cw, ch)} before the display was drawn")
+            repainted = Shot(x).pixel(cx + cw - 3, cy + ch - 3) == LCD_BACKGROUND
+            ink = display_ink(x, popup)[0]
+            return repainted and ink is not None and ink[2] >= start_client[0]
+        _wait(drawn_live, 10, "the display drawn while the frame is dragged", step=0.3)
+        print("ok: the display is drawn while the frame is dragged")
+    finally:
+        x.run(["xdotool", "mouseup", "1"])
+    x.wait_still(popup)  # the frame trimmed to the display once the drag has ended
+    return x.frame_rect(popup), display_ink(x, popup)
 
 
 def placement(exe, calc):
@@ -403,45 +439,22 @@ def placement(exe, calc):
         x.key(main, "1", "plus", "2", "Return")
         x.key(main, "alt+w", "p")
         popup = settled(x, POPUP)
-        r = x.frame_rect(popup)
-        start_client = x.client_rect(popup)[2:]
-        # A drag of the frame's corner, held still: the display is drawn
-        # while the button is down.
-        x.run(["xdotool", "mousemove", "--sync", str(r[2] - 2), str(r[3] - 2), "mousedown", "1"])
-        try:
-            for step in range(1, 7):
-                x.run(["xdotool", "mousemove", "--sync", str(r[2] - 2 + 25 * step),
-                       str(r[3] - 2 + 12 * step)])
-            _wait(lambda: x.client_rect(popup)[2:] != start_client, 10, "the frame to follow the drag")
-            # A slow machine may still be taking in the last motions: the
-            # size the drag came to is the one the frame keeps, button held.
-            x.wait_still(popup, quiet=0.5)
-            dragged = x.client_rect(popup)[2:]
-            # Drawn at the dragged size, before the frame is trimmed to the
-            # display: its background to the new corner, and dots beyond
-            # the width it had.
-            def drawn_live():
-                cx, cy, cw, ch = x.client_rect(popup)
-                if (cw, ch) != dragged:
-                    raise AssertionError(f"the frame went from {dragged} to {(cw, ch)} before the display was drawn")
-                repainted = Shot(x).pixel(cx + cw - 3, cy + ch - 3) == LCD_BACKGROUND
-                ink = display_ink(x, popup)[0]
-                return repainted and ink is not None and ink[2] >= start_client[0]
-            _wait(drawn_live, 10, "the display drawn while the frame is dragged", step=0.3)
-            print("ok: the display is drawn while the frame is dragged")
-        finally:
-            x.run(["xdotool", "mouseup", "1"])
-        x.wait_still(popup)  # the frame trimmed to the display once the drag has ended
-        resized = x.frame_rect(popup)
-        ink, client = display_ink(x, popup)
-        check(f"resized to {size(resized)}, the display is drawn whole", whole(ink, client), True)
-        x.key(main, "alt+w", "p")
-        window(x, POPUP, present=False)
-        check("closed, it stores its frame rectangle", stored(x, "DISPPOS"), resized)
-        x.key(main, "alt+w", "p")
-        popup = settled(x, POPUP)
-        check("opened again, it has the size it had", x.frame_rect(popup), resized)
-        check("and shows the same display", same_display(display_ink(x, popup), (ink, client)), True)
+        base = x.frame_rect(popup)
+        # Two drags of the frame's corner, to sizes whose scale the width
+        # and the height set: each a size at which a window fitted again
+        # from its frame used to draw the dots a pixel apart.
+        for grow in ((18, 36), (180, 60)):
+            resized, drawn = drag_corner(x, popup, (base[2] + grow[0], base[3] + grow[1]))
+            check(f"resized to {size(resized)}, the display is drawn whole", whole(*drawn[:2]),
+                  True)
+            x.key(main, "alt+w", "p")
+            window(x, POPUP, present=False)
+            check("closed, it stores its frame rectangle", stored(x, "DISPPOS"), resized)
+            x.key(main, "alt+w", "p")
+            popup = settled(x, POPUP)
+            check("opened again, it has the size it had", x.frame_rect(popup), resized)
+            check("and shows the same display, pixel for pixel",
+                  same_display(display_ink(x, popup), drawn), True)
 
         # --- the QR window --------------------------------------------------
         x.key(main, "F1", "a")  # SHIFT Ans: the QR key
@@ -469,7 +482,7 @@ def placement(exe, calc):
         check("the first QR window of the run has the zoom stored at the end of the last",
               qr_picture(x, qr), fitted)
         x.key(main, "Escape", "1", "plus", "2", "Return")
-        _wait(lambda: same_display(display_ink(x, popup), (ink, client)), 10,
+        _wait(lambda: same_display(display_ink(x, popup), drawn), 10,
               "the same calculation drawn whole, as in the last run", step=0.3)
         print("ok: the same calculation is drawn whole, as in the last run")
         check("the end", emu.terminate(), 0)

@@ -8,6 +8,7 @@
 
 #include "Calcrest_ToolBar.h"
 #include "CommandIds.h"
+#include "DisplayScale.h"
 #include "IndicatorTable.h"
 #include "OwnerKeys.h"
 #include "PopupPlacement.h"
@@ -118,8 +119,27 @@ void DisplayDialog::PlaceAt(const RECT& rect) {
     int dx = 0;
     int dy = 0;
     GetFrameExtents(dx, dy);
-    FitToSize(rect.Width() - dx, rect.Height() - dy, false);
+    FitWhole(rect.Width() - dx, rect.Height() - dy);
     PlaceFittedAt(rect);
+}
+
+void DisplayDialog::FitWhole(int width, int height) {
+    int bw = 0;
+    int bh = 0;
+    GetBaseSize(bw, bh);
+    // A window trimmed to the display: its size tells the scale again. Were
+    // it fitted anew, the truncated sides would give other scales each way
+    // and the dots could land a pixel apart from where they were.
+    if (const double one = WholeDisplayScale({width, height}, {bw, bh}); one >= 1.0) {
+        ScaleX = ScaleY = one;
+        ContentWidth = width;
+        ContentHeight = height;
+        return;
+    }
+    FitToSize(width, height, true);
+    // The scale that the trimmed window will tell again.
+    if (const double one = WholeDisplayScale({ContentWidth, ContentHeight}, {bw, bh}); one >= 1.0)
+        ScaleX = ScaleY = one;
 }
 
 void DisplayDialog::OnFramed(const RECT& intended) {
@@ -137,7 +157,7 @@ void DisplayDialog::FitScaleToClient() {
     const int height = this->height() - TopOffset;
     if (width <= 0 || height <= 0) return;
     if (Sizing == 0 && ContentWidth <= width && ContentHeight <= height) return;
-    FitToSize(width, height, true);
+    FitWhole(width, height);
 }
 
 void DisplayDialog::OnFrameResized() {
@@ -146,7 +166,7 @@ void DisplayDialog::OnFrameResized() {
     const int width = this->width();
     const int height = this->height() - TopOffset;
     // The dragged edge set the scale; the frame follows the display.
-    FitToSize(width, height, true);
+    FitWhole(width, height);
     asked_ = WindowFor(ContentWidth, ContentHeight);
     PlaceFittedAt(WindowRect());
     Render();

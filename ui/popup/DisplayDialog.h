@@ -76,6 +76,9 @@ class DisplayDialog final : public FramedToolWindow,
     // The display fitted to a window of `rect` (a frame rectangle), the
     // window at `rect`'s corner at the size of that display.
     void PlaceAt(const RECT& rect);
+    // The largest display that (width, height) holds, at least the base
+    // size, at the one scale that its size gives back (WholeDisplayScale).
+    void FitWhole(int width, int height);
     // The scale that the client area holds whole, when the display at the
     // present one would not fit in it (or, while the frame is dragged, any
     // other than the one that fills it).

@@ -2,6 +2,8 @@
 // size, the picture it is handed and keeps, its keys and what it stores.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QTest>
 #include <array>
 #include <memory>
@@ -42,6 +44,18 @@ QImage DisplayArea(DisplayDialog& popup) {
         .grab(QRect(0, popup.GetTopOffset(), popup.width(), popup.height() - popup.GetTopOffset()))
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
+}
+
+// Runs the event loop until `done` holds; false when it did not within 5 s.
+template <class Done>
+bool WaitFor(Done done) {
+    QElapsedTimer timer;
+    timer.start();
+    while (!done()) {
+        if (timer.elapsed() > 5000) return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
 }
 
 struct PopupTest : kvtest::ToolWindowTest<DisplayDialog> {
@@ -97,6 +111,30 @@ TEST_F(PopupTest, ADragShowsTheBackgroundAndItsEndTheLatestPictureFittedToTheFra
     expected.fill(QColor(QRgb(kv::display::kLcdBackground)));
     view.DrawLcd(&expected, vram.data(), 0);
     EXPECT_EQ(DisplayArea(popup), expected);
+}
+
+// Dragged to these sizes, the display used to come back a pixel apart, or
+// in a window a pixel smaller, when the window was opened again: the scale
+// was fitted anew from the window each way.
+TEST_F(PopupTest, OpenedAgainAfterADragTheDisplayIsDrawnPixelForPixelAsBefore) {
+    const QSize drawingAreas[] = {{213, 83}, {351, 137}, {496, 190}, {260, 98}, {700, 300}};
+    const Vram vram = Picture();
+    for (const QSize area : drawingAreas) {
+        SCOPED_TRACE(testing::Message() << area.width() << " x " << area.height());
+        DisplayDialog& popup = Open();
+        popup.RefreshLcd(vram.data(), 0);
+        popup.resize(area.width(), area.height() + popup.GetTopOffset());
+        ASSERT_EQ(popup.Sizing, 1);
+        ASSERT_TRUE(WaitFor([&] { return popup.Sizing == 0; }));
+        const QRect before = popup.geometry();
+        const QImage drawn = DisplayArea(popup);
+        window.reset();
+        DisplayDialog& again = Open();
+        again.RefreshLcd(vram.data(), 0);
+        EXPECT_EQ(again.geometry(), before);
+        EXPECT_EQ(DisplayArea(again), drawn);
+        window.reset();
+    }
 }
 
 TEST_F(PopupTest, KeysGoToTheMainWindowButAltKeysStayWithTheWindowManager) {

@@ -1,0 +1,50 @@
+// The one scale a trimmed pop-up display's size gives back.
+#include <gtest/gtest.h>
+
+#include "DisplayManager.h"
+#include "DisplayScale.h"
+
+namespace {
+
+constexpr WindowSize kBase{194, 73};
+
+TEST(DisplayScale, WholeScalesAreExactAndSizesNoScaleGivesHaveNone) {
+    struct Case {
+        WindowSize content;
+        double scale;
+    } const cases[] = {
+        {{194, 73}, 1.0},
+        {{388, 146}, 2.0},
+        {{291, 109}, 1.5},
+        {{300, 73}, 0.0},  // wider than any scale draws it at that height
+        {{194, 80}, 0.0},
+        {{0, 73}, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.content.width << " x " << c.content.height);
+        EXPECT_EQ(WholeDisplayScale(c.content, kBase), c.scale);
+    }
+}
+
+// Every display a dragged frame can be trimmed to, whichever edge set its
+// scale, has a scale that draws it at exactly that size: the window's size
+// alone gives the scale back.
+TEST(DisplayScale, EveryTrimmedDisplayHasAScaleThatDrawsItAtThatSize) {
+    kv::display::DisplayManager view(true);
+    int bw = 0;
+    int bh = 0;
+    view.GetBaseSize(bw, bh);
+    ASSERT_EQ((WindowSize{bw, bh}), kBase);
+    for (int side = 73; side < 3000; ++side) {
+        for (const WindowSize dragged : {WindowSize{side, 0}, WindowSize{0, side}}) {
+            view.FitToSize(dragged.width, dragged.height, true);
+            const WindowSize content{view.GetContentWidth(), view.GetContentHeight()};
+            const double scale = WholeDisplayScale(content, kBase);
+            ASSERT_GE(scale, 1.0) << content.width << " x " << content.height;
+            ASSERT_EQ(static_cast<int>(bw * scale), content.width) << scale;
+            ASSERT_EQ(static_cast<int>(bh * scale), content.height) << scale;
+        }
+    }
+}
+
+}  // namespace
