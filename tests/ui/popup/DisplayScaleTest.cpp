@@ -10,18 +10,19 @@ constexpr WindowSize kBase{194, 73};
 
 TEST(DisplayScale, WholeScalesAreExactAndSizesNoScaleGivesHaveNone) {
     struct Case {
+        const char* name;
         WindowSize content;
         double scale;
     } const cases[] = {
-        {{194, 73}, 1.0},
-        {{388, 146}, 2.0},
-        {{291, 109}, 1.5},
-        {{300, 73}, 0.0},  // wider than any scale draws it at that height
-        {{194, 80}, 0.0},
-        {{0, 73}, 0.0},
+        {"the base size", {194, 73}, 1.0},
+        {"twice the base size", {388, 146}, 2.0},
+        {"the smallest exact scale", {291, 109}, 1.5},
+        {"wider than any scale draws it at that height", {300, 73}, 0.0},
+        {"higher than any scale draws it at that width", {194, 80}, 0.0},
+        {"no width", {0, 73}, 0.0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.content.width << " x " << c.content.height);
+        SCOPED_TRACE(c.name);
         EXPECT_EQ(WholeDisplayScale(c.content, kBase), c.scale);
     }
 }
