@@ -374,6 +374,13 @@ def qr_picture(x, win):
     return cw - 80
 
 
+def covered_buttons(frame, buttons):
+    """The toolbar buttons (their middles, as `toolbar` finds them) that the
+    frame rectangle covers any part of: a button is a 23 x 22 box."""
+    return [(bx, by) for bx, by in buttons
+            if frame[0] < bx + 12 and bx - 12 < frame[2] and frame[1] < by + 11 and by - 11 < frame[3]]
+
+
 def drag_corner(x, popup, corner):
     """Drags the pop-up display's bottom-right frame corner to `corner` in
     six steps and holds it still there: the display is drawn while the
@@ -413,9 +420,11 @@ def drag_corner(x, popup, corner):
 def placement(exe, calc):
     """Where the tool windows open and at what size: the key log level with
     the main window's frame and stored as a frame rectangle; the pop-up
-    display drawn live while its frame is dragged and back at the size it
-    had, drawn whole, after a close and after a restart; the QR window back
-    at the zoom it had, within a run and across one; damaged rectangles."""
+    display first beside the main window, or, with no room there, below its
+    toolbar; drawn live while its frame is dragged and back at the size it
+    had, drawn pixel for pixel as before, after a close and after a restart;
+    the QR window back at the zoom it had, within a run and across one;
+    damaged rectangles."""
     with XSession.xvfb(1280, 1024) as x:
         emu = x.start_emulator(exe)
         main = emu.wait_for_window()
@@ -437,9 +446,15 @@ def placement(exe, calc):
 
         # --- the pop-up display ---------------------------------------------
         x.key(main, "1", "plus", "2", "Return")
+        main_buttons = toolbar(x, main, 5)
         x.key(main, "alt+w", "p")
         popup = settled(x, POPUP)
         base = x.frame_rect(popup)
+        m = x.frame_rect(main)
+        check("the first time, it opens level with the main window's frame, a pixel beside it",
+              (base[0], base[1]), (m[2] + 1, m[1]))
+        check("and covers none of the main window's toolbar buttons",
+              covered_buttons(base, main_buttons), [])
         # Two drags of the frame's corner, to sizes whose scale the width
         # and the height set: each a size at which a window fitted again
         # from its frame used to draw the dots a pixel apart.
@@ -505,6 +520,22 @@ def placement(exe, calc):
         check(f"a damaged KEYLOGPOS: the key log shows at once, inside the work area: {k}",
               area[0] <= k[0] and area[1] <= k[1] and k[2] <= area[0] + area[2] and
               k[3] <= area[1] + area[3] and size(k)[0] > 100 and size(k)[1] > 60, True)
+        check("the end", emu.terminate(), 0)
+
+    # --- no room beside the main window -------------------------------------
+    with XSession.xvfb(700, 1024) as x:
+        emu = x.start_emulator(exe)
+        main = emu.wait_for_window()
+        x.click(*toolbar(x, main, 5)[1])  # Fit: the main window fills the screen's height
+        x.wait_still(main)
+        m = x.frame_rect(main)
+        assert 700 - m[2] < 200 and m[0] < 200, f"room beside the fitted main window: {m}"
+        main_buttons = toolbar(x, main, 5)
+        x.key(main, "alt+w", "p")
+        p = x.frame_rect(settled(x, POPUP))
+        check("with no room beside the main window, the pop-up display opens over it",
+              m[0] <= p[0] and p[2] <= m[2], True)
+        check("below its toolbar, covering none of its buttons", covered_buttons(p, main_buttons), [])
         check("the end", emu.terminate(), 0)
 
 

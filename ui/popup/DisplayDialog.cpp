@@ -4,7 +4,10 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
+#include <QToolBar>
+#include <algorithm>
 #include <cstring>
+#include <span>
 
 #include "Calcrest_ToolBar.h"
 #include "CommandIds.h"
@@ -14,6 +17,7 @@
 #include "PopupPlacement.h"
 #include "ProfileSettings.h"
 #include "ToolBarButton.h"
+#include "WindowFrame.h"
 #include "WindowGeometry.h"
 #include "X11Window.h"
 
@@ -22,14 +26,30 @@ namespace {
 // String 116.
 const char* const kTitle = "Pop-up Display";
 
-// The top-left corner of the main window's client area below its menu bar,
-// on the desktop.
-QPoint MainClientCorner(const QWidget* main) {
+// The top-left corner of the main window's client area below its menu bar
+// and toolbar, on the desktop.
+QPoint BelowMainCommands(QWidget* main) {
     if (main == nullptr) return {};
-    QPoint corner = main->geometry().topLeft();
-    if (const auto* menu = main->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly))
-        corner.ry() += menu->height();
-    return corner;
+    int bottom = 0;
+    // The tool windows are the main window's children too: only its own bars.
+    auto lowest = [main, &bottom](const QWidget* bar) {
+        if (bar->window() == main && bar->isVisible())
+            bottom = std::max(bottom, bar->mapTo(main, QPoint(0, bar->height())).y());
+    };
+    for (const QMenuBar* bar : main->findChildren<QMenuBar*>()) lowest(bar);
+    for (const QToolBar* bar : main->findChildren<QToolBar*>()) lowest(bar);
+    return main->geometry().topLeft() + QPoint(0, bottom);
+}
+
+// Where a pop-up display of `size` without a rectangle of its own opens.
+POINT DefaultCorner(QWidget* main, WindowSize size,
+                    std::span<const kv::face::MonitorInfo> monitors) {
+    if (main == nullptr) return {};
+    const RECT mainRect = ToRect(main->frameGeometry());
+    RECT area = mainRect;
+    WorkAreaFor(monitors, mainRect, area);
+    const QPoint below = BelowMainCommands(main);
+    return DefaultPopupCorner(mainRect, area, size, {below.x(), below.y()});
 }
 
 }  // namespace
@@ -101,10 +121,10 @@ void DisplayDialog::PlaceAndShow() {
     int bh = 0;
     GetBaseSize(bw, bh);
     const QMargins m = Frame().Margins();
-    const QPoint corner = MainClientCorner(Owner().window);
+    const WindowSize base = WindowFor(bw, bh);
     RECT r = PopupStartRect(
         ProfileSettings(*Owner().profile, false).ReadRect(SETTING_DISPPOS),
-        {corner.x(), corner.y()}, WindowFor(bw, bh),
+        DefaultCorner(Owner().window, base, Monitors()), base,
         {maximumWidth() + m.left() + m.right(), maximumHeight() + m.top() + m.bottom()});
     PlaceAt(r);
     show();

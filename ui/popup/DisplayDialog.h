@@ -21,7 +21,8 @@
 // always whole at the scale its window holds, also while the frame is
 // dragged; the window keeps the display's proportions meanwhile.
 // It opens where it was when it last closed (DISPPOS, its frame rectangle),
-// pulled onto a monitor when none shows it. Keys typed in it and right
+// pulled onto a monitor when none shows it; the first time beside the main
+// window, clear of its menu bar and toolbar. Keys typed in it and right
 // clicks make the main window active again; the keys go on to the
 // calculator. Closing it by its close box hides it and posts
 // WM_EMU_POPUP_CLOSED to the main window, which then destroys it.
@@ -37,9 +38,9 @@ class DisplayDialog final : public FramedToolWindow,
 
     // Title, icon and toolbar; the window stays hidden.
     void Create();
-    // Places the window at DISPPOS (or at its base size on the corner of the
-    // main window's client area, below its menu bar), fitted to the display
-    // and kept on a monitor; shows it.
+    // Places the window at DISPPOS (or at its base size beside the main
+    // window, DefaultPopupCorner), fitted to the display and kept on a
+    // monitor; shows it.
     void PlaceAndShow();
     // The display memory (2048 bytes) the main window has just drawn, with its
     // blank flag (the busy display). Kept, and drawn unless the user is

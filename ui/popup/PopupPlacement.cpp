@@ -27,3 +27,17 @@ RECT PopupStartRect(const RECT& stored, POINT defaultCorner, WindowSize minimum,
     const int h = Bounded(height, minimum.height, maximum.height);
     return {left, top, FarEdge(left, w), FarEdge(top, h)};
 }
+
+POINT DefaultPopupCorner(const RECT& main, const RECT& workArea, WindowSize size,
+                         POINT belowCommands) {
+    // 64 bits: a main window stored anywhere may lie far off the work area.
+    const int64_t roomLeft = int64_t{main.left} - 1 - workArea.left;
+    const int64_t roomRight = int64_t{workArea.right} - main.right - 1;
+    if (roomLeft > roomRight) {
+        if (roomLeft >= size.width)
+            return {static_cast<int32_t>(int64_t{main.left} - 1 - size.width), main.top};
+    } else if (roomRight >= size.width) {
+        return {static_cast<int32_t>(int64_t{main.right} + 1), main.top};
+    }
+    return belowCommands;
+}

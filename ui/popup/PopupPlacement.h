@@ -6,8 +6,18 @@
 // Where the pop-up display opens, before its size is fitted to the display:
 // the rectangle stored when it last closed, or, when all four values are 0,
 // the window that shows the display at its base size with its corner at
-// `defaultCorner` (the main window's client corner). The size is bounded to
-// [minimum, maximum], so a damaged value never asks for an inside-out or a
-// giant window; the corner stays.
+// `defaultCorner` (DefaultPopupCorner). The size is bounded to [minimum,
+// maximum], so a damaged value never asks for an inside-out or a giant
+// window; the corner stays.
 RECT PopupStartRect(const RECT& stored, POINT defaultCorner, WindowSize minimum,
                     WindowSize maximum);
+
+// The corner of a pop-up display of `size` that has no rectangle of its
+// own, so that it covers none of the main window's commands: beside the
+// main window (`main`, its frame rectangle), one pixel apart and level with
+// its top, on the side with more room in `workArea` (the work area of the
+// main window's monitor), the right one on a tie. When not even that side
+// has room for it, `belowCommands`: over the main window, below its menu bar
+// and toolbar.
+POINT DefaultPopupCorner(const RECT& main, const RECT& workArea, WindowSize size,
+                         POINT belowCommands);

@@ -67,9 +67,10 @@ struct PopupTest : kvtest::ToolWindowTest<DisplayDialog> {
     }
 };
 
-TEST_F(PopupTest, FirstOpensAtOnePixelADotOnTheMainWindowsCorner) {
+TEST_F(PopupTest, FirstOpensAtOnePixelADotBesideTheMainWindow) {
     DisplayDialog& popup = Open();
-    EXPECT_EQ(popup.frameGeometry().topLeft(), main.geometry().topLeft());
+    const QRect mainFrame = main.frameGeometry();
+    EXPECT_EQ(popup.frameGeometry().topLeft(), QPoint(mainFrame.right() + 2, mainFrame.top()));
     EXPECT_EQ(popup.size(), QSize(194, 73 + popup.GetTopOffset()));
     EXPECT_EQ(popup.GetScaleX(), 1.0);
     EXPECT_EQ(popup.minimumSize(), popup.size());

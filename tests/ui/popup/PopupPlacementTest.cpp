@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdint>
 
 #include "MonitorInfo.h"
 #include "PopupPlacement.h"
@@ -30,6 +31,32 @@ TEST(PopupPlacement, TheStoredRectangleOrTheBaseSizeAtTheMainWindowsCorner) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(PopupStartRect(c.stored, corner, kMinimum, kMaximum), c.start);
+    }
+}
+
+TEST(PopupPlacement, WithoutARectangleItOpensBesideTheMainWindowClearOfItsCommands) {
+    const RECT work{0, 0, 1280, 1000};
+    const WindowSize size{200, 110};
+    const POINT belowCommands{12, 80};
+    struct Case {
+        const char* name;
+        RECT main;
+        POINT corner;
+    } const cases[] = {
+        {"more room right", {0, 0, 310, 640}, {311, 0}},
+        {"more room left", {900, 30, 1210, 670}, {699, 30}},
+        {"a tie goes right", {485, 0, 795, 640}, {796, 0}},
+        {"exactly room right", {0, 0, 1079, 640}, {1080, 0}},
+        {"exactly room left", {201, 0, 1280, 640}, {0, 0}},
+        {"a pixel short each side", {200, 0, 1080, 640}, belowCommands},
+        {"the main window fills the work area", {0, 0, 1280, 1000}, belowCommands},
+        {"far off the work area", {INT32_MIN, 0, INT32_MIN + 300, 600}, {INT32_MIN + 301, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const POINT corner = DefaultPopupCorner(c.main, work, size, belowCommands);
+        EXPECT_EQ(corner.x, c.corner.x);
+        EXPECT_EQ(corner.y, c.corner.y);
     }
 }
 
