@@ -42,8 +42,11 @@ class BusDevice {
 };
 
 struct Bus {
-    std::array<const uint8_t*, kDataPages> readPage{};
-    std::array<uint8_t*, kDataPages> writePage{};
+    // Left uninitialised by a default-initialised Bus (`Bus bus;`), so that
+    // ChipBus can place one on fresh zero pages without writing 1 MB of
+    // nulls: any other owner value-initialises it (`Bus bus{};`).
+    std::array<const uint8_t*, kDataPages> readPage;
+    std::array<uint8_t*, kDataPages> writePage;
     const uint8_t* code = nullptr;  // kCodeSpace bytes
     BusDevice* device = nullptr;
     uint32_t attention = 0;

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "simu8/Bus.h"
 #include "simu8/InterruptController.h"
+#include "simu8/ZeroPages.h"
 
 namespace simu8 {
 
@@ -81,14 +81,18 @@ class ChipBus final : public BusDevice {
     std::vector<uint32_t> slowWritePages() const;
     void pagesChanged();
     void rebuildPages();
+    void clearPageTables();
     void updateLines();
     uint8_t* storage(uint32_t address);
 
-    std::unique_ptr<Bus> bus_;
+    uint8_t* data() const { return static_cast<uint8_t*>(data_.data()); }
+
+    ZeroPages busMemory_;  // the bus's page tables start all null without a write
+    Bus* bus_;
     ChipConfig config_;
     std::vector<uint8_t> code_;
     std::vector<uint64_t> codeWritten_;  // one bit per code byte the host wrote
-    std::vector<uint8_t> data_;          // RAM and SFR bytes, indexed by data address
+    ZeroPages data_;                     // RAM and SFR bytes, indexed by data address
     InterruptController interrupts_;
     bool service_ = false;
     bool standby_ = false;

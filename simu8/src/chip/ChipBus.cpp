@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
+#include <type_traits>
 
 namespace simu8 {
 
@@ -10,10 +12,15 @@ bool ChipConfig::valid() const {
            dataLast < kDataSpace && romFirst <= romLast && romLast <= 0xFFFF;
 }
 
+// The bus lives on busMemory_ and is never destroyed but with it.
+static_assert(std::is_trivially_destructible_v<Bus>);
+
 ChipBus::ChipBus()
-    : bus_(std::make_unique<Bus>()),
+    : busMemory_(sizeof(Bus)),
+      bus_(new (busMemory_.data()) Bus),
       code_(kCodeSpace, 0),
       codeWritten_(kCodeSpace / 64, 0),
+      data_(0x10000),
       interrupts_([this](uint32_t a) { return storage(a); }) {
     bus_->code = code_.data();
     bus_->device = this;
@@ -25,7 +32,9 @@ bool ChipBus::configure(const ChipConfig& config) {
     if (!config.valid()) return false;
     config_ = config;
     const size_t size = std::max<size_t>(config_.dataLast + 1, 0x10000);
-    if (data_.size() < size) data_.resize(size, 0);
+    // Most of the data space is never written (the code ranges hide their
+    // share of it); it takes memory as the firmware writes it.
+    data_.grow(size);
     pagesChanged();
     updateLines();
     return true;
@@ -61,7 +70,7 @@ ChipBus::Region ChipBus::classify(uint32_t a) const {
 
 uint8_t* ChipBus::storage(uint32_t address) {
     const Region r = classify(address);
-    return r == Region::Ram || r == Region::Sfr ? &data_[address] : nullptr;
+    return r == Region::Ram || r == Region::Sfr ? &data()[address] : nullptr;
 }
 
 // The pages an edge of the map falls inside (not at their start), sorted:
@@ -93,10 +102,7 @@ std::vector<uint32_t> ChipBus::slowWritePages() const {
 void ChipBus::rebuildPages() {
     Bus& b = *bus_;
     // The table starts out empty; only a later map clears an old one.
-    if (pagesBuilt_) {
-        b.readPage.fill(nullptr);
-        b.writePage.fill(nullptr);
-    }
+    if (pagesBuilt_) clearPageTables();
     const std::vector<uint32_t> slow = slowWritePages();
     const std::vector<uint32_t> cut = cutPages();
     // Only segment 0 and the code and data ranges have pages with pointers.
@@ -115,9 +121,9 @@ void ChipBus::rebuildPages() {
                     break;
                 case Region::Ram:
                 case Region::Sfr:
-                    b.readPage[page] = &data_[first];
+                    b.readPage[page] = &data()[first];
                     if (nextSlow == slow.end() || *nextSlow != page)
-                        b.writePage[page] = &data_[first];
+                        b.writePage[page] = &data()[first];
                     break;
                 case Region::Unmapped:
                     break;
@@ -130,6 +136,11 @@ void ChipBus::rebuildPages() {
     build(std::max(c.dataFirst, 0x10000u) >> kPageBits, c.dataLast >> kPageBits);
     pagesStale_ = false;
     pagesBuilt_ = true;
+}
+
+void ChipBus::clearPageTables() {
+    clearToZeroPages(bus_->readPage.data(), sizeof(bus_->readPage));
+    clearToZeroPages(bus_->writePage.data(), sizeof(bus_->writePage));
 }
 
 void ChipBus::updateLines() {
@@ -145,7 +156,7 @@ uint8_t ChipBus::peek(uint32_t address) const {
             return code_[address];
         case Region::Ram:
         case Region::Sfr:
-            return data_[address];
+            return data()[address];
         case Region::Unmapped:
             break;
     }
