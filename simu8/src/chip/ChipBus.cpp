@@ -18,11 +18,11 @@ static_assert(std::is_trivially_destructible_v<Bus>);
 ChipBus::ChipBus()
     : busMemory_(sizeof(Bus)),
       bus_(new (busMemory_.data()) Bus),
-      code_(kCodeSpace, 0),
-      codeWritten_(kCodeSpace / 64, 0),
+      code_(kCodeSpace),
+      codeWritten_(kCodeSpace / 8),
       data_(0x10000),
       interrupts_([this](uint32_t a) { return storage(a); }) {
-    bus_->code = code_.data();
+    bus_->code = code();
     bus_->device = this;
     configure(config_);
     setInterruptSources(standardInterruptSources());
@@ -117,7 +117,7 @@ void ChipBus::rebuildPages() {
             const uint32_t first = page << kPageBits;
             switch (classify(first)) {
                 case Region::CodeWindow:
-                    b.readPage[page] = &code_[first];
+                    b.readPage[page] = &code()[first];
                     break;
                 case Region::Ram:
                 case Region::Sfr:
@@ -153,7 +153,7 @@ uint8_t ChipBus::peek(uint32_t address) const {
     if (address >= kDataSpace) return 0;
     switch (classify(address)) {
         case Region::CodeWindow:
-            return code_[address];
+            return code()[address];
         case Region::Ram:
         case Region::Sfr:
             return data()[address];
@@ -180,8 +180,8 @@ bool ChipBus::writeCode(uint64_t address, const uint8_t* bytes, uint64_t length)
     const uint64_t first = std::max<uint64_t>(address, config_.codeFirst);
     const uint64_t end = std::min<uint64_t>(address + length, uint64_t{config_.codeLast} + 1);
     if (first < end) {
-        std::copy(bytes + (first - address), bytes + (end - address), &code_[first]);
-        for (uint64_t a = first; a < end; ++a) codeWritten_[a / 64] |= uint64_t{1} << (a % 64);
+        std::copy(bytes + (first - address), bytes + (end - address), &code()[first]);
+        for (uint64_t a = first; a < end; ++a) codeWritten()[a / 64] |= uint64_t{1} << (a % 64);
         bus_->codeChanged(static_cast<uint32_t>(first), static_cast<uint32_t>(end - 1));
     }
     return first == address && end == address + length;
@@ -194,9 +194,9 @@ void ChipBus::setDefaultCode(uint16_t fill) {
     std::array<uint8_t, 64> pattern;
     for (size_t i = 0; i < pattern.size(); ++i)
         pattern[i] = static_cast<uint8_t>((i & 1) ? fill >> 8 : fill);
-    for (uint32_t block = 0; block < codeWritten_.size(); ++block) {
-        const uint64_t written = codeWritten_[block];
-        uint8_t* bytes = &code_[block * 64];
+    for (uint32_t block = 0; block < kCodeSpace / 64; ++block) {
+        const uint64_t written = codeWritten()[block];
+        uint8_t* bytes = &code()[block * 64];
         if (written == 0) {
             std::copy(pattern.begin(), pattern.end(), bytes);
         } else if (written != ~uint64_t{0}) {
