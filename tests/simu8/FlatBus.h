@@ -55,7 +55,7 @@ class FlatBus final : public BusDevice {
         return static_cast<uint16_t>(data[address] | data[address + 1] << 8);
     }
 
-    Bus bus{};
+    Bus bus;
     std::vector<uint8_t> code;
     std::vector<uint8_t> data;
     uint16_t nmiVector = 0, irqVector = 0;

@@ -42,9 +42,13 @@ class BusDevice {
 };
 
 struct Bus {
-    // Left uninitialised by a default-initialised Bus (`Bus bus;`), so that
-    // ChipBus can place one on fresh zero pages without writing 1 MB of
-    // nulls: any other owner value-initialises it (`Bus bus{};`).
+    // Every page starts without a pointer. A bus made on storage that is
+    // zero already (ChipBus places its own on fresh zero pages) skips
+    // writing the 1 MB of nulls, which would make every page resident.
+    struct OnZeroedStorage {};
+    Bus() : readPage{}, writePage{} {}
+    explicit Bus(OnZeroedStorage) {}
+
     std::array<const uint8_t*, kDataPages> readPage;
     std::array<uint8_t*, kDataPages> writePage;
     const uint8_t* code = nullptr;  // kCodeSpace bytes

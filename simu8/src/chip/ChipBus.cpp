@@ -17,7 +17,7 @@ static_assert(std::is_trivially_destructible_v<Bus>);
 
 ChipBus::ChipBus()
     : busMemory_(sizeof(Bus)),
-      bus_(new (busMemory_.data()) Bus),
+      bus_(new (busMemory_.data()) Bus(Bus::OnZeroedStorage{})),
       code_(kCodeSpace),
       codeWritten_(kCodeSpace / 8),
       data_(0x10000),
