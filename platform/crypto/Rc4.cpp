@@ -1,8 +1,6 @@
 #include "Rc4.h"
 
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/params.h>
+#include <openssl/core_dispatch.h>
 
 #include <algorithm>
 #include <climits>
@@ -11,38 +9,38 @@ namespace kv::crypto {
 
 std::unique_ptr<Rc4> Rc4::Create(const CryptoContext& context, std::span<const uint8_t> key) {
     if (key.empty()) return nullptr;
-    EVP_CIPHER* algorithm = EVP_CIPHER_fetch(context.Native(), "RC4", nullptr);
-    if (algorithm == nullptr) return nullptr;
-    std::unique_ptr<Rc4> rc4(new Rc4);
-    rc4->cipher_ = EVP_CIPHER_CTX_new();
-    // The key length is set before the key itself, so keys other than the
-    // default 16 bytes are taken as they are.
-    size_t keyLength = key.size();
-    const OSSL_PARAM params[] = {
-        OSSL_PARAM_construct_size_t(OSSL_CIPHER_PARAM_KEYLEN, &keyLength),
-        OSSL_PARAM_construct_end(),
-    };
-    const bool ready =
-        rc4->cipher_ != nullptr &&
-        EVP_CipherInit_ex2(rc4->cipher_, algorithm, nullptr, nullptr, 1, params) == 1 &&
-        EVP_CipherInit_ex2(rc4->cipher_, nullptr, key.data(), nullptr, 1, nullptr) == 1;
-    EVP_CIPHER_free(algorithm);
+    const auto algorithm = context.Find(OSSL_OP_CIPHER, "RC4");
+    if (!algorithm) return nullptr;
+    const OSSL_DISPATCH* make = DispatchEntry(algorithm->functions, OSSL_FUNC_CIPHER_NEWCTX);
+    const OSSL_DISPATCH* init = DispatchEntry(algorithm->functions, OSSL_FUNC_CIPHER_ENCRYPT_INIT);
+    for (const int needed : {OSSL_FUNC_CIPHER_UPDATE, OSSL_FUNC_CIPHER_FREECTX})
+        if (DispatchEntry(algorithm->functions, needed) == nullptr) return nullptr;
+    if (make == nullptr || init == nullptr) return nullptr;
+    std::unique_ptr<Rc4> rc4(new Rc4(algorithm->functions));
+    rc4->state_ = OSSL_FUNC_cipher_newctx(make)(algorithm->providerContext);
+    // RC4 takes a key of any length, as it is given.
+    const bool ready = rc4->state_ != nullptr &&
+                       OSSL_FUNC_cipher_encrypt_init(init)(rc4->state_, key.data(), key.size(),
+                                                           nullptr, 0, nullptr) == 1;
     return ready ? std::move(rc4) : nullptr;
 }
 
-Rc4::~Rc4() { EVP_CIPHER_CTX_free(cipher_); }
+Rc4::~Rc4() {
+    if (state_ != nullptr)
+        OSSL_FUNC_cipher_freectx(DispatchEntry(functions_, OSSL_FUNC_CIPHER_FREECTX))(state_);
+}
 
 bool Rc4::Transform(std::span<uint8_t> data) {
+    const auto update = OSSL_FUNC_cipher_update(DispatchEntry(functions_, OSSL_FUNC_CIPHER_UPDATE));
     size_t done = 0;
     while (done < data.size()) {
-        const int chunk = static_cast<int>(std::min<size_t>(data.size() - done, INT_MAX / 2));
-        int written = 0;
-        if (EVP_CipherUpdate(cipher_, data.data() + done, &written, data.data() + done, chunk) !=
-                1 ||
+        const size_t chunk = std::min<size_t>(data.size() - done, INT_MAX / 2);
+        size_t written = 0;
+        if (update(state_, data.data() + done, &written, chunk, data.data() + done, chunk) != 1 ||
             written != chunk) {
             return false;
         }
-        done += static_cast<size_t>(chunk);
+        done += chunk;
     }
     return true;
 }

@@ -6,15 +6,14 @@
 
 #include "CryptoContext.h"
 
-struct evp_cipher_ctx_st;
-
 namespace kv::crypto {
 
 // An RC4 keystream. Encryption and decryption are the same transform; the
 // keystream runs on across calls, from the start given by the key.
 class Rc4 {
   public:
-    // Null when the legacy provider has no RC4 or the key is refused.
+    // Null when the legacy provider has no RC4 or the key is refused. The
+    // context must outlive the keystream.
     static std::unique_ptr<Rc4> Create(const CryptoContext& context, std::span<const uint8_t> key);
     ~Rc4();
     Rc4(const Rc4&) = delete;
@@ -24,8 +23,9 @@ class Rc4 {
     bool Transform(std::span<uint8_t> data);
 
   private:
-    Rc4() = default;
-    evp_cipher_ctx_st* cipher_ = nullptr;
+    explicit Rc4(const ossl_dispatch_st* functions) : functions_(functions) {}
+    const ossl_dispatch_st* functions_;
+    void* state_ = nullptr;  // the provider's cipher context
 };
 
 }  // namespace kv::crypto

@@ -8,8 +8,6 @@
 
 #include "CryptoContext.h"
 
-struct evp_md_ctx_st;
-
 namespace kv::crypto {
 
 // An SHA-1 hash in progress.
@@ -17,7 +15,8 @@ class Sha1 {
   public:
     using Digest = std::array<uint8_t, 20>;
 
-    // Null when the algorithm cannot be fetched from the context.
+    // Null when the context's providers have no SHA-1. The context must
+    // outlive the hash.
     static std::unique_ptr<Sha1> Create(const CryptoContext& context);
     ~Sha1();
     Sha1(const Sha1&) = delete;
@@ -28,8 +27,9 @@ class Sha1 {
     std::optional<Digest> Finish();
 
   private:
-    Sha1() = default;
-    evp_md_ctx_st* md_ = nullptr;
+    explicit Sha1(const ossl_dispatch_st* functions) : functions_(functions) {}
+    const ossl_dispatch_st* functions_;
+    void* state_ = nullptr;  // the provider's hash context
 };
 
 }  // namespace kv::crypto

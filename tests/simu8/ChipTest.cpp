@@ -1,8 +1,11 @@
 // The chip around the core: memory map, service doorbell, standby, the
 // interrupt controller and reset.
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
+#include <vector>
 
 #include "simu8/Machine.h"
 #include "simu8/ProgramBuilder.h"
@@ -86,6 +89,58 @@ TEST_F(Chip, EdgesInsideAPageStillHold) {
 
     c.codeLast = 0x100000;  // beyond the code space
     EXPECT_FALSE(m.chip.configure(c));
+}
+
+TEST_F(Chip, ANewMapDropsThePagesOfTheOldOne) {
+    ProgramBuilder p;
+    p.op(Op::MovRI, 0, 0x5A);
+    p.word(seg(8)).op2(Op::StRDadr, 0, 0, 0x1234);
+    p.word(seg(8)).op2(Op::LRDadr, 1, 0, 0x1234);
+    p.op(Op::Brk);
+    load(p);
+    m.core.options.breakStops = true;
+    m.reset();
+    ASSERT_EQ(run(), RunResult::Halted);  // builds the page table with segment 8 as RAM
+    EXPECT_EQ(m.core.s.r[1], 0x5A);
+
+    ChipConfig c = m.chip.config();
+    c.dataLast = 0x7FFFF;
+    ASSERT_TRUE(m.chip.configure(c));
+    m.reset();
+    m.core.s.r[1] = 0x33;
+    EXPECT_EQ(run(), RunResult::Halted);
+    EXPECT_EQ(m.core.s.r[1], 0x00);  // segment 8 is gone: reads 0, the store was dropped
+    EXPECT_EQ(m.chip.peek(0x81234), 0x00);
+    c.dataLast = 0x8FFFF;
+    ASSERT_TRUE(m.chip.configure(c));
+    EXPECT_EQ(m.chip.peek(0x81234), 0x5A);  // the RAM itself kept its byte
+}
+
+// Resident bytes of [first, first + bytes), in whole pages.
+size_t residentBytes(const void* first, size_t bytes) {
+    const auto page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const uintptr_t start = reinterpret_cast<uintptr_t>(first) & ~(page - 1);
+    const uintptr_t end = reinterpret_cast<uintptr_t>(first) + bytes;
+    std::vector<unsigned char> in((end - start + page - 1) / page);
+    if (mincore(reinterpret_cast<void*>(start), end - start, in.data()) != 0) return SIZE_MAX;
+    size_t resident = 0;
+    for (const unsigned char v : in) resident += (v & 1) * page;
+    return resident;
+}
+
+TEST_F(Chip, PageTablesAndUnwrittenRamTakeNoMemory) {
+    load(ProgramBuilder().op(Op::Brk));
+    m.core.options.breakStops = true;
+    m.reset();
+    ASSERT_EQ(run(), RunResult::Halted);
+    // The tables hold pointers only for segment 0 and the code and data
+    // ranges (segments 0-8), a few KB of each 512 KB table.
+    const Bus& bus = m.chip.bus();
+    EXPECT_LE(residentBytes(bus.readPage.data(), sizeof(bus.readPage)), 64u * 1024);
+    EXPECT_LE(residentBytes(bus.writePage.data(), sizeof(bus.writePage)), 64u * 1024);
+    // Nor does RAM that was never written (segments 4-8 here).
+    ASSERT_NE(bus.readPage[0x40000 >> kPageBits], nullptr);
+    EXPECT_LE(residentBytes(bus.readPage[0x40000 >> kPageBits], 0x50000), 8u * 1024);
 }
 
 TEST_F(Chip, CpuCannotWriteCodeOrUnmappedMemory) {

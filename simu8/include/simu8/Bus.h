@@ -42,8 +42,15 @@ class BusDevice {
 };
 
 struct Bus {
-    std::array<const uint8_t*, kDataPages> readPage{};
-    std::array<uint8_t*, kDataPages> writePage{};
+    // Every page starts without a pointer. A bus made on storage that is
+    // zero already (ChipBus places its own on fresh zero pages) skips
+    // writing the 1 MB of nulls, which would make every page resident.
+    struct OnZeroedStorage {};
+    Bus() : readPage{}, writePage{} {}
+    explicit Bus(OnZeroedStorage) {}
+
+    std::array<const uint8_t*, kDataPages> readPage;
+    std::array<uint8_t*, kDataPages> writePage;
     const uint8_t* code = nullptr;  // kCodeSpace bytes
     BusDevice* device = nullptr;
     uint32_t attention = 0;

@@ -4,11 +4,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "simu8/Bus.h"
 #include "simu8/InterruptController.h"
+#include "simu8/ZeroPages.h"
 
 namespace simu8 {
 
@@ -50,7 +50,7 @@ class ChipBus final : public BusDevice {
     bool writeCode(uint32_t address, uint8_t value);
     // The same for `length` bytes; false when any of them was outside.
     bool writeCode(uint64_t address, const uint8_t* bytes, uint64_t length);
-    uint8_t codeByte(uint32_t address) const { return code_[address & (kCodeSpace - 1)]; }
+    uint8_t codeByte(uint32_t address) const { return code()[address & (kCodeSpace - 1)]; }
     // Fills every code byte that was never written with the 16-bit word `fill`.
     void setDefaultCode(uint16_t fill);
 
@@ -81,14 +81,20 @@ class ChipBus final : public BusDevice {
     std::vector<uint32_t> slowWritePages() const;
     void pagesChanged();
     void rebuildPages();
+    void clearPageTables();
     void updateLines();
     uint8_t* storage(uint32_t address);
 
-    std::unique_ptr<Bus> bus_;
+    uint8_t* code() const { return static_cast<uint8_t*>(code_.data()); }
+    uint64_t* codeWritten() const { return static_cast<uint64_t*>(codeWritten_.data()); }
+    uint8_t* data() const { return static_cast<uint8_t*>(data_.data()); }
+
+    ZeroPages busMemory_;  // the bus's page tables start all null without a write
+    Bus* bus_;
     ChipConfig config_;
-    std::vector<uint8_t> code_;
-    std::vector<uint64_t> codeWritten_;  // one bit per code byte the host wrote
-    std::vector<uint8_t> data_;          // RAM and SFR bytes, indexed by data address
+    ZeroPages code_;         // kCodeSpace bytes
+    ZeroPages codeWritten_;  // one bit per code byte the host wrote
+    ZeroPages data_;         // RAM and SFR bytes, indexed by data address
     InterruptController interrupts_;
     bool service_ = false;
     bool standby_ = false;

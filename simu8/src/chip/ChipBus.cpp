@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <new>
+#include <type_traits>
 
 namespace simu8 {
 
@@ -10,12 +12,17 @@ bool ChipConfig::valid() const {
            dataLast < kDataSpace && romFirst <= romLast && romLast <= 0xFFFF;
 }
 
+// The bus lives on busMemory_ and is never destroyed but with it.
+static_assert(std::is_trivially_destructible_v<Bus>);
+
 ChipBus::ChipBus()
-    : bus_(std::make_unique<Bus>()),
-      code_(kCodeSpace, 0),
-      codeWritten_(kCodeSpace / 64, 0),
+    : busMemory_(sizeof(Bus)),
+      bus_(new (busMemory_.data()) Bus(Bus::OnZeroedStorage{})),
+      code_(kCodeSpace),
+      codeWritten_(kCodeSpace / 8),
+      data_(0x10000),
       interrupts_([this](uint32_t a) { return storage(a); }) {
-    bus_->code = code_.data();
+    bus_->code = code();
     bus_->device = this;
     configure(config_);
     setInterruptSources(standardInterruptSources());
@@ -25,7 +32,9 @@ bool ChipBus::configure(const ChipConfig& config) {
     if (!config.valid()) return false;
     config_ = config;
     const size_t size = std::max<size_t>(config_.dataLast + 1, 0x10000);
-    if (data_.size() < size) data_.resize(size, 0);
+    // Most of the data space is never written (the code ranges hide their
+    // share of it); it takes memory as the firmware writes it.
+    data_.grow(size);
     pagesChanged();
     updateLines();
     return true;
@@ -61,7 +70,7 @@ ChipBus::Region ChipBus::classify(uint32_t a) const {
 
 uint8_t* ChipBus::storage(uint32_t address) {
     const Region r = classify(address);
-    return r == Region::Ram || r == Region::Sfr ? &data_[address] : nullptr;
+    return r == Region::Ram || r == Region::Sfr ? &data()[address] : nullptr;
 }
 
 // The pages an edge of the map falls inside (not at their start), sorted:
@@ -93,10 +102,7 @@ std::vector<uint32_t> ChipBus::slowWritePages() const {
 void ChipBus::rebuildPages() {
     Bus& b = *bus_;
     // The table starts out empty; only a later map clears an old one.
-    if (pagesBuilt_) {
-        b.readPage.fill(nullptr);
-        b.writePage.fill(nullptr);
-    }
+    if (pagesBuilt_) clearPageTables();
     const std::vector<uint32_t> slow = slowWritePages();
     const std::vector<uint32_t> cut = cutPages();
     // Only segment 0 and the code and data ranges have pages with pointers.
@@ -111,13 +117,13 @@ void ChipBus::rebuildPages() {
             const uint32_t first = page << kPageBits;
             switch (classify(first)) {
                 case Region::CodeWindow:
-                    b.readPage[page] = &code_[first];
+                    b.readPage[page] = &code()[first];
                     break;
                 case Region::Ram:
                 case Region::Sfr:
-                    b.readPage[page] = &data_[first];
+                    b.readPage[page] = &data()[first];
                     if (nextSlow == slow.end() || *nextSlow != page)
-                        b.writePage[page] = &data_[first];
+                        b.writePage[page] = &data()[first];
                     break;
                 case Region::Unmapped:
                     break;
@@ -132,6 +138,11 @@ void ChipBus::rebuildPages() {
     pagesBuilt_ = true;
 }
 
+void ChipBus::clearPageTables() {
+    clearToZeroPages(bus_->readPage.data(), sizeof(bus_->readPage));
+    clearToZeroPages(bus_->writePage.data(), sizeof(bus_->writePage));
+}
+
 void ChipBus::updateLines() {
     const InterruptController::Pending p = interrupts_.pending();
     bus_->attention &= ~(kAttnNmi | kAttnMaskable);
@@ -142,10 +153,10 @@ uint8_t ChipBus::peek(uint32_t address) const {
     if (address >= kDataSpace) return 0;
     switch (classify(address)) {
         case Region::CodeWindow:
-            return code_[address];
+            return code()[address];
         case Region::Ram:
         case Region::Sfr:
-            return data_[address];
+            return data()[address];
         case Region::Unmapped:
             break;
     }
@@ -169,8 +180,8 @@ bool ChipBus::writeCode(uint64_t address, const uint8_t* bytes, uint64_t length)
     const uint64_t first = std::max<uint64_t>(address, config_.codeFirst);
     const uint64_t end = std::min<uint64_t>(address + length, uint64_t{config_.codeLast} + 1);
     if (first < end) {
-        std::copy(bytes + (first - address), bytes + (end - address), &code_[first]);
-        for (uint64_t a = first; a < end; ++a) codeWritten_[a / 64] |= uint64_t{1} << (a % 64);
+        std::copy(bytes + (first - address), bytes + (end - address), &code()[first]);
+        for (uint64_t a = first; a < end; ++a) codeWritten()[a / 64] |= uint64_t{1} << (a % 64);
         bus_->codeChanged(static_cast<uint32_t>(first), static_cast<uint32_t>(end - 1));
     }
     return first == address && end == address + length;
@@ -183,9 +194,9 @@ void ChipBus::setDefaultCode(uint16_t fill) {
     std::array<uint8_t, 64> pattern;
     for (size_t i = 0; i < pattern.size(); ++i)
         pattern[i] = static_cast<uint8_t>((i & 1) ? fill >> 8 : fill);
-    for (uint32_t block = 0; block < codeWritten_.size(); ++block) {
-        const uint64_t written = codeWritten_[block];
-        uint8_t* bytes = &code_[block * 64];
+    for (uint32_t block = 0; block < kCodeSpace / 64; ++block) {
+        const uint64_t written = codeWritten()[block];
+        uint8_t* bytes = &code()[block * 64];
         if (written == 0) {
             std::copy(pattern.begin(), pattern.end(), bytes);
         } else if (written != ~uint64_t{0}) {

@@ -32,7 +32,7 @@ uint32_t LastCryptoError() { return failing == test::CryptoStep::None ? 0 : reas
 
 std::unique_ptr<Sha1> Sha1::Create(const CryptoContext&) {
     if (Fails(test::CryptoStep::CreateHash)) return nullptr;
-    return std::unique_ptr<Sha1>(new Sha1);
+    return std::unique_ptr<Sha1>(new Sha1(nullptr));
 }
 
 Sha1::~Sha1() = default;
@@ -46,7 +46,7 @@ std::optional<Sha1::Digest> Sha1::Finish() {
 
 std::unique_ptr<Rc4> Rc4::Create(const CryptoContext&, std::span<const uint8_t>) {
     if (Fails(test::CryptoStep::CreateRc4)) return nullptr;
-    return std::unique_ptr<Rc4>(new Rc4);
+    return std::unique_ptr<Rc4>(new Rc4(nullptr));
 }
 
 Rc4::~Rc4() = default;

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <openssl/core_dispatch.h>  // operation and function numbers
 
 #include <string>
 #include <vector>
@@ -19,6 +20,35 @@ std::string Hex(std::span<const uint8_t> bytes) {
         out += digits[b & 15];
     }
     return out;
+}
+
+TEST(CryptoContext, FindsAnAlgorithmByAnyOfItsWholeNames) {
+    auto context = CryptoContext::Open();
+    ASSERT_TRUE(context);
+    struct Case {
+        int operation;
+        const char* name;
+        bool found;
+    } cases[] = {
+        {OSSL_OP_DIGEST, "SHA1", true},
+        {OSSL_OP_DIGEST, "sha-1", true},          // another name, in other case
+        {OSSL_OP_DIGEST, "1.3.14.3.2.26", true},  // its last name
+        {OSSL_OP_DIGEST, "SHA", false},           // only the start of a name
+        {OSSL_OP_DIGEST, "SHA1:SHA-1", false},
+        {OSSL_OP_DIGEST, "", false},
+        {OSSL_OP_CIPHER, "RC4", true},  // from the legacy provider
+        {OSSL_OP_CIPHER, "SHA1", false},
+    };
+    for (const Case& c : cases) {
+        const auto algorithm = context->Find(c.operation, c.name);
+        EXPECT_EQ(algorithm.has_value(), c.found) << c.name;
+        if (algorithm) {
+            EXPECT_NE(DispatchEntry(algorithm->functions, OSSL_FUNC_DIGEST_NEWCTX), nullptr)
+                << c.name;
+        } else {
+            EXPECT_NE(LastCryptoError(), 0u) << c.name;
+        }
+    }
 }
 
 TEST(Sha1, KnownDigestsAcrossSplitUpdates) {
