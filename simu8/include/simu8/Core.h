@@ -57,6 +57,13 @@ class Core {
     uint8_t segment = 0;
     StopCause stopCause = StopCause::None;
     uint16_t stopPc = 0;
+    // SWI leaves the flag bits of EPSW1 to be assembled when they are read:
+    // while `epswFlagsPending`, they are these, as the running core keeps
+    // them (see settleEpsw).
+    bool epswFlagsPending = false;
+    uint64_t epswZs = 0, epswCx = 0;
+    // Writes those flags into EPSW1.
+    void settleEpsw();
     // Interrupts accepted so far and the vector of the last one (for traces).
     uint64_t interruptsTaken = 0;
     uint16_t lastVector = 0;

@@ -61,13 +61,13 @@ template <Alu kOp>
 void aluRR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     aluByte<kOp>(c.s, d->n, c.s.r[d->m], f);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 template <Alu kOp>
 void aluRI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     aluByte<kOp>(c.s, d->n, static_cast<unsigned>(d->imm), f);  // 0..255
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 enum class Shift { Sll, Sllc, Srl, Srlc, Sra };
@@ -119,13 +119,13 @@ template <Shift kOp>
 void shiftRR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     shiftByte<kOp>(c.s, d->n, c.s.r[d->m] & 7, f);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 template <Shift kOp>
 void shiftRI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     shiftByte<kOp>(c.s, d->n, static_cast<unsigned>(d->imm), f);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 // The immediate forms, one handler per count (picked by the decoder): the
@@ -134,7 +134,7 @@ template <Shift kOp, unsigned kCount>
 void shiftBy(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     shiftByte<kOp>(c.s, d->n, kCount, f);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 template <Shift kOp, size_t... kCounts>
@@ -179,7 +179,7 @@ void decimalAdjust(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t) {
     Flags f;
     f.setByte(e);
     f.cx = (e & (Flags::kCarry | 0x8000 | Flags::kHalf)) ^ ov15;
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 void neg(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
@@ -187,7 +187,7 @@ void neg(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const unsigned a = c.s.r[d->n], r = 0u - a;
     f.setByteArith(0, a, r);
     c.s.r[d->n] = static_cast<uint8_t>(r);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 // EXTBW ERn: n sits in bits 7-4 (and n + 1 in bits 11-8).
@@ -196,7 +196,7 @@ void extbw(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const unsigned n = d->m;
     c.s.r[n + 1] = (c.s.r[n] & 0x80) ? 0xFF : 0x00;
     f.setWord(wordReg(c.s, n));
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 void movERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
@@ -204,14 +204,14 @@ void movERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const uint16_t v = wordReg(c.s, d->m);
     setWordReg(c.s, d->n, v);
     f.setWord(v);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 void movERI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     const auto v = static_cast<uint16_t>(d->imm);
     setWordReg(c.s, d->n, v);
     f.setWord(v);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 template <bool kAdd, bool kStore>
@@ -228,17 +228,17 @@ inline void wordArith(CpuState& s, unsigned n, unsigned b, Flags& f) {
 void addERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     wordArith<true, true>(c.s, d->n, wordReg(c.s, d->m), f);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 void cmpERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     wordArith<false, false>(c.s, d->n, wordReg(c.s, d->m), f);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 void addERI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     wordArith<true, true>(c.s, d->n, static_cast<uint16_t>(d->imm), f);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 // Both operands are read before anything is written, so m may overlap ERn (A).
@@ -247,7 +247,7 @@ void mul(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const unsigned product = static_cast<unsigned>(c.s.r[d->n]) * c.s.r[d->m];
     setWordReg(c.s, d->n, static_cast<uint16_t>(product));
     f.setZ(product == 0);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 // Division by zero sets C (R) and leaves ERn = FFFFh, Rm = old Rn, Z = 0 (A).
@@ -260,7 +260,7 @@ void mul(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     s.r[d->m] = low;
     f.setC(true);
     f.setZ(false);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 // C = 0 with OV kept, Z of the quotient, S kept.
@@ -268,7 +268,7 @@ void div(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     CpuState& s = c.s;
     const unsigned divisor = s.r[d->m];
     if (divisor == 0) [[unlikely]]
-        return divideByZero(c, d, bus, cx, zs);
+        SIMU8_TAIL_CALL return divideByZero(c, d, bus, cx, zs);
     const unsigned dividend = wordReg(s, d->n);
     const unsigned q = dividend / divisor, rem = dividend % divisor;
     setWordReg(s, d->n, static_cast<uint16_t>(q));
@@ -276,7 +276,7 @@ void div(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const uint64_t ov15 = (cx ^ (cx >> 1)) & 0x8000;
     cx = (cx & ~(Flags::kCarry | 0x8000)) | ov15;
     zs = (zs & Flags::kSign) | (q != 0);
-    return next<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, cx, zs);
 }
 
 }  // namespace
