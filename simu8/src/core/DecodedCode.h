@@ -120,8 +120,9 @@ inline bool leavesSegment(Core& c, unsigned segment, unsigned pc) {
     return true;
 }
 
-// The entry of pc in the running segment, d one of its entries: a segment's
-// decoded copy is aligned so that its start follows from any of them.
+// The entry of pc (bits 15-1 count) in the running segment, d one of its
+// entries: a segment's decoded copy is aligned so that its start follows
+// from any of them.
 inline const Decoded* entryAt(const Decoded* d, unsigned pc) {
     const uintptr_t base = reinterpret_cast<uintptr_t>(d) & ~(DecodedCode::kAlignment - 1);
     return reinterpret_cast<const Decoded*>(base + ((pc << 3) & 0x7FFF0));

@@ -134,26 +134,35 @@ inline void jumpLooking(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64
     SIMU8_TAIL_CALL return jumpLooking(c, target, bus, cx, zs);
 }
 
-// RTI at ELEVEL 0 does nothing (A). From SWI's level 1 the flags come back
-// as SWI left them, without a PSW in between.
+// RTI at ELEVEL 0 does nothing (A).
 template <bool kLarge>
-void returnFromInterruptIn(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+[[gnu::noinline]] void returnFromLevel(Core& c, const Decoded* d, Bus& bus, uint64_t cx,
+                                       uint64_t zs) {
     CpuState& s = c.s;
     const unsigned level = s.elevel();
-    if (level == 0) [[unlikely]]
-        SIMU8_TAIL_CALL return jump(c, d + 1, bus, cx, zs);
+    if (level == 0) SIMU8_TAIL_CALL return jump(c, d + 1, bus, cx, zs);
     const unsigned segment = kLarge ? s.ecsr[level] & 0xF : 0;
     const uint16_t pc = s.elr[level];
     s.psw = s.epsw[level];
-    if (level == 1 && c.epswFlagsPending) {
-        c.epswFlagsPending = false;
-        cx = c.epswCx;
-        zs = c.epswZs;
-    } else {
-        const Flags f = Flags::fromPsw(s.psw);
-        cx = f.cx;
-        zs = f.zs;
-    }
+    const Flags f = Flags::fromPsw(s.psw);
+    if (leavesSegment(c, segment, pc))
+        SIMU8_TAIL_CALL return jumpToSegmentLooking(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return jumpLooking(c, entryAt(d, pc), bus, f.cx, f.zs);
+}
+
+// The common case: back from SWI, whose flags are still as it left them
+// (only SWI's level 1 is current while they are, see Core::settleEpsw).
+template <bool kLarge>
+void returnFromInterruptIn(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    if (!c.epswFlagsPending) [[unlikely]]
+        SIMU8_TAIL_CALL return returnFromLevel<kLarge>(c, d, bus, cx, zs);
+    CpuState& s = c.s;
+    c.epswFlagsPending = false;
+    cx = c.epswCx;
+    zs = c.epswZs;
+    s.psw = s.epsw[1];
+    const unsigned segment = kLarge ? s.ecsr[1] & 0xF : 0;
+    const uint16_t pc = s.elr[1];
     if (leavesSegment(c, segment, pc)) [[unlikely]]
         SIMU8_TAIL_CALL return jumpToSegmentLooking(c, d, bus, cx, zs);
     SIMU8_TAIL_CALL return jumpLooking(c, entryAt(d, pc), bus, cx, zs);

@@ -169,17 +169,18 @@ template <bool kLarge>
 void popPc(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     CpuState& s = c.s;
     constexpr unsigned kSize = kLarge ? 4 : 2;
-    const unsigned at = s.sp & (kPageSize - 1);
-    const uint8_t* p = bus.readPage[s.sp >> kPageBits];
-    if (!p || at > kPageSize - kSize) [[unlikely]]
+    const uint32_t sp = s.sp;
+    const uint8_t* p = bus.readPage[sp >> kPageBits];
+    if (!p || static_cast<uint8_t>(sp) > kPageSize - kSize) [[unlikely]]
         SIMU8_TAIL_CALL return popListAnyPage(c, d, bus, cx, zs);
-    uint16_t pc;
-    std::memcpy(&pc, p + at, 2);
-    const unsigned segment = kLarge ? p[at + 2] & 0xF : s.csr;
-    s.sp = static_cast<uint16_t>(s.sp + kSize);
-    if (leavesSegment(c, segment, pc)) [[unlikely]]
+    // The whole slot at once: the offset in its low half, the segment above.
+    uint32_t slot = 0;
+    std::memcpy(&slot, p + (sp & (kPageSize - 1)), kSize);
+    const unsigned segment = kLarge ? slot >> 16 & 0xF : s.csr;
+    s.sp = static_cast<uint16_t>(sp + kSize);
+    if (leavesSegment(c, segment, slot & 0xFFFF)) [[unlikely]]
         SIMU8_TAIL_CALL return jumpToSegment(c, d, bus, cx, zs);
-    SIMU8_TAIL_CALL return jump(c, entryAt(d, pc), bus, cx, zs);
+    SIMU8_TAIL_CALL return jump(c, entryAt(d, slot), bus, cx, zs);
 }
 
 void popListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
