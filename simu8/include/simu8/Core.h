@@ -58,9 +58,11 @@ class Core {
     StopCause stopCause = StopCause::None;
     uint16_t stopPc = 0;
     // SWI leaves the flag bits of EPSW1 to be assembled when they are read:
-    // while `epswFlagsPending`, they are these, as the running core keeps
-    // them (see settleEpsw).
-    bool epswFlagsPending = false;
+    // unless Settled, they are these, as the running core keeps them (see
+    // settleEpsw). FromSwi: SWI's level 1 is still the current one, so RTI
+    // may take them back as they are; Kept: an RTI did.
+    enum class EpswFlags : uint8_t { Settled, FromSwi, Kept };
+    EpswFlags epswFlags = EpswFlags::Settled;
     uint64_t epswZs = 0, epswCx = 0;
     // Writes those flags into EPSW1.
     void settleEpsw();

@@ -82,7 +82,7 @@ void Core::reset() {
     bus.codeChangedFirst = kCodeSpace;
     bus.codeChangedLast = 0;
     s = CpuState{};
-    epswFlagsPending = false;
+    epswFlags = EpswFlags::Settled;
     s.sp = codeWord(*this, 0, 0) & 0xFFFE;
     s.pc = codeWord(*this, 0, 2) & 0xFFFE;
     segment = 0;
@@ -92,7 +92,7 @@ void Core::reset() {
 }
 
 void Core::enterException(unsigned level, uint16_t vector, uint16_t returnPc, bool clearMie) {
-    if (level == 1) epswFlagsPending = false;
+    if (level == 1) epswFlags = EpswFlags::Settled;
     s.elr[level] = returnPc;
     s.ecsr[level] = options.largeModel ? s.csr : 0;
     s.epsw[level] = s.psw;
@@ -103,9 +103,9 @@ void Core::enterException(unsigned level, uint16_t vector, uint16_t returnPc, bo
 }
 
 void Core::settleEpsw() {
-    if (!epswFlagsPending) return;
+    if (epswFlags == EpswFlags::Settled) return;
     s.epsw[1] = Flags{epswZs, epswCx}.toPsw(s.epsw[1]);
-    epswFlagsPending = false;
+    epswFlags = EpswFlags::Settled;
 }
 
 void Core::stop(StopCause cause, uint16_t atPc) {

@@ -141,6 +141,7 @@ template <bool kLarge>
     CpuState& s = c.s;
     const unsigned level = s.elevel();
     if (level == 0) SIMU8_TAIL_CALL return jump(c, d + 1, bus, cx, zs);
+    c.settleEpsw();
     const unsigned segment = kLarge ? s.ecsr[level] & 0xF : 0;
     const uint16_t pc = s.elr[level];
     s.psw = s.epsw[level];
@@ -151,13 +152,13 @@ template <bool kLarge>
 }
 
 // The common case: back from SWI, whose flags are still as it left them
-// (only SWI's level 1 is current while they are, see Core::settleEpsw).
+// (see Core::epswFlags). EPSW1 keeps them for whoever reads it later.
 template <bool kLarge>
 void returnFromInterruptIn(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    if (!c.epswFlagsPending) [[unlikely]]
+    if (c.epswFlags != Core::EpswFlags::FromSwi) [[unlikely]]
         SIMU8_TAIL_CALL return returnFromLevel<kLarge>(c, d, bus, cx, zs);
     CpuState& s = c.s;
-    c.epswFlagsPending = false;
+    c.epswFlags = Core::EpswFlags::Kept;
     cx = c.epswCx;
     zs = c.epswZs;
     s.psw = s.epsw[1];
@@ -178,7 +179,7 @@ void softwareInterruptIn(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint6
     s.elr[1] = static_cast<uint16_t>(d->imm);
     s.ecsr[1] = kLarge ? s.csr : 0;
     s.epsw[1] = s.psw;
-    c.epswFlagsPending = true;
+    c.epswFlags = Core::EpswFlags::FromSwi;
     c.epswCx = cx;
     c.epswZs = zs;
     s.psw = static_cast<uint8_t>((s.psw & ~(kPswElevel | kPswMIE)) | 1);
