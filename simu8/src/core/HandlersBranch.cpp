@@ -124,6 +124,7 @@ inline void jumpLooking(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64
     bus.countdown -= d->count;
     if (bus.countdown < 0 || bus.attention) [[unlikely]]
         SIMU8_TAIL_CALL return leave(c, d, bus, cx, zs);
+    settle(cx, zs);
     SIMU8_TAIL_CALL return d->run(c, d, bus, cx, zs);
 }
 

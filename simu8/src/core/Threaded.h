@@ -123,10 +123,19 @@ inline T materialize(T v) {
     return v;
 }
 
+// The flags as they go on to the next handler, in registers before its
+// address is loaded: GCC then jumps through the entry itself instead of
+// loading the address into a register first.
+inline void settle(uint64_t& cx, uint64_t& zs) {
+    cx = materialize(cx);
+    zs = materialize(zs);
+}
+
 // After the instruction at d, `words` long, within its block: the next one.
 template <unsigned kWords>
 inline void next(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     d = materialize(d + kWords);
+    settle(cx, zs);
     SIMU8_TAIL_CALL return d->run(c, d, bus, cx, zs);
 }
 
@@ -137,6 +146,7 @@ inline void nextLooking(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64
     d += kWords;
     if (bus.countdown <= 0) [[unlikely]]
         SIMU8_TAIL_CALL return leave(c, d, bus, cx, zs);
+    settle(cx, zs);
     SIMU8_TAIL_CALL return d->run(c, d, bus, cx, zs);
 }
 
@@ -144,6 +154,7 @@ inline void nextLooking(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64
 // returns): charges it whole, or ends the run before it when the budget
 // cannot (an undecoded target charges nothing until it is decoded).
 inline void jump(Core& c, const Decoded* target, Bus& bus, uint64_t cx, uint64_t zs) {
+    settle(cx, zs);
 #if defined(__x86_64__)
     // One subtraction in memory and its sign: GCC would load the countdown
     // into a register ahead of the branch and store it back.
