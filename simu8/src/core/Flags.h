@@ -65,8 +65,9 @@ struct Flags {
         cx = a ^ b ^ r;
     }
     // Z of ADDC/SUBC/CMPC is sticky: it stays 1 only while every byte of a
-    // chain was zero (R). Called after the new result is in.
-    void keepStickyZero(bool zeroBefore) { zs |= zeroBefore ? 0 : 1; }
+    // chain was zero (R). Called after the new result is in, with zs from
+    // before: its low half, nonzero unless Z was 1, leaves S alone.
+    void keepStickyZero(uint64_t zsBefore) { zs |= static_cast<uint32_t>(zsBefore); }
 
     // The carry vector of each PSW.
     static constexpr std::array<uint32_t, 256> kCarryVectorOfPsw = [] {

@@ -16,7 +16,7 @@ enum class Alu { Mov, Add, And, Or, Xor, Cmpc, Addc, Cmp, Sub, Subc };
 template <Alu kOp>
 inline void byteArith(CpuState& s, unsigned n, unsigned b, Flags& f) {
     const uint64_t wa = materialize(uint64_t{s.r[n]}), wb = materialize(uint64_t{b});
-    const bool zeroBefore = f.z();
+    const uint64_t zsBefore = f.zs;
     const uint64_t carryIn = f.c();
     uint64_t r = 0;
     switch (kOp) {
@@ -38,7 +38,7 @@ inline void byteArith(CpuState& s, unsigned n, unsigned b, Flags& f) {
     f.setByte(static_cast<unsigned>(r));
     f.cx = (wa ^ wb ^ r) << 8;
     if constexpr (kOp == Alu::Addc || kOp == Alu::Subc || kOp == Alu::Cmpc)
-        f.keepStickyZero(zeroBefore);
+        f.keepStickyZero(zsBefore);
     if constexpr (kOp != Alu::Cmp && kOp != Alu::Cmpc) s.r[n] = static_cast<uint8_t>(r);
 }
 
@@ -147,13 +147,18 @@ constexpr std::array<Handler, 8> kShiftsBy = shiftsBy<kOp>(std::make_index_seque
 
 // Decimal adjust after a byte add (DAA) or subtract (DAS). HC is the carry
 // or borrow out of bit 3 of the adjustment itself (A); OV is unchanged.
-// Every outcome is worked out at compile time: 1024 entries indexed by the
-// byte, C (bit 8) and HC (bit 9), each the adjusted byte and the new C and
-// HC in the carry vector's places.
+// Every outcome is worked out at compile time, indexed by the byte with HC
+// (bit 8) and C (bit 12) where the carry vector has them shifted right by 4,
+// so that the index takes a shift, a mask and an OR. Each entry holds the
+// adjusted byte and the new carry vector's bits 16 (C), 15 (C XOR the old C:
+// the handler puts in the old bit 15, which keeps OV) and 12 (HC). Only four
+// blocks of 256 are ever read.
+constexpr unsigned kAdjustHalf = 0x100, kAdjustCarry = 0x1000;
+
 template <bool kAdd>
-constexpr std::array<uint32_t, 1024> decimalAdjustTable() {
-    std::array<uint32_t, 1024> table{};
-    for (unsigned i = 0; i < table.size(); ++i) {
+constexpr std::array<uint32_t, 0x1200> decimalAdjustTable() {
+    std::array<uint32_t, 0x1200> table{};
+    for (unsigned i = 0; i < 1024; ++i) {
         const unsigned v = i & 0xFF;
         const bool c = i & 0x100, halfCarry = i & 0x200;
         unsigned adj = 0;
@@ -161,24 +166,23 @@ constexpr std::array<uint32_t, 1024> decimalAdjustTable() {
         if (c || v > 0x99) adj |= 0x60;
         const unsigned r = (kAdd ? v + adj : v - adj) & 0xFF;
         const bool hc = kAdd ? (v & 0xF) + (adj & 0xF) > 0xF : (v & 0xF) < (adj & 0xF);
-        // C in bits 16 and 15 (OV, bit 15 XOR bit 16, is put back in by the
-        // handler), HC in bit 12: the carry vector's places.
-        const uint32_t carry = (adj & 0x60) ? Flags::kCarry | 0x8000 : 0;
-        table[i] = r | carry | (hc ? Flags::kHalf : 0);
+        const bool carry = adj & 0x60;
+        table[v | (c ? kAdjustCarry : 0) | (halfCarry ? kAdjustHalf : 0)] =
+            r | (carry ? Flags::kCarry : 0) | (carry != c ? 0x8000 : 0) | (hc ? Flags::kHalf : 0);
     }
     return table;
 }
 
 template <bool kAdd>
 void decimalAdjust(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t) {
-    static constexpr std::array<uint32_t, 1024> kTable = decimalAdjustTable<kAdd>();
+    static constexpr std::array<uint32_t, 0x1200> kTable = decimalAdjustTable<kAdd>();
     uint8_t& reg = c.s.r[d->n];
-    const uint32_t e = kTable[reg | (cx >> 8 & 0x100) | (cx >> 3 & 0x200)];
+    const uint32_t e = kTable[reg | (cx >> 4 & (kAdjustCarry | kAdjustHalf))];
     reg = static_cast<uint8_t>(e);
-    const uint64_t ov15 = (cx ^ (cx >> 1)) & 0x8000;
+    // Bit 15 becomes new C XOR old C XOR old bit 15: new C XOR old OV.
     Flags f;
     f.setByte(e);
-    f.cx = (e & (Flags::kCarry | 0x8000 | Flags::kHalf)) ^ ov15;
+    f.cx = (e & (Flags::kCarry | 0x8000 | Flags::kHalf)) ^ (cx & 0x8000);
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
