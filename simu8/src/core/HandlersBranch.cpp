@@ -175,19 +175,39 @@ void returnFromInterruptIn(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uin
 // they stand (Core::settleEpsw). The decoder leaves the return address in
 // imm and the vector's address in `second`.
 template <bool kLarge>
-void softwareInterruptIn(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+inline void enterSoftwareInterrupt(Core& c, const Decoded* d, unsigned csr, uint64_t cx,
+                                   uint64_t zs) {
     CpuState& s = c.s;
-    s.elr[1] = static_cast<uint16_t>(d->imm);
-    s.ecsr[1] = kLarge ? s.csr : 0;
-    s.epsw[1] = s.psw;
+    s.elr[1] = inAccumulator(static_cast<uint16_t>(d->imm));
+    s.ecsr[1] = static_cast<uint8_t>(kLarge ? csr : 0);
+    const uint8_t psw = inAccumulator(s.psw);
+    s.epsw[1] = psw;
+    s.psw = static_cast<uint8_t>((psw & ~(kPswElevel | kPswMIE)) | 1);
     c.epswFlags = Core::EpswFlags::FromSwi;
     c.epswCx = cx;
     c.epswZs = zs;
-    s.psw = static_cast<uint8_t>((s.psw & ~(kPswElevel | kPswMIE)) | 1);
+}
+
+// From another segment than the vectors' (segment 0).
+template <bool kLarge>
+[[gnu::noinline]] void softwareInterruptFar(Core& c, const Decoded* d, Bus& bus, uint64_t cx,
+                                            uint64_t zs) {
+    enterSoftwareInterrupt<kLarge>(c, d, c.s.csr, cx, zs);
     uint16_t vector;
     std::memcpy(&vector, bus.code + d->second, 2);
-    if (leavesSegment(c, 0, vector)) [[unlikely]]
-        SIMU8_TAIL_CALL return jumpToSegmentLooking(c, d, bus, cx, zs);
+    c.s.csr = 0;
+    c.s.pc = vector;
+    SIMU8_TAIL_CALL return jumpToSegmentLooking(c, d, bus, cx, zs);
+}
+
+template <bool kLarge>
+void softwareInterruptIn(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    if (c.s.csr != 0) [[unlikely]]
+        SIMU8_TAIL_CALL return softwareInterruptFar<kLarge>(c, d, bus, cx, zs);
+    enterSoftwareInterrupt<kLarge>(c, d, 0, cx, zs);
+    uint16_t vector;
+    std::memcpy(&vector, bus.code + d->second, 2);
+    vector = inAccumulator(vector);
     SIMU8_TAIL_CALL return jumpLooking(c, entryAt(d, vector), bus, cx, zs);
 }
 

@@ -123,6 +123,17 @@ inline T materialize(T v) {
     return v;
 }
 
+// The value in the accumulator (x86-64: RAX), which no argument uses: for a
+// handler that moves several values through registers, GCC would otherwise
+// take argument registers for them and move the arguments out and back.
+template <class T>
+inline T inAccumulator(T v) {
+#if defined(__x86_64__)
+    asm("" : "+a"(v));
+#endif
+    return v;
+}
+
 // The flags as they go on to the next handler, in registers before its
 // address is loaded: GCC then jumps through the entry itself instead of
 // loading the address into a register first.
