@@ -319,10 +319,9 @@ DecodedCode::Start DecodedCode::startAt(const Decoded* d) {
     return {gPlainHandlers[info.op], d->second};
 }
 
-const Decoded* DecodedCode::following(const Decoded* d, bool& wrapped) {
+const Decoded* DecodedCode::following(const Decoded* d) {
     const Decoded* e = d + 1;
-    wrapped = e >= base_ + kEntries;
-    if (wrapped) [[unlikely]]
+    if (e >= base_ + kEntries) [[unlikely]]
         e -= kEntries;
     if (!isDecoded(e)) [[unlikely]]
         decodeBlock(e);

@@ -59,9 +59,9 @@ class DecodedCode {
     Start startAt(const Decoded* d);
     // The block head at d, decoded (see DecodedCode.cpp).
     void resolveHead(const Decoded* d);
-    // The entry after the prefix at d, decoded; `wrapped` when it lies at the
-    // segment's start.
-    const Decoded* following(const Decoded* d, bool& wrapped);
+    // The entry after the prefix at d, decoded; the segment's first when d
+    // is its last.
+    const Decoded* following(const Decoded* d);
 
     // For a budget shorter than d's block: makes the entry `steps`
     // instructions after d (fewer than d->count) end the run, until

@@ -207,11 +207,12 @@ inline PrefixKind kindOf(const u8::InstructionForm& f) {
 
 // The entry after a prefix, decoded; when it lies across the segment's end
 // the prefix's block ended with the pair (DecodedCode::decodeBlock), so the
-// rest of the block after it is charged here.
+// rest of the block after it is charged here. (No local of the prefix's
+// slow path has its address taken: that would keep GCC from ending it in a
+// sibling call when the sanitizers keep `following` out of line.)
 const Decoded* afterPrefix(DecodedCode& code, const Decoded* d, Bus& bus) {
-    bool wrapped = false;
-    const Decoded* e = code.following(d, wrapped);
-    if (wrapped) [[unlikely]]
+    const Decoded* e = code.following(d);
+    if (e < d) [[unlikely]]
         bus.countdown -= e->count - 1;
     return e;
 }
