@@ -79,18 +79,20 @@ inline void shiftByte(CpuState& s, unsigned n, unsigned count, Flags& f) {
     if (count == 0) return;
     const unsigned v = s.r[n];
     // The byte with its neighbour's bits beside it, shifted so that the
-    // last bit out lands in bit 0 (right) or bit 8 (left).
-    unsigned r = 0, out = 0;
+    // last bit out lands in bit 0 (right) or bit 8 (left); `out` has it in
+    // bit 16, where the carry vector keeps C.
+    unsigned r = 0;
+    uint64_t out = 0;
     switch (kOp) {
         case Shift::Sll: {
             const unsigned w = v << count;
-            out = w >> 8 & 1;
+            out = uint64_t{w} << 8;
             r = w;
             break;
         }
         case Shift::Sllc: {
             const unsigned w = (v << 8 | s.r[(n - 1) & 0xF]) << count;
-            out = w >> 16 & 1;
+            out = w;
             r = w >> 8;
             break;
         }
@@ -99,19 +101,19 @@ inline void shiftByte(CpuState& s, unsigned n, unsigned count, Flags& f) {
             unsigned x = v;
             if (kOp == Shift::Srlc) x |= static_cast<unsigned>(s.r[(n + 1) & 0xF]) << 8;
             const unsigned w = (x << 1) >> count;
-            out = w & 1;
+            out = uint64_t{w} << 16;
             r = w >> 1;
             break;
         }
         case Shift::Sra: {
             const int w = (static_cast<int8_t>(v) * 2) >> count;
-            out = static_cast<unsigned>(w) & 1;
+            out = uint64_t{static_cast<unsigned>(w)} << 16;
             r = static_cast<unsigned>(w >> 1);
             break;
         }
     }
     s.r[n] = static_cast<uint8_t>(r);
-    f.setC(out);
+    f.setCFromBit16(out);
 }
 
 // The register form counts with bits 2-0 of Rm (R).
