@@ -190,6 +190,48 @@ TEST_F(Exceptions, SwiAndBrkEnterTheirLevels) {
     EXPECT_EQ(m.core.s.r[11], 0);
 }
 
+// SWI saves the flags into EPSW1 as the running core keeps them; every way
+// of reading EPSW1 afterwards, within the same run, sees them whole.
+TEST_F(Exceptions, SwiFlagsReachEveryReaderOfEpsw) {
+    constexpr uint8_t kSaved = C | Z | OV | kPswMIE;  // 80h + 80h, with MIE
+    constexpr uint8_t kInHandler = C | Z | OV | 1;    // level 1, flags kept
+    struct Case {
+        const char* what;
+        ProgramBuilder handler;
+        uint64_t steps;  // from the SWI on
+        uint8_t r1;      // R1 afterwards
+        uint8_t epsw1;   // EPSW1 afterwards
+        uint8_t psw;     // PSW afterwards
+    } cases[] = {
+        {"MOV R1, EPSW", std::move(ProgramBuilder(0x700).op(Op::MovREpsw, 1)), 2, kSaved, kSaved,
+         kInHandler},
+        {"PUSH EPSW, POP R1",
+         std::move(ProgramBuilder(0x700).op(Op::PushList, u8::kListEpswPsw).op(Op::PopR, 1)), 3,
+         kSaved, kSaved, kInHandler},
+        {"the run ends in the handler", std::move(ProgramBuilder(0x700).op(Op::Nop)), 2, 0, kSaved,
+         kInHandler},
+        {"other flags, then RTI",
+         std::move(ProgramBuilder(0x700).op(Op::MovRI, 1, 0x81).op(Op::Rti)), 3, 0x81, kSaved,
+         kSaved},
+        {"MOV EPSW, R1, then RTI",
+         std::move(ProgramBuilder(0x700).op(Op::MovRI, 1, S).op(Op::MovEpswR, 0, 1).op(Op::Rti)), 4,
+         S, S, S},
+    };
+    for (Case& c : cases) {
+        Exceptions::SetUp();
+        m.core.reset();
+        put(0x700, c.handler);
+        ProgramBuilder p;
+        p.op(Op::MovRI, 0, 0x80).op(Op::AddRR, 0, 0).op(Op::Swi, 3).op(Op::Nop);
+        m.load(p);
+        m.core.s.psw = kPswMIE;
+        m.core.run(2 + c.steps);  // one run: MOV, ADD, then SWI and the rest
+        EXPECT_EQ(m.core.s.r[1], c.r1) << c.what;
+        EXPECT_EQ(m.core.s.epsw[1], c.epsw1) << c.what;
+        EXPECT_EQ(m.core.s.psw, c.psw) << c.what;
+    }
+}
+
 TEST(Reset, LoadsSpAndPcFromTheVectors) {
     FlatMachine m;
     m.flat.putCodeWord(0, 0x9001);  // odd SP: bit 0 is dropped

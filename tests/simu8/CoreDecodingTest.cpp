@@ -172,10 +172,17 @@ TEST(Decoding, LongRunsTakeNoMoreStack) {
     p.op(Op::AndRI, 3, 0x2F).op(Op::Mul, 4, 0).op(Op::Div, 4, 1).op(Op::Daa, 5);
     p.op2(Op::LRDisp16, 6, 2, 0x10).op2(Op::StRDisp16, 6, 2, 0x20).op(Op::SllRI, 7, 1);
     p.op2(Op::LeaDadr, 0, 0, 0x4000).op(Op::StQREaInc, 8).op(Op::LXREa, 8);
-    p.word(0xE320).op(Op::LRInd, 9, 2);  // 20h:[ER2]: beyond the flat RAM, the device
+    p.word(0xE320).op(Op::LRInd, 9, 2);   // 20h:[ER2]: beyond the flat RAM, the device
+    p.word(0xE301).op(Op::AddRI, 13, 1);  // a prefix the next word does not take
+    p.op(Op::Swi, 1);                     // into its handler and back through RTI
+    // BL 1:0000h, into another segment and back.
+    p.word(static_cast<uint16_t>(u8::form(Op::BlCadr).pattern | 0x100)).word(0x0000);
     p.far(Op::BlCadr, "sub").branch(Op::Bne, "loop").branch(Op::Bal, "loop");
     p.label("sub").op(Op::PushList, u8::kListLr).op(Op::PushER, 4).op(Op::PopER, 4);
     p.op(Op::PopList, u8::kListElrPc);
+    p.label("swi").op(Op::AddRI, 14, 1).op(Op::Rti);
+    m->flat.putCode(0x10000, ProgramBuilder(0x10000).op(Op::AddRI, 12, 1).op(Op::Rt).bytes());
+    m->flat.putCodeWord(0x82, static_cast<uint16_t>(p.address("swi")));
     m->load(p);
 
     uint64_t ran = 0;
@@ -194,6 +201,8 @@ TEST(Decoding, LongRunsTakeNoMoreStack) {
     pthread_attr_destroy(&attr);
     EXPECT_EQ(ran, 3'000'000u);
     EXPECT_FALSE(m->core.halted());
+    fprintf(stderr, "DBG %d %d %d %d\n", m->core.s.r[13], m->core.s.r[14], m->core.s.r[12],
+            m->core.s.elevel());
 }
 
 }  // namespace

@@ -57,6 +57,15 @@ class Core {
     uint8_t segment = 0;
     StopCause stopCause = StopCause::None;
     uint16_t stopPc = 0;
+    // SWI leaves the flag bits of EPSW1 to be assembled when they are read:
+    // unless Settled, they are these, as the running core keeps them (see
+    // settleEpsw). FromSwi: SWI's level 1 is still the current one, so RTI
+    // may take them back as they are; Kept: an RTI did.
+    enum class EpswFlags : uint8_t { Settled, FromSwi, Kept };
+    EpswFlags epswFlags = EpswFlags::Settled;
+    uint64_t epswZs = 0, epswCx = 0;
+    // Writes those flags into EPSW1.
+    void settleEpsw();
     // Interrupts accepted so far and the vector of the last one (for traces).
     uint64_t interruptsTaken = 0;
     uint16_t lastVector = 0;

@@ -44,6 +44,7 @@ uint64_t Core::run(uint64_t budget) {
         }
         s.pc = code.pcOf(code.exit.d);
         s.psw = Flags{code.exit.zs, code.exit.cx}.toPsw(s.psw);
+        settleEpsw();
         done += static_cast<uint64_t>(slice - bus.countdown - bus.setAside);
         bus.countdown = bus.setAside = 0;
     }
@@ -81,6 +82,7 @@ void Core::reset() {
     bus.codeChangedFirst = kCodeSpace;
     bus.codeChangedLast = 0;
     s = CpuState{};
+    epswFlags = EpswFlags::Settled;
     s.sp = codeWord(*this, 0, 0) & 0xFFFE;
     s.pc = codeWord(*this, 0, 2) & 0xFFFE;
     segment = 0;
@@ -90,6 +92,7 @@ void Core::reset() {
 }
 
 void Core::enterException(unsigned level, uint16_t vector, uint16_t returnPc, bool clearMie) {
+    if (level == 1) epswFlags = EpswFlags::Settled;
     s.elr[level] = returnPc;
     s.ecsr[level] = options.largeModel ? s.csr : 0;
     s.epsw[level] = s.psw;
@@ -97,6 +100,12 @@ void Core::enterException(unsigned level, uint16_t vector, uint16_t returnPc, bo
     if (clearMie) s.psw &= static_cast<uint8_t>(~kPswMIE);
     s.csr = 0;
     s.pc = codeWord(*this, 0, vector) & 0xFFFE;
+}
+
+void Core::settleEpsw() {
+    if (epswFlags == EpswFlags::Settled) return;
+    s.epsw[1] = Flags{epswZs, epswCx}.toPsw(s.epsw[1]);
+    epswFlags = EpswFlags::Settled;
 }
 
 void Core::stop(StopCause cause, uint16_t atPc) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <new>
 #include <utility>
 
 #include "u8/OperandKinds.h"
@@ -14,14 +15,14 @@ namespace {
 // charged it nothing; it charges itself once decoded).
 void decodeAndRun(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     c.decoded().decodeBlock(d);
-    return jump(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return jump(c, d, bus, cx, zs);
 }
 
 // The guards past the segment's last word: offsets wrap within the segment,
 // and the segment's start is a block of its own.
 void wrapAround(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     d -= DecodedCode::kEntries;
-    return jump(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return jump(c, d, bus, cx, zs);
 }
 
 // Block heads. A run of code longer than kLongestBlock without a block end
@@ -38,9 +39,9 @@ void headOf(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     bus.countdown = left;
     if (left < 0) [[unlikely]] {
         bus.countdown += d->second;
-        return leave(c, d, bus, cx, zs);
+        SIMU8_TAIL_CALL return leave(c, d, bus, cx, zs);
     }
-    return gPlainHandlers[kOp](c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return gPlainHandlers[kOp](c, d, bus, cx, zs);
 }
 
 template <size_t... kOps>
@@ -52,7 +53,7 @@ constexpr auto kHeadHandlers =
 
 void pendingHead(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     c.decoded().resolveHead(d);
-    return d->run(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return d->run(c, d, bus, cx, zs);
 }
 
 constexpr Decoded kUndecoded{decodeAndRun, 0, 0, 0, 0, 0};
@@ -160,10 +161,16 @@ uint16_t DecodedCode::codeWord(unsigned segment, uint16_t offset) const {
     return w;
 }
 
+void DecodedCode::FreeAligned::operator()(Decoded* p) const {
+    ::operator delete (p, std::align_val_t{kAlignment});
+}
+
 Decoded* DecodedCode::segmentEntries(unsigned segment) {
-    std::unique_ptr<Decoded[]>& entries = segments_[segment];
+    std::unique_ptr<Decoded[], FreeAligned>& entries = segments_[segment];
     if (!entries) [[unlikely]] {
-        entries.reset(new Decoded[kEntries + kGuards]);
+        // The pages past the entries are never touched, so never resident.
+        entries.reset(static_cast<Decoded*>(
+            ::operator new ((kEntries + kGuards) * sizeof(Decoded), std::align_val_t{kAlignment})));
         // Four entries per step: a fresh core lays out each segment it runs.
         const Decoded four[4] = {kUndecoded, kUndecoded, kUndecoded, kUndecoded};
         for (uint32_t i = 0; i < kEntries; i += 4) std::memcpy(&entries[i], four, sizeof four);
@@ -205,6 +212,10 @@ DecodedCode::Step DecodedCode::decodeEntry(uint32_t index) {
             case u8::Op::Swi:
                 e.second = static_cast<uint16_t>(0x80 + 2 * info.imm);
                 e.imm = static_cast<int16_t>(pc + 2);
+                e.run = branchHandlerFor(u8::Op::Swi, largeModel_);
+                break;
+            case u8::Op::Rti:
+                e.run = branchHandlerFor(u8::Op::Rti, largeModel_);
                 break;
             case u8::Op::BlCadr:
                 e.imm = static_cast<int16_t>(pc + 4);
@@ -308,10 +319,9 @@ DecodedCode::Start DecodedCode::startAt(const Decoded* d) {
     return {gPlainHandlers[info.op], d->second};
 }
 
-const Decoded* DecodedCode::following(const Decoded* d, bool& wrapped) {
+const Decoded* DecodedCode::following(const Decoded* d) {
     const Decoded* e = d + 1;
-    wrapped = e >= base_ + kEntries;
-    if (wrapped) [[unlikely]]
+    if (e >= base_ + kEntries) [[unlikely]]
         e -= kEntries;
     if (!isDecoded(e)) [[unlikely]]
         decodeBlock(e);

@@ -19,6 +19,9 @@ class DecodedCode {
     // the instruction after a one-word form at FFFEh or a two-word form at
     // FFFCh or FFFEh (offsets wrap within the segment).
     static constexpr uint32_t kGuards = 2;
+    // A segment's entries start at a multiple of this (see leavesSegment).
+    static constexpr uintptr_t kAlignment = uintptr_t{1} << 20;
+    static_assert((kEntries + kGuards) * sizeof(Decoded) <= kAlignment);
 
     explicit DecodedCode(const Bus& bus) : bus_(bus) {}
 
@@ -56,9 +59,9 @@ class DecodedCode {
     Start startAt(const Decoded* d);
     // The block head at d, decoded (see DecodedCode.cpp).
     void resolveHead(const Decoded* d);
-    // The entry after the prefix at d, decoded; `wrapped` when it lies at the
-    // segment's start.
-    const Decoded* following(const Decoded* d, bool& wrapped);
+    // The entry after the prefix at d, decoded; the segment's first when d
+    // is its last.
+    const Decoded* following(const Decoded* d);
 
     // For a budget shorter than d's block: makes the entry `steps`
     // instructions after d (fewer than d->count) end the run, until
@@ -70,7 +73,7 @@ class DecodedCode {
     // code byte from first to last (their blocks included).
     void forgetAll();
     void forget(uint32_t first, uint32_t last);
-    // Calls, returns, PUSH LR and POP PC are decoded for one memory model:
+    // Calls, returns, SWI, RTI, PUSH LR and POP PC are decoded for one memory model:
     // another model decodes everything again.
     void useModel(bool largeModel);
 
@@ -89,7 +92,10 @@ class DecodedCode {
     Step decodeEntry(uint32_t index);
 
     const Bus& bus_;
-    std::array<std::unique_ptr<Decoded[]>, 16> segments_;
+    struct FreeAligned {
+        void operator()(Decoded* p) const;
+    };
+    std::array<std::unique_ptr<Decoded[], FreeAligned>, 16> segments_;
     Decoded* base_ = nullptr;
     unsigned segment_ = 0;
     bool largeModel_ = true;
@@ -97,17 +103,29 @@ class DecodedCode {
     std::vector<uint32_t> block_;    // scratch of decodeBlock
 };
 
-// Continues at another segment (see goTo).
-[[gnu::noinline]] void goToSegment(Core& c, unsigned segment, unsigned pc, Bus& bus, uint64_t cx,
-                                   uint64_t zs);
+// Goes on at CSR:PC, another segment than the one running, as a block end
+// (see leavesSegment); d is not read.
+[[gnu::noinline]] void jumpToSegment(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs);
 
-// Continues at segment:pc (far branches, calls and returns); bit 0 of every
-// target is ignored (A).
-inline void goTo(Core& c, unsigned segment, unsigned pc, Bus& bus, uint64_t cx, uint64_t zs) {
-    const DecodedCode& code = c.decoded();
-    if ((segment & 0xF) != code.segment()) [[unlikely]]
-        return goToSegment(c, segment, pc, bus, cx, zs);
-    return jump(c, code.at(static_cast<uint16_t>(pc)), bus, cx, zs);
+// Far branches, calls and returns go on at segment:pc (segment below 16,
+// bit 0 of pc ignored (A)). When that lies outside the running segment
+// (which CSR names while the core runs) leavesSegment sets CSR and PC to it
+// for jumpToSegment, so that the handler's way there is a jump too and its
+// fast path needs no stack frame.
+inline bool leavesSegment(Core& c, unsigned segment, unsigned pc) {
+    if (segment == c.s.csr) [[likely]]
+        return false;
+    c.s.csr = static_cast<uint8_t>(segment);
+    c.s.pc = static_cast<uint16_t>(pc);
+    return true;
+}
+
+// The entry of pc (bits 15-1 count) in the running segment, d one of its
+// entries: a segment's decoded copy is aligned so that its start follows
+// from any of them.
+inline const Decoded* entryAt(const Decoded* d, unsigned pc) {
+    const uintptr_t base = reinterpret_cast<uintptr_t>(d) & ~(DecodedCode::kAlignment - 1);
+    return reinterpret_cast<const Decoded*>(base + ((pc << 3) & 0x7FFF0));
 }
 
 }  // namespace simu8

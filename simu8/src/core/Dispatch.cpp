@@ -11,7 +11,7 @@ void undefinedInstruction(Core& c, uint16_t) {
 }
 
 void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    return generic<undefinedInstruction>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return generic<undefinedInstruction>(c, d, bus, cx, zs);
 }
 
 std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPrefixedHandlers{};

@@ -45,8 +45,13 @@ struct Flags {
     // C alone; OV and HC are kept (bit 15 follows bit 16 to keep OV).
     void setC(bool carry) {
         // Flipping C flips bit 15 with it, which keeps OV.
-        const uint64_t flip = ((cx >> 16) ^ uint64_t{carry}) & 1;
-        cx ^= flip * (kCarry | 0x8000);
+        const uint64_t flip = (cx ^ uint64_t{carry} << 16) & kCarry;
+        cx ^= flip | flip >> 1;
+    }
+    // C from bit 16 of v, whose other bits do not count; OV and HC are kept.
+    void setCFromBit16(uint64_t v) {
+        const uint64_t flip = (cx ^ v) & kCarry;
+        cx ^= flip | flip >> 1;
     }
     void complementC() { cx ^= kCarry | 0x8000; }
     // C and HC together; OV is kept.
@@ -65,8 +70,9 @@ struct Flags {
         cx = a ^ b ^ r;
     }
     // Z of ADDC/SUBC/CMPC is sticky: it stays 1 only while every byte of a
-    // chain was zero (R). Called after the new result is in.
-    void keepStickyZero(bool zeroBefore) { zs |= zeroBefore ? 0 : 1; }
+    // chain was zero (R). Called after the new result is in, with zs from
+    // before: its low half, nonzero unless Z was 1, leaves S alone.
+    void keepStickyZero(uint64_t zsBefore) { zs |= static_cast<uint32_t>(zsBefore); }
 
     // The carry vector of each PSW.
     static constexpr std::array<uint32_t, 256> kCarryVectorOfPsw = [] {

@@ -16,7 +16,7 @@ enum class Alu { Mov, Add, And, Or, Xor, Cmpc, Addc, Cmp, Sub, Subc };
 template <Alu kOp>
 inline void byteArith(CpuState& s, unsigned n, unsigned b, Flags& f) {
     const uint64_t wa = materialize(uint64_t{s.r[n]}), wb = materialize(uint64_t{b});
-    const bool zeroBefore = f.z();
+    const uint64_t zsBefore = f.zs;
     const uint64_t carryIn = f.c();
     uint64_t r = 0;
     switch (kOp) {
@@ -38,7 +38,7 @@ inline void byteArith(CpuState& s, unsigned n, unsigned b, Flags& f) {
     f.setByte(static_cast<unsigned>(r));
     f.cx = (wa ^ wb ^ r) << 8;
     if constexpr (kOp == Alu::Addc || kOp == Alu::Subc || kOp == Alu::Cmpc)
-        f.keepStickyZero(zeroBefore);
+        f.keepStickyZero(zsBefore);
     if constexpr (kOp != Alu::Cmp && kOp != Alu::Cmpc) s.r[n] = static_cast<uint8_t>(r);
 }
 
@@ -61,13 +61,13 @@ template <Alu kOp>
 void aluRR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     aluByte<kOp>(c.s, d->n, c.s.r[d->m], f);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 template <Alu kOp>
 void aluRI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     aluByte<kOp>(c.s, d->n, static_cast<unsigned>(d->imm), f);  // 0..255
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 enum class Shift { Sll, Sllc, Srl, Srlc, Sra };
@@ -79,18 +79,20 @@ inline void shiftByte(CpuState& s, unsigned n, unsigned count, Flags& f) {
     if (count == 0) return;
     const unsigned v = s.r[n];
     // The byte with its neighbour's bits beside it, shifted so that the
-    // last bit out lands in bit 0 (right) or bit 8 (left).
-    unsigned r = 0, out = 0;
+    // last bit out lands in bit 0 (right) or bit 8 (left); `out` has it in
+    // bit 16, where the carry vector keeps C.
+    unsigned r = 0;
+    uint64_t out = 0;
     switch (kOp) {
         case Shift::Sll: {
             const unsigned w = v << count;
-            out = w >> 8 & 1;
+            out = uint64_t{w} << 8;
             r = w;
             break;
         }
         case Shift::Sllc: {
             const unsigned w = (v << 8 | s.r[(n - 1) & 0xF]) << count;
-            out = w >> 16 & 1;
+            out = w;
             r = w >> 8;
             break;
         }
@@ -99,19 +101,19 @@ inline void shiftByte(CpuState& s, unsigned n, unsigned count, Flags& f) {
             unsigned x = v;
             if (kOp == Shift::Srlc) x |= static_cast<unsigned>(s.r[(n + 1) & 0xF]) << 8;
             const unsigned w = (x << 1) >> count;
-            out = w & 1;
+            out = uint64_t{w} << 16;
             r = w >> 1;
             break;
         }
         case Shift::Sra: {
             const int w = (static_cast<int8_t>(v) * 2) >> count;
-            out = static_cast<unsigned>(w) & 1;
+            out = uint64_t{static_cast<unsigned>(w)} << 16;
             r = static_cast<unsigned>(w >> 1);
             break;
         }
     }
     s.r[n] = static_cast<uint8_t>(r);
-    f.setC(out);
+    f.setCFromBit16(out);
 }
 
 // The register form counts with bits 2-0 of Rm (R).
@@ -119,13 +121,13 @@ template <Shift kOp>
 void shiftRR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     shiftByte<kOp>(c.s, d->n, c.s.r[d->m] & 7, f);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 template <Shift kOp>
 void shiftRI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     shiftByte<kOp>(c.s, d->n, static_cast<unsigned>(d->imm), f);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 // The immediate forms, one handler per count (picked by the decoder): the
@@ -134,7 +136,7 @@ template <Shift kOp, unsigned kCount>
 void shiftBy(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     shiftByte<kOp>(c.s, d->n, kCount, f);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 template <Shift kOp, size_t... kCounts>
@@ -147,13 +149,18 @@ constexpr std::array<Handler, 8> kShiftsBy = shiftsBy<kOp>(std::make_index_seque
 
 // Decimal adjust after a byte add (DAA) or subtract (DAS). HC is the carry
 // or borrow out of bit 3 of the adjustment itself (A); OV is unchanged.
-// Every outcome is worked out at compile time: 1024 entries indexed by the
-// byte, C (bit 8) and HC (bit 9), each the adjusted byte and the new C and
-// HC in the carry vector's places.
+// Every outcome is worked out at compile time, indexed by the byte with HC
+// (bit 8) and C (bit 12) where the carry vector has them shifted right by 4,
+// so that the index takes a shift, a mask and an OR. Each entry holds the
+// adjusted byte and the new carry vector's bits 16 (C), 15 (C XOR the old C:
+// the handler puts in the old bit 15, which keeps OV) and 12 (HC). Only four
+// blocks of 256 are ever read.
+constexpr unsigned kAdjustHalf = 0x100, kAdjustCarry = 0x1000;
+
 template <bool kAdd>
-constexpr std::array<uint32_t, 1024> decimalAdjustTable() {
-    std::array<uint32_t, 1024> table{};
-    for (unsigned i = 0; i < table.size(); ++i) {
+constexpr std::array<uint32_t, 0x1200> decimalAdjustTable() {
+    std::array<uint32_t, 0x1200> table{};
+    for (unsigned i = 0; i < 1024; ++i) {
         const unsigned v = i & 0xFF;
         const bool c = i & 0x100, halfCarry = i & 0x200;
         unsigned adj = 0;
@@ -161,25 +168,24 @@ constexpr std::array<uint32_t, 1024> decimalAdjustTable() {
         if (c || v > 0x99) adj |= 0x60;
         const unsigned r = (kAdd ? v + adj : v - adj) & 0xFF;
         const bool hc = kAdd ? (v & 0xF) + (adj & 0xF) > 0xF : (v & 0xF) < (adj & 0xF);
-        // C in bits 16 and 15 (OV, bit 15 XOR bit 16, is put back in by the
-        // handler), HC in bit 12: the carry vector's places.
-        const uint32_t carry = (adj & 0x60) ? Flags::kCarry | 0x8000 : 0;
-        table[i] = r | carry | (hc ? Flags::kHalf : 0);
+        const bool carry = adj & 0x60;
+        table[v | (c ? kAdjustCarry : 0) | (halfCarry ? kAdjustHalf : 0)] =
+            r | (carry ? Flags::kCarry : 0) | (carry != c ? 0x8000 : 0) | (hc ? Flags::kHalf : 0);
     }
     return table;
 }
 
 template <bool kAdd>
 void decimalAdjust(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t) {
-    static constexpr std::array<uint32_t, 1024> kTable = decimalAdjustTable<kAdd>();
+    static constexpr std::array<uint32_t, 0x1200> kTable = decimalAdjustTable<kAdd>();
     uint8_t& reg = c.s.r[d->n];
-    const uint32_t e = kTable[reg | (cx >> 8 & 0x100) | (cx >> 3 & 0x200)];
+    const uint32_t e = kTable[reg | (cx >> 4 & (kAdjustCarry | kAdjustHalf))];
     reg = static_cast<uint8_t>(e);
-    const uint64_t ov15 = (cx ^ (cx >> 1)) & 0x8000;
+    // Bit 15 becomes new C XOR old C XOR old bit 15: new C XOR old OV.
     Flags f;
     f.setByte(e);
-    f.cx = (e & (Flags::kCarry | 0x8000 | Flags::kHalf)) ^ ov15;
-    return next<1>(c, d, bus, f.cx, f.zs);
+    f.cx = (e & (Flags::kCarry | 0x8000 | Flags::kHalf)) ^ (cx & 0x8000);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 void neg(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
@@ -187,7 +193,7 @@ void neg(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const unsigned a = c.s.r[d->n], r = 0u - a;
     f.setByteArith(0, a, r);
     c.s.r[d->n] = static_cast<uint8_t>(r);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 // EXTBW ERn: n sits in bits 7-4 (and n + 1 in bits 11-8).
@@ -196,7 +202,7 @@ void extbw(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const unsigned n = d->m;
     c.s.r[n + 1] = (c.s.r[n] & 0x80) ? 0xFF : 0x00;
     f.setWord(wordReg(c.s, n));
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 void movERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
@@ -204,14 +210,14 @@ void movERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const uint16_t v = wordReg(c.s, d->m);
     setWordReg(c.s, d->n, v);
     f.setWord(v);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 void movERI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     const auto v = static_cast<uint16_t>(d->imm);
     setWordReg(c.s, d->n, v);
     f.setWord(v);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 template <bool kAdd, bool kStore>
@@ -228,17 +234,17 @@ inline void wordArith(CpuState& s, unsigned n, unsigned b, Flags& f) {
 void addERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     wordArith<true, true>(c.s, d->n, wordReg(c.s, d->m), f);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 void cmpERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     wordArith<false, false>(c.s, d->n, wordReg(c.s, d->m), f);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 void addERI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     wordArith<true, true>(c.s, d->n, static_cast<uint16_t>(d->imm), f);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 // Both operands are read before anything is written, so m may overlap ERn (A).
@@ -247,7 +253,7 @@ void mul(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const unsigned product = static_cast<unsigned>(c.s.r[d->n]) * c.s.r[d->m];
     setWordReg(c.s, d->n, static_cast<uint16_t>(product));
     f.setZ(product == 0);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 // Division by zero sets C (R) and leaves ERn = FFFFh, Rm = old Rn, Z = 0 (A).
@@ -260,7 +266,7 @@ void mul(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     s.r[d->m] = low;
     f.setC(true);
     f.setZ(false);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 // C = 0 with OV kept, Z of the quotient, S kept.
@@ -268,7 +274,7 @@ void div(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     CpuState& s = c.s;
     const unsigned divisor = s.r[d->m];
     if (divisor == 0) [[unlikely]]
-        return divideByZero(c, d, bus, cx, zs);
+        SIMU8_TAIL_CALL return divideByZero(c, d, bus, cx, zs);
     const unsigned dividend = wordReg(s, d->n);
     const unsigned q = dividend / divisor, rem = dividend % divisor;
     setWordReg(s, d->n, static_cast<uint16_t>(q));
@@ -276,7 +282,7 @@ void div(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const uint64_t ov15 = (cx ^ (cx >> 1)) & 0x8000;
     cx = (cx & ~(Flags::kCarry | 0x8000)) | ov15;
     zs = (zs & Flags::kSign) | (q != 0);
-    return next<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, cx, zs);
 }
 
 }  // namespace

@@ -50,22 +50,25 @@ inline bool conditionHolds(const Flags& f) {
 // the distance in words). Taken or not, a branch ends its block.
 template <unsigned kCond, bool kWrapped>
 void branchIf(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    if (!conditionHolds<kCond>(Flags{zs, cx})) return jump(c, materialize(d + 1), bus, cx, zs);
+    if (!conditionHolds<kCond>(Flags{zs, cx}))
+        SIMU8_TAIL_CALL return jump(c, materialize(d + 1), bus, cx, zs);
     if constexpr (kWrapped) {
         DecodedCode& code = c.decoded();
         const auto pc = static_cast<uint16_t>(code.pcOf(d) + 2 + 2 * d->imm);
-        return jump(c, code.enter(code.segment(), pc), bus, cx, zs);
+        SIMU8_TAIL_CALL return jump(c, code.enter(code.segment(), pc), bus, cx, zs);
     } else {
         const auto* target =
             reinterpret_cast<const Decoded*>(reinterpret_cast<const char*>(d) + d->imm);
-        return jump(c, target, bus, cx, zs);
+        SIMU8_TAIL_CALL return jump(c, target, bus, cx, zs);
     }
 }
 
 // The segment field of B/BL Cadr only counts in the large model (R).
 void branchFar(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const unsigned segment = c.options.largeModel ? d->n : c.s.csr;
-    return goTo(c, segment, d->second, bus, cx, zs);
+    if (leavesSegment(c, segment, d->second)) [[unlikely]]
+        SIMU8_TAIL_CALL return jumpToSegment(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return jump(c, entryAt(d, d->second), bus, cx, zs);
 }
 
 // Calls: the decoder leaves the return address in imm.
@@ -77,85 +80,145 @@ void callFarIn(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
         c.s.lcsr = c.s.csr;
         segment = d->n;
     }
-    return goTo(c, segment, d->second, bus, cx, zs);
+    if (leavesSegment(c, segment, d->second)) [[unlikely]]
+        SIMU8_TAIL_CALL return jumpToSegment(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return jump(c, entryAt(d, d->second), bus, cx, zs);
 }
 
 void callFar(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    if (c.options.largeModel) return callFarIn<true>(c, d, bus, cx, zs);
-    return callFarIn<false>(c, d, bus, cx, zs);
+    if (c.options.largeModel) SIMU8_TAIL_CALL return callFarIn<true>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return callFarIn<false>(c, d, bus, cx, zs);
 }
 
 void branchRegister(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    return goTo(c, c.s.csr, wordReg(c.s, d->m), bus, cx, zs);
+    if (leavesSegment(c, c.s.csr, wordReg(c.s, d->m))) [[unlikely]]
+        SIMU8_TAIL_CALL return jumpToSegment(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return jump(c, entryAt(d, wordReg(c.s, d->m)), bus, cx, zs);
 }
 
 void callRegister(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     c.s.lr = static_cast<uint16_t>(d->imm);
     if (c.options.largeModel) c.s.lcsr = c.s.csr;
-    return goTo(c, c.s.csr, wordReg(c.s, d->m), bus, cx, zs);
+    if (leavesSegment(c, c.s.csr, wordReg(c.s, d->m))) [[unlikely]]
+        SIMU8_TAIL_CALL return jumpToSegment(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return jump(c, entryAt(d, wordReg(c.s, d->m)), bus, cx, zs);
 }
 
 template <bool kLarge>
-void returnFromCallIn(Core& c, const Decoded*, Bus& bus, uint64_t cx, uint64_t zs) {
+void returnFromCallIn(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const unsigned segment = kLarge ? c.s.lcsr & 0xF : c.s.csr;
-    return goTo(c, segment, c.s.lr, bus, cx, zs);
+    if (leavesSegment(c, segment, c.s.lr)) [[unlikely]]
+        SIMU8_TAIL_CALL return jumpToSegment(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return jump(c, entryAt(d, c.s.lr), bus, cx, zs);
 }
 
 void returnFromCall(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    if (c.options.largeModel) return returnFromCallIn<true>(c, d, bus, cx, zs);
-    return returnFromCallIn<false>(c, d, bus, cx, zs);
+    if (c.options.largeModel) SIMU8_TAIL_CALL return returnFromCallIn<true>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return returnFromCallIn<false>(c, d, bus, cx, zs);
 }
 
-// Goes on at segment:pc (s.csr already the segment) after an instruction
-// that changed MIE or ELEVEL, which decide whether a pending request is
-// taken: ends its block, and the run when attention is wanted at all.
-[[gnu::noinline]] void goOnLookingElsewhere(Core& c, unsigned segment, uint16_t pc, Bus& bus,
-                                            uint64_t cx, uint64_t zs) {
-    const Decoded* d = c.decoded().enter(segment, pc);
-    bus.countdown -= d->count;
-    if (bus.countdown < 0 || bus.attention) return leave(c, d, bus, cx, zs);
-    return d->run(c, d, bus, cx, zs);
-}
-
-inline void goOnLooking(Core& c, unsigned segment, uint16_t pc, Bus& bus, uint64_t cx,
-                        uint64_t zs) {
-    const DecodedCode& code = c.decoded();
-    if (segment != code.segment()) [[unlikely]]
-        return goOnLookingElsewhere(c, segment, pc, bus, cx, zs);
-    const Decoded* d = code.at(pc);
+// Enters the block at d after an instruction that changed MIE or ELEVEL,
+// which decide whether a pending request is taken: ends the run when
+// attention is wanted at all.
+inline void jumpLooking(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     bus.countdown -= d->count;
     if (bus.countdown < 0 || bus.attention) [[unlikely]]
-        return leave(c, d, bus, cx, zs);
-    return d->run(c, d, bus, cx, zs);
+        SIMU8_TAIL_CALL return leave(c, d, bus, cx, zs);
+    settle(cx, zs);
+    SIMU8_TAIL_CALL return d->run(c, d, bus, cx, zs);
+}
+
+// The same at CSR:PC in another segment (see leavesSegment).
+[[gnu::noinline]] void jumpToSegmentLooking(Core& c, const Decoded*, Bus& bus, uint64_t cx,
+                                            uint64_t zs) {
+    const Decoded* target = c.decoded().enter(c.s.csr, c.s.pc & 0xFFFE);
+    SIMU8_TAIL_CALL return jumpLooking(c, target, bus, cx, zs);
 }
 
 // RTI at ELEVEL 0 does nothing (A).
-void returnFromInterrupt(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+template <bool kLarge>
+[[gnu::noinline]] void returnFromLevel(Core& c, const Decoded* d, Bus& bus, uint64_t cx,
+                                       uint64_t zs) {
     CpuState& s = c.s;
     const unsigned level = s.elevel();
-    if (level == 0) [[unlikely]]
-        return jump(c, d + 1, bus, cx, zs);
-    const unsigned segment = c.options.largeModel ? s.ecsr[level] & 0xF : 0;
-    s.csr = static_cast<uint8_t>(segment);
+    if (level == 0) SIMU8_TAIL_CALL return jump(c, d + 1, bus, cx, zs);
+    c.settleEpsw();
+    const unsigned segment = kLarge ? s.ecsr[level] & 0xF : 0;
+    const uint16_t pc = s.elr[level];
     s.psw = s.epsw[level];
     const Flags f = Flags::fromPsw(s.psw);
-    return goOnLooking(c, segment, s.elr[level], bus, f.cx, f.zs);
+    if (leavesSegment(c, segment, pc))
+        SIMU8_TAIL_CALL return jumpToSegmentLooking(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return jumpLooking(c, entryAt(d, pc), bus, f.cx, f.zs);
+}
+
+// The common case: back from SWI, whose flags are still as it left them
+// (see Core::epswFlags). EPSW1 keeps them for whoever reads it later.
+template <bool kLarge>
+void returnFromInterruptIn(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    if (c.epswFlags != Core::EpswFlags::FromSwi) [[unlikely]]
+        SIMU8_TAIL_CALL return returnFromLevel<kLarge>(c, d, bus, cx, zs);
+    CpuState& s = c.s;
+    c.epswFlags = Core::EpswFlags::Kept;
+    cx = c.epswCx;
+    zs = c.epswZs;
+    s.psw = s.epsw[1];
+    const unsigned segment = kLarge ? s.ecsr[1] & 0xF : 0;
+    const uint16_t pc = s.elr[1];
+    if (leavesSegment(c, segment, pc)) [[unlikely]]
+        SIMU8_TAIL_CALL return jumpToSegmentLooking(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return jumpLooking(c, entryAt(d, pc), bus, cx, zs);
 }
 
 // SWI always enters level 1, also from ELEVEL 2 or 3 (A); as an exception
-// entry (Core::enterException) it keeps the flags. The decoder leaves the
-// return address in imm and the vector's address in `second`.
-void softwareInterrupt(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+// entry (Core::enterException) it keeps the flags, which go into EPSW1 as
+// they stand (Core::settleEpsw). The decoder leaves the return address in
+// imm and the vector's address in `second`.
+template <bool kLarge>
+inline void enterSoftwareInterrupt(Core& c, const Decoded* d, unsigned csr, uint64_t cx,
+                                   uint64_t zs) {
     CpuState& s = c.s;
-    const uint8_t psw = Flags{zs, cx}.toPsw(s.psw);
-    s.elr[1] = static_cast<uint16_t>(d->imm);
-    s.ecsr[1] = c.options.largeModel ? s.csr : 0;
+    s.elr[1] = inAccumulator(static_cast<uint16_t>(d->imm));
+    s.ecsr[1] = static_cast<uint8_t>(kLarge ? csr : 0);
+    const uint8_t psw = inAccumulator(s.psw);
     s.epsw[1] = psw;
     s.psw = static_cast<uint8_t>((psw & ~(kPswElevel | kPswMIE)) | 1);
-    s.csr = 0;
-    uint16_t target;
-    std::memcpy(&target, bus.code + d->second, 2);
-    return goOnLooking(c, 0, target, bus, cx, zs);
+    c.epswFlags = Core::EpswFlags::FromSwi;
+    c.epswCx = cx;
+    c.epswZs = zs;
+}
+
+// From another segment than the vectors' (segment 0).
+template <bool kLarge>
+[[gnu::noinline]] void softwareInterruptFar(Core& c, const Decoded* d, Bus& bus, uint64_t cx,
+                                            uint64_t zs) {
+    enterSoftwareInterrupt<kLarge>(c, d, c.s.csr, cx, zs);
+    uint16_t vector;
+    std::memcpy(&vector, bus.code + d->second, 2);
+    c.s.csr = 0;
+    c.s.pc = vector;
+    SIMU8_TAIL_CALL return jumpToSegmentLooking(c, d, bus, cx, zs);
+}
+
+template <bool kLarge>
+void softwareInterruptIn(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    if (c.s.csr != 0) [[unlikely]]
+        SIMU8_TAIL_CALL return softwareInterruptFar<kLarge>(c, d, bus, cx, zs);
+    enterSoftwareInterrupt<kLarge>(c, d, 0, cx, zs);
+    uint16_t vector;
+    std::memcpy(&vector, bus.code + d->second, 2);
+    vector = inAccumulator(vector);
+    SIMU8_TAIL_CALL return jumpLooking(c, entryAt(d, vector), bus, cx, zs);
+}
+
+void returnFromInterrupt(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    if (c.options.largeModel) SIMU8_TAIL_CALL return returnFromInterruptIn<true>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return returnFromInterruptIn<false>(c, d, bus, cx, zs);
+}
+
+void softwareInterrupt(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+    if (c.options.largeModel) SIMU8_TAIL_CALL return softwareInterruptIn<true>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return softwareInterruptIn<false>(c, d, bus, cx, zs);
 }
 
 // BRK at ELEVEL 0/1 enters level 2 through 0004h with MIE unchanged (A); at
@@ -172,7 +235,7 @@ void breakInstruction(Core& c, uint16_t) {
 }
 
 void nop(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    return next<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, cx, zs);
 }
 
 template <unsigned kCond>
@@ -188,6 +251,10 @@ Handler branchHandlerFor(u8::Op op, bool largeModel) {
             return largeModel ? callFarIn<true> : callFarIn<false>;
         case u8::Op::Rt:
             return largeModel ? returnFromCallIn<true> : returnFromCallIn<false>;
+        case u8::Op::Rti:
+            return largeModel ? returnFromInterruptIn<true> : returnFromInterruptIn<false>;
+        case u8::Op::Swi:
+            return largeModel ? softwareInterruptIn<true> : softwareInterruptIn<false>;
         default:
             return nullptr;
     }

@@ -11,15 +11,15 @@ using u8::Op;
 // SP stays even: every write clears bit 0 (A).
 void addSp(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     c.s.sp = static_cast<uint16_t>(c.s.sp + d->imm) & 0xFFFE;
-    return next<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, cx, zs);
 }
 void movSpEr(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     c.s.sp = wordReg(c.s, d->m) & 0xFFFE;
-    return next<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, cx, zs);
 }
 void movErSp(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     setWordReg(c.s, d->n, c.s.sp);
-    return next<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, cx, zs);
 }
 
 // Writing PSW replaces all of it, MIE and ELEVEL included: plain bodies,
@@ -28,7 +28,7 @@ void movPswR(Core& c, uint16_t w) { c.s.psw = c.s.r[regM(w)]; }
 void movPswI(Core& c, uint16_t w) { c.s.psw = static_cast<uint8_t>(w); }
 void movRPsw(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     c.s.r[d->n] = Flags{zs, cx}.toPsw(c.s.psw);
-    return next<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, cx, zs);
 }
 
 // The backup registers of the current ELEVEL (R); at ELEVEL 0 they read as
@@ -61,7 +61,7 @@ void movREcsr(Core& c, uint16_t w) {
 void ei(Core& c, uint16_t) { c.s.psw |= kPswMIE; }
 void di(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     c.s.psw &= static_cast<uint8_t>(~kPswMIE);
-    return next<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, cx, zs);
 }
 
 enum class CarryOp { Set, Reset, Complement };
@@ -73,7 +73,7 @@ void carry(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
         f.complementC();
     else
         f.setC(kOp == CarryOp::Set);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 enum class BitOp { Set, Test, Reset };
@@ -87,7 +87,7 @@ void bitRegister(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) 
     f.setZ(!(reg & mask));
     if (kOp == BitOp::Set) reg = static_cast<uint8_t>(reg | mask);
     if (kOp == BitOp::Reset) reg = static_cast<uint8_t>(reg & ~mask);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ template <Mode kMode, unsigned kSize, bool kStore, bool kSegmented>
         }
     }
     if constexpr (kMode == Mode::EaInc) s.ea = static_cast<uint16_t>(s.ea + kSize);
-    return nextLooking<wordsOf(kMode)>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return nextLooking<wordsOf(kMode)>(c, d, bus, f.cx, f.zs);
 }
 
 // Bytes and words through the page table inline.
@@ -92,12 +92,14 @@ void transfer(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     if constexpr (kStore) {
         uint8_t* p = bus.writePage[page];
         if (!p) [[unlikely]]
-            return transferAnyPage<kMode, kSize, kStore, kSegmented>(c, d, bus, cx, zs);
+            SIMU8_TAIL_CALL return transferAnyPage<kMode, kSize, kStore, kSegmented>(c, d, bus, cx,
+                                                                                     zs);
         std::memcpy(p + at, &s.r[n], kSize);
     } else {
         const uint8_t* p = bus.readPage[page];
         if (!p) [[unlikely]]
-            return transferAnyPage<kMode, kSize, kStore, kSegmented>(c, d, bus, cx, zs);
+            SIMU8_TAIL_CALL return transferAnyPage<kMode, kSize, kStore, kSegmented>(c, d, bus, cx,
+                                                                                     zs);
         if constexpr (kSize == 1) {
             s.r[n] = p[at];
             f.setByte(p[at]);
@@ -109,7 +111,7 @@ void transfer(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
         }
     }
     if constexpr (kMode == Mode::EaInc) s.ea = static_cast<uint16_t>(s.ea + kSize);
-    return next<wordsOf(kMode)>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<wordsOf(kMode)>(c, d, bus, f.cx, f.zs);
 }
 
 // XRn and QRn through [EA] or [EA+]: inline when the words lie in one page
@@ -121,37 +123,39 @@ void wideTransfer(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs)
     const uint32_t a = dataAt<kSegmented>(c, effectiveOffset<kMode>(s, d)) & ~1u;
     const uint32_t page = a >> kPageBits, at = a & (kPageSize - 1);
     if (at > kPageSize - kSize) [[unlikely]]
-        return transferAnyPage<kMode, kSize, kStore, kSegmented>(c, d, bus, cx, zs);
+        SIMU8_TAIL_CALL return transferAnyPage<kMode, kSize, kStore, kSegmented>(c, d, bus, cx, zs);
     Flags f{zs, cx};
     if constexpr (kStore) {
         uint8_t* p = bus.writePage[page];
         if (!p) [[unlikely]]
-            return transferAnyPage<kMode, kSize, kStore, kSegmented>(c, d, bus, cx, zs);
+            SIMU8_TAIL_CALL return transferAnyPage<kMode, kSize, kStore, kSegmented>(c, d, bus, cx,
+                                                                                     zs);
         std::memcpy(p + at, &s.r[d->n], kSize);
     } else {
         const uint8_t* p = bus.readPage[page];
         if (!p) [[unlikely]]
-            return transferAnyPage<kMode, kSize, kStore, kSegmented>(c, d, bus, cx, zs);
+            SIMU8_TAIL_CALL return transferAnyPage<kMode, kSize, kStore, kSegmented>(c, d, bus, cx,
+                                                                                     zs);
         std::memcpy(&s.r[d->n], p + at, kSize);
         std::conditional_t<kSize == 4, uint32_t, uint64_t> v;
         std::memcpy(&v, p + at, kSize);
         f.setZS(v == 0, p[at + kSize - 1] & 0x80);
     }
     if constexpr (kMode == Mode::EaInc) s.ea = static_cast<uint16_t>(s.ea + kSize);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 void leaInd(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     c.s.ea = wordReg(c.s, d->m);
-    return next<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, cx, zs);
 }
 void leaDisp16(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     c.s.ea = static_cast<uint16_t>(wordReg(c.s, d->m) + d->second);
-    return next<2>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return next<2>(c, d, bus, cx, zs);
 }
 void leaDadr(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     c.s.ea = d->second;
-    return next<2>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return next<2>(c, d, bus, cx, zs);
 }
 
 // INC/DEC [EA]: the add/subtract flags with b = 1, but C is kept.
@@ -203,11 +207,12 @@ inline PrefixKind kindOf(const u8::InstructionForm& f) {
 
 // The entry after a prefix, decoded; when it lies across the segment's end
 // the prefix's block ended with the pair (DecodedCode::decodeBlock), so the
-// rest of the block after it is charged here.
+// rest of the block after it is charged here. (No local of the prefix's
+// slow path has its address taken: that would keep GCC from ending it in a
+// sibling call when the sanitizers keep `following` out of line.)
 const Decoded* afterPrefix(DecodedCode& code, const Decoded* d, Bus& bus) {
-    bool wrapped = false;
-    const Decoded* e = code.following(d, wrapped);
-    if (wrapped) [[unlikely]]
+    const Decoded* e = code.following(d);
+    if (e < d) [[unlikely]]
         bus.countdown -= e->count - 1;
     return e;
 }
@@ -223,8 +228,8 @@ const Decoded* afterPrefix(DecodedCode& code, const Decoded* d, Bus& bus) {
     const u8::InstructionForm* form = u8::decode(w);
     for (unsigned i = 0; form && form->isPrefix(); ++i) {
         if (i == 64) {
-            if (--bus.countdown < 0) return leave(c, e, bus, cx, zs);
-            return e->run(c, e, bus, cx, zs);
+            if (--bus.countdown < 0) SIMU8_TAIL_CALL return leave(c, e, bus, cx, zs);
+            SIMU8_TAIL_CALL return e->run(c, e, bus, cx, zs);
         }
         applyPrefix(c.s, kindOf(*form), w);
         e = afterPrefix(code, e, bus);
@@ -233,9 +238,9 @@ const Decoded* afterPrefix(DecodedCode& code, const Decoded* d, Bus& bus) {
     }
     if (form && form->prefixable()) {
         if (const Handler h = prefixedHandler(static_cast<uint16_t>(form->op)))
-            return h(c, e, bus, cx, zs);
+            SIMU8_TAIL_CALL return h(c, e, bus, cx, zs);
     }
-    return e->run(c, e, bus, cx, zs);
+    SIMU8_TAIL_CALL return e->run(c, e, bus, cx, zs);
 }
 
 // #seg: (E3xx), Rm: (90mF) and DSR: (FE9F). A prefix and the instruction
@@ -249,8 +254,8 @@ void prefix(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     if constexpr (kKind == PrefixKind::Imm) c.s.dsr = static_cast<uint8_t>(d->imm);
     if constexpr (kKind == PrefixKind::Reg) c.s.dsr = c.s.r[d->m];
     if (d->second == kNoPrefixedForm) [[unlikely]]
-        return prefixSlow(c, d, bus, cx, zs);
-    return prefixedHandler(d->second)(c, d + 1, bus, cx, zs);
+        SIMU8_TAIL_CALL return prefixSlow(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return prefixedHandler(d->second)(c, d + 1, bus, cx, zs);
 }
 
 // INC/DEC [EA] and SB/TB/RB Dadr.b on a page with pointers for both the
@@ -260,11 +265,11 @@ void incDecThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t z
     const uint32_t a = dataAt<kSegmented>(c, c.s.ea);
     uint8_t* p = bus.writePage[a >> kPageBits];
     if (!p || bus.readPage[a >> kPageBits] != p) [[unlikely]]
-        return genericInBlock<incDec<kInc>, kSegmented, 1>(c, d, bus, cx, zs);
+        SIMU8_TAIL_CALL return genericInBlock<incDec<kInc>, kSegmented, 1>(c, d, bus, cx, zs);
     Flags f{zs, cx};
     uint8_t& v = p[a & (kPageSize - 1)];
     v = incDecByte<kInc>(v, f);
-    return next<1>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 template <BitOp kOp, bool kSegmented>
@@ -273,14 +278,14 @@ void bitMemoryThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_
     const uint8_t* from = bus.readPage[a >> kPageBits];
     uint8_t* to = bus.writePage[a >> kPageBits];
     if (!from || (kOp != BitOp::Test && to != from)) [[unlikely]]
-        return genericInBlock<bitMemory<kOp>, kSegmented, 2>(c, d, bus, cx, zs);
+        SIMU8_TAIL_CALL return genericInBlock<bitMemory<kOp>, kSegmented, 2>(c, d, bus, cx, zs);
     Flags f{zs, cx};
     const unsigned at = a & (kPageSize - 1), mask = 1u << d->imm;
     const uint8_t v = from[at];
     f.setZ(!(v & mask));
     if (kOp == BitOp::Set) to[at] = static_cast<uint8_t>(v | mask);
     if (kOp == BitOp::Reset) to[at] = static_cast<uint8_t>(v & ~mask);
-    return next<2>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return next<2>(c, d, bus, f.cx, f.zs);
 }
 
 template <bool kInc>

@@ -22,7 +22,7 @@ template <unsigned kSize>
     else
         for (unsigned k = 0; k < kSize; k += 2)
             write16(c, static_cast<uint16_t>(s.sp + k), wordReg(s, n + k));
-    return nextLooking<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return nextLooking<1>(c, d, bus, cx, zs);
 }
 
 template <unsigned kSize>
@@ -33,10 +33,10 @@ void push(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     uint8_t* p = bus.writePage[at >> kPageBits];
     // XRn and QRn inline when the slot lies within the page.
     if (!p || (kSize > 2 && (at & (kPageSize - 1)) > kPageSize - kSize)) [[unlikely]]
-        return pushAnyPage<kSize>(c, d, bus, cx, zs);
+        SIMU8_TAIL_CALL return pushAnyPage<kSize>(c, d, bus, cx, zs);
     std::memcpy(p + (at & (kPageSize - 1)), &s.r[d->n], kSize);
     s.sp = sp;
-    return next<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, cx, zs);
 }
 
 template <unsigned kSize>
@@ -49,7 +49,7 @@ template <unsigned kSize>
         for (unsigned k = 0; k < kSize; k += 2)
             setWordReg(s, n + k, read16(c, static_cast<uint16_t>(s.sp + k)));
     s.sp = static_cast<uint16_t>(s.sp + (kSize == 1 ? 2 : kSize));
-    return nextLooking<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return nextLooking<1>(c, d, bus, cx, zs);
 }
 
 template <unsigned kSize>
@@ -58,10 +58,10 @@ void pop(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const unsigned at = kSize == 1 ? s.sp : s.sp & 0xFFFEu;
     const uint8_t* p = bus.readPage[at >> kPageBits];
     if (!p || (kSize > 2 && (at & (kPageSize - 1)) > kPageSize - kSize)) [[unlikely]]
-        return popAnyPage<kSize>(c, d, bus, cx, zs);
+        SIMU8_TAIL_CALL return popAnyPage<kSize>(c, d, bus, cx, zs);
     std::memcpy(&s.r[d->n], p + (at & (kPageSize - 1)), kSize);
     s.sp = static_cast<uint16_t>(s.sp + (kSize == 1 ? 2 : kSize));
-    return next<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, cx, zs);
 }
 
 // A large-model code address takes 4 bytes: the offset word at SP, the
@@ -113,8 +113,9 @@ void popList(Core& c, uint16_t w) {
 // the popped address. POP PSW takes the plain body.
 [[gnu::noinline]] void pushListAnyPage(Core& c, const Decoded* d, Bus& bus, uint64_t cx,
                                        uint64_t zs) {
+    c.settleEpsw();
     pushList(c, d->n);
-    return nextLooking<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return nextLooking<1>(c, d, bus, cx, zs);
 }
 
 // PUSH LR and POP PC, as every call that calls on saves and restores LR,
@@ -127,7 +128,7 @@ void pushLr(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const unsigned at = sp & (kPageSize - 1);
     uint8_t* p = bus.writePage[sp >> kPageBits];
     if (!p || at > kPageSize - kSize) [[unlikely]]
-        return pushListAnyPage(c, d, bus, cx, zs);
+        SIMU8_TAIL_CALL return pushListAnyPage(c, d, bus, cx, zs);
     if constexpr (kLarge) {
         const uint32_t slot = s.lr | static_cast<uint32_t>(s.lcsr & 0xF) << 16;
         std::memcpy(p + at, &slot, 4);
@@ -135,54 +136,59 @@ void pushLr(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
         std::memcpy(p + at, &s.lr, 2);
     }
     s.sp = sp;
-    return next<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, cx, zs);
 }
 
 void pushListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     if (d->n == u8::kListLr) [[likely]] {
-        if (c.options.largeModel) return pushLr<true>(c, d, bus, cx, zs);
-        return pushLr<false>(c, d, bus, cx, zs);
+        if (c.options.largeModel) SIMU8_TAIL_CALL return pushLr<true>(c, d, bus, cx, zs);
+        SIMU8_TAIL_CALL return pushLr<false>(c, d, bus, cx, zs);
     }
-    return pushListAnyPage(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return pushListAnyPage(c, d, bus, cx, zs);
 }
 
 [[gnu::noinline]] void popListAnyPage(Core& c, const Decoded* d, Bus& bus, uint64_t cx,
                                       uint64_t zs) {
     const unsigned list = d->n;
     CpuState& s = c.s;
-    if (list & u8::kListEpswPsw) return generic<popList>(c, d, bus, cx, zs);
+    if (list & u8::kListEpswPsw) SIMU8_TAIL_CALL return generic<popList>(c, d, bus, cx, zs);
     if (list & u8::kListEa) s.ea = pop16(c);
     if (list & u8::kListLr) popCodeAddress(c, s.lr, s.lcsr);
     if (list & u8::kListElrPc) {
         uint16_t pc = 0;
         uint8_t segment = s.csr;
         popCodeAddress(c, pc, segment);
-        return goTo(c, segment, pc, bus, cx, zs);
+        if (leavesSegment(c, segment, pc)) [[unlikely]]
+            SIMU8_TAIL_CALL return jumpToSegment(c, d, bus, cx, zs);
+        SIMU8_TAIL_CALL return jump(c, entryAt(d, pc), bus, cx, zs);
     }
-    return nextLooking<1>(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return nextLooking<1>(c, d, bus, cx, zs);
 }
 
 template <bool kLarge>
 void popPc(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     CpuState& s = c.s;
     constexpr unsigned kSize = kLarge ? 4 : 2;
-    const unsigned at = s.sp & (kPageSize - 1);
-    const uint8_t* p = bus.readPage[s.sp >> kPageBits];
-    if (!p || at > kPageSize - kSize) [[unlikely]]
-        return popListAnyPage(c, d, bus, cx, zs);
-    uint16_t pc;
-    std::memcpy(&pc, p + at, 2);
-    const unsigned segment = kLarge ? p[at + 2] & 0xF : s.csr;
-    s.sp = static_cast<uint16_t>(s.sp + kSize);
-    return goTo(c, segment, pc, bus, cx, zs);
+    const uint32_t sp = s.sp;
+    const uint8_t* p = bus.readPage[sp >> kPageBits];
+    if (!p || static_cast<uint8_t>(sp) > kPageSize - kSize) [[unlikely]]
+        SIMU8_TAIL_CALL return popListAnyPage(c, d, bus, cx, zs);
+    // The whole slot at once: the offset in its low half, the segment above.
+    uint32_t slot = 0;
+    std::memcpy(&slot, p + (sp & (kPageSize - 1)), kSize);
+    const unsigned segment = kLarge ? slot >> 16 & 0xF : s.csr;
+    s.sp = static_cast<uint16_t>(sp + kSize);
+    if (leavesSegment(c, segment, slot & 0xFFFF)) [[unlikely]]
+        SIMU8_TAIL_CALL return jumpToSegment(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return jump(c, entryAt(d, slot), bus, cx, zs);
 }
 
 void popListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     if (d->n == u8::kListElrPc) [[likely]] {
-        if (c.options.largeModel) return popPc<true>(c, d, bus, cx, zs);
-        return popPc<false>(c, d, bus, cx, zs);
+        if (c.options.largeModel) SIMU8_TAIL_CALL return popPc<true>(c, d, bus, cx, zs);
+        SIMU8_TAIL_CALL return popPc<false>(c, d, bus, cx, zs);
     }
-    return popListAnyPage(c, d, bus, cx, zs);
+    SIMU8_TAIL_CALL return popListAnyPage(c, d, bus, cx, zs);
 }
 
 }  // namespace

@@ -21,6 +21,16 @@
 #error "the threaded handlers need sibling calls, which GCC makes only when optimising"
 #endif
 
+// Marks every chaining return. clang then must make it a jump or fail to
+// compile, also under its sanitizers, which otherwise keep a frame per
+// handler; GCC 12 has no such attribute and makes the jump when optimising.
+// It needs the callee's signature to be the handlers' own.
+#if defined(__clang__)
+#define SIMU8_TAIL_CALL [[clang::musttail]]
+#else
+#define SIMU8_TAIL_CALL
+#endif
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -84,7 +94,7 @@ extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPlainHandlers;
 // The handler of a shift by an immediate count (the decoder picks it by the
 // count); nullptr for other forms.
 Handler shiftByImmediate(u8::Op op, unsigned count);
-// The handlers of calls, returns, PUSH LR and POP PC for one memory model
+// The handlers of calls, returns, SWI, RTI, PUSH LR and POP PC for one memory model
 // (the decoder picks them for the model it decodes for); nullptr for other
 // forms.
 Handler branchHandlerFor(u8::Op op, bool largeModel);
@@ -99,7 +109,8 @@ void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t c
 // worked on CpuState alone, as the end of a block. Ends the run when the
 // budget does, and also when attention is wanted at all: the instruction may
 // have changed MIE or ELEVEL, which decide whether a pending request is taken.
-[[gnu::noinline]] void resume(Core& c, Bus& bus);
+// d, cx and zs are not read (the handlers' signature, for the tail call).
+[[gnu::noinline]] void resume(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs);
 
 // The value as it stands, in a register. An empty asm statement that GCC
 // must assume reads and changes it: this keeps GCC from computing a result
@@ -112,11 +123,31 @@ inline T materialize(T v) {
     return v;
 }
 
+// The value in the accumulator (x86-64: RAX), which no argument uses: for a
+// handler that moves several values through registers, GCC would otherwise
+// take argument registers for them and move the arguments out and back.
+template <class T>
+inline T inAccumulator(T v) {
+#if defined(__x86_64__)
+    asm("" : "+a"(v));
+#endif
+    return v;
+}
+
+// The flags as they go on to the next handler, in registers before its
+// address is loaded: GCC then jumps through the entry itself instead of
+// loading the address into a register first.
+inline void settle(uint64_t& cx, uint64_t& zs) {
+    cx = materialize(cx);
+    zs = materialize(zs);
+}
+
 // After the instruction at d, `words` long, within its block: the next one.
 template <unsigned kWords>
 inline void next(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     d = materialize(d + kWords);
-    return d->run(c, d, bus, cx, zs);
+    settle(cx, zs);
+    SIMU8_TAIL_CALL return d->run(c, d, bus, cx, zs);
 }
 
 // The same after an access that may have reached a device: a device that
@@ -125,14 +156,16 @@ template <unsigned kWords>
 inline void nextLooking(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     d += kWords;
     if (bus.countdown <= 0) [[unlikely]]
-        return leave(c, d, bus, cx, zs);
-    return d->run(c, d, bus, cx, zs);
+        SIMU8_TAIL_CALL return leave(c, d, bus, cx, zs);
+    settle(cx, zs);
+    SIMU8_TAIL_CALL return d->run(c, d, bus, cx, zs);
 }
 
 // Enters the block at target (every block end: branches taken or not, calls,
 // returns): charges it whole, or ends the run before it when the budget
 // cannot (an undecoded target charges nothing until it is decoded).
 inline void jump(Core& c, const Decoded* target, Bus& bus, uint64_t cx, uint64_t zs) {
+    settle(cx, zs);
 #if defined(__x86_64__)
     // One subtraction in memory and its sign: GCC would load the countdown
     // into a register ahead of the branch and store it back.
@@ -141,14 +174,14 @@ inline void jump(Core& c, const Decoded* target, Bus& bus, uint64_t cx, uint64_t
              : "r"(uint64_t{target->count})
              : "cc"
              : over);
-    return target->run(c, target, bus, cx, zs);
+    SIMU8_TAIL_CALL return target->run(c, target, bus, cx, zs);
 over:
-    return leave(c, target, bus, cx, zs);
+    SIMU8_TAIL_CALL return leave(c, target, bus, cx, zs);
 #else
     bus.countdown -= target->count;
     if (bus.countdown < 0) [[unlikely]]
-        return leave(c, target, bus, cx, zs);
-    return target->run(c, target, bus, cx, zs);
+        SIMU8_TAIL_CALL return leave(c, target, bus, cx, zs);
+    SIMU8_TAIL_CALL return target->run(c, target, bus, cx, zs);
 #endif
 }
 
@@ -172,7 +205,7 @@ void generic(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     if constexpr (kSegmented) c.segment = c.s.dsr;
     kBody(c, w);
     if constexpr (kSegmented) c.segment = 0;
-    return resume(c, bus);
+    SIMU8_TAIL_CALL return resume(c, d, bus, cx, zs);
 }
 
 // A plain body of an instruction inside a block (the device paths of the
@@ -184,7 +217,7 @@ void genericInBlock(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t z
     kBody(c, w);
     if constexpr (kSegmented) c.segment = 0;
     const Flags f = Flags::fromPsw(c.s.psw);
-    return nextLooking<kWords>(c, d, bus, f.cx, f.zs);
+    SIMU8_TAIL_CALL return nextLooking<kWords>(c, d, bus, f.cx, f.zs);
 }
 
 // ---- registers and data memory, from the threaded handlers ----
