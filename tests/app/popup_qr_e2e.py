@@ -407,11 +407,11 @@ def placement(exe, calc):
         start_client = x.client_rect(popup)[2:]
         # A drag of the frame's corner, held still: the display is drawn
         # while the button is down.
-        x.run(["xdotool", "mousemove", "--sync", str(r[2] - 2), str(r[3] - 2), "mousedown", "1"])
+        x.move_pointer(r[2] - 2, r[3] - 2)
+        x.run(["xdotool", "mousedown", "1"])
         try:
             for step in range(1, 7):
-                x.run(["xdotool", "mousemove", "--sync", str(r[2] - 2 + 25 * step),
-                       str(r[3] - 2 + 12 * step)])
+                x.move_pointer(r[2] - 2 + 25 * step, r[3] - 2 + 12 * step)
             _wait(lambda: x.client_rect(popup)[2:] != start_client, 10, "the frame to follow the drag")
             # A slow machine may still be taking in the last motions: the
             # size the drag came to is the one the frame keeps, button held.

@@ -433,15 +433,31 @@ class XSession:
             self.run(["xdotool", "key", "--clearmodifiers", k])
             time.sleep(0.15)
 
+    def pointer(self):
+        """(x, y) of the mouse pointer on the desktop."""
+        out = self.run(["xdotool", "getmouselocation", "--shell"])
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"])
+
+    def move_pointer(self, x, y):
+        """Moves the mouse pointer and waits until the server has it there.
+        xdotool's --sync waits for a motion, which a move to where the pointer
+        already is never makes (it gives up after 15 s), so that one is left
+        out."""
+        if self.pointer() != (x, y):
+            self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+
     def click(self, x, y):
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+        self.move_pointer(x, y)
+        self.run(["xdotool", "click", "1"])
 
     def drag(self, start, end, steps=6):
-        self.run(["xdotool", "mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", "1"])
+        self.move_pointer(*start)
+        self.run(["xdotool", "mousedown", "1"])
         for i in range(1, steps + 1):
             x = start[0] + (end[0] - start[0]) * i // steps
             y = start[1] + (end[1] - start[1]) * i // steps
-            self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+            self.move_pointer(x, y)
             time.sleep(0.05)
         time.sleep(0.6)  # held still, button down: the drag has not ended
         self.run(["xdotool", "mouseup", "1"])
