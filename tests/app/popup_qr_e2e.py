@@ -2,19 +2,20 @@
 """The pop-up display and the QR-code window in the real emulator under a real
 X server and window manager (openbox).
 
-    popup_qr_e2e.py EMULATOR CALC_RUN single|two-monitors|placement
+    popup_qr_e2e.py EMULATOR CALC_RUN qr|popup|two-monitors|placement
 
-single: the QR key after a calculation opens the QR window beside the main
+qr: the QR key after a calculation opens the QR window beside the main
 window; its picture, copied by its Capture button and read back from the
 clipboard with xclip, decodes with zbarimg to the link the firmware gives
 (calc-run, the headless calculator, names it); a click on the picture hands
 exactly that link to the program's URL opener (KV770LT_OPEN_LOG records it
 instead of starting a browser); AC ends the QR display and the window
-closes; closed by hand it stays closed until the QR display has ended. The
-pop-up display opens from the toolbar and from the menu, shows every key
-dot for dot as calc-run does, keeps its picture when another window covers
-it and goes, and opens again at the next start at its rectangle when it was
-open at the end.
+closes; closed by hand it stays closed until the QR display has ended.
+
+popup: the pop-up display opens from the toolbar and from the menu, shows
+every key dot for dot as calc-run does, keeps its picture when another
+window covers it and goes, and opens again at the next start at its
+rectangle when it was open at the end.
 
 placement: the tool windows' places and sizes (see `placement`).
 
@@ -168,13 +169,12 @@ class Keys:
     def type(self, win, *keys):
         self.x.key(win, *keys)
         self.typed += [CALC_KEY.get(k, k) for k in keys]
-        time.sleep(0.5)
 
     def shown(self, calc):
         return calc_run(calc, " ".join(self.typed))
 
 
-def single(exe, calc):
+def qr_window(exe, calc):
     with XSession.xvfb(1280, 1024) as x:
         opened = os.path.join(x.tmp, "opened.txt")
         os.environ["KV770LT_OPEN_LOG"] = opened
@@ -218,17 +218,24 @@ def single(exe, calc):
         qr = window(x, QR)
         x.key(qr, "alt+F4")  # closed by hand
         window(x, QR, present=False)
+        # Nothing to wait for: the window must not come while the keys are
+        # taken in and for a while after.
         keys.type(main, "5", "5")
-        check("closed by hand, it stays closed at the next keys", absent_for(x, QR, 1.5), True)
+        check("closed by hand, it stays closed at the next keys", absent_for(x, QR, 2.0), True)
         keys.type(main, "Escape")
-        check("after AC it is still closed", absent_for(x, QR, 1.0), True)
+        check("after AC it is still closed", absent_for(x, QR, 1.5), True)
         keys.type(main, "F1", "a")
         window(x, QR)
         print("ok: the next QR display opens it again")
         keys.type(main, "Escape")
         window(x, QR, present=False)
 
-        # --- the pop-up display ---------------------------------------------
+
+def popup_display(exe, calc):
+    with XSession.xvfb(1280, 1024) as x:
+        emu = x.start_emulator(exe)
+        main = emu.wait_for_window()
+        keys = Keys(x)
         main_buttons = toolbar(x, main, 5)  # Normal, Fit, Pop-up Display, Capture, KeyLog
         x.click(*main_buttons[2])
         popup = settled(x, POPUP)
@@ -496,14 +503,14 @@ def placement(exe, calc):
 
 
 def main():
+    kinds = {"qr": qr_window, "popup": popup_display, "placement": placement,
+             "two-monitors": lambda exe, calc: two_monitors(exe)}
+    if len(sys.argv) != 4 or sys.argv[3] not in kinds:
+        print(__doc__)
+        return 2
     exe, calc, kind = sys.argv[1:4]
     try:
-        if kind == "single":
-            single(exe, calc)
-        elif kind == "placement":
-            placement(exe, calc)
-        else:
-            two_monitors(exe)
+        kinds[kind](exe, calc)
     except Skip as why:
         print(f"skipped: {why}")
         return SKIP
