@@ -428,7 +428,6 @@ def hidden(x, win):
 def one_copy_whatever_the_runtime_folder(x, exe):
     emu = x.start_emulator(exe)
     main = emu.wait_for_window()
-    dirs = x.user_dirs()
     other_tmp = os.path.join(x.tmp, "other-tmp")
     os.makedirs(other_tmp, mode=0o700, exist_ok=True)
     starts = [
@@ -438,21 +437,17 @@ def one_copy_whatever_the_runtime_folder(x, exe):
     for what, change in starts:
         x.run(["xdotool", "windowminimize", main])
         _wait(lambda: hidden(x, main), 10, "the window to be minimized")
-        env = x.env()
-        env.update(XDG_CONFIG_HOME=dirs["config"], XDG_STATE_HOME=dirs["state"], HOME=dirs["home"],
-                   QT_QPA_PLATFORM="xcb")
-        for key, value in change.items():
-            if value is None:
-                env.pop(key, None)
-            else:
+        for value in change.values():
+            if value is not None:
                 os.makedirs(value, mode=0o700, exist_ok=True)
-                env[key] = value
-        second = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Started as the first copy is: its output in the session's log, and
+        # under AddressSanitizer a leak inside Qt is no failure of its own.
+        second = x.start_emulator(exe, change)
         try:
-            code = second.wait(30)
+            code = second.proc.wait(30)
         except subprocess.TimeoutExpired:
-            second.kill()
-            second.wait()
+            second.proc.kill()
+            second.proc.wait()
             raise AssertionError(f"a second start with {what} runs as a second copy")
         check(f"a second start with {what} ends", code, 0)
         _wait(lambda: not hidden(x, main) and x.run(["xdotool", "getactivewindow"], check=False).strip() == main,
