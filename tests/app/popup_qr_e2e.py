@@ -2,7 +2,7 @@
 """The pop-up display and the QR-code window in the real emulator under a real
 X server and window manager (openbox).
 
-    popup_qr_e2e.py EMULATOR CALC_RUN qr|popup|two-monitors|placement
+    popup_qr_e2e.py EMULATOR CALC_RUN qr|popup|two-monitors|placement-keylog|placement-popup-qr
 
 qr: the QR key after a calculation opens the QR window beside the main
 window; its picture, copied by its Capture button and read back from the
@@ -17,7 +17,8 @@ every key dot for dot as calc-run does, keeps its picture when another
 window covers it and goes, and opens again at the next start at its
 rectangle when it was open at the end.
 
-placement: the tool windows' places and sizes (see `placement`).
+placement-*: the tool windows' places and sizes (see `placement_key_log`,
+`placement_pop_up_and_qr`).
 
 two-monitors: a change of the monitors puts the QR window beside the main
 window again; the pop-up display moved onto the second monitor opens there
@@ -381,18 +382,14 @@ def qr_picture(x, win):
     return cw - 80
 
 
-def placement(exe, calc):
-    """Where the tool windows open and at what size: the key log level with
-    the main window's frame and stored as a frame rectangle; the pop-up
-    display drawn live while its frame is dragged and back at the size it
-    had, drawn whole, after a close and after a restart; the QR window back
-    at the zoom it had, within a run and across one; damaged rectangles."""
+def placement_key_log(exe, calc):
+    """Where the key log opens: level with the main window's frame, stored as
+    a frame rectangle, and there again; damaged rectangles."""
     with XSession.xvfb(1280, 1024) as x:
         emu = x.start_emulator(exe)
         main = emu.wait_for_window()
         area = x.work_area()
 
-        # --- the key log ----------------------------------------------------
         x.key(main, "alt+t", "k")
         log = settled(x, "KeyLog")
         m, k = x.frame_rect(main), x.frame_rect(log)
@@ -405,6 +402,37 @@ def placement(exe, calc):
         check("opened again, it is where it was", x.frame_rect(settled(x, "KeyLog")), k)
         x.key(main, "alt+t", "k")
         window(x, "KeyLog", present=False)
+        check("the end", emu.terminate(), 0)
+
+        # --- damaged rectangles ---------------------------------------------
+        far = 2_000_000_000
+        set_values(x, {"KEYLOGPOS_X1": -far, "KEYLOGPOS_Y1": -far, "KEYLOGPOS_X2": far,
+                       "KEYLOGPOS_Y2": far, "M_DISPPOS_X1": 5000, "M_DISPPOS_Y1": 4000,
+                       "M_DISPPOS_X2": 5400, "M_DISPPOS_Y2": 4700, "POPUPDISP": 0})
+        emu = x.start_emulator(exe)
+        main = emu.wait_for_window()
+        m = x.frame_rect(main)
+        check(f"a main window stored far off the screen opens inside the work area {area}: {m}",
+              area[0] <= m[0] and area[1] <= m[1] and m[2] <= area[0] + area[2] and
+              m[3] <= area[1] + area[3], True)
+        x.key(main, "alt+t", "k")
+        log = window(x, "KeyLog", timeout=5)
+        x.wait_still(log)
+        k = x.frame_rect(log)
+        check(f"a damaged KEYLOGPOS: the key log shows at once, inside the work area: {k}",
+              area[0] <= k[0] and area[1] <= k[1] and k[2] <= area[0] + area[2] and
+              k[3] <= area[1] + area[3] and size(k)[0] > 100 and size(k)[1] > 60, True)
+        check("the end", emu.terminate(), 0)
+
+
+def placement_pop_up_and_qr(exe, calc):
+    """Where the pop-up display and the QR window open and at what size: the
+    pop-up display drawn live while its frame is dragged and back at the size
+    it had, drawn whole, after a close and after a restart; the QR window
+    back at the zoom it had, within a run and across one."""
+    with XSession.xvfb(1280, 1024) as x:
+        emu = x.start_emulator(exe)
+        main = emu.wait_for_window()
 
         # --- the pop-up display ---------------------------------------------
         x.key(main, "1", "plus", "2", "Return")
@@ -481,29 +509,10 @@ def placement(exe, calc):
         print("ok: the same calculation is drawn whole, as in the last run")
         check("the end", emu.terminate(), 0)
 
-        # --- damaged rectangles ---------------------------------------------
-        far = 2_000_000_000
-        set_values(x, {"KEYLOGPOS_X1": -far, "KEYLOGPOS_Y1": -far, "KEYLOGPOS_X2": far,
-                       "KEYLOGPOS_Y2": far, "M_DISPPOS_X1": 5000, "M_DISPPOS_Y1": 4000,
-                       "M_DISPPOS_X2": 5400, "M_DISPPOS_Y2": 4700, "POPUPDISP": 0})
-        emu = x.start_emulator(exe)
-        main = emu.wait_for_window()
-        m = x.frame_rect(main)
-        check(f"a main window stored far off the screen opens inside the work area {area}: {m}",
-              area[0] <= m[0] and area[1] <= m[1] and m[2] <= area[0] + area[2] and
-              m[3] <= area[1] + area[3], True)
-        x.key(main, "alt+t", "k")
-        log = window(x, "KeyLog", timeout=5)
-        x.wait_still(log)
-        k = x.frame_rect(log)
-        check(f"a damaged KEYLOGPOS: the key log shows at once, inside the work area: {k}",
-              area[0] <= k[0] and area[1] <= k[1] and k[2] <= area[0] + area[2] and
-              k[3] <= area[1] + area[3] and size(k)[0] > 100 and size(k)[1] > 60, True)
-        check("the end", emu.terminate(), 0)
-
 
 def main():
-    kinds = {"qr": qr_window, "popup": popup_display, "placement": placement,
+    kinds = {"qr": qr_window, "popup": popup_display, "placement-keylog": placement_key_log,
+             "placement-popup-qr": placement_pop_up_and_qr,
              "two-monitors": lambda exe, calc: two_monitors(exe)}
     if len(sys.argv) != 4 or sys.argv[3] not in kinds:
         print(__doc__)
