@@ -199,13 +199,19 @@ class XSession:
         # machine is started again on another display, as a person would; the
         # program under test has not started yet.
         failures = []
-        for attempt in range(3):
-            failure = self._start(attempt)
-            if failure is None:
-                return self
-            failures.append(failure)
-            print(f"note: the X session started again: {failure}", flush=True)
+        try:
+            for attempt in range(3):
+                failure = self._start(attempt)
+                if failure is None:
+                    return self
+                failures.append(failure)
+                print(f"note: the X session started again: {failure}", flush=True)
+                self._stop()
+        except BaseException:
+            # No __exit__ follows a failed __enter__: the servers end here.
             self._stop()
+            shutil.rmtree(self.tmp, ignore_errors=True)
+            raise
         self.__exit__(None, None, None)
         raise AssertionError("the X session did not start: " + "; ".join(failures))
 
