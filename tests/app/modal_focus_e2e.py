@@ -122,7 +122,9 @@ FRAME_DRAGS = [
 ]
 
 
-def frozen_tool_windows_keep_still(x, exe):
+def frozen_tool_windows_keep_still(x, exe, dragged):
+    """Both tool windows open, About shown: the one titled `dragged` keeps
+    still under the user's drags until About is gone."""
     emu = x.start_emulator(exe)
     main = emu.wait_for_window()
     x.key(main, "alt+w", "p")
@@ -135,22 +137,29 @@ def frozen_tool_windows_keep_still(x, exe):
     for win in (popup, keylog):
         x.wait_still(win)
     about = open_about(x, main)
-    for title, win in ((POPUP, popup), (KEYLOG, keylog)):
-        for what, drag, (dx, dy) in FRAME_DRAGS:
-            before = x.frame_rect(win)
-            drag(x, win, dx, dy)
-            x.wait_still(win)
-            check(f"the {title} {what} while About is shown keeps its rectangle", x.frame_rect(win), before)
+    title, win = dragged, {POPUP: popup, KEYLOG: keylog}[dragged]
+    for what, drag, (dx, dy) in FRAME_DRAGS:
+        before = x.frame_rect(win)
+        drag(x, win, dx, dy)
+        x.wait_still(win)
+        check(f"the {title} {what} while About is shown keeps its rectangle", x.frame_rect(win), before)
     x.run(["wmctrl", "-i", "-c", about])
     window(x, ABOUT, present=False)
-    for title, win in ((POPUP, popup), (KEYLOG, keylog)):
-        for what, drag, (dx, dy) in FRAME_DRAGS:
-            before = x.frame_rect(win)
-            drag(x, win, dx, dy)
-            x.wait_still(win)
-            check(f"once About is gone, the {title} {what} changes its rectangle",
-                  x.frame_rect(win) != before, True)
+    for what, drag, (dx, dy) in FRAME_DRAGS:
+        before = x.frame_rect(win)
+        drag(x, win, dx, dy)
+        x.wait_still(win)
+        check(f"once About is gone, the {title} {what} changes its rectangle",
+              x.frame_rect(win) != before, True)
     emu.terminate()
+
+
+def frozen_tool_windows_keep_still_pop_up_display(x, exe):
+    frozen_tool_windows_keep_still(x, exe, POPUP)
+
+
+def frozen_tool_windows_keep_still_key_log(x, exe):
+    frozen_tool_windows_keep_still(x, exe, KEYLOG)
 
 
 # --- the keyboard after a tool window opens or closes -------------------------
@@ -207,20 +216,27 @@ def place(x, title, left, top):
     return win
 
 
-def keyboard_stays_with_the_calculator(x, exe, calc):
+def calculator_with_pop_up_display(x, exe, calc):
+    """The program with its pop-up display open from the main toolbar, at a
+    place of its own; the calculator, and the main toolbar's buttons."""
     emu = x.start_emulator(exe)
     main = emu.wait_for_window()
     main_bar = toolbar(x, main, 5)  # Normal, Fit, Pop-up Display, Capture, KeyLog
     c = Calculator(x, calc, main)
-
     x.click(*main_bar[2])
     c.popup = place(x, POPUP, 700, 80)
+    return emu, c, main_bar
+
+
+def keyboard_stays_with_the_calculator_toolbars(x, exe, calc):
+    """Tool windows opened and closed by the buttons of both toolbars."""
+    emu, c, main_bar = calculator_with_pop_up_display(x, exe, calc)
     c.type_after("the pop-up display opened from the main toolbar", "1")
 
     # Measured while no button is checked: a checked one has a band of its own.
     popup_keylog_button = toolbar(x, c.popup, 2)[1]
     x.click(*popup_keylog_button)
-    keylog = place(x, KEYLOG, 300, 700)
+    place(x, KEYLOG, 300, 700)
     c.type_after("the key log opened from the pop-up display's button", "2")
     x.click(*popup_keylog_button)
     window(x, KEYLOG, present=False)
@@ -232,7 +248,14 @@ def keyboard_stays_with_the_calculator(x, exe, calc):
     x.click(*main_bar[4])
     window(x, KEYLOG, present=False)
     c.type_after("the key log closed from the main toolbar", "4")
+    emu.terminate()
 
+
+def keyboard_stays_with_the_calculator_menus_and_close_boxes(x, exe, calc):
+    """Tool windows opened from the menu and closed by their close boxes,
+    one of them while it holds the keyboard."""
+    emu, c, _ = calculator_with_pop_up_display(x, exe, calc)
+    main = c.main
     x.key(main, "alt+t", "k")
     keylog = place(x, KEYLOG, 300, 700)
     c.type_after("the key log opened with Alt+T, K", "5")
@@ -428,7 +451,6 @@ def hidden(x, win):
 def one_copy_whatever_the_runtime_folder(x, exe):
     emu = x.start_emulator(exe)
     main = emu.wait_for_window()
-    dirs = x.user_dirs()
     other_tmp = os.path.join(x.tmp, "other-tmp")
     os.makedirs(other_tmp, mode=0o700, exist_ok=True)
     starts = [
@@ -438,21 +460,17 @@ def one_copy_whatever_the_runtime_folder(x, exe):
     for what, change in starts:
         x.run(["xdotool", "windowminimize", main])
         _wait(lambda: hidden(x, main), 10, "the window to be minimized")
-        env = x.env()
-        env.update(XDG_CONFIG_HOME=dirs["config"], XDG_STATE_HOME=dirs["state"], HOME=dirs["home"],
-                   QT_QPA_PLATFORM="xcb")
-        for key, value in change.items():
-            if value is None:
-                env.pop(key, None)
-            else:
+        for value in change.values():
+            if value is not None:
                 os.makedirs(value, mode=0o700, exist_ok=True)
-                env[key] = value
-        second = subprocess.Popen([exe], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        # Started as the first copy is: its output in the session's log, and
+        # under AddressSanitizer a leak inside Qt is no failure of its own.
+        second = x.start_emulator(exe, change)
         try:
-            code = second.wait(30)
+            code = second.proc.wait(30)
         except subprocess.TimeoutExpired:
-            second.kill()
-            second.wait()
+            second.proc.kill()
+            second.proc.wait()
             raise AssertionError(f"a second start with {what} runs as a second copy")
         check(f"a second start with {what} ends", code, 0)
         _wait(lambda: not hidden(x, main) and x.run(["xdotool", "getactivewindow"], check=False).strip() == main,
@@ -463,8 +481,10 @@ def one_copy_whatever_the_runtime_folder(x, exe):
 
 
 PARTS = {part.__name__: part for part in (
-    close_while_a_dialog_is_shown, frozen_tool_windows_keep_still,
-    keyboard_stays_with_the_calculator, one_copy_whatever_the_runtime_folder,
+    close_while_a_dialog_is_shown, frozen_tool_windows_keep_still_pop_up_display,
+    frozen_tool_windows_keep_still_key_log,
+    keyboard_stays_with_the_calculator_toolbars,
+    keyboard_stays_with_the_calculator_menus_and_close_boxes, one_copy_whatever_the_runtime_folder,
     failed_saves_are_told, tool_windows_close_while_a_dialog_is_shown,
     keys_typed_in_a_tool_window)}
 

@@ -2,21 +2,23 @@
 """The pop-up display and the QR-code window in the real emulator under a real
 X server and window manager (openbox).
 
-    popup_qr_e2e.py EMULATOR CALC_RUN single|two-monitors|placement
+    popup_qr_e2e.py EMULATOR CALC_RUN qr|popup|two-monitors|placement-keylog|placement-popup-qr
 
-single: the QR key after a calculation opens the QR window beside the main
+qr: the QR key after a calculation opens the QR window beside the main
 window; its picture, copied by its Capture button and read back from the
 clipboard with xclip, decodes with zbarimg to the link the firmware gives
 (calc-run, the headless calculator, names it); a click on the picture hands
 exactly that link to the program's URL opener (KV770LT_OPEN_LOG records it
 instead of starting a browser); AC ends the QR display and the window
-closes; closed by hand it stays closed until the QR display has ended. The
-pop-up display opens from the toolbar and from the menu, shows every key
-dot for dot as calc-run does, keeps its picture when another window covers
-it and goes, and opens again at the next start at its rectangle when it was
-open at the end.
+closes; closed by hand it stays closed until the QR display has ended.
 
-placement: the tool windows' places and sizes (see `placement`).
+popup: the pop-up display opens from the toolbar and from the menu, shows
+every key dot for dot as calc-run does, keeps its picture when another
+window covers it and goes, and opens again at the next start at its
+rectangle when it was open at the end.
+
+placement-*: the tool windows' places and sizes (see `placement_key_log`,
+`placement_pop_up_and_qr`).
 
 two-monitors: a change of the monitors puts the QR window beside the main
 window again; the pop-up display moved onto the second monitor opens there
@@ -168,13 +170,12 @@ class Keys:
     def type(self, win, *keys):
         self.x.key(win, *keys)
         self.typed += [CALC_KEY.get(k, k) for k in keys]
-        time.sleep(0.5)
 
     def shown(self, calc):
         return calc_run(calc, " ".join(self.typed))
 
 
-def single(exe, calc):
+def qr_window(exe, calc):
     with XSession.xvfb(1280, 1024) as x:
         opened = os.path.join(x.tmp, "opened.txt")
         os.environ["KV770LT_OPEN_LOG"] = opened
@@ -218,17 +219,24 @@ def single(exe, calc):
         qr = window(x, QR)
         x.key(qr, "alt+F4")  # closed by hand
         window(x, QR, present=False)
+        # Nothing to wait for: the window must not come while the keys are
+        # taken in and for a while after.
         keys.type(main, "5", "5")
-        check("closed by hand, it stays closed at the next keys", absent_for(x, QR, 1.5), True)
+        check("closed by hand, it stays closed at the next keys", absent_for(x, QR, 2.0), True)
         keys.type(main, "Escape")
-        check("after AC it is still closed", absent_for(x, QR, 1.0), True)
+        check("after AC it is still closed", absent_for(x, QR, 1.5), True)
         keys.type(main, "F1", "a")
         window(x, QR)
         print("ok: the next QR display opens it again")
         keys.type(main, "Escape")
         window(x, QR, present=False)
 
-        # --- the pop-up display ---------------------------------------------
+
+def popup_display(exe, calc):
+    with XSession.xvfb(1280, 1024) as x:
+        emu = x.start_emulator(exe)
+        main = emu.wait_for_window()
+        keys = Keys(x)
         main_buttons = toolbar(x, main, 5)  # Normal, Fit, Pop-up Display, Capture, KeyLog
         x.click(*main_buttons[2])
         popup = settled(x, POPUP)
@@ -388,11 +396,12 @@ def drag_corner(x, popup, corner):
     the frame has been trimmed to the display after the drag."""
     r = x.frame_rect(popup)
     start_client = x.client_rect(popup)[2:]
-    x.run(["xdotool", "mousemove", "--sync", str(r[2] - 2), str(r[3] - 2), "mousedown", "1"])
+    x.move_pointer(r[2] - 2, r[3] - 2)
+    x.run(["xdotool", "mousedown", "1"])
     try:
         for step in range(1, 7):
-            x.run(["xdotool", "mousemove", "--sync", str(r[2] - 2 + (corner[0] - r[2]) * step // 6),
-                   str(r[3] - 2 + (corner[1] - r[3]) * step // 6)])
+            x.move_pointer(r[2] - 2 + (corner[0] - r[2]) * step // 6,
+                           r[3] - 2 + (corner[1] - r[3]) * step // 6)
         _wait(lambda: x.client_rect(popup)[2:] != start_client, 10, "the frame to follow the drag")
         # A slow machine may still be taking in the last motions: the
         # size the drag came to is the one the frame keeps, button held.
@@ -417,20 +426,14 @@ def drag_corner(x, popup, corner):
     return x.frame_rect(popup), display_ink(x, popup)
 
 
-def placement(exe, calc):
-    """Where the tool windows open and at what size: the key log level with
-    the main window's frame and stored as a frame rectangle; the pop-up
-    display first beside the main window, or, with no room there, below its
-    toolbar; drawn live while its frame is dragged and back at the size it
-    had, drawn pixel for pixel as before, after a close and after a restart;
-    the QR window back at the zoom it had, within a run and across one;
-    damaged rectangles."""
+def placement_key_log(exe, calc):
+    """Where the key log opens: level with the main window's frame, stored as
+    a frame rectangle, and there again; damaged rectangles."""
     with XSession.xvfb(1280, 1024) as x:
         emu = x.start_emulator(exe)
         main = emu.wait_for_window()
         area = x.work_area()
 
-        # --- the key log ----------------------------------------------------
         x.key(main, "alt+t", "k")
         log = settled(x, "KeyLog")
         m, k = x.frame_rect(main), x.frame_rect(log)
@@ -443,6 +446,39 @@ def placement(exe, calc):
         check("opened again, it is where it was", x.frame_rect(settled(x, "KeyLog")), k)
         x.key(main, "alt+t", "k")
         window(x, "KeyLog", present=False)
+        check("the end", emu.terminate(), 0)
+
+        # --- damaged rectangles ---------------------------------------------
+        far = 2_000_000_000
+        set_values(x, {"KEYLOGPOS_X1": -far, "KEYLOGPOS_Y1": -far, "KEYLOGPOS_X2": far,
+                       "KEYLOGPOS_Y2": far, "M_DISPPOS_X1": 5000, "M_DISPPOS_Y1": 4000,
+                       "M_DISPPOS_X2": 5400, "M_DISPPOS_Y2": 4700, "POPUPDISP": 0})
+        emu = x.start_emulator(exe)
+        main = emu.wait_for_window()
+        m = x.frame_rect(main)
+        check(f"a main window stored far off the screen opens inside the work area {area}: {m}",
+              area[0] <= m[0] and area[1] <= m[1] and m[2] <= area[0] + area[2] and
+              m[3] <= area[1] + area[3], True)
+        x.key(main, "alt+t", "k")
+        log = window(x, "KeyLog", timeout=5)
+        x.wait_still(log)
+        k = x.frame_rect(log)
+        check(f"a damaged KEYLOGPOS: the key log shows at once, inside the work area: {k}",
+              area[0] <= k[0] and area[1] <= k[1] and k[2] <= area[0] + area[2] and
+              k[3] <= area[1] + area[3] and size(k)[0] > 100 and size(k)[1] > 60, True)
+        check("the end", emu.terminate(), 0)
+
+
+def placement_pop_up_and_qr(exe, calc):
+    """Where the pop-up display and the QR window open and at what size: the
+    pop-up display first beside the main window, or, with no room there,
+    below its toolbar; drawn live while its frame is dragged and back at the
+    size it had, drawn pixel for pixel as before, after a close and after a
+    restart; the QR window back at the zoom it had, within a run and across
+    one."""
+    with XSession.xvfb(1280, 1024) as x:
+        emu = x.start_emulator(exe)
+        main = emu.wait_for_window()
 
         # --- the pop-up display ---------------------------------------------
         x.key(main, "1", "plus", "2", "Return")
@@ -502,26 +538,6 @@ def placement(exe, calc):
         print("ok: the same calculation is drawn whole, as in the last run")
         check("the end", emu.terminate(), 0)
 
-        # --- damaged rectangles ---------------------------------------------
-        far = 2_000_000_000
-        set_values(x, {"KEYLOGPOS_X1": -far, "KEYLOGPOS_Y1": -far, "KEYLOGPOS_X2": far,
-                       "KEYLOGPOS_Y2": far, "M_DISPPOS_X1": 5000, "M_DISPPOS_Y1": 4000,
-                       "M_DISPPOS_X2": 5400, "M_DISPPOS_Y2": 4700, "POPUPDISP": 0})
-        emu = x.start_emulator(exe)
-        main = emu.wait_for_window()
-        m = x.frame_rect(main)
-        check(f"a main window stored far off the screen opens inside the work area {area}: {m}",
-              area[0] <= m[0] and area[1] <= m[1] and m[2] <= area[0] + area[2] and
-              m[3] <= area[1] + area[3], True)
-        x.key(main, "alt+t", "k")
-        log = window(x, "KeyLog", timeout=5)
-        x.wait_still(log)
-        k = x.frame_rect(log)
-        check(f"a damaged KEYLOGPOS: the key log shows at once, inside the work area: {k}",
-              area[0] <= k[0] and area[1] <= k[1] and k[2] <= area[0] + area[2] and
-              k[3] <= area[1] + area[3] and size(k)[0] > 100 and size(k)[1] > 60, True)
-        check("the end", emu.terminate(), 0)
-
     # --- no room beside the main window -------------------------------------
     with XSession.xvfb(700, 1024) as x:
         emu = x.start_emulator(exe)
@@ -540,14 +556,15 @@ def placement(exe, calc):
 
 
 def main():
+    kinds = {"qr": qr_window, "popup": popup_display, "placement-keylog": placement_key_log,
+             "placement-popup-qr": placement_pop_up_and_qr,
+             "two-monitors": lambda exe, calc: two_monitors(exe)}
+    if len(sys.argv) != 4 or sys.argv[3] not in kinds:
+        print(__doc__)
+        return 2
     exe, calc, kind = sys.argv[1:4]
     try:
-        if kind == "single":
-            single(exe, calc)
-        elif kind == "placement":
-            placement(exe, calc)
-        else:
-            two_monitors(exe)
+        kinds[kind](exe, calc)
     except Skip as why:
         print(f"skipped: {why}")
         return SKIP

@@ -165,14 +165,14 @@ def single(exe):
 def moved_by_caption(x, w, dx, dy, grab=60):
     """Drags the window by its caption, held `grab` pixels from its left
     edge, by (dx, dy); its rectangle once the move has ended, which is when
-    the window stores it. (A drag that starts where the pointer already is
-    waits in vain for the pointer to move: vary `grab` from move to move.)"""
+    the window stores it, and the screen shows what it stored. (A change
+    after that shows in the next move's rectangle, or in the last look.)"""
     r = w.rect()
     x.drag((r[0] + grab, r[1] + 8), (r[0] + grab + dx, r[1] + 8 + dy))
     want = (r[0] + dx, r[1] + dy)
     _wait(lambda: w.stored_rect()[:2] == want, 15, f"the move to {want} to be stored")
-    x.wait_still(w.win)
-    return w.rect()
+    return _wait(lambda: (lambda now: now == w.stored_rect() and now)(w.rect()), 15,
+                 f"the window to show the rectangle it stored at {want}")
 
 
 def moves(exe, case):
@@ -203,6 +203,9 @@ def moves(exe, case):
             sign = 1 if i % 2 == 0 else -1
             m = moved_by_caption(x, w, sign * mx, sign * my, grab=60 + 30 * (i % 2))
             sizes.append((m[2] - m[0], m[3] - m[1]))
+        x.wait_still(w.win)
+        m = w.rect()
+        sizes[-1] = (m[2] - m[0], m[3] - m[1])
         check(f"after {label}, ten moves keep the size {size}", sizes, [size] * 10)
         check("SIGTERM", emu.terminate(), 0)
 

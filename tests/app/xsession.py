@@ -195,11 +195,34 @@ class XSession:
         for tool in ("openbox", "xdotool", "xwininfo", "xprop") + (("xrandr",) if self._setup else ()):
             if not shutil.which(tool):
                 raise Skip(f"{tool} is not installed")
+        # A server or window manager that cannot be reached on a loaded
+        # machine is started again on another display, as a person would; the
+        # program under test has not started yet.
+        failures = []
+        try:
+            for attempt in range(3):
+                failure = self._start(attempt)
+                if failure is None:
+                    return self
+                failures.append(failure)
+                print(f"note: the X session started again: {failure}", flush=True)
+                self._stop()
+        except BaseException:
+            # No __exit__ follows a failed __enter__: the servers end here.
+            self._stop()
+            shutil.rmtree(self.tmp, ignore_errors=True)
+            raise
+        self.__exit__(None, None, None)
+        raise AssertionError("the X session did not start: " + "; ".join(failures))
+
+    def _start(self, attempt):
+        """Starts the X server and openbox; what went wrong, or None."""
+        server_log = os.path.join(self.tmp, f"xserver-{attempt}.log")
         read_end, write_end = os.pipe()
         try:
-            server = subprocess.Popen(self._server_args + ["-displayfd", str(write_end)],
-                                      pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-                                      stderr=subprocess.DEVNULL)
+            with open(server_log, "w") as log:
+                server = subprocess.Popen(self._server_args + ["-displayfd", str(write_end)],
+                                          pass_fds=(write_end,), stdout=log, stderr=log)
         finally:
             os.close(write_end)
         self.procs.append(server)
@@ -214,28 +237,42 @@ class XSession:
             self.__exit__(None, None, None)
             raise Skip(f"the X server {self._server_args[0]} did not start")
         self.display = ":" + number.decode().strip()
+
+        def said(proc, path, what):
+            state = "runs" if proc.poll() is None else f"ended with {proc.returncode}"
+            with open(path, errors="replace") as f:
+                return f"{what} on {self.display} {state}, it said: {f.read()[-2000:]!r}"
+
+        def reachable():
+            if server.poll() is not None:
+                raise AssertionError("the X server ended")
+            return self.run(["xprop", "-root", "-len", "0", "_NET_WORKAREA"], check=False,
+                            returncode=True) == 0
+        try:
+            _wait(reachable, 20, "the X server to take a client")
+        except AssertionError as error:
+            return f"{error}; " + said(server, server_log, "the server")
         for command in self._setup:
             self.run(command)
-        wm_log = open(os.path.join(self.tmp, "openbox.log"), "w")
-        wm = subprocess.Popen(["openbox"], env=self.env(), stdout=wm_log, stderr=wm_log)
+        wm_log = os.path.join(self.tmp, f"openbox-{attempt}.log")
+        with open(wm_log, "w") as log:
+            wm = subprocess.Popen(["openbox"], env=self.env(), stdout=log, stderr=log)
         self.procs.append(wm)
         # openbox announces itself, then publishes the work area.
         for prop in ("_NET_SUPPORTING_WM_CHECK", "_NET_WORKAREA"):
-            # "NAME(TYPE) ..." once set, "NAME:  not found." before
+            def published():
+                if wm.poll() is not None:
+                    raise AssertionError("openbox ended")
+                # "NAME(TYPE) ..." once set, "NAME:  not found." before
+                return prop + "(" in self.run(["xprop", "-root", prop], check=False)
             try:
-                _wait(lambda: prop + "(" in self.run(["xprop", "-root", prop], check=False), 30,
-                      "openbox's " + prop)
+                _wait(published, 30, "openbox's " + prop)
             except AssertionError as error:
-                state = "runs" if wm.poll() is None else f"ended with {wm.returncode}"
-                with open(wm_log.name, errors="replace") as f:
-                    said = f.read()[-2000:]
-                self.__exit__(None, None, None)
-                raise AssertionError(f"{error}; openbox {state}, it said: {said!r}") from None
-        return self
+                return f"{error}; " + said(wm, wm_log, "openbox") + "; " + \
+                    said(server, server_log, "the server")
+        return None
 
-    def __exit__(self, exc_type, *exc):
-        if exc_type is not None:
-            self._print_emulator_log()
+    def _stop(self):
         for proc in reversed(self.procs):
             if proc.poll() is None:
                 proc.terminate()
@@ -244,6 +281,12 @@ class XSession:
                 except subprocess.TimeoutExpired:
                     proc.kill()
                     proc.wait()
+        self.procs = []
+
+    def __exit__(self, exc_type, *exc):
+        if exc_type is not None:
+            self._print_emulator_log()
+        self._stop()
         ours = [] if exc_type is not None else self._our_leaks()
         if ours:
             self._print_emulator_log()
@@ -273,11 +316,12 @@ class XSession:
         env["DISPLAY"] = self.display
         return env
 
-    def run(self, command, check=True):
+    def run(self, command, check=True, returncode=False):
+        """The command's output; its exit status instead with `returncode`."""
         result = subprocess.run(command, env=self.env(), capture_output=True, text=True, timeout=30)
         if check and result.returncode != 0:
             raise AssertionError(f"{' '.join(command)} failed: {result.stderr.strip()}")
-        return result.stdout
+        return result.returncode if returncode else result.stdout
 
     # --- the emulator ------------------------------------------------------
 
@@ -433,15 +477,31 @@ class XSession:
             self.run(["xdotool", "key", "--clearmodifiers", k])
             time.sleep(0.15)
 
+    def pointer(self):
+        """(x, y) of the mouse pointer on the desktop."""
+        out = self.run(["xdotool", "getmouselocation", "--shell"])
+        values = dict(line.split("=", 1) for line in out.split())
+        return int(values["X"]), int(values["Y"])
+
+    def move_pointer(self, x, y):
+        """Moves the mouse pointer and waits until the server has it there.
+        xdotool's --sync waits for a motion, which a move to where the pointer
+        already is never makes (it gives up after 15 s), so that one is left
+        out."""
+        if self.pointer() != (x, y):
+            self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+
     def click(self, x, y):
-        self.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "1"])
+        self.move_pointer(x, y)
+        self.run(["xdotool", "click", "1"])
 
     def drag(self, start, end, steps=6):
-        self.run(["xdotool", "mousemove", "--sync", str(start[0]), str(start[1]), "mousedown", "1"])
+        self.move_pointer(*start)
+        self.run(["xdotool", "mousedown", "1"])
         for i in range(1, steps + 1):
             x = start[0] + (end[0] - start[0]) * i // steps
             y = start[1] + (end[1] - start[1]) * i // steps
-            self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+            self.move_pointer(x, y)
             time.sleep(0.05)
         time.sleep(0.6)  # held still, button down: the drag has not ended
         self.run(["xdotool", "mouseup", "1"])

@@ -124,27 +124,46 @@ TEST(AssemblerErrors, DeepButReasonableExpressionsStillAssemble) {
 }
 
 // Expansion that would run away (in lines, or in the text it makes) stops at
-// the line that started it, before it eats the memory.
-TEST(AssemblerErrors, RunawayExpansionIsRefused) {
-    const std::string cases[] = {
-        // Nested repeats: ten billion lines.
-        "  NOP\n  .rept 100000\n  .rept 100000\n  NOP\n  .endr\n  .endr\n",
-        // A macro that calls itself twice, guarded so that no nesting error stops it.
-        "  NOP\n.macro TWICE n\n  .if \\n > 0\n  TWICE \\n-1\n  TWICE \\n-1\n  .endif\n"
-        ".endm\n  TWICE 60\n",
-        // Each level doubles the text of its argument.
-        ".macro GROW s\n  .if 0\n  .db \\s\n  .endif\n  GROW \\s\\s\n.endm\n  NOP\n"
-        "  GROW 1\n",
-    };
-    const uint32_t lines[] = {2, 8, 8};
-    for (size_t i = 0; i < std::size(cases); ++i) {
-        const auto r = u8test::assemble(cases[i]);
-        ASSERT_FALSE(r.ok);
-        ASSERT_FALSE(r.errors.empty());
-        EXPECT_EQ(r.errors[0].line, lines[i]) << r.errorText();
-        EXPECT_NE(r.errors[0].message.find("expansion"), std::string::npos) << r.errorText();
-    }
+// the line that started it, before it eats the memory. Each case runs up to
+// the limit, which takes a while: one test a case, so they run side by side.
+namespace {
+
+struct RunawayCase {
+    const char* name;
+    const char* source;
+    uint32_t line;
+};
+
+void PrintTo(const RunawayCase& c, std::ostream* os) { *os << c.name; }
+
+class RunawayExpansion : public ::testing::TestWithParam<RunawayCase> {};
+
+}  // namespace
+
+TEST_P(RunawayExpansion, IsRefused) {
+    const auto r = u8test::assemble(GetParam().source);
+    ASSERT_FALSE(r.ok);
+    ASSERT_FALSE(r.errors.empty());
+    EXPECT_EQ(r.errors[0].line, GetParam().line) << r.errorText();
+    EXPECT_NE(r.errors[0].message.find("expansion"), std::string::npos) << r.errorText();
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    AssemblerErrors, RunawayExpansion,
+    ::testing::Values(
+        // Nested repeats: ten billion lines.
+        RunawayCase{"nested repeats",
+                    "  NOP\n  .rept 100000\n  .rept 100000\n  NOP\n  .endr\n  .endr\n", 2},
+        // A macro that calls itself twice, guarded so that no nesting error stops it.
+        RunawayCase{"a macro calling itself twice",
+                    "  NOP\n.macro TWICE n\n  .if \\n > 0\n  TWICE \\n-1\n  TWICE \\n-1\n"
+                    "  .endif\n.endm\n  TWICE 60\n",
+                    8},
+        // Each level doubles the text of its argument.
+        RunawayCase{"a macro doubling its argument",
+                    ".macro GROW s\n  .if 0\n  .db \\s\n  .endif\n  GROW \\s\\s\n.endm\n"
+                    "  NOP\n  GROW 1\n",
+                    8}));
 
 TEST(AssemblerErrors, LargeButBoundedRepeatStillAssembles) {
     const auto r = u8test::assemble("  .rept 300\n  .rept 300\n  .db 1\n  .endr\n  .endr\n");
