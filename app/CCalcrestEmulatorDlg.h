@@ -16,6 +16,7 @@
 #include "ProfileHostSettings.h"
 #include "QtMonitorSource.h"
 #include "QuietPeriod.h"
+#include "SnapshotStore.h"
 #include "ToolWindowOwner.h"
 #include "ViewWindow.h"
 #include "WindowGeometry.h"
@@ -41,6 +42,7 @@ class QPainter;
 namespace kv::snapshot {
 class SnapshotStore;
 }
+class StartUpAhead;
 
 // The main window. It is the emulation host itself (simulator control, key
 // queue, face and display view) and the receiver of the host's blocking
@@ -280,6 +282,9 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // the window manager's frame, when `framing`), or the limit passes.
     void WaitForFirstDisplay(bool framing);
     void OnInitDialog();
+    // The snapshot's cipher, made ahead for the first use when the start-up
+    // began it; empty: the store's own.
+    kv::snapshot::SnapshotKeySource SnapshotKeys() const;
     QMargins FrameMargins() const;
     WindowSize FaceSize();
     void OnWindowMovedOrResized();
@@ -314,6 +319,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     std::atomic<int> QueuedMessages{0};
 
     emu::SimApi sim_;
+    StartUpAhead* ahead_ = nullptr;  // not owned; null: nothing begun ahead
     QString applicationName_;
     ProfileStore& profile_;
     std::unique_ptr<ProfileSettings> settings_;

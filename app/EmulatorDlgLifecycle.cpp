@@ -26,6 +26,7 @@
 #include "ProfileSettings.h"
 #include "ProfileStore.h"
 #include "SnapshotStore.h"
+#include "StartUpAhead.h"
 #include "X11FirstPicture.h"
 #include "X11Window.h"
 
@@ -47,8 +48,9 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       emu::U8Control(setup.bindings),
-      kv::face::Keyboard(kv::face::CompanionKeySource()),
+      kv::face::Keyboard(setup.keys != nullptr ? *setup.keys : kv::face::CompanionKeySource()),
       sim_(setup.bindings.sim),
+      ahead_(setup.ahead),
       applicationName_(setup.applicationName),
       profile_(*setup.profile),
       settings_(std::make_unique<ProfileSettings>(profile_, true)),
@@ -82,7 +84,7 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
             setup.snapshotFolder,
             kv::snapshot::SnapshotStore::Names{GetModelName().toStdU16String(),
                                                applicationName_.toStdU16String()},
-            std::move(ram), hostSettings_);
+            std::move(ram), hostSettings_, SnapshotKeys());
     }
 
     OnInitDialog();
@@ -106,12 +108,20 @@ QWidget* CCalcrestEmulatorDlg::Client() const { return client_; }
 void CCalcrestEmulatorDlg::OnCreate() {
     if (calculatorStarted_ || destroyed_) return;
     calculatorStarted_ = true;
-    SetUpSimulator(Handle());
+    if (ahead_ != nullptr) ahead_->WaitForSimulator();
+    SetUpSimulator(Handle(), ahead_ != nullptr);
     SetOwnerWindow(this);
     if (snapshot_) snapshot_->RestoreMemorySnapshot();
     // Ends any QR display, drops the keys queued so far and starts the
     // calculator afresh on the restored memory.
     ResetAll();
+}
+
+kv::snapshot::SnapshotKeySource CCalcrestEmulatorDlg::SnapshotKeys() const {
+    if (ahead_ == nullptr) return {};
+    return [ahead = ahead_](kv::settings::HostSettings& settings) {
+        return ahead->TakeSnapshotKey(settings);
+    };
 }
 
 void CCalcrestEmulatorDlg::OnInitDialog() {
