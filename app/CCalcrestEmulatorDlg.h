@@ -11,6 +11,7 @@
 
 #include "CommandDispatcher.h"
 #include "EmulatorSetup.h"
+#include "EventLoopWait.h"
 #include "Keyboard.h"
 #include "MonitorList.h"
 #include "ProfileHostSettings.h"
@@ -278,9 +279,9 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // The start-up steps of the first paint on the screen: the title, and
     // the pop-up display again when it was open at the last exit.
     void OnFirstShown();
-    // Runs the event loop until the firmware's first display has come (and
-    // the window manager's frame, when `framing`), or the limit passes.
-    void WaitForFirstDisplay(bool framing);
+    // Places the window with the frame the window manager announced, and
+    // lays it out at that size, before its first picture.
+    void PlaceForFirstPicture();
     void OnInitDialog();
     // The snapshot's cipher, made ahead for the first use when the start-up
     // began it; empty: the store's own.
@@ -316,6 +317,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     int CtrlDown = 0;
     QPointer<QWidget> ModalDialog;
     int LcdUpdateCount = 0;
+    // The show's waits for the frame and the first display.
+    EventLoopWait startUpWait_;
     std::atomic<int> QueuedMessages{0};
 
     emu::SimApi sim_;

@@ -88,6 +88,7 @@ QRect CCalcrestEmulatorDlg::PaintLcd(QImage* dc) {
 
 platform::LRESULT CCalcrestEmulatorDlg::OnEmuLcdUpdate(platform::WPARAM, platform::LPARAM) {
     ++LcdUpdateCount;
+    startUpWait_.Check();
     if (back_.isNull()) return 0;
     // Only the display's rectangle goes to the screen again.
     const QRect drawn = PaintLcd(&back_);

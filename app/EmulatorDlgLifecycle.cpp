@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -28,6 +27,7 @@
 #include "SnapshotStore.h"
 #include "StartUpAhead.h"
 #include "X11FirstPicture.h"
+#include "X11FrameWatch.h"
 #include "X11Window.h"
 
 namespace {
@@ -222,14 +222,41 @@ void CCalcrestEmulatorDlg::showEvent(QShowEvent* event) {
 
 void CCalcrestEmulatorDlg::ShowWithFirstPicture() {
     // The X window is made here, and mapped only once it has its picture.
+    QElapsedTimer clock;
+    clock.start();
     const bool framing = x11::RequestFrameExtents(*this);
+    const x11::FrameWatch frameWatch(*this, [this] { startUpWait_.Check(); });
+    // The firmware runs to its first display on its own thread from here.
     FinishStartUp();
-    WaitForFirstDisplay(framing);
+    if (framing) {
+        startUpWait_.Run([this] { return destroyed_ || !x11::FrameExtents(*this).isNull(); },
+                         kFrameAnswerLimitMs - static_cast<int>(clock.elapsed()));
+    }
+    if (!destroyed_) {
+        PlaceForFirstPicture();
+        // While the firmware runs: the face stretched to the window, and the
+        // first rendering of the menu bar and the toolbar (the slow one, with
+        // the glyphs), which the picture with the first display finds done.
+        DrawPicture();
+        grab();
+        startUpWait_.Run([this] { return destroyed_ || LcdUpdateCount > 0; },
+                         kFirstDisplayLimitMs - static_cast<int>(clock.elapsed()));
+    }
     if (destroyed_) {
         // Closed (a signal) before it was shown: no window will close the loop.
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         return;
     }
+    // Again: the geometry the X server reported meanwhile for the window's
+    // earlier sizes is set right before the window is mapped.
+    PlaceForFirstPicture();
+    DrawPicture();
+    pictureBeforeShow_ = true;
+    if (x11::Available()) backgroundPicture_ = x11::SetBackgroundPicture(*this, grab().toImage());
+    show();
+}
+
+void CCalcrestEmulatorDlg::PlaceForFirstPicture() {
     announcedFrame_ = x11::FrameExtents(*this);
     if (!announcedFrame_.isNull()) RestorePlacement(startRect_);
     setWindowTitle(BuildEmulatorTitle());
@@ -240,28 +267,6 @@ void CCalcrestEmulatorDlg::ShowWithFirstPicture() {
         layout()->invalidate();
         layout()->activate();
     }
-    DrawPicture();
-    pictureBeforeShow_ = true;
-    if (x11::Available()) backgroundPicture_ = x11::SetBackgroundPicture(*this, grab().toImage());
-    show();
-}
-
-void CCalcrestEmulatorDlg::WaitForFirstDisplay(bool framing) {
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    // The display comes as a send from the simulator thread, the frame as a
-    // property change that Qt takes in: both through the event loop.
-    QTimer check;
-    check.setInterval(1);
-    connect(&check, &QTimer::timeout, &loop, [&] {
-        const bool shown = LcdUpdateCount > 0 || destroyed_;
-        const bool framed =
-            !framing || clock.hasExpired(kFrameAnswerLimitMs) || !x11::FrameExtents(*this).isNull();
-        if ((shown && framed) || clock.hasExpired(kFirstDisplayLimitMs)) loop.quit();
-    });
-    check.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CCalcrestEmulatorDlg::FinishStartUp() {
