@@ -15,6 +15,7 @@
 #include "EmulatorNames.h"
 #include "ExitSignals.h"
 #include "FileProfileStore.h"
+#include "FontDatabaseWarmUp.h"
 #include "FontWarmUp.h"
 #include "PlatformPolicy.h"
 #include "PrefetchedSkinKeys.h"
@@ -67,6 +68,7 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey);
     StartUpAhead ahead(bindings);
     QApplication app(argc, argv);
+    const FontDatabaseWarmUp fontDatabase;
     QApplication::setWindowIcon(AppIcon());
     RecordOpensIfAsked();
 

@@ -334,6 +334,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     std::unique_ptr<Calcrest_ToolBar> mainToolBar_;
     QMenuBar* menuBar_ = nullptr;
     ClientArea* client_ = nullptr;
+    static constexpr QImage::Format kBackBufferFormat = QImage::Format_RGB32;
     QImage back_;
     emu::U8Control::Vram queriedLcd_{};
     bool destroyed_ = false;

@@ -48,7 +48,7 @@ void CCalcrestEmulatorDlg::DrawPicture() {
 void CCalcrestEmulatorDlg::RedrawAll() {
     const QSize size = client_->size();
     if (size.isEmpty()) return;
-    if (back_.size() != size) back_ = QImage(size, QImage::Format_RGB32);
+    if (back_.size() != size) back_ = QImage(size, kBackBufferFormat);
     back_.fill(palette().color(QPalette::Window));
     PaintBorderStrips(&back_);
     DrawFace(&back_, false);

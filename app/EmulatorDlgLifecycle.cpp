@@ -234,11 +234,19 @@ void CCalcrestEmulatorDlg::ShowWithFirstPicture() {
     }
     if (!destroyed_) {
         PlaceForFirstPicture();
-        // While the firmware runs: the face stretched to the window, and the
-        // first rendering of the menu bar and the toolbar (the slow one, with
-        // the glyphs), which the picture with the first display finds done.
-        DrawPicture();
-        grab();
+        // While the firmware runs: the face stretched to the window on a
+        // thread, and here the first rendering of the menu bar and the toolbar
+        // (the slow one, with the glyphs); the picture with the first display
+        // finds both done.
+        FitToSize(client_->width(), client_->height() - TopOffset, false);
+        PrepareFace(kBackBufferFormat);
+        if (mainToolBar_) {
+            mainToolBar_->FitToOwner();
+            mainToolBar_->Bar()->grab();
+        }
+        // Not the whole window: the client area would take its first paint
+        // for the one on the screen.
+        menuBar_->grab();
         startUpWait_.Run([this] { return destroyed_ || LcdUpdateCount > 0; },
                          kFirstDisplayLimitMs - static_cast<int>(clock.elapsed()));
     }
