@@ -98,7 +98,9 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     keys.Start();
 
     EmulatorSetup setup{bindings, applicationName, snapshotFolder.value_or(std::string()),
-                        &profile, &ahead,          &keys};
+                        &profile};
+    setup.ahead = &ahead;
+    setup.keys = &keys;
     // A signal or the session's end closes the window as the user does, so
     // the settings, the window's place and the calculator's memory are kept.
     CCalcrestEmulatorDlg* mainWindow = nullptr;
