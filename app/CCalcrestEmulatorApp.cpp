@@ -15,10 +15,14 @@
 #include "EmulatorNames.h"
 #include "ExitSignals.h"
 #include "FileProfileStore.h"
+#include "FontDatabaseWarmUp.h"
 #include "FontWarmUp.h"
 #include "PlatformPolicy.h"
+#include "PrefetchedSkinKeys.h"
+#include "ProfileHostSettings.h"
 #include "SingleInstanceGuard.h"
 #include "SnapshotFolder.h"
+#include "StartUpAhead.h"
 #include "emu/host/DefaultBindings.h"
 #include "platform/UrlOpener.h"
 
@@ -58,7 +62,13 @@ void TellOfFailedSaves(const QStringList& failures) {
 int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     ApplyPlatformPolicy();
     const FontWarmUp fonts;
+    // The key tests are only called once the simulator runs, after the
+    // companion library has been loaded.
+    const emu::HostBindings bindings =
+        emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey);
+    StartUpAhead ahead(bindings);
     QApplication app(argc, argv);
+    const FontDatabaseWarmUp fontDatabase;
     QApplication::setWindowIcon(AppIcon());
     RecordOpensIfAsked();
 
@@ -66,6 +76,7 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     const QString applicationName = QCoreApplication::applicationName();
     const QString profilePath = FileProfileStore::DefaultPath(applicationName);
     FileProfileStore profile(profilePath, GetModelName());
+    ahead.StartSnapshotKey(ProfileHostSettings(profile).SnapshotPassword());
 
     const QString title = BuildEmulatorTitle();
     const std::optional<std::string> snapshotFolder = kv::snapshot::SnapshotFolder::DefaultPath();
@@ -83,9 +94,13 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         QMessageBox::critical(nullptr, QStringLiteral("ERROR"), QString::fromStdString(error));
         return 1;
     }
+    PrefetchedSkinKeys keys;
+    keys.Start();
 
-    EmulatorSetup setup{emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey),
-                        applicationName, snapshotFolder.value_or(std::string()), &profile};
+    EmulatorSetup setup{bindings, applicationName, snapshotFolder.value_or(std::string()),
+                        &profile};
+    setup.ahead = &ahead;
+    setup.keys = &keys;
     // A signal or the session's end closes the window as the user does, so
     // the settings, the window's place and the calculator's memory are kept.
     CCalcrestEmulatorDlg* mainWindow = nullptr;

@@ -11,11 +11,13 @@
 
 #include "CommandDispatcher.h"
 #include "EmulatorSetup.h"
+#include "EventLoopWait.h"
 #include "Keyboard.h"
 #include "MonitorList.h"
 #include "ProfileHostSettings.h"
 #include "QtMonitorSource.h"
 #include "QuietPeriod.h"
+#include "SnapshotStore.h"
 #include "ToolWindowOwner.h"
 #include "ViewWindow.h"
 #include "WindowGeometry.h"
@@ -41,6 +43,7 @@ class QPainter;
 namespace kv::snapshot {
 class SnapshotStore;
 }
+class StartUpAhead;
 
 // The main window. It is the emulation host itself (simulator control, key
 // queue, face and display view) and the receiver of the host's blocking
@@ -276,10 +279,13 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // The start-up steps of the first paint on the screen: the title, and
     // the pop-up display again when it was open at the last exit.
     void OnFirstShown();
-    // Runs the event loop until the firmware's first display has come (and
-    // the window manager's frame, when `framing`), or the limit passes.
-    void WaitForFirstDisplay(bool framing);
+    // Places the window with the frame the window manager announced, and
+    // lays it out at that size, before its first picture.
+    void PlaceForFirstPicture();
     void OnInitDialog();
+    // The snapshot's cipher, made ahead for the first use when the start-up
+    // began it; empty: the store's own.
+    kv::snapshot::SnapshotKeySource SnapshotKeys() const;
     QMargins FrameMargins() const;
     WindowSize FaceSize();
     void OnWindowMovedOrResized();
@@ -311,9 +317,12 @@ class CCalcrestEmulatorDlg final : public QWidget,
     int CtrlDown = 0;
     QPointer<QWidget> ModalDialog;
     int LcdUpdateCount = 0;
+    // The show's waits for the frame and the first display.
+    EventLoopWait startUpWait_;
     std::atomic<int> QueuedMessages{0};
 
     emu::SimApi sim_;
+    StartUpAhead* ahead_ = nullptr;  // not owned; null: nothing begun ahead
     QString applicationName_;
     ProfileStore& profile_;
     std::unique_ptr<ProfileSettings> settings_;
@@ -325,6 +334,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     std::unique_ptr<Calcrest_ToolBar> mainToolBar_;
     QMenuBar* menuBar_ = nullptr;
     ClientArea* client_ = nullptr;
+    static constexpr QImage::Format kBackBufferFormat = QImage::Format_RGB32;
     QImage back_;
     emu::U8Control::Vram queriedLcd_{};
     bool destroyed_ = false;

@@ -48,7 +48,7 @@ void CCalcrestEmulatorDlg::DrawPicture() {
 void CCalcrestEmulatorDlg::RedrawAll() {
     const QSize size = client_->size();
     if (size.isEmpty()) return;
-    if (back_.size() != size) back_ = QImage(size, QImage::Format_RGB32);
+    if (back_.size() != size) back_ = QImage(size, kBackBufferFormat);
     back_.fill(palette().color(QPalette::Window));
     PaintBorderStrips(&back_);
     DrawFace(&back_, false);
@@ -88,6 +88,7 @@ QRect CCalcrestEmulatorDlg::PaintLcd(QImage* dc) {
 
 platform::LRESULT CCalcrestEmulatorDlg::OnEmuLcdUpdate(platform::WPARAM, platform::LPARAM) {
     ++LcdUpdateCount;
+    startUpWait_.Check();
     if (back_.isNull()) return 0;
     // Only the display's rectangle goes to the screen again.
     const QRect drawn = PaintLcd(&back_);

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QElapsedTimer>
-#include <QEventLoop>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QMenuBar>
@@ -26,7 +25,9 @@
 #include "ProfileSettings.h"
 #include "ProfileStore.h"
 #include "SnapshotStore.h"
+#include "StartUpAhead.h"
 #include "X11FirstPicture.h"
+#include "X11FrameWatch.h"
 #include "X11Window.h"
 
 namespace {
@@ -47,8 +48,9 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       emu::U8Control(setup.bindings),
-      kv::face::Keyboard(kv::face::CompanionKeySource()),
+      kv::face::Keyboard(setup.keys != nullptr ? *setup.keys : kv::face::CompanionKeySource()),
       sim_(setup.bindings.sim),
+      ahead_(setup.ahead),
       applicationName_(setup.applicationName),
       profile_(*setup.profile),
       settings_(std::make_unique<ProfileSettings>(profile_, true)),
@@ -82,7 +84,7 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
             setup.snapshotFolder,
             kv::snapshot::SnapshotStore::Names{GetModelName().toStdU16String(),
                                                applicationName_.toStdU16String()},
-            std::move(ram), hostSettings_);
+            std::move(ram), hostSettings_, SnapshotKeys());
     }
 
     OnInitDialog();
@@ -106,12 +108,20 @@ QWidget* CCalcrestEmulatorDlg::Client() const { return client_; }
 void CCalcrestEmulatorDlg::OnCreate() {
     if (calculatorStarted_ || destroyed_) return;
     calculatorStarted_ = true;
-    SetUpSimulator(Handle());
+    if (ahead_ != nullptr) ahead_->WaitForSimulator();
+    SetUpSimulator(Handle(), ahead_ != nullptr);
     SetOwnerWindow(this);
     if (snapshot_) snapshot_->RestoreMemorySnapshot();
     // Ends any QR display, drops the keys queued so far and starts the
     // calculator afresh on the restored memory.
     ResetAll();
+}
+
+kv::snapshot::SnapshotKeySource CCalcrestEmulatorDlg::SnapshotKeys() const {
+    if (ahead_ == nullptr) return {};
+    return [ahead = ahead_](kv::settings::HostSettings& settings) {
+        return ahead->TakeSnapshotKey(settings);
+    };
 }
 
 void CCalcrestEmulatorDlg::OnInitDialog() {
@@ -212,14 +222,49 @@ void CCalcrestEmulatorDlg::showEvent(QShowEvent* event) {
 
 void CCalcrestEmulatorDlg::ShowWithFirstPicture() {
     // The X window is made here, and mapped only once it has its picture.
+    QElapsedTimer clock;
+    clock.start();
     const bool framing = x11::RequestFrameExtents(*this);
+    const x11::FrameWatch frameWatch(*this, [this] { startUpWait_.Check(); });
+    // The firmware runs to its first display on its own thread from here.
     FinishStartUp();
-    WaitForFirstDisplay(framing);
+    if (framing) {
+        startUpWait_.Run([this] { return destroyed_ || !x11::FrameExtents(*this).isNull(); },
+                         kFrameAnswerLimitMs - static_cast<int>(clock.elapsed()));
+    }
+    if (!destroyed_) {
+        PlaceForFirstPicture();
+        // While the firmware runs: the face stretched to the window on a
+        // thread, and here the first rendering of the menu bar and the toolbar
+        // (the slow one, with the glyphs); the picture with the first display
+        // finds both done.
+        FitToSize(client_->width(), client_->height() - TopOffset, false);
+        PrepareFace(kBackBufferFormat);
+        if (mainToolBar_) {
+            mainToolBar_->FitToOwner();
+            mainToolBar_->Bar()->grab();
+        }
+        // Not the whole window: the client area would take its first paint
+        // for the one on the screen.
+        menuBar_->grab();
+        startUpWait_.Run([this] { return destroyed_ || LcdUpdateCount > 0; },
+                         kFirstDisplayLimitMs - static_cast<int>(clock.elapsed()));
+    }
     if (destroyed_) {
         // Closed (a signal) before it was shown: no window will close the loop.
         QTimer::singleShot(0, qApp, &QCoreApplication::quit);
         return;
     }
+    // Again: the geometry the X server reported meanwhile for the window's
+    // earlier sizes is set right before the window is mapped.
+    PlaceForFirstPicture();
+    DrawPicture();
+    pictureBeforeShow_ = true;
+    if (x11::Available()) backgroundPicture_ = x11::SetBackgroundPicture(*this, grab().toImage());
+    show();
+}
+
+void CCalcrestEmulatorDlg::PlaceForFirstPicture() {
     announcedFrame_ = x11::FrameExtents(*this);
     if (!announcedFrame_.isNull()) RestorePlacement(startRect_);
     setWindowTitle(BuildEmulatorTitle());
@@ -230,28 +275,6 @@ void CCalcrestEmulatorDlg::ShowWithFirstPicture() {
         layout()->invalidate();
         layout()->activate();
     }
-    DrawPicture();
-    pictureBeforeShow_ = true;
-    if (x11::Available()) backgroundPicture_ = x11::SetBackgroundPicture(*this, grab().toImage());
-    show();
-}
-
-void CCalcrestEmulatorDlg::WaitForFirstDisplay(bool framing) {
-    QElapsedTimer clock;
-    clock.start();
-    QEventLoop loop;
-    // The display comes as a send from the simulator thread, the frame as a
-    // property change that Qt takes in: both through the event loop.
-    QTimer check;
-    check.setInterval(1);
-    connect(&check, &QTimer::timeout, &loop, [&] {
-        const bool shown = LcdUpdateCount > 0 || destroyed_;
-        const bool framed =
-            !framing || clock.hasExpired(kFrameAnswerLimitMs) || !x11::FrameExtents(*this).isNull();
-        if ((shown && framed) || clock.hasExpired(kFirstDisplayLimitMs)) loop.quit();
-    });
-    check.start();
-    loop.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 void CCalcrestEmulatorDlg::FinishStartUp() {

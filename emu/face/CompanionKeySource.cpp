@@ -1,5 +1,7 @@
 #include "CompanionKeySource.h"
 
+#include <cstdlib>
+
 #include "Companion.h"
 
 namespace kv::face {
@@ -12,14 +14,16 @@ class CompanionKeys final : public KeySource {
     COLORREF GetPressColor() const override { return calcrest::GetPressColor(); }
 
     QImage LoadSkinBitmap() const override {
-        const calcrest::Skin skin = calcrest::LoadSkinBitmap();
+        calcrest::Skin skin = calcrest::LoadSkinBitmap();
         // A picture whose rows cannot hold its width is taken as none.
         if (!skin.pixels || skin.width <= 0 || skin.height <= 0 || skin.stride / 4 < skin.width) {
             return {};
         }
-        const QImage view(reinterpret_cast<const uchar*>(skin.pixels.get()), skin.width,
-                          skin.height, skin.stride, QImage::Format_ARGB32);
-        return view.copy();  // the library's pixels go with `skin`
+        // The image takes the library's copy over instead of copying it again:
+        // 2.4 MB less of fresh memory to fault in at every start.
+        void* pixels = skin.pixels.release();
+        return QImage(static_cast<uchar*>(pixels), skin.width, skin.height, skin.stride,
+                      QImage::Format_ARGB32, &std::free, pixels);
     }
 };
 

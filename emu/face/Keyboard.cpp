@@ -182,4 +182,9 @@ void Keyboard::DrawFace(QImage* dc, bool lowerOnly) {
                            QRect(0, from, face.width(), face.height() - from));
 }
 
+void Keyboard::PrepareFace(QImage::Format format) {
+    const int topH = Face().GetSkinTopHeight();
+    scaledFace_.Prepare(ContentWidth, ContentHeight, topH, static_cast<int>(topH * ScaleY), format);
+}
+
 }  // namespace kv::face

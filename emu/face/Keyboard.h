@@ -54,6 +54,9 @@ class Keyboard : public display::DisplayManager {
     // part below the display area, which leaves the display as it is. The
     // skin is loaded once and the stretched face kept for its size.
     void DrawFace(QImage* dc, bool lowerOnly);
+    // Starts stretching the skin for the present scale on a thread of its
+    // own, for a DrawFace into an image of `format` soon after.
+    void PrepareFace(QImage::Format format);
 
     // (-1, -1) stands for "no key".
     static bool IsNoKey(const KeyId& key) { return key.id0 == -1 && key.id1 == -1; }

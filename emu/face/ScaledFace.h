@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <thread>
 
 namespace kv::face {
 
@@ -11,7 +12,8 @@ class KeySource;
 // source. A key release or a redraw at the same size copies rows of the
 // finished picture instead of stretching the skin again. The skin (four
 // times the face at the Normal size) is kept only until it has been
-// stretched: a new size, which is rare, loads it again.
+// stretched: a new size, which is rare, loads it again. User-interface
+// thread only (Prepare's thread is its own).
 class ScaledFace {
   public:
     explicit ScaledFace(const KeySource& keys) : keys_(keys) {}
@@ -25,6 +27,16 @@ class ScaledFace {
     // rows split .. height - 1. Null without a skin or a size.
     const QImage& At(int width, int height, int topHeight, int split, QImage::Format format);
 
+    // Starts making the face of At's arguments on a thread of its own, so
+    // that the caller can do other work meanwhile; the next call of any
+    // function here waits for it. The key source's skin is then loaded on
+    // that thread.
+    void Prepare(int width, int height, int topHeight, int split, QImage::Format format);
+
+    ScaledFace(const ScaledFace&) = delete;
+    ScaledFace& operator=(const ScaledFace&) = delete;
+    ~ScaledFace();
+
   private:
     struct Size {
         int width = 0;
@@ -35,7 +47,11 @@ class ScaledFace {
         bool operator==(const Size&) const = default;
     };
 
+    void Make(const Size& wanted);
+    void WaitForMaker();
+
     const KeySource& keys_;
+    std::thread maker_;
     bool skinSizeKnown_ = false;
     QSize skinSize_;
     QImage skin_;  // loaded, not yet stretched

@@ -16,36 +16,33 @@ U8Control::~U8Control() {
     FreeQrText();
 }
 
-void U8Control::SetUpSimulator(platform::WindowHandle mainWindow) {
-    const SimApi& sim = bindings_.sim;
-    mainWindow_ = std::move(mainWindow);
-    stopping_ = false;
+void U8Control::PrepareSimulator(const HostBindings& bindings) {
+    const SimApi& sim = bindings.sim;
     sim.SetMemoryModel(1);
     sim.SetCodeMemorySize(0x00000, 0x3FFFF);
     sim.SetDataMemorySize(0x0D000, 0x8FFFF);
     sim.SetRomWindowSize(0x0000, 0xCFFF);
     sim.SetCodeMemoryDefaultCode(0);
-    BuildInterruptTable();
-    sim.SetCallbackFunc(&U8Control::OnSimulatorEvent, this);
+    auto table = MakeInterruptTable();
+    sim.SetInterruptTable(kInterruptSourceCount, table.data());
     sim.SetWait(0);
     std::array<std::uint8_t, EMU_MBOX_AREA_SIZE> zeros{};
     sim.WriteDataMemory(EMU_MBOX_AREA, EMU_MBOX_AREA_SIZE, zeros.data());
     // The whole image is in code memory before the CPU is first reset.
-    LoadFirmware();
+    for (FirmwareLoader load : bindings.loaders) {
+        if (load != nullptr) load();
+    }
+}
+
+void U8Control::SetUpSimulator(platform::WindowHandle mainWindow, bool prepared) {
+    const SimApi& sim = bindings_.sim;
+    mainWindow_ = std::move(mainWindow);
+    stopping_ = false;
+    if (!prepared) PrepareSimulator(bindings_);
+    sim.SetCallbackFunc(&U8Control::OnSimulatorEvent, this);
     WriteByte(SETUP_CLEAR_REG, 0);  // "cold start" for the firmware
     ResetSimulator();
     sim.SimStart();
-}
-
-void U8Control::BuildInterruptTable() {
-    auto table = MakeInterruptTable();
-    bindings_.sim.SetInterruptTable(kInterruptSourceCount, table.data());
-}
-
-void U8Control::LoadFirmware() {
-    for (FirmwareLoader load : bindings_.loaders) {
-        if (load != nullptr) load();
-    }
 }
 
 void U8Control::ResetSimulator() {

@@ -280,5 +280,29 @@ TEST_F(KeyboardTest, TheSkinIsLoadedPerNewSizeAndTheFaceKeptPerSize) {
     }
 }
 
+// The start-up stretches the face on a thread while the window renders its
+// menu bar: the drawing after it shows the same face, made once.
+TEST_F(KeyboardTest, AFacePreparedAheadIsTheFaceDrawnAndMadeOnce) {
+    for (double scale : {1.25, 2.0}) {
+        SCOPED_TRACE(testing::Message() << "scale " << scale);
+        const int loads = keys.skinLoads;
+        keyboard.FitToSize(static_cast<int>(40 * scale), static_cast<int>(60 * scale), true);
+        keyboard.PrepareFace(window.image.format());
+        window.image.fill(kBackground);
+        keyboard.DrawFace(&window.image, false);
+        keyboard.DrawFace(&window.image, false);
+        EXPECT_EQ(keys.skinLoads, loads + 1);
+
+        FakeKeys freshKeys;
+        Keyboard fresh{freshKeys, &face};
+        fresh.SetTopOffset(10);
+        fresh.FitToSize(static_cast<int>(40 * scale), static_cast<int>(60 * scale), true);
+        QImage expected(window.image.size(), window.image.format());
+        expected.fill(kBackground);
+        fresh.DrawFace(&expected, false);
+        EXPECT_EQ(window.image, expected);
+    }
+}
+
 }  // namespace
 }  // namespace kv::face

@@ -1,6 +1,7 @@
 // Set-up, resets, stop and the ROM identification, against the stand-in.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "FakeSimulator.h"
@@ -35,7 +36,6 @@ TEST(U8Control, SetUpRunsInOrderWithLoadersBeforeFirstResetAndStartLast) {
                               "SetRomWindowSize(0x0,0xcfff)",
                               "SetCodeMemoryDefaultCode(0x0)",
                               "SetInterruptTable(0x12)",
-                              "SetCallbackFunc",
                               "SetWait(0x0)",
                               "Write(0x48dff,0x100)",
                               "Load1",
@@ -48,6 +48,7 @@ TEST(U8Control, SetUpRunsInOrderWithLoadersBeforeFirstResetAndStartLast) {
                               "Load8",
                               "Load9",
                               "Load10",
+                              "SetCallbackFunc",
                               "Write(0xf050,0x1)",
                               "Write(0x48e01,0x1)",
                               "Write(0x48e02,0x1)",
@@ -57,6 +58,27 @@ TEST(U8Control, SetUpRunsInOrderWithLoadersBeforeFirstResetAndStartLast) {
     EXPECT_EQ(host.MainWindow(), sim.Window());
     for (std::uint32_t a = 0x48DFF; a < 0x48DFF + 256; ++a) ASSERT_EQ(sim.Byte(a), 0) << a;
     for (std::uint32_t a = 0xF800; a < 0x10000; ++a) ASSERT_EQ(sim.Byte(a), 0) << a;
+}
+
+// The preparation runs ahead on another thread while the window is built:
+// it must neither register the host nor touch the CPU, and the set-up after
+// it must not load the image a second time.
+TEST(U8Control, PreparedSetUpLoadsOnceAndLeavesTheCpuToTheSetUp) {
+    FakeSimulator sim;
+    emu::U8Control::PrepareSimulator(sim.Bindings());
+    const Log prepared = sim.Log();
+    for (const char* touch : {"SetCallbackFunc", "SimReset", "SimStart", "Write(0xf050,0x1)"})
+        EXPECT_EQ(std::count(prepared.begin(), prepared.end(), touch), 0) << touch;
+    EXPECT_EQ(std::count(prepared.begin(), prepared.end(), "Load10"), 1);
+    sim.ClearLog();
+
+    emu::U8Control host(sim.Bindings());
+    host.SetUpSimulator(sim.Window(), /*prepared=*/true);
+
+    EXPECT_EQ(sim.Log(),
+              (Log{"SetCallbackFunc", "Write(0xf050,0x1)", "Write(0x48e01,0x1)",
+                   "Write(0x48e02,0x1)", "Write(0xf800,0x800)", "SimReset", "SimStart"}));
+    EXPECT_EQ(host.MainWindow(), sim.Window());
 }
 
 TEST(U8Control, ResetAllEndsQrDisplayEmptiesQueueAndBlanksDisplay) {

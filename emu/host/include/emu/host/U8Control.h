@@ -31,9 +31,14 @@ class U8Control : public KeyCodeRX {
 
     /// Configures, loads, resets and starts the simulator; once it returns the
     /// firmware runs and the services send their messages to `mainWindow`.
-    void SetUpSimulator(platform::WindowHandle mainWindow);
-    void BuildInterruptTable();
-    void LoadFirmware();
+    /// `prepared`: PrepareSimulator has run to its end already, and is skipped.
+    void SetUpSimulator(platform::WindowHandle mainWindow, bool prepared = false);
+    /// The part of the set-up that needs no host and no window: the memory
+    /// map, the interrupt table, the mailbox cleared and the firmware image in
+    /// code memory. Registers no callback and neither resets nor starts the
+    /// CPU, so it can run on another thread ahead of SetUpSimulator while the
+    /// window is built; nothing else may use the simulator meanwhile.
+    static void PrepareSimulator(const HostBindings& bindings);
     /// Clears the mailbox key bytes and the display memory, resets the CPU
     /// (data memory keeps its contents) and drops the QR text.
     void ResetSimulator();

@@ -1,0 +1,8 @@
+#include "FontDatabaseWarmUp.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+FontDatabaseWarmUp::FontDatabaseWarmUp() : thread_([] { QFontDatabase::families(); }) {}
+
+FontDatabaseWarmUp::~FontDatabaseWarmUp() { thread_.join(); }

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <thread>
+
+// Fills Qt's font database (the list of the system's fonts, which the menu
+// bar's size first needs) on a thread of its own while the window's other
+// parts are made. Qt's font database is thread-safe: a user of it on the
+// user-interface thread waits for the filling or finds it done. Made after
+// the application object, joined at destruction, before that goes.
+class FontDatabaseWarmUp {
+  public:
+    FontDatabaseWarmUp();
+    ~FontDatabaseWarmUp();
+    FontDatabaseWarmUp(const FontDatabaseWarmUp&) = delete;
+    FontDatabaseWarmUp& operator=(const FontDatabaseWarmUp&) = delete;
+
+  private:
+    std::thread thread_;
+};
