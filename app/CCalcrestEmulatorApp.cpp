@@ -1,4 +1,4 @@
-#include "CCalcrestEmulatorApp.h"
+#include "app/CCalcrestEmulatorApp.h"
 
 #include <QApplication>
 #include <QFile>
@@ -9,18 +9,18 @@
 #include <optional>
 #include <string>
 
-#include "AppPictures.h"
-#include "CCalcrestEmulatorDlg.h"
-#include "Companion.h"
-#include "EmulatorNames.h"
-#include "ExitSignals.h"
-#include "FileProfileStore.h"
-#include "FontWarmUp.h"
-#include "PlatformPolicy.h"
-#include "SingleInstanceGuard.h"
-#include "SnapshotFolder.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "app/EmulatorNames.h"
+#include "app/ExitSignals.h"
+#include "app/FontWarmUp.h"
+#include "app/PlatformPolicy.h"
+#include "app/SingleInstanceGuard.h"
+#include "emu/companion/Companion.h"
 #include "emu/host/DefaultBindings.h"
-#include "platform/UrlOpener.h"
+#include "emu/snapshot/SnapshotFolder.h"
+#include "platform/urlopen/UrlOpener.h"
+#include "res/app/AppPictures.h"
+#include "ui/settings/FileProfileStore.h"
 
 namespace {
 

@@ -9,19 +9,19 @@
 #include <memory>
 #include <span>
 
-#include "CommandDispatcher.h"
-#include "EmulatorSetup.h"
-#include "Keyboard.h"
-#include "MonitorList.h"
-#include "ProfileHostSettings.h"
-#include "QtMonitorSource.h"
-#include "QuietPeriod.h"
-#include "ToolWindowOwner.h"
-#include "ViewWindow.h"
-#include "WindowGeometry.h"
+#include "app/EmulatorSetup.h"
+#include "emu/display/ViewWindow.h"
+#include "emu/face/Keyboard.h"
 #include "emu/host/U8Control.h"
-#include "platform/MessageReceiver.h"
-#include "platform/MessageWindow.h"
+#include "platform/messages/MessageReceiver.h"
+#include "platform/messages/MessageWindow.h"
+#include "ui/commands/CommandDispatcher.h"
+#include "ui/settings/ProfileHostSettings.h"
+#include "ui/toolwindow/ToolWindowOwner.h"
+#include "ui/windowing/MonitorList.h"
+#include "ui/windowing/QtMonitorSource.h"
+#include "ui/windowing/QuietPeriod.h"
+#include "ui/windowing/WindowGeometry.h"
 
 class CAppUpdateManager;
 class CloseRequestFilter;

@@ -1,10 +1,10 @@
-#include "ClientArea.h"
+#include "app/ClientArea.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 
-#include "CCalcrestEmulatorDlg.h"
+#include "app/CCalcrestEmulatorDlg.h"
 
 namespace {
 

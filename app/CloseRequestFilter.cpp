@@ -1,4 +1,4 @@
-#include "CloseRequestFilter.h"
+#include "app/CloseRequestFilter.h"
 
 #include <xcb/xcb.h>
 
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <utility>
 
-#include "CCalcrestDialog.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "CCalcrestDialog.h"
-#include "CCalcrestEmulatorDlg.h"
-#include "Calcrest_ToolBar.h"
-#include "CommandIds.h"
-#include "EmulatorNames.h"
-#include "MenuBuilder.h"
-#include "ProfileSettings.h"
-#include "UserActivation.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "app/EmulatorNames.h"
+#include "app/UserActivation.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/commands/MenuBuilder.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
 
 namespace {
 

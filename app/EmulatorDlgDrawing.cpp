@@ -3,15 +3,15 @@
 // the paint step with its start-up work.
 #include <QPainter>
 
-#include "CCalcrestEmulatorDlg.h"
-#include "Calcrest_ToolBar.h"
-#include "ClientArea.h"
-#include "ColorRef.h"
-#include "Companion.h"
-#include "DisplayDialog.h"
-#include "EmulatorNames.h"
-#include "ProfileSettings.h"
-#include "X11FirstPicture.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "app/ClientArea.h"
+#include "app/EmulatorNames.h"
+#include "app/X11FirstPicture.h"
+#include "emu/companion/Companion.h"
+#include "emu/face/ColorRef.h"
+#include "ui/popup/DisplayDialog.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
 
 namespace {
 

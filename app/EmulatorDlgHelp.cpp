@@ -1,12 +1,12 @@
 // The main window's Help menu: the on-line manual, the user's guide, the
 // licence and the About box. The update notification's item is in
 // EmulatorDlgUpdate.cpp.
-#include "CAboutDlg.h"
-#include "CCalcrestEmulatorDlg.h"
-#include "CommandIds.h"
-#include "EmulatorNames.h"
-#include "HelpDocuments.h"
-#include "InstallInfo.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "app/EmulatorNames.h"
+#include "ui/about/CAboutDlg.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/help/HelpDocuments.h"
+#include "ui/help/InstallInfo.h"
 
 void CCalcrestEmulatorDlg::RegisterHelpCommands() {
     commands_.SetHandler(ID_HELP_MANUAL, [this] { OpenOnlineManual(this); });

@@ -8,12 +8,12 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 
-#include "CCalcrestDialog.h"
-#include "CCalcrestEmulatorDlg.h"
-#include "CalcrestVirtualKeys.h"
-#include "ClientArea.h"
-#include "Companion.h"
-#include "PcKeys.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "app/ClientArea.h"
+#include "calcrest_t2/include/CalcrestVirtualKeys.h"
+#include "emu/companion/Companion.h"
+#include "platform/pckeys/PcKeys.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 // asked when it is full.
 #include <QDialog>
 
-#include "CCalcrestEmulatorDlg.h"
-#include "CommandIds.h"
-#include "ErrorDialog.h"
-#include "KeyLogFontSteps.h"
-#include "KeylogEditor.h"
-#include "ProfileSettings.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "keylog/export/KeyLogFontSteps.h"
+#include "keylog/window/ErrorDialog.h"
+#include "keylog/window/KeylogEditor.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/settings/ProfileSettings.h"
 
 void CCalcrestEmulatorDlg::RegisterKeyLogCommands() {
     commands_.SetHandler({ID_TOOLS_KEYLOG, ID_TOOLBAR_KEYLOG}, [this] { ToggleKeyLog(); });

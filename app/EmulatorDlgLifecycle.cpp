@@ -13,21 +13,21 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "AppPictures.h"
-#include "CAppUpdateManager.h"
-#include "CCalcrestEmulatorDlg.h"
-#include "Calcrest_ToolBar.h"
-#include "ClientArea.h"
-#include "CloseRequestFilter.h"
-#include "CommandIds.h"
-#include "Companion.h"
-#include "CompanionKeySource.h"
-#include "EmulatorNames.h"
-#include "ProfileSettings.h"
-#include "ProfileStore.h"
-#include "SnapshotStore.h"
-#include "X11FirstPicture.h"
-#include "X11Window.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "app/ClientArea.h"
+#include "app/CloseRequestFilter.h"
+#include "app/EmulatorNames.h"
+#include "app/X11FirstPicture.h"
+#include "emu/companion/Companion.h"
+#include "emu/face/CompanionKeySource.h"
+#include "emu/snapshot/SnapshotStore.h"
+#include "res/app/AppPictures.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/settings/ProfileStore.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+#include "ui/windowing/X11Window.h"
+#include "update/CAppUpdateManager.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include "CCalcrestEmulatorDlg.h"
+#include "app/CCalcrestEmulatorDlg.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 // The main window's side of the pop-up display: opening and closing it from
 // the Window menu and the toolbar, its close box, and POPUPDISP, which
 // follows every open and close the user makes.
-#include "CCalcrestEmulatorDlg.h"
-#include "Calcrest_ToolBar.h"
-#include "CommandIds.h"
-#include "DisplayDialog.h"
-#include "ProfileSettings.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/popup/DisplayDialog.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
 
 void CCalcrestEmulatorDlg::RegisterPopupCommands() {
     commands_.SetHandler({ID_WINDOW_POPUPDISPLAY, ID_TOOLBAR_POPUPDISPLAY},

@@ -7,9 +7,9 @@
 //   allowed, no window    | open the window      | stays            | -
 //   allowed, window open  | new content, picture | close the window | close; not allowed
 //   not allowed           | nothing              | allowed          | -
-#include "CCalcrestEmulatorDlg.h"
-#include "ProfileSettings.h"
-#include "QRDialog.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "ui/qr/QRDialog.h"
+#include "ui/settings/ProfileSettings.h"
 
 platform::LRESULT CCalcrestEmulatorDlg::OnEmuQrDisplay(platform::WPARAM wParam,
                                                        platform::LPARAM lParam) {

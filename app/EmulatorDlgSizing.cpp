@@ -19,15 +19,15 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "CCalcrestEmulatorDlg.h"
-#include "Calcrest_ToolBar.h"
-#include "ClientArea.h"
-#include "CommandIds.h"
-#include "ProfileSettings.h"
-#include "QRDialog.h"
-#include "WindowFrame.h"
-#include "WindowGeometry.h"
-#include "X11Window.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "app/ClientArea.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/qr/QRDialog.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+#include "ui/windowing/WindowFrame.h"
+#include "ui/windowing/WindowGeometry.h"
+#include "ui/windowing/X11Window.h"
 
 namespace {
 

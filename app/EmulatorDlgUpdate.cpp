@@ -3,14 +3,14 @@
 // that a newer version exists.
 #include <QLoggingCategory>
 
-#include "AutoOSupdateDlg.h"
-#include "CAppUpdateManager.h"
-#include "CCalcrestEmulatorDlg.h"
-#include "CommandIds.h"
-#include "EmulatorNames.h"
-#include "ProfileSettings.h"
-#include "SystemInfo.h"
-#include "UpdateEndpoint.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "app/EmulatorNames.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/settings/ProfileSettings.h"
+#include "update/AutoOSupdateDlg.h"
+#include "update/CAppUpdateManager.h"
+#include "update/SystemInfo.h"
+#include "update/UpdateEndpoint.h"
 
 void CCalcrestEmulatorDlg::RegisterUpdateCommands() {
     commands_.SetHandler(ID_HELP_AUTONOTIFICATION, [this] { OnHelpAutoNotification(); });

@@ -1,4 +1,4 @@
-#include "EmulatorNames.h"
+#include "app/EmulatorNames.h"
 
 QString GetModelName() { return QStringLiteral("kv-770LT"); }
 

@@ -1,4 +1,4 @@
-#include "ExitSignals.h"
+#include "app/ExitSignals.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "PlatformPolicy.h"
+#include "app/PlatformPolicy.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,4 +1,4 @@
-#include "UserActivation.h"
+#include "app/UserActivation.h"
 
 #include <xcb/xcb.h>
 

@@ -1,4 +1,4 @@
-#include "X11FirstPicture.h"
+#include "app/X11FirstPicture.h"
 
 #include <xcb/xcb.h>
 

@@ -1,5 +1,5 @@
 // kv770lt-emulator: the calculator on the desktop.
-#include "CCalcrestEmulatorApp.h"
+#include "app/CCalcrestEmulatorApp.h"
 
 int main(int argc, char** argv) {
     CCalcrestEmulatorApp theApp;

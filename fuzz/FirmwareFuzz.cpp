@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "FirmwareMachine.h"
-#include "FirmwareRam.h"
+#include "tests/firmware_calc/FirmwareMachine.h"
+#include "tests/firmware_calc/FirmwareRam.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <cstdlib>
 #include <vector>
 
-#include "KeyLogPlacement.h"
-#include "MonitorInfo.h"
-#include "PopupPlacement.h"
-#include "QrZoom.h"
-#include "WindowGeometry.h"
+#include "keylog/export/KeyLogPlacement.h"
+#include "ui/popup/PopupPlacement.h"
+#include "ui/qr/QrZoom.h"
+#include "ui/windowing/MonitorInfo.h"
+#include "ui/windowing/WindowGeometry.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <optional>
 #include <vector>
 
-#include "MachinePowerOn.h"
 #include "simu8/InterruptController.h"
 #include "simu8/Machine.h"
+#include "tests/support/MachinePowerOn.h"
 
 namespace {
 

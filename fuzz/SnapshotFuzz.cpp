@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
-#include "MemoryHostSettings.h"
-#include "SnapshotFormat.h"
-#include "SnapshotKey.h"
-#include "SnapshotStore.h"
+#include "emu/snapshot/SnapshotFormat.h"
+#include "emu/snapshot/SnapshotKey.h"
+#include "emu/snapshot/SnapshotStore.h"
+#include "platform/settings/MemoryHostSettings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "AnswerParser.h"
+#include "update/AnswerParser.h"
 
 #include <array>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "AutoOSupdateDlg.h"
+#include "update/AutoOSupdateDlg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -6,8 +6,8 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "CUrlLinkedStaticText.h"
-#include "WebAddresses.h"
+#include "ui/help/WebAddresses.h"
+#include "ui/hyperlink/CUrlLinkedStaticText.h"
 
 AutoOSupdateDlg::AutoOSupdateDlg(bool notificationEnabled, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Auto Notification of Update"));

@@ -1,6 +1,6 @@
-#include "CAppUpdateManager.h"
+#include "update/CAppUpdateManager.h"
 
-#include "platform/Messages.h"
+#include "platform/messages/Messages.h"
 
 namespace {
 

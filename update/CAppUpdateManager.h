@@ -3,9 +3,9 @@
 #include <QString>
 #include <memory>
 
-#include "CPHttpRequest.h"
-#include "CPHttpRequestCB.h"
-#include "platform/WindowHandle.h"
+#include "platform/messages/WindowHandle.h"
+#include "update/CPHttpRequest.h"
+#include "update/CPHttpRequestCB.h"
 
 // Asks the update server whether a newer version exists: each check sends
 // one request to EndpointUrl with the query of version, app, appsub, lang

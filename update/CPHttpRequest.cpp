@@ -1,12 +1,12 @@
-#include "CPHttpRequest.h"
+#include "update/CPHttpRequest.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include "AnswerParser.h"
-#include "CPHttpRequestCB.h"
+#include "update/AnswerParser.h"
+#include "update/CPHttpRequestCB.h"
 
 namespace {
 

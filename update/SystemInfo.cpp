@@ -1,4 +1,4 @@
-#include "SystemInfo.h"
+#include "update/SystemInfo.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "UpdateEndpoint.h"
+#include "update/UpdateEndpoint.h"
 
 #include <QLoggingCategory>
 #include <QUrl>

@@ -1,4 +1,4 @@
-#include "FacePainter.h"
+#include "calcrest_t2/facegen/FacePainter.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -6,8 +6,8 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "KeyPainter.h"
-#include "Palette.h"
+#include "calcrest_t2/facegen/KeyPainter.h"
+#include "calcrest_t2/facegen/Palette.h"
 
 namespace calcrest::facegen {
 

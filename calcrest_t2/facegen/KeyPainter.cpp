@@ -1,4 +1,4 @@
-#include "KeyPainter.h"
+#include "calcrest_t2/facegen/KeyPainter.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Palette.h"
+#include "calcrest_t2/facegen/Palette.h"
 
 namespace calcrest::facegen {
 

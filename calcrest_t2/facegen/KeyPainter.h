@@ -3,7 +3,7 @@
 
 #include <QPainter>
 
-#include "KeyLayout.h"
+#include "calcrest_t2/layout/KeyLayout.h"
 
 namespace calcrest::facegen {
 

@@ -4,7 +4,7 @@
 #include <QColor>
 #include <QString>
 
-#include "KeyLayout.h"
+#include "calcrest_t2/layout/KeyLayout.h"
 
 namespace calcrest::facegen {
 

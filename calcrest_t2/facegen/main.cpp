@@ -4,7 +4,7 @@
 #include <QSaveFile>
 #include <cstdio>
 
-#include "FacePainter.h"
+#include "calcrest_t2/facegen/FacePainter.h"
 
 int main(int argc, char** argv) {
     // A picture tool: no screen needed.

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "CalcrestVirtualKeys.h"
+#include "calcrest_t2/include/CalcrestVirtualKeys.h"
 
 namespace calcrest::layout {
 

@@ -1,7 +1,7 @@
 // The colours that the host asks of the library (COLORREF, 0x00BBGGRR).
 #pragma once
 
-#include "CALCREST_T2.h"
+#include "calcrest_t2/include/CALCREST_T2.h"
 
 namespace calcrest::t2 {
 

@@ -1,4 +1,4 @@
-#include "FaceData.h"
+#include "calcrest_t2/src/FaceData.h"
 
 // The picture that the face generator wrote, taken into the library as
 // read-only data; CALCREST_FACE_FILE names the file.

@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Colours.h"
-#include "FaceData.h"
-#include "KeyLayout.h"
-#include "Operations.h"
+#include "calcrest_t2/layout/KeyLayout.h"
+#include "calcrest_t2/src/Colours.h"
+#include "calcrest_t2/src/FaceData.h"
+#include "calcrest_t2/src/Operations.h"
 
 namespace calcrest::t2 {
 

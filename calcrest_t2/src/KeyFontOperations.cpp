@@ -1,8 +1,8 @@
 #include <algorithm>
 #include <string_view>
 
-#include "KeyLayout.h"
-#include "Operations.h"
+#include "calcrest_t2/layout/KeyLayout.h"
+#include "calcrest_t2/src/Operations.h"
 
 namespace calcrest::t2 {
 

@@ -1,5 +1,5 @@
-#include "KeyLayout.h"
-#include "Operations.h"
+#include "calcrest_t2/layout/KeyLayout.h"
+#include "calcrest_t2/src/Operations.h"
 
 namespace calcrest::t2 {
 

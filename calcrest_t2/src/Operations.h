@@ -1,7 +1,7 @@
 // The library's operations, one per ordinal; Ordinals.cpp lists them.
 #pragma once
 
-#include "CALCREST_T2.h"
+#include "calcrest_t2/include/CALCREST_T2.h"
 
 namespace calcrest::t2 {
 

@@ -1,4 +1,4 @@
-#include "Operations.h"
+#include "calcrest_t2/src/Operations.h"
 
 namespace {
 

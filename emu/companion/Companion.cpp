@@ -1,10 +1,10 @@
-#include "Companion.h"
+#include "emu/companion/Companion.h"
 
 #include <atomic>
 #include <mutex>
 
-#include "CompanionLibrary.h"
-#include "platform/ProgramDirectory.h"
+#include "emu/companion/CompanionLibrary.h"
+#include "platform/programdir/ProgramDirectory.h"
 
 namespace calcrest {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "CALCREST_T2.h"
+#include "calcrest_t2/include/CALCREST_T2.h"
 
 namespace calcrest {
 

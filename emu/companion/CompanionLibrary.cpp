@@ -1,4 +1,4 @@
-#include "CompanionLibrary.h"
+#include "emu/companion/CompanionLibrary.h"
 
 #include <dlfcn.h>
 

@@ -1,5 +1,5 @@
-#include "Companion.h"
-#include "FaceLayout.h"
+#include "emu/companion/Companion.h"
+#include "emu/display/FaceLayout.h"
 
 namespace kv::display {
 namespace {

@@ -3,9 +3,9 @@
 #include <QRect>
 #include <cstdint>
 
-#include "LcdPictures.h"
-#include "ShownLcd.h"
-#include "WinTypes.h"
+#include "emu/display/LcdPictures.h"
+#include "emu/display/ShownLcd.h"
+#include "platform/wintypes/WinTypes.h"
 
 namespace kv::display {
 

@@ -1,8 +1,8 @@
-#include "DisplayPictures.h"
+#include "emu/display/DisplayPictures.h"
 
 #include <cstring>
 
-#include "DisplayPictureData.h"
+#include "emu/lcd/DisplayPictureData.h"
 
 namespace kv::display {
 

@@ -1,4 +1,4 @@
-#include "ImageOps.h"
+#include "emu/display/ImageOps.h"
 
 #include <cstring>
 

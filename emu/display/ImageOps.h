@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QRgb>
 
-#include "platform/Resample.h"
+#include "platform/resample/Resample.h"
 
 namespace kv::display {
 

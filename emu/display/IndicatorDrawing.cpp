@@ -1,10 +1,10 @@
 // The indicator strip: one slice of a strip picture per indicator, lit or
 // unlit, scaled into the view on the screen or copied into a capture.
-#include "DisplayManager.h"
-#include "DisplayPictures.h"
-#include "ImageOps.h"
-#include "ModelDataHolder.h"
-#include "ViewWindow.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/DisplayPictures.h"
+#include "emu/display/ImageOps.h"
+#include "emu/display/ModelDataHolder.h"
+#include "emu/display/ViewWindow.h"
 
 namespace kv::display {
 

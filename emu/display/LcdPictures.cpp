@@ -1,8 +1,8 @@
-#include "LcdPictures.h"
+#include "emu/display/LcdPictures.h"
 
-#include "DisplayPictures.h"
-#include "ImageOps.h"
-#include "IndicatorTable.h"
+#include "emu/display/DisplayPictures.h"
+#include "emu/display/ImageOps.h"
+#include "emu/lcd/IndicatorTable.h"
 
 namespace kv::display {
 namespace {

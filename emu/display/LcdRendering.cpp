@@ -3,10 +3,10 @@
 // choose (bilinear resize, area-averaging stretch, or a one-bit stretch).
 #include <cstring>
 
-#include "DisplayManager.h"
-#include "ImageOps.h"
-#include "IndicatorTable.h"
-#include "LcdVram.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/ImageOps.h"
+#include "emu/display/LcdVram.h"
+#include "emu/lcd/IndicatorTable.h"
 
 namespace kv::display {
 

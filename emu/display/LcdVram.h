@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "LcdLayout.h"
+#include "emu/lcd/LcdLayout.h"
 
 class QImage;
 class QRect;

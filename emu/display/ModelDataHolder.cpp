@@ -1,4 +1,4 @@
-#include "ModelDataHolder.h"
+#include "emu/display/ModelDataHolder.h"
 
 namespace kv::display {
 

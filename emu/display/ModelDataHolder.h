@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Qd597Data.h"
+#include "emu/display/Qd597Data.h"
 
 namespace kv::display {
 

@@ -1,11 +1,11 @@
-#include "Qd597Data.h"
+#include "emu/display/Qd597Data.h"
 
 #include <cstring>
 
-#include "DisplayManager.h"
-#include "DisplayPictures.h"
-#include "FaceLayout.h"
-#include "IndicatorTable.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/DisplayPictures.h"
+#include "emu/display/FaceLayout.h"
+#include "emu/lcd/IndicatorTable.h"
 
 namespace kv::display {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ModelDataManage.h"
+#include "emu/display/ModelDataManage.h"
 
 namespace kv::display {
 

@@ -1,12 +1,12 @@
 // The display as a black-on-white picture on the clipboard: margins of one
 // zoom step, an optional one-pixel frame, the capture strips' indicator
 // slices and the dots as zoom x zoom squares.
-#include "DisplayManager.h"
-#include "DisplayPictures.h"
-#include "ImageClipboard.h"
-#include "ImageOps.h"
-#include "IndicatorTable.h"
-#include "LcdVram.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/DisplayPictures.h"
+#include "emu/display/ImageOps.h"
+#include "emu/display/LcdVram.h"
+#include "emu/lcd/IndicatorTable.h"
+#include "platform/clipboard/ImageClipboard.h"
 
 namespace kv::display {
 

@@ -1,6 +1,6 @@
-#include "CompanionKeySource.h"
+#include "emu/face/CompanionKeySource.h"
 
-#include "Companion.h"
+#include "emu/companion/Companion.h"
 
 namespace kv::face {
 namespace {

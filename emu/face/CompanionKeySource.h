@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KeySource.h"
+#include "emu/face/KeySource.h"
 
 namespace kv::face {
 

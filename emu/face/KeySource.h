@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "CALCREST_T2.h"
+#include "calcrest_t2/include/CALCREST_T2.h"
 
 namespace kv::face {
 

@@ -1,13 +1,13 @@
-#include "Keyboard.h"
+#include "emu/face/Keyboard.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
 
-#include "ColorRef.h"
-#include "FaceLayout.h"
-#include "ImageOps.h"
-#include "ViewWindow.h"
+#include "emu/display/FaceLayout.h"
+#include "emu/display/ImageOps.h"
+#include "emu/display/ViewWindow.h"
+#include "emu/face/ColorRef.h"
 
 namespace kv::face {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <QColor>
 
-#include "DisplayManager.h"
-#include "KeySource.h"
-#include "ScaledFace.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/face/KeySource.h"
+#include "emu/face/ScaledFace.h"
 
 namespace kv::face {
 

@@ -1,9 +1,9 @@
-#include "ScaledFace.h"
+#include "emu/face/ScaledFace.h"
 
 #include <QPainter>
 #include <utility>
 
-#include "KeySource.h"
+#include "emu/face/KeySource.h"
 
 namespace kv::face {
 

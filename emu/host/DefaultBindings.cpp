@@ -1,8 +1,8 @@
 #include "emu/host/DefaultBindings.h"
 
-#include "FirmwareLoaders.h"
 #include "emu/host/RealClock.h"
 #include "emu/host/RealSimApi.h"
+#include "firmware/include/FirmwareLoaders.h"
 
 namespace emu {
 

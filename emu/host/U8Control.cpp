@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "emu/host/InterruptTable.h"
-#include "platform/Codepage.h"
+#include "platform/codepage/Codepage.h"
 
 namespace emu {
 

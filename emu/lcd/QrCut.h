@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "LcdLayout.h"
+#include "emu/lcd/LcdLayout.h"
 
 namespace kv::display {
 

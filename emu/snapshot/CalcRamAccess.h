@@ -4,7 +4,7 @@
 #include <functional>
 #include <span>
 
-#include "SnapshotFormat.h"
+#include "emu/snapshot/SnapshotFormat.h"
 
 namespace kv::snapshot {
 

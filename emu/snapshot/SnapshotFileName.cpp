@@ -1,4 +1,4 @@
-#include "SnapshotFileName.h"
+#include "emu/snapshot/SnapshotFileName.h"
 
 namespace kv::snapshot {
 

@@ -1,4 +1,4 @@
-#include "SnapshotFolder.h"
+#include "emu/snapshot/SnapshotFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>

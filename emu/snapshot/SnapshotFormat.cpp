@@ -1,4 +1,4 @@
-#include "SnapshotFormat.h"
+#include "emu/snapshot/SnapshotFormat.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
-#include "SnapshotKey.h"
+#include "emu/snapshot/SnapshotKey.h"
 
 #include <string.h>
 
-#include "CryptoContext.h"
-#include "Rc4.h"
-#include "Sha1.h"
+#include "platform/crypto/CryptoContext.h"
+#include "platform/crypto/Rc4.h"
+#include "platform/crypto/Sha1.h"
 
 namespace kv::snapshot {
 namespace {

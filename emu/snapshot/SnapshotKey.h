@@ -4,8 +4,8 @@
 #include <memory>
 #include <string_view>
 
-#include "HostSettings.h"
-#include "SnapshotCipher.h"
+#include "emu/snapshot/SnapshotCipher.h"
+#include "platform/settings/HostSettings.h"
 
 namespace kv::snapshot {
 

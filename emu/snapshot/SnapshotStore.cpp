@@ -1,12 +1,12 @@
-#include "SnapshotStore.h"
+#include "emu/snapshot/SnapshotStore.h"
 
 #include <string.h>
 
 #include <cerrno>
 #include <cstdio>
 
-#include "SnapshotFileName.h"
-#include "SnapshotFolder.h"
+#include "emu/snapshot/SnapshotFileName.h"
+#include "emu/snapshot/SnapshotFolder.h"
 
 namespace kv::snapshot {
 namespace {

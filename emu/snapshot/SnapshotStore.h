@@ -4,10 +4,10 @@
 #include <memory>
 #include <string>
 
-#include "CalcRamAccess.h"
-#include "HostSettings.h"
-#include "SnapshotCipher.h"
-#include "SnapshotKey.h"
+#include "emu/snapshot/CalcRamAccess.h"
+#include "emu/snapshot/SnapshotCipher.h"
+#include "emu/snapshot/SnapshotKey.h"
+#include "platform/settings/HostSettings.h"
 
 namespace kv::snapshot {
 

@@ -1,10 +1,10 @@
-#include "FillerBudget.h"
+#include "firmware/layout/FillerBudget.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "LayoutTargets.h"
+#include "firmware/layout/LayoutTargets.h"
 
 namespace fwlayout {
 

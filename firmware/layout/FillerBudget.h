@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "FixedLayout.h"
+#include "firmware/layout/FixedLayout.h"
 
 namespace fwlayout {
 

@@ -1,8 +1,8 @@
-#include "FixedLayout.h"
+#include "firmware/layout/FixedLayout.h"
 
 #include <vector>
 
-#include "LayoutTargets.h"
+#include "firmware/layout/LayoutTargets.h"
 
 namespace fwlayout {
 

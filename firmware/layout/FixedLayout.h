@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "Territory.h"
+#include "firmware/layout/Territory.h"
 
 namespace fwlayout {
 

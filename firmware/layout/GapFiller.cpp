@@ -1,4 +1,4 @@
-#include "GapFiller.h"
+#include "firmware/layout/GapFiller.h"
 
 #include <algorithm>
 #include <deque>
@@ -6,8 +6,8 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "LayoutTargets.h"
-#include "MaxFlow.h"
+#include "firmware/layout/LayoutTargets.h"
+#include "firmware/layout/MaxFlow.h"
 
 namespace fwlayout {
 

@@ -3,7 +3,7 @@
 // bytes, whole lines and runs.
 #pragma once
 
-#include "FillerBudget.h"
+#include "firmware/layout/FillerBudget.h"
 
 namespace fwlayout {
 

@@ -1,10 +1,10 @@
-#include "HolePicker.h"
+#include "firmware/layout/HolePicker.h"
 
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 
-#include "LayoutTargets.h"
+#include "firmware/layout/LayoutTargets.h"
 
 namespace fwlayout {
 

@@ -2,7 +2,7 @@
 // 0x09303 where the image holds 0, in lines that one block writes whole.
 #pragma once
 
-#include "FillerBudget.h"
+#include "firmware/layout/FillerBudget.h"
 
 namespace fwlayout {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PieceStats.h"
+#include "firmware/layout/PieceStats.h"
 
 namespace fwlayout {
 

@@ -1,4 +1,4 @@
-#include "LayoutTargets.h"
+#include "firmware/layout/LayoutTargets.h"
 
 namespace fwlayout {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <optional>
 
-#include "CodeImage.h"
+#include "firmware/layout/CodeImage.h"
 
 namespace fwlayout {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "CodeImage.h"
+#include "firmware/layout/CodeImage.h"
 
 namespace fwlayout {
 

@@ -1,4 +1,4 @@
-#include "MaxFlow.h"
+#include "firmware/layout/MaxFlow.h"
 
 #include <algorithm>
 #include <deque>

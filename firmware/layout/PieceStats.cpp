@@ -1,4 +1,4 @@
-#include "PieceStats.h"
+#include "firmware/layout/PieceStats.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "CodeImage.h"
+#include "firmware/layout/CodeImage.h"
 
 namespace fwlayout {
 

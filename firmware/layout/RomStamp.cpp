@@ -1,9 +1,9 @@
-#include "RomStamp.h"
+#include "firmware/layout/RomStamp.h"
 
 #include <cstdio>
 #include <stdexcept>
 
-#include "LayoutTargets.h"
+#include "firmware/layout/LayoutTargets.h"
 
 namespace fwlayout {
 

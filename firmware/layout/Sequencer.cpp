@@ -1,9 +1,9 @@
-#include "Sequencer.h"
+#include "firmware/layout/Sequencer.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "LayoutTargets.h"
+#include "firmware/layout/LayoutTargets.h"
 
 namespace fwlayout {
 

@@ -1,7 +1,7 @@
 // Puts the blocks of each routine in the order its calls are made.
 #pragma once
 
-#include "FixedLayout.h"
+#include "firmware/layout/FixedLayout.h"
 
 namespace fwlayout {
 

@@ -1,4 +1,4 @@
-#include "Territory.h"
+#include "firmware/layout/Territory.h"
 
 #include <stdexcept>
 #include <string>

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "CodeImage.h"
+#include "firmware/layout/CodeImage.h"
 
 namespace fwlayout {
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "LayoutBuilder.h"
-#include "LoaderWriter.h"
-#include "RomStamp.h"
+#include "firmware/layout/LayoutBuilder.h"
+#include "firmware/layout/LoaderWriter.h"
+#include "firmware/layout/RomStamp.h"
 #include "u8/AtomicFile.h"
 #include "u8/ReadWholeFile.h"
 

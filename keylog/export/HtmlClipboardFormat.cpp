@@ -1,4 +1,4 @@
-#include "HtmlClipboardFormat.h"
+#include "keylog/export/HtmlClipboardFormat.h"
 
 #include <cstdio>
 

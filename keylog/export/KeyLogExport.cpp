@@ -1,9 +1,9 @@
-#include "KeyLogExport.h"
+#include "keylog/export/KeyLogExport.h"
 
 #include <array>
 
-#include "RtfText.h"
-#include "Utf8.h"
+#include "keylog/export/RtfText.h"
+#include "keylog/export/Utf8.h"
 
 namespace keylog {
 namespace {

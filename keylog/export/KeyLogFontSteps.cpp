@@ -1,4 +1,4 @@
-#include "KeyLogFontSteps.h"
+#include "keylog/export/KeyLogFontSteps.h"
 
 #include <iterator>
 

@@ -1,4 +1,4 @@
-#include "KeyLogPlacement.h"
+#include "keylog/export/KeyLogPlacement.h"
 
 #include <algorithm>
 #include <cstdint>

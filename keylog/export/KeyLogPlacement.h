@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "WinTypes.h"
+#include "platform/wintypes/WinTypes.h"
 
 namespace keylog {
 

@@ -1,8 +1,8 @@
-#include "RtfText.h"
+#include "keylog/export/RtfText.h"
 
 #include <cstdio>
 
-#include "platform/Codepage.h"
+#include "platform/codepage/Codepage.h"
 
 namespace keylog {
 namespace {

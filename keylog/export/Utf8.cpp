@@ -1,4 +1,4 @@
-#include "Utf8.h"
+#include "keylog/export/Utf8.h"
 
 namespace keylog {
 namespace {

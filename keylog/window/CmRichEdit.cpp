@@ -1,4 +1,4 @@
-#include "CmRichEdit.h"
+#include "keylog/window/CmRichEdit.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -7,14 +7,14 @@
 #include <memory>
 #include <new>
 
-#include "CCalcrestDialog.h"
-#include "CommandIds.h"
-#include "CommandTarget.h"
-#include "KeyLogClipboard.h"
-#include "KeyLogCopy.h"
-#include "MenuBuilder.h"
-#include "MenuTable.h"
-#include "OwnerKeys.h"
+#include "keylog/window/KeyLogClipboard.h"
+#include "keylog/window/KeyLogCopy.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/commands/CommandTarget.h"
+#include "ui/commands/MenuBuilder.h"
+#include "ui/commands/MenuTable.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
+#include "ui/windowing/OwnerKeys.h"
 
 namespace {
 

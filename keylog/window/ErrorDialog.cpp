@@ -1,4 +1,4 @@
-#include "ErrorDialog.h"
+#include "keylog/window/ErrorDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,11 +1,11 @@
-#include "KeyLogClipboard.h"
+#include "keylog/window/KeyLogClipboard.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QMimeData>
 
-#include "HtmlClipboardFormat.h"
-#include "MimeClipboard.h"
+#include "keylog/export/HtmlClipboardFormat.h"
+#include "platform/clipboard/MimeClipboard.h"
 
 namespace keylog {
 namespace {

@@ -8,7 +8,7 @@
 #include <QString>
 #include <memory>
 
-#include "KeyLogExport.h"
+#include "keylog/export/KeyLogExport.h"
 
 class QMimeData;
 

@@ -1,13 +1,13 @@
-#include "KeyLogCopy.h"
+#include "keylog/window/KeyLogCopy.h"
 
 #include <QMimeData>
 #include <QTextEdit>
 #include <new>
 
-#include "Companion.h"
-#include "KeyLogClipboard.h"
-#include "KeyLogExport.h"
-#include "KeyLogGlyphs.h"
+#include "emu/companion/Companion.h"
+#include "keylog/export/KeyLogExport.h"
+#include "keylog/window/KeyLogClipboard.h"
+#include "keylog/window/KeyLogGlyphs.h"
 
 namespace keylog {
 namespace {

@@ -1,4 +1,4 @@
-#include "KeyLogGlyphs.h"
+#include "keylog/window/KeyLogGlyphs.h"
 
 #include <QTextBlock>
 #include <QTextDocument>

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "KeyLogExport.h"
+#include "keylog/export/KeyLogExport.h"
 
 class QTextDocument;
 

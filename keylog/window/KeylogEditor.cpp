@@ -1,4 +1,4 @@
-#include "KeylogEditor.h"
+#include "keylog/window/KeylogEditor.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -9,16 +9,16 @@
 #include <QTextDocument>
 #include <vector>
 
-#include "AppPictures.h"
-#include "Calcrest_ToolBar.h"
-#include "CmRichEdit.h"
-#include "CommandIds.h"
-#include "Companion.h"
-#include "KeyLogCopy.h"
-#include "KeyLogPlacement.h"
-#include "ProfileSettings.h"
-#include "ToolBarButton.h"
-#include "WindowFrame.h"
+#include "emu/companion/Companion.h"
+#include "keylog/export/KeyLogPlacement.h"
+#include "keylog/window/CmRichEdit.h"
+#include "keylog/window/KeyLogCopy.h"
+#include "res/app/AppPictures.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+#include "ui/toolbar/ToolBarButton.h"
+#include "ui/windowing/WindowFrame.h"
 
 namespace {
 

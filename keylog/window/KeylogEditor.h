@@ -3,9 +3,9 @@
 #include <QTextCharFormat>
 #include <memory>
 
-#include "CCalcrestDialog.h"
-#include "FrameTracker.h"
-#include "WinTypes.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
+#include "ui/windowing/FrameTracker.h"
 
 class Calcrest_ToolBar;
 class CmRichEdit;

@@ -1,4 +1,4 @@
-#include "ImageClipboard.h"
+#include "platform/clipboard/ImageClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "MimeClipboard.h"
+#include "platform/clipboard/MimeClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

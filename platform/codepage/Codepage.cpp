@@ -1,4 +1,4 @@
-#include "platform/Codepage.h"
+#include "platform/codepage/Codepage.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "CryptoContext.h"
+#include "platform/crypto/CryptoContext.h"
 
 #include <openssl/err.h>
 #include <openssl/provider.h>

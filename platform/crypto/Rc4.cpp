@@ -1,4 +1,4 @@
-#include "Rc4.h"
+#include "platform/crypto/Rc4.h"
 
 #include <openssl/core_names.h>
 #include <openssl/evp.h>

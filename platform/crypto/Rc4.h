@@ -4,7 +4,7 @@
 #include <memory>
 #include <span>
 
-#include "CryptoContext.h"
+#include "platform/crypto/CryptoContext.h"
 
 struct evp_cipher_ctx_st;
 

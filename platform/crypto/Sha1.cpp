@@ -1,4 +1,4 @@
-#include "Sha1.h"
+#include "platform/crypto/Sha1.h"
 
 #include <openssl/evp.h>
 

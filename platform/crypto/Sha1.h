@@ -6,7 +6,7 @@
 #include <optional>
 #include <span>
 
-#include "CryptoContext.h"
+#include "platform/crypto/CryptoContext.h"
 
 struct evp_md_ctx_st;
 

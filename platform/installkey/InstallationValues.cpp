@@ -1,4 +1,4 @@
-#include "platform/InstallationValues.h"
+#include "platform/installkey/InstallationValues.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

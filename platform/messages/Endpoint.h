@@ -8,8 +8,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/MessageReceiver.h"
-#include "platform/Messages.h"
+#include "platform/messages/MessageReceiver.h"
+#include "platform/messages/Messages.h"
 
 namespace platform::detail {
 

@@ -1,4 +1,4 @@
-#include "platform/HeadlessReceiver.h"
+#include "platform/messages/HeadlessReceiver.h"
 
 #include <chrono>
 

@@ -1,6 +1,6 @@
-#include "platform/MessageWindow.h"
+#include "platform/messages/MessageWindow.h"
 
-#include "Endpoint.h"
+#include "platform/messages/Endpoint.h"
 
 namespace platform {
 

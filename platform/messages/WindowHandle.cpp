@@ -1,6 +1,6 @@
-#include "platform/WindowHandle.h"
+#include "platform/messages/WindowHandle.h"
 
-#include "Endpoint.h"
+#include "platform/messages/Endpoint.h"
 
 namespace platform {
 

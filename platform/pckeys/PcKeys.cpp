@@ -1,6 +1,6 @@
-#include "PcKeys.h"
+#include "platform/pckeys/PcKeys.h"
 
-#include "CalcrestVirtualKeys.h"
+#include "calcrest_t2/include/CalcrestVirtualKeys.h"
 
 namespace pckeys {
 

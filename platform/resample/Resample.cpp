@@ -1,4 +1,4 @@
-#include "platform/Resample.h"
+#include "platform/resample/Resample.h"
 
 #include <dlfcn.h>
 
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <string>
 
-#include "platform/ProgramDirectory.h"
+#include "platform/programdir/ProgramDirectory.h"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "MemoryHostSettings.h"
+#include "platform/settings/MemoryHostSettings.h"
 
 namespace kv::settings {
 

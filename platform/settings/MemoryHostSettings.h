@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "HostSettings.h"
+#include "platform/settings/HostSettings.h"
 
 namespace kv::settings {
 

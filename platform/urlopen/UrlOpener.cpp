@@ -1,4 +1,4 @@
-#include "platform/UrlOpener.h"
+#include "platform/urlopen/UrlOpener.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -6,7 +6,7 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 
-#include "platform/WebAddressCheck.h"
+#include "platform/urlopen/WebAddressCheck.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/WebAddressCheck.h"
+#include "platform/urlopen/WebAddressCheck.h"
 
 namespace platform {
 

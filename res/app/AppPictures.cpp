@@ -1,4 +1,4 @@
-#include "AppPictures.h"
+#include "res/app/AppPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>

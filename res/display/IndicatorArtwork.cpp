@@ -1,4 +1,4 @@
-#include "IndicatorArtwork.h"
+#include "res/display/IndicatorArtwork.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -8,7 +8,7 @@
 #include <QTransform>
 #include <functional>
 
-#include "IndicatorTable.h"
+#include "emu/lcd/IndicatorTable.h"
 
 namespace kv::display {
 namespace {

@@ -1,4 +1,4 @@
-#include "EmulatorFixture.h"
+#include "tests/app/EmulatorFixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -6,11 +6,11 @@
 #include <QTest>
 #include <array>
 
-#include "Companion.h"
-#include "DisplayText.h"
-#include "KeyNames.h"
-#include "SimU8.h"
+#include "emu/companion/Companion.h"
 #include "emu/host/DefaultBindings.h"
+#include "simu8/include/SimU8.h"
+#include "tools/calc-run/DisplayText.h"
+#include "tools/calc-run/KeyNames.h"
 
 namespace apptest {
 namespace {

@@ -11,8 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "CCalcrestEmulatorDlg.h"
-#include "MemoryProfileStore.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "ui/settings/MemoryProfileStore.h"
 
 namespace apptest {
 

@@ -9,14 +9,14 @@
 #include <QTimer>
 #include <functional>
 
-#include "AutoOSupdateDlg.h"
-#include "CAboutDlg.h"
-#include "CAppUpdateManager.h"
-#include "CommandIds.h"
-#include "EmulatorFixture.h"
-#include "ProfileSettings.h"
-#include "RecordingUrlOpener.h"
-#include "WebAddresses.h"
+#include "tests/app/EmulatorFixture.h"
+#include "tests/support/RecordingUrlOpener.h"
+#include "ui/about/CAboutDlg.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/help/WebAddresses.h"
+#include "ui/settings/ProfileSettings.h"
+#include "update/AutoOSupdateDlg.h"
+#include "update/CAppUpdateManager.h"
 
 namespace apptest {
 namespace {

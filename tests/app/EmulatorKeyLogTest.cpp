@@ -11,14 +11,14 @@
 #include <QTest>
 #include <QTimer>
 
-#include "Calcrest_ToolBar.h"
-#include "CmRichEdit.h"
-#include "CommandIds.h"
-#include "EmulatorFixture.h"
-#include "ErrorDialog.h"
-#include "KeylogEditor.h"
-#include "MenuBuilder.h"
-#include "ProfileSettings.h"
+#include "keylog/window/CmRichEdit.h"
+#include "keylog/window/ErrorDialog.h"
+#include "keylog/window/KeylogEditor.h"
+#include "tests/app/EmulatorFixture.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/commands/MenuBuilder.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
 
 namespace apptest {
 namespace {

@@ -6,16 +6,16 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include "Calcrest_ToolBar.h"
-#include "CommandIds.h"
-#include "DisplayDialog.h"
-#include "DisplayManager.h"
-#include "EmulatorFixture.h"
-#include "IndicatorTable.h"
-#include "KeylogEditor.h"
-#include "ProfileSettings.h"
-#include "QRDialog.h"
-#include "QrPictureImage.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/lcd/IndicatorTable.h"
+#include "keylog/window/KeylogEditor.h"
+#include "tests/app/EmulatorFixture.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/popup/DisplayDialog.h"
+#include "ui/qr/QRDialog.h"
+#include "ui/qr/QrPictureImage.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
 
 namespace apptest {
 namespace {

@@ -19,14 +19,14 @@
 #include <future>
 #include <thread>
 
-#include "CCalcrestDialog.h"
-#include "Calcrest_ToolBar.h"
-#include "CommandIds.h"
-#include "Companion.h"
-#include "EmulatorFixture.h"
-#include "Eventually.h"
-#include "ProfileSettings.h"
-#include "SimU8.h"
+#include "emu/companion/Companion.h"
+#include "simu8/include/SimU8.h"
+#include "tests/app/EmulatorFixture.h"
+#include "tests/support/Eventually.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
 
 namespace apptest {
 namespace {

@@ -5,7 +5,7 @@
 #include <QTest>
 #include <memory>
 
-#include "QuietPeriod.h"
+#include "ui/windowing/QuietPeriod.h"
 
 namespace {
 

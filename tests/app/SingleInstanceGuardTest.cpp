@@ -18,8 +18,8 @@
 #include <functional>
 #include <future>
 
-#include "ErrorBox.h"
-#include "SingleInstanceGuard.h"
+#include "app/ErrorBox.h"
+#include "app/SingleInstanceGuard.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <climits>
 #include <vector>
 
-#include "DisplayManager.h"
-#include "FakeFaceLayout.h"
-#include "WindowGeometry.h"
+#include "emu/display/DisplayManager.h"
+#include "tests/support/FakeFaceLayout.h"
+#include "ui/windowing/WindowGeometry.h"
 
 namespace {
 

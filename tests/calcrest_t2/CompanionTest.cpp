@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "LoadedCompanion.h"
+#include "tests/calcrest_t2/LoadedCompanion.h"
 
 namespace {
 

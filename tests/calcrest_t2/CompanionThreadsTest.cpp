@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "Companion.h"
-#include "Eventually.h"
+#include "emu/companion/Companion.h"
+#include "tests/support/Eventually.h"
 
 namespace {
 

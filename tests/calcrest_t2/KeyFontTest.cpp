@@ -3,7 +3,7 @@
 #include <QRawFont>
 #include <QString>
 
-#include "LoadedCompanion.h"
+#include "tests/calcrest_t2/LoadedCompanion.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <set>
 #include <string>
 
-#include "LoadedCompanion.h"
+#include "tests/calcrest_t2/LoadedCompanion.h"
 
 namespace {
 

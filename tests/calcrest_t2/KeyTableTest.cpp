@@ -6,7 +6,7 @@
 #include <sstream>
 #include <string>
 
-#include "KeyLayout.h"
+#include "calcrest_t2/layout/KeyLayout.h"
 
 namespace {
 

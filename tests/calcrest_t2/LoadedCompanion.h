@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "Companion.h"
+#include "emu/companion/Companion.h"
 
 class LoadedCompanion : public testing::Test {
   protected:

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "CompanionLibrary.h"
+#include "emu/companion/CompanionLibrary.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include <string>
 #include <utility>
 
-#include "CalcrestVirtualKeys.h"
-#include "KeyLayout.h"
-#include "LoadedCompanion.h"
+#include "calcrest_t2/include/CalcrestVirtualKeys.h"
+#include "calcrest_t2/layout/KeyLayout.h"
+#include "tests/calcrest_t2/LoadedCompanion.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include <QKeyEvent>
 #include <vector>
 
-#include "CalcrestVirtualKeys.h"
-#include "KeyLayout.h"
-#include "LoadedCompanion.h"
-#include "PcKeys.h"
+#include "calcrest_t2/include/CalcrestVirtualKeys.h"
+#include "calcrest_t2/layout/KeyLayout.h"
+#include "platform/pckeys/PcKeys.h"
+#include "tests/calcrest_t2/LoadedCompanion.h"
 
 namespace {
 

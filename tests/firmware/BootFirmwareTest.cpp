@@ -11,10 +11,10 @@
 #include <deque>
 #include <mutex>
 
-#include "CalculatorMemoryMap.h"
-#include "FirmwareLoaders.h"
-#include "SimU8.h"
 #include "emu/host/CalcAddresses.h"
+#include "firmware/include/FirmwareLoaders.h"
+#include "simu8/include/SimU8.h"
+#include "tests/support/CalculatorMemoryMap.h"
 
 namespace {
 

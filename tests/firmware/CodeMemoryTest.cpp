@@ -6,11 +6,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "CalculatorMemoryMap.h"
-#include "FirmwareLoaders.h"
-#include "LayoutBuilder.h"
-#include "LayoutTargets.h"
-#include "SimU8.h"
+#include "firmware/include/FirmwareLoaders.h"
+#include "firmware/layout/LayoutBuilder.h"
+#include "firmware/layout/LayoutTargets.h"
+#include "simu8/include/SimU8.h"
+#include "tests/support/CalculatorMemoryMap.h"
 
 using namespace fwlayout;
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "LayoutBuilder.h"
-#include "LayoutTargets.h"
-#include "SyntheticImage.h"
+#include "firmware/layout/LayoutBuilder.h"
+#include "firmware/layout/LayoutTargets.h"
+#include "tests/firmware/SyntheticImage.h"
 
 using namespace fwlayout;
 

@@ -5,9 +5,9 @@
 #include <fstream>
 #include <iterator>
 
-#include "FirmwareLoaders.h"
-#include "LayoutBuilder.h"
-#include "SimU8.h"
+#include "firmware/include/FirmwareLoaders.h"
+#include "firmware/layout/LayoutBuilder.h"
+#include "simu8/include/SimU8.h"
 
 using namespace fwlayout;
 

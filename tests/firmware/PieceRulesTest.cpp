@@ -1,7 +1,7 @@
 // The checks that hold the loaders to the piece rules find every kind of fault.
 #include <gtest/gtest.h>
 
-#include "PieceStats.h"
+#include "firmware/layout/PieceStats.h"
 
 using namespace fwlayout;
 

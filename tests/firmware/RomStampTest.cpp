@@ -3,8 +3,8 @@
 
 #include <stdexcept>
 
-#include "LayoutTargets.h"
-#include "RomStamp.h"
+#include "firmware/layout/LayoutTargets.h"
+#include "firmware/layout/RomStamp.h"
 
 using namespace fwlayout;
 

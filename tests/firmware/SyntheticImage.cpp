@@ -1,6 +1,6 @@
-#include "SyntheticImage.h"
+#include "tests/firmware/SyntheticImage.h"
 
-#include "RomStamp.h"
+#include "firmware/layout/RomStamp.h"
 
 fwlayout::Image makeSyntheticImage() {
     using namespace fwlayout;

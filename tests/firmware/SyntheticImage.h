@@ -2,6 +2,6 @@
 // firmware keeps its code and tables, zeros where no loader writes.
 #pragma once
 
-#include "CodeImage.h"
+#include "firmware/layout/CodeImage.h"
 
 fwlayout::Image makeSyntheticImage();

@@ -6,9 +6,9 @@
 #include <iostream>
 #include <string>
 
-#include "FirmwareMachine.h"
-#include "FirmwareRam.h"
-#include "KeyLines.h"
+#include "tests/firmware_calc/FirmwareMachine.h"
+#include "tests/firmware_calc/FirmwareRam.h"
+#include "tests/firmware_calc/KeyLines.h"
 
 namespace {
 

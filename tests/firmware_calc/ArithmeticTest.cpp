@@ -3,7 +3,7 @@
 // shown digits rounded half up) when the case was written.
 #include <gtest/gtest.h>
 
-#include "CalcRun.h"
+#include "tests/firmware_calc/CalcRun.h"
 
 namespace firmware_calc {
 namespace {

@@ -1,4 +1,4 @@
-#include "CalcRun.h"
+#include "tests/firmware_calc/CalcRun.h"
 
 #include <sys/wait.h>
 

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "CalcRun.h"
+#include "tests/firmware_calc/CalcRun.h"
 
 namespace firmware_calc {
 namespace {

@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <string>
 
-#include "FirmwareMachine.h"
-#include "KeyLines.h"
+#include "tests/firmware_calc/FirmwareMachine.h"
+#include "tests/firmware_calc/KeyLines.h"
 
 namespace {
 

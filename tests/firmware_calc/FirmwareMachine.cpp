@@ -1,12 +1,12 @@
-#include "FirmwareMachine.h"
+#include "tests/firmware_calc/FirmwareMachine.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
-#include "MachinePowerOn.h"
 #include "emu/host/CalcAddresses.h"
+#include "tests/support/MachinePowerOn.h"
 
 namespace firmware_calc {
 namespace {

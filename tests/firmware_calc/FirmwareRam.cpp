@@ -1,6 +1,6 @@
-#include "FirmwareRam.h"
+#include "tests/firmware_calc/FirmwareRam.h"
 
-#include "FirmwareMachine.h"
+#include "tests/firmware_calc/FirmwareMachine.h"
 
 namespace firmware_calc {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "KeyLines.h"
-#include "StartedMachine.h"
+#include "tests/firmware_calc/KeyLines.h"
+#include "tests/firmware_calc/StartedMachine.h"
 
 namespace firmware_calc {
 namespace {

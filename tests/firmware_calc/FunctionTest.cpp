@@ -4,7 +4,7 @@
 // shown as the calculator shows it (10 significant digits, half up).
 #include <gtest/gtest.h>
 
-#include "CalcRun.h"
+#include "tests/firmware_calc/CalcRun.h"
 
 namespace firmware_calc {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <vector>
 
-#include "FirmwareRam.h"
-#include "StartedMachine.h"
+#include "tests/firmware_calc/FirmwareRam.h"
+#include "tests/firmware_calc/StartedMachine.h"
 
 namespace firmware_calc {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "CalcRun.h"
-#include "KeyLines.h"
+#include "tests/firmware_calc/CalcRun.h"
+#include "tests/firmware_calc/KeyLines.h"
 
 namespace firmware_calc {
 namespace {

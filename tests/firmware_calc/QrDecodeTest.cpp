@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "CalcRun.h"
-#include "QrReference.h"
+#include "tests/firmware_calc/CalcRun.h"
+#include "tests/firmware_calc/QrReference.h"
 
 namespace firmware_calc {
 namespace {

@@ -3,7 +3,7 @@
 // and the screen, expression and Ans that AC gives back.
 #include <gtest/gtest.h>
 
-#include "CalcRun.h"
+#include "tests/firmware_calc/CalcRun.h"
 
 namespace firmware_calc {
 namespace {

@@ -1,4 +1,4 @@
-#include "QrReference.h"
+#include "tests/firmware_calc/QrReference.h"
 
 #include <algorithm>
 #include <array>

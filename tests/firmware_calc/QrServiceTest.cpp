@@ -3,9 +3,9 @@
 // the QR end; and the calculator's memory untouched by the whole display.
 #include <gtest/gtest.h>
 
-#include "FirmwareRam.h"
-#include "StartedMachine.h"
 #include "emu/host/CalcAddresses.h"
+#include "tests/firmware_calc/FirmwareRam.h"
+#include "tests/firmware_calc/StartedMachine.h"
 
 namespace firmware_calc {
 namespace {

@@ -4,8 +4,8 @@
 // of every block, the byte-mode data, and the mask with the lowest penalty.
 #include <gtest/gtest.h>
 
-#include "CalcRun.h"
-#include "QrReference.h"
+#include "tests/firmware_calc/CalcRun.h"
+#include "tests/firmware_calc/QrReference.h"
 
 namespace firmware_calc {
 namespace {

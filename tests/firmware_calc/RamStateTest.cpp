@@ -2,8 +2,8 @@
 // trusted across resets and restored snapshots only while both hold.
 #include <gtest/gtest.h>
 
-#include "FirmwareRam.h"
-#include "StartedMachine.h"
+#include "tests/firmware_calc/FirmwareRam.h"
+#include "tests/firmware_calc/StartedMachine.h"
 
 namespace firmware_calc {
 namespace {

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "KeyLines.h"
-#include "StartedMachine.h"
+#include "tests/firmware_calc/KeyLines.h"
+#include "tests/firmware_calc/StartedMachine.h"
 
 namespace firmware_calc {
 namespace {

@@ -3,8 +3,8 @@
 // finds the stack it needs without reaching the expanded line under it.
 #include <gtest/gtest.h>
 
-#include "FirmwareRam.h"
-#include "StartedMachine.h"
+#include "tests/firmware_calc/FirmwareRam.h"
+#include "tests/firmware_calc/StartedMachine.h"
 
 namespace firmware_calc {
 namespace {

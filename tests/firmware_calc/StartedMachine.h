@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "FirmwareMachine.h"
-#include "KeyLines.h"
+#include "tests/firmware_calc/FirmwareMachine.h"
+#include "tests/firmware_calc/KeyLines.h"
 
 namespace firmware_calc {
 

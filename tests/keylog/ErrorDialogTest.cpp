@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ErrorDialog.h"
+#include "keylog/window/ErrorDialog.h"
 
 namespace {
 

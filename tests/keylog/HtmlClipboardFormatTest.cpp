@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "HtmlClipboardFormat.h"
+#include "keylog/export/HtmlClipboardFormat.h"
 
 namespace keylog {
 namespace {

@@ -7,12 +7,12 @@
 #include <chrono>
 #include <cstdio>
 
-#include "CmRichEdit.h"
-#include "Companion.h"
-#include "KeyLogCopy.h"
-#include "KeyLogExport.h"
-#include "KeylogEditor.h"
-#include "MemoryProfileStore.h"
+#include "emu/companion/Companion.h"
+#include "keylog/export/KeyLogExport.h"
+#include "keylog/window/CmRichEdit.h"
+#include "keylog/window/KeyLogCopy.h"
+#include "keylog/window/KeylogEditor.h"
+#include "ui/settings/MemoryProfileStore.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "KeyLogExport.h"
+#include "keylog/export/KeyLogExport.h"
 
 namespace keylog {
 namespace {

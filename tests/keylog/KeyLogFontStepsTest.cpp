@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "KeyLogFontSteps.h"
+#include "keylog/export/KeyLogFontSteps.h"
 
 namespace keylog {
 namespace {

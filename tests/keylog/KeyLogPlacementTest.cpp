@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "KeyLogPlacement.h"
+#include "keylog/export/KeyLogPlacement.h"
 
 namespace keylog {
 namespace {

@@ -1,12 +1,12 @@
-#include "KeyLogWindowFixture.h"
+#include "tests/keylog/KeyLogWindowFixture.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QTest>
 #include <QThread>
 
-#include "CmRichEdit.h"
-#include "Companion.h"
+#include "emu/companion/Companion.h"
+#include "keylog/window/CmRichEdit.h"
 
 namespace keylogtest {
 

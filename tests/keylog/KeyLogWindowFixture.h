@@ -7,13 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "CALCREST_T2.h"
-#include "CommandTarget.h"
-#include "KeyLogClipboard.h"
-#include "KeylogEditor.h"
-#include "MemoryProfileStore.h"
-#include "platform/MessageReceiver.h"
-#include "platform/MessageWindow.h"
+#include "calcrest_t2/include/CALCREST_T2.h"
+#include "keylog/window/KeyLogClipboard.h"
+#include "keylog/window/KeylogEditor.h"
+#include "platform/messages/MessageReceiver.h"
+#include "platform/messages/MessageWindow.h"
+#include "ui/commands/CommandTarget.h"
+#include "ui/settings/MemoryProfileStore.h"
 
 namespace keylogtest {
 

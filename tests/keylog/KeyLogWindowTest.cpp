@@ -10,12 +10,12 @@
 #include <QTextDocument>
 #include <QTimer>
 
-#include "Calcrest_ToolBar.h"
-#include "CmRichEdit.h"
-#include "CommandIds.h"
-#include "KeyLogGlyphs.h"
-#include "KeyLogWindowFixture.h"
-#include "ProfileSettings.h"
+#include "keylog/window/CmRichEdit.h"
+#include "keylog/window/KeyLogGlyphs.h"
+#include "tests/keylog/KeyLogWindowFixture.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
 
 namespace keylogtest {
 namespace {

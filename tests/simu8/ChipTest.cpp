@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "simu8/Machine.h"
-#include "simu8/ProgramBuilder.h"
+#include "simu8/testing/ProgramBuilder.h"
 
 namespace simu8 {
 namespace {

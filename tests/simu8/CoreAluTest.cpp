@@ -1,7 +1,7 @@
 // Results and flags of the arithmetic, logic, shift and adjust instructions.
 #include <gtest/gtest.h>
 
-#include "FlatBus.h"
+#include "tests/simu8/FlatBus.h"
 
 namespace simu8::test {
 namespace {

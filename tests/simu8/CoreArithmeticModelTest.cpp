@@ -2,7 +2,7 @@
 // integer arithmetic rather than against the core's own bit tricks.
 #include <gtest/gtest.h>
 
-#include "FlatBus.h"
+#include "tests/simu8/FlatBus.h"
 
 namespace simu8::test {
 namespace {

@@ -2,7 +2,7 @@
 // nesting), reset and undefined instructions.
 #include <gtest/gtest.h>
 
-#include "FlatBus.h"
+#include "tests/simu8/FlatBus.h"
 
 namespace simu8::test {
 namespace {

@@ -10,8 +10,8 @@
 #include <memory>
 #include <utility>
 
-#include "FlatBus.h"
 #include "simu8/Machine.h"
+#include "tests/simu8/FlatBus.h"
 
 namespace simu8 {
 namespace {

@@ -2,7 +2,7 @@
 // stack: PUSH/POP of registers and lists, far calls and returns.
 #include <gtest/gtest.h>
 
-#include "FlatBus.h"
+#include "tests/simu8/FlatBus.h"
 
 namespace simu8::test {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "simu8/Bus.h"
 #include "simu8/Core.h"
-#include "simu8/ProgramBuilder.h"
+#include "simu8/testing/ProgramBuilder.h"
 
 namespace simu8::test {
 

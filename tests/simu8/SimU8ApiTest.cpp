@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "CalculatorMemoryMap.h"
-#include "SimU8.h"
 #include "simu8/InterruptController.h"
-#include "simu8/ProgramBuilder.h"
+#include "simu8/include/SimU8.h"
+#include "simu8/testing/ProgramBuilder.h"
+#include "tests/support/CalculatorMemoryMap.h"
 
 namespace {
 

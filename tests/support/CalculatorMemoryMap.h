@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "SimU8.h"
+#include "simu8/include/SimU8.h"
 
 namespace kvtest {
 

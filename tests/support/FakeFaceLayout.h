@@ -3,7 +3,7 @@
 // companion library).
 #pragma once
 
-#include "FaceLayout.h"
+#include "emu/display/FaceLayout.h"
 
 namespace kvtest {
 

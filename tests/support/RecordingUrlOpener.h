@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <vector>
 
-#include "platform/UrlOpener.h"
+#include "platform/urlopen/UrlOpener.h"
 
 namespace kvtest {
 

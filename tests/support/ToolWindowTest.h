@@ -12,10 +12,10 @@
 #include <memory>
 #include <vector>
 
-#include "CommandDispatcher.h"
-#include "MemoryProfileStore.h"
-#include "ToolWindowOwner.h"
-#include "platform/HeadlessReceiver.h"
+#include "platform/messages/HeadlessReceiver.h"
+#include "ui/commands/CommandDispatcher.h"
+#include "ui/settings/MemoryProfileStore.h"
+#include "ui/toolwindow/ToolWindowOwner.h"
 
 namespace kvtest {
 

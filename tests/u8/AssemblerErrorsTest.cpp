@@ -1,7 +1,7 @@
 // Bad source gives "file:line: message" for the line at fault, and no image.
 #include <gtest/gtest.h>
 
-#include "AsmTestUtil.h"
+#include "tests/u8/AsmTestUtil.h"
 
 namespace {
 

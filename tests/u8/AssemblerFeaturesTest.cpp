@@ -3,7 +3,7 @@
 
 #include <map>
 
-#include "AsmTestUtil.h"
+#include "tests/u8/AsmTestUtil.h"
 
 using u8test::assemble;
 using u8test::wordsAt;

@@ -2,7 +2,7 @@
 // of every operand range.
 #include <gtest/gtest.h>
 
-#include "AsmTestUtil.h"
+#include "tests/u8/AsmTestUtil.h"
 
 using u8test::encodeLine;
 using Words = std::vector<uint16_t>;

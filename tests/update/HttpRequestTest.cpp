@@ -12,10 +12,10 @@
 #include <QTest>
 #include <memory>
 
-#include "AnswerParser.h"
-#include "CPHttpRequest.h"
-#include "CPHttpRequestCB.h"
-#include "LoopbackHttpServer.h"
+#include "tests/update/LoopbackHttpServer.h"
+#include "update/AnswerParser.h"
+#include "update/CPHttpRequest.h"
+#include "update/CPHttpRequestCB.h"
 
 namespace updatetest {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <QTest>
 
-#include "CAppUpdateManager.h"
-#include "LoopbackHttpServer.h"
-#include "UpdateEndpoint.h"
-#include "platform/HeadlessReceiver.h"
+#include "platform/messages/HeadlessReceiver.h"
+#include "tests/update/LoopbackHttpServer.h"
+#include "update/CAppUpdateManager.h"
+#include "update/UpdateEndpoint.h"
 
 namespace updatetest {
 namespace {

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "AutoOSupdateDlg.h"
+#include "update/AutoOSupdateDlg.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "DisplayPicture.h"
+#include "tools/calc-run/DisplayPicture.h"
 
-#include "LcdLayout.h"
+#include "emu/lcd/LcdLayout.h"
 
 namespace calcrun {
 namespace {

@@ -3,7 +3,7 @@
 // "KVFONTS1"): the fonts' glyphs and the character each glyph stands for, and
 // the text bands of the screen (font and top dot row). Each band becomes one
 // line; a raised exponent band joins the line before it after a '^'.
-#include "DisplayText.h"
+#include "tools/calc-run/DisplayText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "LcdLayout.h"
-#include "platform/ProgramDirectory.h"
+#include "emu/lcd/LcdLayout.h"
+#include "platform/programdir/ProgramDirectory.h"
 
 namespace calcrun {
 namespace {

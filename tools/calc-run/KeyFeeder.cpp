@@ -1,4 +1,4 @@
-#include "KeyFeeder.h"
+#include "tools/calc-run/KeyFeeder.h"
 
 #include <chrono>
 

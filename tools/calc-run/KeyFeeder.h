@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "KeyNames.h"
-#include "QrPicture.h"
 #include "emu/host/HostClock.h"
 #include "emu/host/U8Control.h"
+#include "tools/calc-run/KeyNames.h"
+#include "tools/calc-run/QrPicture.h"
 
 namespace calcrun {
 

@@ -1,8 +1,8 @@
-#include "KeyNames.h"
+#include "tools/calc-run/KeyNames.h"
 
 #include <cctype>
 
-#include "KeyLayout.h"
+#include "calcrest_t2/layout/KeyLayout.h"
 
 namespace calcrun {
 namespace {

@@ -1,4 +1,4 @@
-#include "Options.h"
+#include "tools/calc-run/Options.h"
 
 #include <charconv>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "PngWriter.h"
+#include "tools/calc-run/PngWriter.h"
 
 #include <algorithm>
 #include <array>

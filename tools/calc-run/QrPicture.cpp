@@ -1,10 +1,10 @@
-#include "QrPicture.h"
+#include "tools/calc-run/QrPicture.h"
 
 #include <algorithm>
 
-#include "LcdLayout.h"
-#include "PngWriter.h"
-#include "QrCut.h"
+#include "emu/lcd/LcdLayout.h"
+#include "emu/lcd/QrCut.h"
+#include "tools/calc-run/PngWriter.h"
 
 namespace calcrun {
 

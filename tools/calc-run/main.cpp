@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "Companion.h"
-#include "DisplayPicture.h"
-#include "DisplayText.h"
-#include "KeyFeeder.h"
-#include "KeyNames.h"
-#include "Options.h"
-#include "QrPicture.h"
+#include "emu/companion/Companion.h"
 #include "emu/host/DefaultBindings.h"
 #include "emu/host/U8Control.h"
-#include "platform/HeadlessReceiver.h"
+#include "platform/messages/HeadlessReceiver.h"
+#include "tools/calc-run/DisplayPicture.h"
+#include "tools/calc-run/DisplayText.h"
+#include "tools/calc-run/KeyFeeder.h"
+#include "tools/calc-run/KeyNames.h"
+#include "tools/calc-run/Options.h"
+#include "tools/calc-run/QrPicture.h"
 #include "u8/AtomicFile.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "FaceRender.h"
+#include "tools/face-render/FaceRender.h"
 
 #include <QPainter>
 #include <algorithm>
 
-#include "ColorRef.h"
-#include "Companion.h"
-#include "KeyLayout.h"
+#include "calcrest_t2/layout/KeyLayout.h"
+#include "emu/companion/Companion.h"
+#include "emu/face/ColorRef.h"
 
 namespace facerender {
 

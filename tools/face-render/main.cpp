@@ -7,8 +7,8 @@
 #include <cstring>
 #include <string>
 
-#include "Companion.h"
-#include "FaceRender.h"
+#include "emu/companion/Companion.h"
+#include "tools/face-render/FaceRender.h"
 
 int main(int argc, char** argv) {
     // A picture tool: no screen needed.

@@ -1,4 +1,4 @@
-#include "Process.h"
+#include "tools/gui-bench/Process.h"
 
 #include <dirent.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "XWatch.h"
+#include "tools/gui-bench/XWatch.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>

@@ -30,8 +30,8 @@
 #include <thread>
 #include <vector>
 
-#include "Process.h"
-#include "XWatch.h"
+#include "tools/gui-bench/Process.h"
+#include "tools/gui-bench/XWatch.h"
 
 namespace guibench {
 namespace {

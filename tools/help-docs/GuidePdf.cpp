@@ -1,4 +1,4 @@
-#include "GuidePdf.h"
+#include "tools/help-docs/GuidePdf.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "LicenceRtf.h"
+#include "tools/help-docs/LicenceRtf.h"
 
 #include <QStringList>
 

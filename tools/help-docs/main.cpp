@@ -10,9 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "AppPictures.h"
-#include "GuidePdf.h"
-#include "LicenceRtf.h"
+#include "res/app/AppPictures.h"
+#include "tools/help-docs/GuidePdf.h"
+#include "tools/help-docs/LicenceRtf.h"
 
 namespace {
 

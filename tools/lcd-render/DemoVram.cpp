@@ -1,4 +1,4 @@
-#include "DemoVram.h"
+#include "tools/lcd-render/DemoVram.h"
 
 #include <string_view>
 

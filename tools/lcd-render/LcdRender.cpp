@@ -15,9 +15,9 @@
 #include <iostream>
 #include <string>
 
-#include "Companion.h"
-#include "DemoVram.h"
-#include "DisplayManager.h"
+#include "emu/companion/Companion.h"
+#include "emu/display/DisplayManager.h"
+#include "tools/lcd-render/DemoVram.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "BenchPrograms.h"
+#include "tools/u8bench/BenchPrograms.h"
 
-#include "simu8/ProgramBuilder.h"
+#include "simu8/testing/ProgramBuilder.h"
 
 namespace u8bench {
 

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <memory>
 
-#include "BenchPrograms.h"
+#include "tools/u8bench/BenchPrograms.h"
 
 namespace {
 

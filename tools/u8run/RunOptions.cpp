@@ -1,4 +1,4 @@
-#include "RunOptions.h"
+#include "tools/u8run/RunOptions.h"
 
 #include <charconv>
 

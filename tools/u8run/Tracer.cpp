@@ -1,4 +1,4 @@
-#include "Tracer.h"
+#include "tools/u8run/Tracer.h"
 
 #include <cstdio>
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "RunOptions.h"
-#include "Tracer.h"
 #include "simu8/Machine.h"
+#include "tools/u8run/RunOptions.h"
+#include "tools/u8run/Tracer.h"
 #include "u8/ReadWholeFile.h"
 
 namespace {

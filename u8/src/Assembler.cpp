@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <sstream>
 
-#include "Assembly.h"
-#include "Text.h"
 #include "u8/ReadWholeFile.h"
+#include "u8/src/Assembly.h"
+#include "u8/src/Text.h"
 
 namespace u8 {
 

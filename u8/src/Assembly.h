@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Statement.h"
-#include "SymbolTable.h"
 #include "u8/Assembler.h"
+#include "u8/src/Statement.h"
+#include "u8/src/SymbolTable.h"
 
 namespace u8::as {
 

@@ -1,6 +1,6 @@
 #include "u8/Disassembler.h"
 
-#include "Text.h"
+#include "u8/src/Text.h"
 
 namespace u8 {
 

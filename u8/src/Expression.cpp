@@ -1,10 +1,10 @@
-#include "Expression.h"
+#include "u8/src/Expression.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "Registers.h"
-#include "Text.h"
+#include "u8/src/Registers.h"
+#include "u8/src/Text.h"
 
 namespace u8::as {
 

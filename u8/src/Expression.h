@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "SymbolTable.h"
+#include "u8/src/SymbolTable.h"
 
 namespace u8::as {
 

@@ -1,10 +1,10 @@
-#include "InstructionEncoder.h"
+#include "u8/src/InstructionEncoder.h"
 
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
 
-#include "Text.h"
+#include "u8/src/Text.h"
 
 namespace u8::as {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "Statement.h"
+#include "u8/src/Statement.h"
 
 namespace u8::as {
 

@@ -1,7 +1,7 @@
 // Layout passes (addresses until they settle) and the final emission.
-#include "Assembly.h"
-#include "InstructionEncoder.h"
-#include "Text.h"
+#include "u8/src/Assembly.h"
+#include "u8/src/InstructionEncoder.h"
+#include "u8/src/Text.h"
 
 namespace u8::as {
 

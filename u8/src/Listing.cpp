@@ -2,9 +2,9 @@
 // comments) and the symbol list.
 #include <algorithm>
 
-#include "Assembly.h"
-#include "Text.h"
 #include "u8/Disassembler.h"
+#include "u8/src/Assembly.h"
+#include "u8/src/Text.h"
 
 namespace u8::as {
 

@@ -1,6 +1,6 @@
-#include "OperandParser.h"
+#include "u8/src/OperandParser.h"
 
-#include "Text.h"
+#include "u8/src/Text.h"
 
 namespace u8::as {
 

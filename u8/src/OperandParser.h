@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "Statement.h"
+#include "u8/src/Statement.h"
 
 namespace u8::as {
 

@@ -1,9 +1,9 @@
-#include "Registers.h"
+#include "u8/src/Registers.h"
 
 #include <algorithm>
 #include <array>
 
-#include "Text.h"
+#include "u8/src/Text.h"
 
 namespace u8::as {
 

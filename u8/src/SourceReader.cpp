@@ -2,10 +2,10 @@
 #include <cctype>
 #include <filesystem>
 
-#include "Assembly.h"
-#include "InstructionEncoder.h"
-#include "Text.h"
 #include "u8/ReadWholeFile.h"
+#include "u8/src/Assembly.h"
+#include "u8/src/InstructionEncoder.h"
+#include "u8/src/Text.h"
 
 namespace u8::as {
 

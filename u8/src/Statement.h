@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "Expression.h"
-#include "Registers.h"
-#include "SymbolTable.h"
 #include "u8/InstructionTable.h"
+#include "u8/src/Expression.h"
+#include "u8/src/Registers.h"
+#include "u8/src/SymbolTable.h"
 
 namespace u8::as {
 

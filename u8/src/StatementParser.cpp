@@ -1,10 +1,10 @@
 // Parsing one source line into a Statement: labels, directives, instructions.
 #include <cctype>
 
-#include "Assembly.h"
-#include "InstructionEncoder.h"
-#include "OperandParser.h"
-#include "Text.h"
+#include "u8/src/Assembly.h"
+#include "u8/src/InstructionEncoder.h"
+#include "u8/src/OperandParser.h"
+#include "u8/src/Text.h"
 
 namespace u8::as {
 

@@ -1,7 +1,7 @@
-#include "SymbolTable.h"
+#include "u8/src/SymbolTable.h"
 
-#include "Registers.h"
-#include "Text.h"
+#include "u8/src/Registers.h"
+#include "u8/src/Text.h"
 
 namespace u8::as {
 

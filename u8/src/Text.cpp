@@ -1,4 +1,4 @@
-#include "Text.h"
+#include "u8/src/Text.h"
 
 #include <cctype>
 

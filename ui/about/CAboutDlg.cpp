@@ -1,4 +1,4 @@
-#include "CAboutDlg.h"
+#include "ui/about/CAboutDlg.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "CUrlLinkedStaticText.h"
-#include "ProfileSettings.h"
-#include "WebAddresses.h"
+#include "ui/help/WebAddresses.h"
+#include "ui/hyperlink/CUrlLinkedStaticText.h"
+#include "ui/settings/ProfileSettings.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "CommandDispatcher.h"
+#include "ui/commands/CommandDispatcher.h"
 
 void CommandDispatcher::SetHandler(int commandId, Handler handler) {
     handlers_[commandId] = std::move(handler);

@@ -5,7 +5,7 @@
 #include <map>
 #include <vector>
 
-#include "CommandTarget.h"
+#include "ui/commands/CommandTarget.h"
 
 // The command map of one window: a handler per command id and the update
 // rules that set a menu item's marks and text as its menu opens. A command

@@ -3,8 +3,8 @@
 #include <functional>
 #include <span>
 
-#include "CommandTarget.h"
-#include "MenuTable.h"
+#include "ui/commands/CommandTarget.h"
+#include "ui/commands/MenuTable.h"
 
 class QAction;
 class QMenu;

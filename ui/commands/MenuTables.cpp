@@ -1,5 +1,5 @@
-#include "CommandIds.h"
-#include "MenuTable.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/commands/MenuTable.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "HelpDocuments.h"
+#include "ui/help/HelpDocuments.h"
 
 #include <QLoggingCategory>
 
-#include "InstallInfo.h"
-#include "WebAddresses.h"
-#include "platform/UrlOpener.h"
+#include "platform/urlopen/UrlOpener.h"
+#include "ui/help/InstallInfo.h"
+#include "ui/help/WebAddresses.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "InstallInfo.h"
+#include "ui/help/InstallInfo.h"
 
 #include <QFileInfo>
 #include <optional>
 
-#include "platform/InstallationValues.h"
+#include "platform/installkey/InstallationValues.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "WebAddresses.h"
+#include "ui/help/WebAddresses.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "CUrlLinkedStaticText.h"
+#include "ui/hyperlink/CUrlLinkedStaticText.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
-#include "platform/UrlOpener.h"
+#include "platform/urlopen/UrlOpener.h"
 
 CUrlLinkedStaticText::CUrlLinkedStaticText(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);  // the cursor follows the text, not the control

@@ -1,4 +1,4 @@
-#include "DisplayDialog.h"
+#include "ui/popup/DisplayDialog.h"
 
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -6,15 +6,15 @@
 #include <QScreen>
 #include <cstring>
 
-#include "Calcrest_ToolBar.h"
-#include "CommandIds.h"
-#include "IndicatorTable.h"
-#include "OwnerKeys.h"
-#include "PopupPlacement.h"
-#include "ProfileSettings.h"
-#include "ToolBarButton.h"
-#include "WindowGeometry.h"
-#include "X11Window.h"
+#include "emu/lcd/IndicatorTable.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/popup/PopupPlacement.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+#include "ui/toolbar/ToolBarButton.h"
+#include "ui/windowing/OwnerKeys.h"
+#include "ui/windowing/WindowGeometry.h"
+#include "ui/windowing/X11Window.h"
 
 namespace {
 

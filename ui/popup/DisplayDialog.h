@@ -4,12 +4,12 @@
 #include <array>
 #include <cstdint>
 
-#include "DisplayManager.h"
-#include "FramedToolWindow.h"
-#include "LcdLayout.h"
-#include "ViewWindow.h"
-#include "WinTypes.h"
-#include "WindowGeometry.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/ViewWindow.h"
+#include "emu/lcd/LcdLayout.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/toolwindow/FramedToolWindow.h"
+#include "ui/windowing/WindowGeometry.h"
 
 // The pop-up display: a second, resizable copy of the calculator's display
 // (indicators and dot matrix on the display's own background colour) in a

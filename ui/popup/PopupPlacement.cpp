@@ -1,4 +1,4 @@
-#include "PopupPlacement.h"
+#include "ui/popup/PopupPlacement.h"
 
 #include <algorithm>
 #include <cstdint>

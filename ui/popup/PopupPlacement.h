@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WinTypes.h"
-#include "WindowGeometry.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/windowing/WindowGeometry.h"
 
 // Where the pop-up display opens, before its size is fitted to the display:
 // the rectangle stored when it last closed, or, when all four values are 0,

@@ -1,4 +1,4 @@
-#include "QRDialog.h"
+#include "ui/qr/QRDialog.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -10,16 +10,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "CommandIds.h"
-#include "DisplayManager.h"
-#include "OwnerKeys.h"
-#include "ProfileSettings.h"
-#include "QrPictureImage.h"
-#include "QrZoom.h"
-#include "ToolBarButton.h"
-#include "WindowFrame.h"
-#include "platform/Codepage.h"
-#include "platform/UrlOpener.h"
+#include "emu/display/DisplayManager.h"
+#include "platform/codepage/Codepage.h"
+#include "platform/urlopen/UrlOpener.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/qr/QrPictureImage.h"
+#include "ui/qr/QrZoom.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/ToolBarButton.h"
+#include "ui/windowing/OwnerKeys.h"
+#include "ui/windowing/WindowFrame.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "FramedToolWindow.h"
-#include "QrCut.h"
-#include "WinTypes.h"
-#include "WindowGeometry.h"
+#include "emu/lcd/QrCut.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/toolwindow/FramedToolWindow.h"
+#include "ui/windowing/WindowGeometry.h"
 
 // The QR-code window: the code the calculator shows, cut from the display
 // memory the main window hands over, enlarged by a whole-number zoom inside

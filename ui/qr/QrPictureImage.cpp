@@ -1,6 +1,6 @@
-#include "QrPictureImage.h"
+#include "ui/qr/QrPictureImage.h"
 
-#include "QrCut.h"
+#include "emu/lcd/QrCut.h"
 
 QImage QrPictureImage(const uint8_t* keptVram, int32_t kind, bool blank) {
     const kv::display::QrPicture cut = kv::display::CutQrFromVram(keptVram, kind);

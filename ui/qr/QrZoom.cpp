@@ -1,9 +1,9 @@
-#include "QrZoom.h"
+#include "ui/qr/QrZoom.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "QrCut.h"
+#include "emu/lcd/QrCut.h"
 
 namespace qr {
 namespace {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WinTypes.h"
-#include "WindowGeometry.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/windowing/WindowGeometry.h"
 
 // The QR-code window's sizes, worked out without a window. The window shows
 // the picture (side x side pixels, side 58 or 61) enlarged by a whole-number

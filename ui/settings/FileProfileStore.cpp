@@ -1,4 +1,4 @@
-#include "FileProfileStore.h"
+#include "ui/settings/FileProfileStore.h"
 
 #include <QSaveFile>
 #include <QStandardPaths>

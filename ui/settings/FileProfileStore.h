@@ -5,7 +5,7 @@
 #include <QVariant>
 #include <memory>
 
-#include "ProfileStore.h"
+#include "ui/settings/ProfileStore.h"
 
 // ProfileStore over an INI file. Writes change the values in memory; the
 // file is written once per save (Commit), and only when a value changed: a

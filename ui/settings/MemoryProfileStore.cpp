@@ -1,4 +1,4 @@
-#include "MemoryProfileStore.h"
+#include "ui/settings/MemoryProfileStore.h"
 
 int MemoryProfileStore::GetProfileInt(const QString& name, int defaultValue) const {
     return ints_.value(name, defaultValue);

@@ -2,7 +2,7 @@
 
 #include <QHash>
 
-#include "ProfileStore.h"
+#include "ui/settings/ProfileStore.h"
 
 // A profile held in memory: the store before the program installs its file,
 // and the profile of tests.

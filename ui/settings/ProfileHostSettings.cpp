@@ -1,7 +1,7 @@
-#include "ProfileHostSettings.h"
+#include "ui/settings/ProfileHostSettings.h"
 
-#include "ProfileSettings.h"
-#include "ProfileStore.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/settings/ProfileStore.h"
 
 namespace {
 QString Name(std::string_view name) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostSettings.h"
+#include "platform/settings/HostSettings.h"
 
 class ProfileStore;
 

@@ -1,9 +1,9 @@
-#include "ProfileSettings.h"
+#include "ui/settings/ProfileSettings.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "ProfileStore.h"
+#include "ui/settings/ProfileStore.h"
 
 namespace {
 

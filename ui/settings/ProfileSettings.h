@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "WinTypes.h"
+#include "platform/wintypes/WinTypes.h"
 
 class ProfileStore;
 

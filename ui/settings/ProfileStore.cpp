@@ -1,4 +1,4 @@
-#include "ProfileStore.h"
+#include "ui/settings/ProfileStore.h"
 
 void ProfileStore::Commit() {
     if (openBatches_ > 0) {

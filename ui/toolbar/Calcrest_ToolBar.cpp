@@ -1,4 +1,4 @@
-#include "Calcrest_ToolBar.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
 
 #include <QAction>
 #include <QIcon>
@@ -6,8 +6,8 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "AppPictures.h"
-#include "CommandIds.h"
+#include "res/app/AppPictures.h"
+#include "ui/commands/CommandIds.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <vector>
 
-#include "CommandTarget.h"
-#include "ToolBarButton.h"
+#include "ui/commands/CommandTarget.h"
+#include "ui/toolbar/ToolBarButton.h"
 
 class QAction;
 class QWidget;

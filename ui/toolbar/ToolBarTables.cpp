@@ -1,5 +1,5 @@
-#include "CommandIds.h"
-#include "ToolBarButton.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/toolbar/ToolBarButton.h"
 
 namespace {
 

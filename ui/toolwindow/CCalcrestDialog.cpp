@@ -1,4 +1,4 @@
-#include "CCalcrestDialog.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -3,10 +3,10 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "CommandDispatcher.h"
-#include "ToolWindowOwner.h"
-#include "WinTypes.h"
-#include "platform/Messages.h"
+#include "platform/messages/Messages.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/commands/CommandDispatcher.h"
+#include "ui/toolwindow/ToolWindowOwner.h"
 
 class Calcrest_ToolBar;
 

@@ -1,12 +1,12 @@
-#include "FramedToolWindow.h"
+#include "ui/toolwindow/FramedToolWindow.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "AppPictures.h"
-#include "Calcrest_ToolBar.h"
-#include "QtMonitorSource.h"
+#include "res/app/AppPictures.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+#include "ui/windowing/QtMonitorSource.h"
 
 FramedToolWindow::FramedToolWindow(const ToolWindowOwner& owner,
                                    std::span<const ToolBarButton> buttons, int toolBarBitmap,

@@ -4,12 +4,12 @@
 #include <span>
 #include <vector>
 
-#include "CCalcrestDialog.h"
-#include "FrameTracker.h"
-#include "MonitorInfo.h"
-#include "ToolBarButton.h"
-#include "WinTypes.h"
-#include "WindowGeometry.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/toolbar/ToolBarButton.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
+#include "ui/windowing/FrameTracker.h"
+#include "ui/windowing/MonitorInfo.h"
+#include "ui/windowing/WindowGeometry.h"
 
 class QPainter;
 

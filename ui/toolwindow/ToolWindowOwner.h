@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CommandTarget.h"
-#include "platform/WindowHandle.h"
+#include "platform/messages/WindowHandle.h"
+#include "ui/commands/CommandTarget.h"
 
 class ProfileStore;
 class QWidget;

@@ -1,11 +1,11 @@
-#include "FrameTracker.h"
+#include "ui/windowing/FrameTracker.h"
 
 #include <QTimer>
 #include <QWidget>
 #include <utility>
 
-#include "WindowFrame.h"
-#include "X11Window.h"
+#include "ui/windowing/WindowFrame.h"
+#include "ui/windowing/X11Window.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <QSize>
 #include <functional>
 
-#include "QuietPeriod.h"
-#include "WinTypes.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/windowing/QuietPeriod.h"
 
 class QWidget;
 

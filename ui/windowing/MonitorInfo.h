@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "WinTypes.h"
+#include "platform/wintypes/WinTypes.h"
 
 namespace kv::face {
 

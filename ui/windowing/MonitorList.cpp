@@ -1,4 +1,4 @@
-#include "MonitorList.h"
+#include "ui/windowing/MonitorList.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "MonitorSource.h"
+#include "ui/windowing/MonitorSource.h"
 
 namespace kv::face {
 

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "MonitorInfo.h"
+#include "ui/windowing/MonitorInfo.h"
 
 namespace kv::face {
 

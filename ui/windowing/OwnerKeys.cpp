@@ -1,4 +1,4 @@
-#include "OwnerKeys.h"
+#include "ui/windowing/OwnerKeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>

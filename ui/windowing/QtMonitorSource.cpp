@@ -1,4 +1,4 @@
-#include "QtMonitorSource.h"
+#include "ui/windowing/QtMonitorSource.h"
 
 #include <QGuiApplication>
 #include <QRect>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MonitorSource.h"
+#include "ui/windowing/MonitorSource.h"
 
 namespace kv::face {
 

@@ -1,4 +1,4 @@
-#include "QtOneShotTimer.h"
+#include "ui/windowing/QtOneShotTimer.h"
 
 QtOneShotTimer::QtOneShotTimer() {
     timer_.setSingleShot(true);

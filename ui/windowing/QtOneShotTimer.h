@@ -2,7 +2,7 @@
 
 #include <QTimer>
 
-#include "OneShotTimer.h"
+#include "ui/windowing/OneShotTimer.h"
 
 // A OneShotTimer on Qt's event loop: it fires on the thread that started it.
 class QtOneShotTimer final : public OneShotTimer {

@@ -1,6 +1,6 @@
-#include "QuietPeriod.h"
+#include "ui/windowing/QuietPeriod.h"
 
-#include "QtOneShotTimer.h"
+#include "ui/windowing/QtOneShotTimer.h"
 
 QuietPeriod::QuietPeriod(int quietMs, std::function<void()> onQuiet, std::function<bool()> busy,
                          std::unique_ptr<OneShotTimer> timer)

@@ -3,7 +3,7 @@
 #include <functional>
 #include <memory>
 
-#include "OneShotTimer.h"
+#include "ui/windowing/OneShotTimer.h"
 
 // Tells when a run of events has ended: each Poke() restarts the quiet
 // period, and when it passes without a poke, `onQuiet` runs once. While

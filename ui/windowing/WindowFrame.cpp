@@ -1,4 +1,4 @@
-#include "WindowFrame.h"
+#include "ui/windowing/WindowFrame.h"
 
 #include <QWidget>
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include <QMargins>
 #include <QRect>
 
-#include "WinTypes.h"
+#include "platform/wintypes/WinTypes.h"
 
 class QWidget;
 

@@ -1,4 +1,4 @@
-#include "WindowGeometry.h"
+#include "ui/windowing/WindowGeometry.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "MonitorInfo.h"
-#include "WinTypes.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/windowing/MonitorInfo.h"
 
 // The sizes and places of the main window and the tool windows, worked out
 // without a window. A window rectangle is the whole window as the desktop

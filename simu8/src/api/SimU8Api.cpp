@@ -1,6 +1,6 @@
 // The exported C functions: thin calls into the one Simulator.
-#include "SimU8.h"
-#include "Simulator.h"
+#include "simu8/include/SimU8.h"
+#include "simu8/src/api/Simulator.h"
 
 using simu8::Simulator;
 

@@ -1,4 +1,4 @@
-#include "Simulator.h"
+#include "simu8/src/api/Simulator.h"
 
 #include <algorithm>
 #include <cstring>

@@ -10,8 +10,8 @@
 #include <mutex>
 #include <thread>
 
-#include "SimU8.h"
 #include "simu8/Machine.h"
+#include "simu8/include/SimU8.h"
 
 namespace simu8 {
 

@@ -1,6 +1,6 @@
 // The slow half of data memory access: pages that the bus serves byte by
 // byte through its device.
-#include "Access.h"
+#include "simu8/src/core/Access.h"
 
 namespace simu8 {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <limits>
 
-#include "Access.h"
-#include "DecodedCode.h"
+#include "simu8/src/core/Access.h"
+#include "simu8/src/core/DecodedCode.h"
 
 namespace simu8 {
 

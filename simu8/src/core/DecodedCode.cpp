@@ -1,4 +1,4 @@
-#include "DecodedCode.h"
+#include "simu8/src/core/DecodedCode.h"
 
 #include <algorithm>
 #include <atomic>

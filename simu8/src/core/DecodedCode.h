@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "Threaded.h"
+#include "simu8/src/core/Threaded.h"
 
 namespace simu8 {
 

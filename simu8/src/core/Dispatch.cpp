@@ -1,8 +1,8 @@
 // The handlers of every form, gathered once from the handler groups; the
 // decoder (DecodedCode) picks one per code word through the instruction
 // table.
-#include "Access.h"
-#include "Threaded.h"
+#include "simu8/src/core/Access.h"
+#include "simu8/src/core/Threaded.h"
 
 namespace simu8 {
 

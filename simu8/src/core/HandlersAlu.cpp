@@ -1,8 +1,8 @@
 // Byte and word arithmetic, logic, shifts, decimal adjust, MUL and DIV.
 #include <utility>
 
-#include "Access.h"
-#include "Threaded.h"
+#include "simu8/src/core/Access.h"
+#include "simu8/src/core/Threaded.h"
 
 namespace simu8 {
 namespace {

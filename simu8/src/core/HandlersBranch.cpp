@@ -1,7 +1,7 @@
 // Branches, calls, returns, software interrupts and BRK.
-#include "Access.h"
-#include "DecodedCode.h"
-#include "Threaded.h"
+#include "simu8/src/core/Access.h"
+#include "simu8/src/core/DecodedCode.h"
+#include "simu8/src/core/Threaded.h"
 
 namespace simu8 {
 namespace {

@@ -1,7 +1,7 @@
 // Control registers (SP, PSW and the backup registers of the current
 // exception level), PSW bit instructions and bit operations on registers.
-#include "Access.h"
-#include "Threaded.h"
+#include "simu8/src/core/Access.h"
+#include "simu8/src/core/Threaded.h"
 
 namespace simu8 {
 namespace {

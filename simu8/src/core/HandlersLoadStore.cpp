@@ -2,9 +2,9 @@
 // operations on memory, and the data-segment prefixes.
 #include <type_traits>
 
-#include "Access.h"
-#include "DecodedCode.h"
-#include "Threaded.h"
+#include "simu8/src/core/Access.h"
+#include "simu8/src/core/DecodedCode.h"
+#include "simu8/src/core/Threaded.h"
 
 namespace simu8 {
 namespace {

@@ -1,6 +1,6 @@
 // PUSH and POP of registers and register lists.
-#include "Access.h"
-#include "DecodedCode.h"
+#include "simu8/src/core/Access.h"
+#include "simu8/src/core/DecodedCode.h"
 
 namespace simu8 {
 namespace {

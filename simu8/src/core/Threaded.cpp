@@ -2,7 +2,7 @@
 // in and out of the plain bodies.
 #include <cstring>
 
-#include "DecodedCode.h"
+#include "simu8/src/core/DecodedCode.h"
 
 namespace simu8 {
 

@@ -26,8 +26,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Flags.h"
 #include "simu8/Core.h"
+#include "simu8/src/core/Flags.h"
 #include "u8/InstructionTable.h"
 
 namespace simu8 {

@@ -5,10 +5,10 @@
 #include <QMimeData>
 #include <array>
 
-#include "DisplayManager.h"
-#include "DisplayPictures.h"
-#include "IndicatorTable.h"
-#include "LcdVram.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/DisplayPictures.h"
+#include "emu/display/LcdVram.h"
+#include "emu/lcd/IndicatorTable.h"
 
 namespace kv::display {
 namespace {

@@ -8,9 +8,9 @@
 #include <QImage>
 #include <array>
 
-#include "DisplayManager.h"
-#include "FakeFace.h"
-#include "LcdVram.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/LcdVram.h"
+#include "tests/emu/display/FakeFace.h"
 
 namespace kv::display {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FakeFaceLayout.h"
+#include "tests/support/FakeFaceLayout.h"
 
 namespace kv::display::test {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "DisplayManager.h"
-#include "FakeFace.h"
+#include "emu/display/DisplayManager.h"
+#include "tests/emu/display/FakeFace.h"
 
 namespace kv::display {
 namespace {

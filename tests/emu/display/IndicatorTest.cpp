@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "DisplayManager.h"
-#include "FakeFace.h"
-#include "IndicatorTable.h"
-#include "TestImages.h"
-#include "ViewWindow.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/ViewWindow.h"
+#include "emu/lcd/IndicatorTable.h"
+#include "tests/emu/display/FakeFace.h"
+#include "tests/emu/display/TestImages.h"
 
 namespace kv::display {
 namespace {

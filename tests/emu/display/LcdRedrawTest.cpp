@@ -7,10 +7,10 @@
 #include <array>
 #include <functional>
 
-#include "DisplayManager.h"
-#include "FakeFace.h"
-#include "LcdVram.h"
-#include "TestImages.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/LcdVram.h"
+#include "tests/emu/display/FakeFace.h"
+#include "tests/emu/display/TestImages.h"
 
 namespace kv::display {
 namespace {

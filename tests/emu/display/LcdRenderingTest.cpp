@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "DisplayManager.h"
-#include "FakeFace.h"
-#include "IndicatorTable.h"
-#include "LcdVram.h"
-#include "TestImages.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/LcdVram.h"
+#include "emu/lcd/IndicatorTable.h"
+#include "tests/emu/display/FakeFace.h"
+#include "tests/emu/display/TestImages.h"
 
 namespace kv::display {
 namespace {

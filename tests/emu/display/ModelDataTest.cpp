@@ -3,12 +3,12 @@
 #include <QImage>
 #include <vector>
 
-#include "DisplayManager.h"
-#include "DisplayPictures.h"
-#include "FakeFace.h"
-#include "IndicatorTable.h"
-#include "LcdVram.h"
-#include "ModelDataHolder.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/DisplayPictures.h"
+#include "emu/display/LcdVram.h"
+#include "emu/display/ModelDataHolder.h"
+#include "emu/lcd/IndicatorTable.h"
+#include "tests/emu/display/FakeFace.h"
 
 namespace kv::display {
 namespace {

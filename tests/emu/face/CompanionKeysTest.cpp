@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "Companion.h"
-#include "CompanionKeySource.h"
-#include "Keyboard.h"
+#include "emu/companion/Companion.h"
+#include "emu/face/CompanionKeySource.h"
+#include "emu/face/Keyboard.h"
 
 namespace kv::face {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "FakeFaceLayout.h"
-#include "Keyboard.h"
-#include "ViewWindow.h"
+#include "emu/display/ViewWindow.h"
+#include "emu/face/Keyboard.h"
+#include "tests/support/FakeFaceLayout.h"
 
 namespace kv::face {
 namespace {

@@ -1,11 +1,11 @@
-#include "FakeSimulator.h"
+#include "tests/emu/host/FakeSimulator.h"
 
 #include <algorithm>
 #include <cstring>
 #include <future>
 #include <stdexcept>
 
-#include "Eventually.h"
+#include "tests/support/Eventually.h"
 
 namespace fake {
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "emu/host/HostBindings.h"
-#include "platform/HeadlessReceiver.h"
+#include "platform/messages/HeadlessReceiver.h"
 
 namespace fake {
 

@@ -9,10 +9,10 @@
 #include <memory>
 #include <thread>
 
-#include "Eventually.h"
-#include "FakeSimulator.h"
 #include "emu/host/RealClock.h"
 #include "emu/host/U8Control.h"
+#include "tests/emu/host/FakeSimulator.h"
+#include "tests/support/Eventually.h"
 
 namespace {
 

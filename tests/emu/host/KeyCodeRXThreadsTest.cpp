@@ -3,8 +3,8 @@
 #include <atomic>
 #include <thread>
 
-#include "Eventually.h"
 #include "emu/host/KeyCodeRX.h"
+#include "tests/support/Eventually.h"
 
 namespace {
 

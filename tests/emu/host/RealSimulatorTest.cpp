@@ -10,10 +10,10 @@
 #include <thread>
 #include <vector>
 
-#include "SimU8.h"
 #include "emu/host/RealSimApi.h"
 #include "emu/host/U8Control.h"
-#include "platform/HeadlessReceiver.h"
+#include "platform/messages/HeadlessReceiver.h"
+#include "simu8/include/SimU8.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 
 #include <optional>
 
-#include "FakeSimulator.h"
 #include "emu/host/U8Control.h"
+#include "tests/emu/host/FakeSimulator.h"
 
 namespace {
 

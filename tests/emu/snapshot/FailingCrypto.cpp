@@ -1,8 +1,8 @@
-#include "FailingCrypto.h"
+#include "tests/emu/snapshot/FailingCrypto.h"
 
-#include "CryptoContext.h"
-#include "Rc4.h"
-#include "Sha1.h"
+#include "platform/crypto/CryptoContext.h"
+#include "platform/crypto/Rc4.h"
+#include "platform/crypto/Sha1.h"
 
 namespace kv::crypto {
 namespace {

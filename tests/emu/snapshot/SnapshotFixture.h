@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "MemoryHostSettings.h"
-#include "Rc4.h"
-#include "Sha1.h"
-#include "SnapshotStore.h"
-#include "TempFolder.h"
+#include "emu/snapshot/SnapshotStore.h"
+#include "platform/crypto/Rc4.h"
+#include "platform/crypto/Sha1.h"
+#include "platform/settings/MemoryHostSettings.h"
+#include "tests/emu/snapshot/TempFolder.h"
 
 namespace kv::snapshot {
 

@@ -6,8 +6,8 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "SnapshotFixture.h"
-#include "SnapshotFolder.h"
+#include "emu/snapshot/SnapshotFolder.h"
+#include "tests/emu/snapshot/SnapshotFixture.h"
 
 namespace kv::snapshot {
 namespace {

@@ -3,8 +3,8 @@
 #include <numeric>
 #include <vector>
 
-#include "SnapshotFileName.h"
-#include "SnapshotFormat.h"
+#include "emu/snapshot/SnapshotFileName.h"
+#include "emu/snapshot/SnapshotFormat.h"
 
 namespace kv::snapshot {
 namespace {

@@ -2,9 +2,9 @@
 // step by its stage code, with the crypto library's reason beside it.
 #include <gtest/gtest.h>
 
-#include "FailingCrypto.h"
-#include "MemoryHostSettings.h"
-#include "SnapshotKey.h"
+#include "emu/snapshot/SnapshotKey.h"
+#include "platform/settings/MemoryHostSettings.h"
+#include "tests/emu/snapshot/FailingCrypto.h"
 
 namespace kv::snapshot {
 namespace {

@@ -5,9 +5,9 @@
 #include <chrono>
 #include <thread>
 
-#include "CalculatorMemoryMap.h"
-#include "SimU8.h"
-#include "SnapshotFixture.h"
+#include "simu8/include/SimU8.h"
+#include "tests/emu/snapshot/SnapshotFixture.h"
+#include "tests/support/CalculatorMemoryMap.h"
 
 namespace kv::snapshot {
 namespace {

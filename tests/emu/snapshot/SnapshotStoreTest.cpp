@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "SnapshotFixture.h"
+#include "tests/emu/snapshot/SnapshotFixture.h"
 
 namespace kv::snapshot {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/Codepage.h"
+#include "platform/codepage/Codepage.h"
 
 namespace {
 

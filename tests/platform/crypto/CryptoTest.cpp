@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "Rc4.h"
-#include "Sha1.h"
+#include "platform/crypto/Rc4.h"
+#include "platform/crypto/Sha1.h"
 
 namespace kv::crypto {
 namespace {

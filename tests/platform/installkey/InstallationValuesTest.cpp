@@ -8,7 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/InstallationValues.h"
+#include "platform/installkey/InstallationValues.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/HeadlessReceiver.h"
-#include "platform/WindowHandle.h"
+#include "platform/messages/HeadlessReceiver.h"
+#include "platform/messages/WindowHandle.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <future>
 #include <thread>
 
-#include "Eventually.h"
-#include "platform/HeadlessReceiver.h"
-#include "platform/WindowHandle.h"
+#include "platform/messages/HeadlessReceiver.h"
+#include "platform/messages/WindowHandle.h"
+#include "tests/support/Eventually.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Resample.h"
+#include "platform/resample/Resample.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "RecordingUrlOpener.h"
-#include "platform/WebAddressCheck.h"
+#include "platform/urlopen/WebAddressCheck.h"
+#include "tests/support/RecordingUrlOpener.h"
 
 namespace {
 

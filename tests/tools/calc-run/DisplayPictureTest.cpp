@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DisplayPicture.h"
+#include "tools/calc-run/DisplayPicture.h"
 
 namespace {
 

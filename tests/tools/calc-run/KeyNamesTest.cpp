@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "KeyNames.h"
+#include "tools/calc-run/KeyNames.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "KeyNames.h"
-#include "Options.h"
+#include "tools/calc-run/KeyNames.h"
+#include "tools/calc-run/Options.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-#include "PngWriter.h"
-#include "QrPicture.h"
+#include "tools/calc-run/PngWriter.h"
+#include "tools/calc-run/QrPicture.h"
 
 namespace {
 

@@ -7,11 +7,11 @@
 #include <QTest>
 #include <cstring>
 
-#include "CAboutDlg.h"
-#include "CUrlLinkedStaticText.h"
-#include "MemoryProfileStore.h"
-#include "ProfileSettings.h"
-#include "RecordingUrlOpener.h"
+#include "tests/support/RecordingUrlOpener.h"
+#include "ui/about/CAboutDlg.h"
+#include "ui/hyperlink/CUrlLinkedStaticText.h"
+#include "ui/settings/MemoryProfileStore.h"
+#include "ui/settings/ProfileSettings.h"
 
 namespace {
 

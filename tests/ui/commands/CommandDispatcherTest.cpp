@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "CommandDispatcher.h"
-#include "CommandIds.h"
+#include "ui/commands/CommandDispatcher.h"
+#include "ui/commands/CommandIds.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "CommandDispatcher.h"
-#include "CommandIds.h"
-#include "MenuBuilder.h"
+#include "ui/commands/CommandDispatcher.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/commands/MenuBuilder.h"
 
 namespace {
 

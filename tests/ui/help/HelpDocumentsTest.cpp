@@ -8,10 +8,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "HelpDocuments.h"
-#include "InstallInfo.h"
-#include "RecordingUrlOpener.h"
-#include "WebAddresses.h"
+#include "tests/support/RecordingUrlOpener.h"
+#include "ui/help/HelpDocuments.h"
+#include "ui/help/InstallInfo.h"
+#include "ui/help/WebAddresses.h"
 
 namespace {
 

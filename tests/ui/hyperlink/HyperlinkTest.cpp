@@ -6,8 +6,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "CUrlLinkedStaticText.h"
-#include "RecordingUrlOpener.h"
+#include "tests/support/RecordingUrlOpener.h"
+#include "ui/hyperlink/CUrlLinkedStaticText.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <memory>
 #include <vector>
 
-#include "DisplayDialog.h"
-#include "DisplayManager.h"
-#include "IndicatorTable.h"
-#include "LcdLayout.h"
-#include "ProfileSettings.h"
-#include "ToolWindowTest.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/lcd/IndicatorTable.h"
+#include "emu/lcd/LcdLayout.h"
+#include "tests/support/ToolWindowTest.h"
+#include "ui/popup/DisplayDialog.h"
+#include "ui/settings/ProfileSettings.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <climits>
 
-#include "MonitorInfo.h"
-#include "PopupPlacement.h"
-#include "WindowGeometry.h"
+#include "ui/popup/PopupPlacement.h"
+#include "ui/windowing/MonitorInfo.h"
+#include "ui/windowing/WindowGeometry.h"
 
 namespace {
 

@@ -9,13 +9,13 @@
 #include <array>
 #include <memory>
 
-#include "CommandIds.h"
-#include "LcdLayout.h"
-#include "ProfileSettings.h"
-#include "QRDialog.h"
-#include "QrZoom.h"
-#include "RecordingUrlOpener.h"
-#include "ToolWindowTest.h"
+#include "emu/lcd/LcdLayout.h"
+#include "tests/support/RecordingUrlOpener.h"
+#include "tests/support/ToolWindowTest.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/qr/QRDialog.h"
+#include "ui/qr/QrZoom.h"
+#include "ui/settings/ProfileSettings.h"
 
 namespace {
 

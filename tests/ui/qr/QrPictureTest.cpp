@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "LcdLayout.h"
-#include "QrCut.h"
-#include "QrPictureImage.h"
+#include "emu/lcd/LcdLayout.h"
+#include "emu/lcd/QrCut.h"
+#include "ui/qr/QrPictureImage.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "QrZoom.h"
+#include "ui/qr/QrZoom.h"
 
 namespace {
 

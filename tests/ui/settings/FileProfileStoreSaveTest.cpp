@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "FileProfileStore.h"
+#include "ui/settings/FileProfileStore.h"
 
 namespace {
 

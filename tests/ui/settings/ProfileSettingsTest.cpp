@@ -6,9 +6,9 @@
 #include <QTemporaryDir>
 #include <utility>
 
-#include "FileProfileStore.h"
-#include "ProfileSettings.h"
-#include "ProfileStore.h"
+#include "ui/settings/FileProfileStore.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/settings/ProfileStore.h"
 
 namespace {
 
@@ -249,7 +249,7 @@ TEST_F(ProfileSettingsTest, TheFileIsWrittenOncePerSaveAndOnlyForAChange) {
 
 }  // namespace
 
-#include "ProfileHostSettings.h"
+#include "ui/settings/ProfileHostSettings.h"
 
 namespace {
 

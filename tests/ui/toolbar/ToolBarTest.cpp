@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <vector>
 
-#include "AppPictures.h"
-#include "Calcrest_ToolBar.h"
-#include "CommandIds.h"
+#include "res/app/AppPictures.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
 
 namespace {
 

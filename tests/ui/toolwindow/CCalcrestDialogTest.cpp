@@ -7,9 +7,9 @@
 #include <QTest>
 #include <vector>
 
-#include "CCalcrestDialog.h"
-#include "CommandIds.h"
-#include "platform/HeadlessReceiver.h"
+#include "platform/messages/HeadlessReceiver.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
 
 namespace {
 

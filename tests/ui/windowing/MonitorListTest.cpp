@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <functional>
 
-#include "MonitorList.h"
-#include "QtMonitorSource.h"
+#include "ui/windowing/MonitorList.h"
+#include "ui/windowing/QtMonitorSource.h"
 
 namespace kv::face {
 namespace {

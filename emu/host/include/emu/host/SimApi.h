@@ -2,7 +2,7 @@
 // can run against the real library or a stand-in.
 #pragma once
 
-#include "SimU8.h"
+#include "simu8/include/SimU8.h"
 
 namespace emu {
 

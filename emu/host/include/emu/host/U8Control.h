@@ -14,7 +14,7 @@
 #include "emu/host/CalcAddresses.h"
 #include "emu/host/HostBindings.h"
 #include "emu/host/KeyCodeRX.h"
-#include "platform/WindowHandle.h"
+#include "platform/messages/WindowHandle.h"
 
 namespace emu {
 

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/MessageReceiver.h"
-#include "platform/MessageWindow.h"
+#include "platform/messages/MessageReceiver.h"
+#include "platform/messages/MessageWindow.h"
 
 namespace platform {
 

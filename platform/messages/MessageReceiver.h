@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/Messages.h"
+#include "platform/messages/Messages.h"
 
 namespace platform {
 

@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "platform/MessageReceiver.h"
-#include "platform/Messages.h"
+#include "platform/messages/MessageReceiver.h"
+#include "platform/messages/Messages.h"
 
 namespace platform {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "platform/MessageReceiver.h"
-#include "platform/WindowHandle.h"
+#include "platform/messages/MessageReceiver.h"
+#include "platform/messages/WindowHandle.h"
 
 namespace platform {
 
