@@ -23,7 +23,10 @@
 #include "ui/windowing/QuietPeriod.h"
 #include "ui/windowing/WindowGeometry.h"
 
+namespace kv::update {
 class CAppUpdateManager;
+}  // namespace kv::update
+
 class CloseRequestFilter;
 class CCalcrestDialog;
 class Calcrest_ToolBar;
@@ -40,7 +43,7 @@ class QPainter;
 
 namespace kv::snapshot {
 class SnapshotStore;
-}
+}  // namespace kv::snapshot
 
 // The main window. It is the emulation host itself (simulator control, key
 // queue, face and display view) and the receiver of the host's blocking
@@ -240,7 +243,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void SetUpUpdateManager();
     // Starts a check when OSUPDATE allows it.
     void StartCheckIfEnabled();
-    CAppUpdateManager* GetUpdateManager() const { return UpdateManager.get(); }
+    kv::update::CAppUpdateManager* GetUpdateManager() const { return UpdateManager.get(); }
     // 1 from the start of a check until its notice has been shown.
     int GetUpdateNoticePending() const { return UpdateNoticePending; }
 
@@ -302,7 +305,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // The open tool windows, null while they are closed; owned here.
     DisplayDialog* PopupDisplay = nullptr;
     QRDialog* QrWindow = nullptr;
-    std::unique_ptr<CAppUpdateManager> UpdateManager;
+    std::unique_ptr<kv::update::CAppUpdateManager> UpdateManager;
     int UpdateNoticePending = 0;
     int QrAllowed = 1;
     bool FirstPaint = true;

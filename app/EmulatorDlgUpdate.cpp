@@ -17,14 +17,16 @@ void CCalcrestEmulatorDlg::RegisterUpdateCommands() {
 }
 
 void CCalcrestEmulatorDlg::SetUpUpdateManager() {
-    UpdateManager = std::make_unique<CAppUpdateManager>(Handle(), ConfiguredUpdateEndpoint());
+    UpdateManager = std::make_unique<kv::update::CAppUpdateManager>(
+        Handle(), kv::update::ConfiguredUpdateEndpoint());
     UpdateManager->QueryVersion = GetVersionString();
     UpdateManager->SetApp(QStringLiteral("Calcrest Emulator"));
-    UpdateManager->QueryLang = GetSystemLanguage();
-    UpdateManager->QueryOs = QStringLiteral("%1").arg(GetOsCode(), 2, 10, QLatin1Char('0'));
+    UpdateManager->QueryLang = kv::update::GetSystemLanguage();
+    UpdateManager->QueryOs =
+        QStringLiteral("%1").arg(kv::update::GetOsCode(), 2, 10, QLatin1Char('0'));
     UpdateManager->SetAppSub(GetModelName());
     UpdateManager->UserAgent =
-        UpdateManager->QueryApp + QStringLiteral("/1.0.0.0; ") + GetOsVersionString();
+        UpdateManager->QueryApp + QStringLiteral("/1.0.0.0; ") + kv::update::GetOsVersionString();
 }
 
 void CCalcrestEmulatorDlg::StartCheckIfEnabled() {
@@ -67,7 +69,7 @@ platform::LRESULT CCalcrestEmulatorDlg::OnEmuUpdateResult(platform::WPARAM, plat
     UpdateNoticePending = 0;
     // The box starts from the setting now, so OK keeps a choice made from the
     // menu while the check ran.
-    AutoOSupdateDlg notice(settings_->OSUPDATE != 0, this);
+    kv::update::AutoOSupdateDlg notice(settings_->OSUPDATE != 0, this);
     if (RunModalDialog(notice) == QDialog::Accepted) {
         settings_->OSUPDATE = notice.IsNotificationEnabled();
         settings_->WriteSetting(SETTING_OSUPDATE);

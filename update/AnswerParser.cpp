@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <limits>
 
+namespace kv::update {
+
 namespace {
 
 bool IsWhiteSpace(char16_t c) { return c == u' ' || (c >= u'\t' && c <= u'\r'); }
@@ -34,3 +36,5 @@ int ParseAnswer(QByteArrayView body) {
     return static_cast<int>(
         std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
 }
+
+}  // namespace kv::update

@@ -9,6 +9,8 @@
 #include "ui/help/WebAddresses.h"
 #include "ui/hyperlink/CUrlLinkedStaticText.h"
 
+namespace kv::update {
+
 AutoOSupdateDlg::AutoOSupdateDlg(bool notificationEnabled, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Auto Notification of Update"));
     // A caption and a close box, nothing to resize.
@@ -48,3 +50,5 @@ void AutoOSupdateDlg::OnBnClickedOk() {
     enableNotification_ = disable_->isChecked() ? 0 : 1;
     accept();
 }
+
+}  // namespace kv::update

@@ -6,6 +6,8 @@ class CUrlLinkedStaticText;
 class QCheckBox;
 class QPushButton;
 
+namespace kv::update {
+
 // The notice that a newer version exists: a link to the product's web site
 // and a box that switches the automatic notification off. OK stores the
 // choice (IsNotificationEnabled); Esc and the close box store nothing.
@@ -30,3 +32,5 @@ class AutoOSupdateDlg : public QDialog {
     QPushButton* ok_ = nullptr;
     int enableNotification_ = 1;
 };
+
+}  // namespace kv::update

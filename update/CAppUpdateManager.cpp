@@ -2,6 +2,8 @@
 
 #include "platform/messages/Messages.h"
 
+namespace kv::update {
+
 namespace {
 
 QString WithUnderscores(QString text) {
@@ -56,3 +58,5 @@ void CAppUpdateManager::OnRequestComplete() {
     CheckResult = CurrentRequest->Answer;
     if (NotifyWindow) platform::PostMessageW(NotifyWindow, platform::WM_EMU_UPDATE_RESULT, 0, 0);
 }
+
+}  // namespace kv::update

@@ -7,6 +7,8 @@
 #include "update/CPHttpRequest.h"
 #include "update/CPHttpRequestCB.h"
 
+namespace kv::update {
+
 // Asks the update server whether a newer version exists: each check sends
 // one request to EndpointUrl with the query of version, app, appsub, lang
 // and os; when it ends, CheckResult holds the answer (1: an update exists)
@@ -50,3 +52,5 @@ class CAppUpdateManager final : public CPHttpRequestCB {
     int CheckResult = -1;
     std::unique_ptr<CPHttpRequest> CurrentRequest;
 };
+
+}  // namespace kv::update

@@ -8,6 +8,8 @@
 #include "update/AnswerParser.h"
 #include "update/CPHttpRequestCB.h"
 
+namespace kv::update {
+
 namespace {
 
 // The system's proxy settings for each request (environment or desktop).
@@ -134,3 +136,5 @@ void CPHttpRequest::Complete(int answer) {
     // Last: the owner may start the next check from here.
     if (owner_ != nullptr) owner_->OnRequestComplete();
 }
+
+}  // namespace kv::update

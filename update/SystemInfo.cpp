@@ -4,6 +4,8 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 
+namespace kv::update {
+
 namespace {
 
 constexpr int kLinuxOsCode = 2;
@@ -28,3 +30,5 @@ QString GetOsVersionString() {
 }
 
 int GetOsCode() { return kLinuxOsCode; }
+
+}  // namespace kv::update

@@ -3,6 +3,8 @@
 #include <QLoggingCategory>
 #include <QUrl>
 
+namespace kv::update {
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcUpdate, "kv.update")
@@ -31,3 +33,5 @@ QString ConfiguredUpdateEndpoint() {
         qCWarning(lcUpdate) << "no update check: the endpoint is not scheme://host[:port]";
     return endpoint;
 }
+
+}  // namespace kv::update

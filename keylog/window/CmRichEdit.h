@@ -6,7 +6,7 @@ class CommandTarget;
 
 namespace keylog {
 class KeyLogClipboard;
-}
+}  // namespace keylog
 
 // The key log's text: read-only glyphs that may break onto a new line
 // between any two. The keyboard can only move the caret and the selection

@@ -11,7 +11,7 @@ namespace platform {
 
 namespace detail {
 class Endpoint;
-}
+}  // namespace detail
 
 /// Names a receiver, like a window handle. Copyable; the default is null.
 /// A handle stays safe to send to after its receiver has gone.

@@ -34,7 +34,7 @@ class HelpUpdateTest : public EmulatorTest {
             if (dialog == nullptr) return;
             poll->deleteLater();
             poll->stop();
-            if (dynamic_cast<AutoOSupdateDlg*>(dialog) != nullptr) ++noticesShown_;
+            if (dynamic_cast<kv::update::AutoOSupdateDlg*>(dialog) != nullptr) ++noticesShown_;
             act(*dialog);
         });
         poll->start(10);
@@ -55,7 +55,7 @@ TEST_F(HelpUpdateTest, TheNoticeShowsOncePerCheckAndOkStoresItsBox) {
     EXPECT_EQ(window.GetUpdateNoticePending(), 1)
         << "a check was started (without an endpoint it asks nobody)";
     OnNextModal([](QDialog& notice) {
-        auto& update = static_cast<AutoOSupdateDlg&>(notice);
+        auto& update = static_cast<kv::update::AutoOSupdateDlg&>(notice);
         EXPECT_FALSE(update.DisableBox()->isChecked());
         update.DisableBox()->click();
         QTest::keyClick(&update, Qt::Key_Return);
@@ -74,7 +74,7 @@ TEST_F(HelpUpdateTest, TheBoxStartsFromTheSettingSoAChoiceMadeMeanwhileStays) {
     window.OnCommand(ID_HELP_AUTONOTIFICATION);  // off while the check runs
     EXPECT_EQ(window.Settings().OSUPDATE, 0);
     OnNextModal([](QDialog& notice) {
-        EXPECT_TRUE(static_cast<AutoOSupdateDlg&>(notice).DisableBox()->isChecked());
+        EXPECT_TRUE(static_cast<kv::update::AutoOSupdateDlg&>(notice).DisableBox()->isChecked());
         QTest::keyClick(&notice, Qt::Key_Return);
     });
     ReportUpdate(window);
@@ -109,7 +109,7 @@ TEST_F(HelpUpdateTest, ANoticeWaitsUntilAnotherModalDialogHasGone) {
 TEST_F(HelpUpdateTest, ClosingTheMainWindowClosesTheNoticeAndStoresNothing) {
     CCalcrestEmulatorDlg& window = Start();
     OnNextModal([&window](QDialog& notice) {
-        static_cast<AutoOSupdateDlg&>(notice).DisableBox()->click();
+        static_cast<kv::update::AutoOSupdateDlg&>(notice).DisableBox()->click();
         window.close();
     });
     ReportUpdate(window);

@@ -17,7 +17,7 @@
 #include "update/CPHttpRequest.h"
 #include "update/CPHttpRequestCB.h"
 
-namespace updatetest {
+namespace kv::update {
 namespace {
 
 constexpr int kWaitMs = 10000;
@@ -219,4 +219,4 @@ TEST(AnswerParserTest, SaturatesLikeStrtol) {
 }
 
 }  // namespace
-}  // namespace updatetest
+}  // namespace kv::update

@@ -10,7 +10,7 @@
 #include "update/CAppUpdateManager.h"
 #include "update/UpdateEndpoint.h"
 
-namespace updatetest {
+namespace kv::update {
 namespace {
 
 constexpr int kWaitMs = 10000;
@@ -118,4 +118,4 @@ TEST(UpdateEndpointTest, TheEnvironmentOverridesTheBuildSetting) {
 }
 
 }  // namespace
-}  // namespace updatetest
+}  // namespace kv::update

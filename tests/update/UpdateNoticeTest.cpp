@@ -8,6 +8,8 @@
 
 #include "update/AutoOSupdateDlg.h"
 
+namespace kv::update {
+
 namespace {
 
 TEST(UpdateNoticeTest, TheBoxStartsFromTheSettingAndOkReportsIt) {
@@ -34,3 +36,5 @@ TEST(UpdateNoticeTest, EscapeEndsItWithoutAnAnswer) {
 }
 
 }  // namespace
+
+}  // namespace kv::update
