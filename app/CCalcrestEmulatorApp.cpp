@@ -59,7 +59,7 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     ApplyPlatformPolicy();
     const FontWarmUp fonts;
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(AppIcon());
+    QApplication::setWindowIcon(kv::res::app::AppIcon());
     RecordOpensIfAsked();
 
     // The application name (the executable's) names the profile file.

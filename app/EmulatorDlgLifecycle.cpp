@@ -56,7 +56,7 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
       moveSizeEnd_(
           kMoveSizeQuietMs, [this] { OnMoveSizeQuiet(); }, &x11::PointerButtonHeld),
       monitorsSettle_(kMonitorSettleMs, [this] { OnMonitorsChanged(); }) {
-    setWindowIcon(AppIcon());
+    setWindowIcon(kv::res::app::AppIcon());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -14,7 +14,7 @@ QString WithUnderscores(QString text) {
 
 }  // namespace
 
-CAppUpdateManager::CAppUpdateManager(platform::WindowHandle notifyWindow, const QString& endpoint)
+CAppUpdateManager::CAppUpdateManager(::platform::WindowHandle notifyWindow, const QString& endpoint)
     : NotifyWindow(std::move(notifyWindow)),
       EndpointUrl(endpoint.isEmpty() ? QString()
                                      : endpoint + QStringLiteral("/API/check/os_check")) {}
@@ -56,7 +56,8 @@ int CAppUpdateManager::RunRequest() {
 
 void CAppUpdateManager::OnRequestComplete() {
     CheckResult = CurrentRequest->Answer;
-    if (NotifyWindow) platform::PostMessageW(NotifyWindow, platform::WM_EMU_UPDATE_RESULT, 0, 0);
+    if (NotifyWindow)
+        ::platform::PostMessageW(NotifyWindow, ::platform::WM_EMU_UPDATE_RESULT, 0, 0);
 }
 
 }  // namespace kv::update

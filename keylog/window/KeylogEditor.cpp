@@ -52,7 +52,7 @@ KeylogEditor::~KeylogEditor() {
 }
 
 void KeylogEditor::Create() {
-    setWindowIcon(AppIcon());
+    setWindowIcon(kv::res::app::AppIcon());
     setWindowTitle(QStringLiteral("KeyLog"));
     FontSize = ProfileSettings(*Owner().profile, false).ReadInt(SETTING_KEYLOGFONT);
     SetKeyLogFont(FontSize);

@@ -5,6 +5,8 @@
 #include <functional>
 #include <vector>
 
+namespace kv::res::app {
+
 namespace {
 
 constexpr int kCellW = 17;
@@ -185,3 +187,5 @@ QIcon AppIcon() {
     for (int size : {16, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(AppIconImage(size)));
     return icon;
 }
+
+}  // namespace kv::res::app

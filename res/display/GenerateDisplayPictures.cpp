@@ -13,9 +13,9 @@
 #include "emu/lcd/IndicatorTable.h"
 #include "res/display/IndicatorArtwork.h"
 
-namespace {
+namespace kv::res::display {
 
-using kv::display::DrawLitStrip;
+namespace {
 
 struct Picture {
     uint16_t id;
@@ -105,6 +105,8 @@ std::string Source(const std::vector<Picture>& pictures) {
 
 }  // namespace
 
+}  // namespace kv::res::display
+
 int main(int argc, char** argv) {
     if (argc < 2) {
         std::cerr << "usage: display-pictures-gen OUTPUT.cpp [PNG_DIR]\n";
@@ -112,12 +114,12 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const std::vector<Picture> pictures = MakePictures();
+    const std::vector<kv::res::display::Picture> pictures = kv::res::display::MakePictures();
     const std::string path = argv[1];
     const std::string temp = path + ".tmp";
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
-        file << Source(pictures);
+        file << kv::res::display::Source(pictures);
         if (!file.flush()) {
             std::cerr << "display-pictures-gen: cannot write " << temp << '\n';
             return 1;
@@ -128,7 +130,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (argc > 2) {
-        for (const Picture& p : pictures) {
+        for (const kv::res::display::Picture& p : pictures) {
             p.image.save(QString("%1/display-%2.png").arg(argv[2]).arg(p.id));
         }
     }

@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     }
     if (argc == 4 && std::strcmp(argv[1], "icon") == 0) {
         const int size = std::atoi(argv[2]);
-        const QImage icon = AppIcon().pixmap(size, size).toImage();
+        const QImage icon = kv::res::app::AppIcon().pixmap(size, size).toImage();
         if (size <= 0 || icon.width() != size || !icon.save(QString::fromLocal8Bit(argv[3]), "PNG"))
             return Fail("cannot write the icon", argv[3]);
         return 0;

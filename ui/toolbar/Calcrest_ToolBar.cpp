@@ -49,7 +49,7 @@ void Calcrest_ToolBar::CreateBar() {
     bar_->setIconSize(QSize(kCellWidth, kCellHeight));
     bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar_->setContextMenuPolicy(Qt::PreventContextMenu);
-    const QImage strip = ToolBarBitmap(bitmapId_);
+    const QImage strip = kv::res::app::ToolBarBitmap(bitmapId_);
     for (const ToolBarButton& button : buttons_) {
         const int id = button.CommandId;
         QAction* action = bar_->addAction(QString());

@@ -26,7 +26,7 @@ FramedToolWindow::FramedToolWindow(const ToolWindowOwner& owner,
 FramedToolWindow::~FramedToolWindow() = default;
 
 void FramedToolWindow::SetUpWindow(const char* title) {
-    setWindowIcon(AppIcon());
+    setWindowIcon(kv::res::app::AppIcon());
     setWindowTitle(QString::fromLatin1(title));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);

@@ -87,7 +87,7 @@ TEST(ToolBar, CellsAreCutFromTheStripWithCyanTransparent) {
     };
     for (const Case c : {Case{IDR_TOOLBAR_MAIN, 8}, Case{IDR_TOOLBAR_POPUP, 2},
                          Case{IDR_TOOLBAR_KEYLOG, 5}, Case{IDR_TOOLBAR_QR, 3}}) {
-        const QImage strip = ToolBarBitmap(c.bitmap);
+        const QImage strip = kv::res::app::ToolBarBitmap(c.bitmap);
         EXPECT_EQ(strip.size(), QSize(17 * c.cells, 15)) << c.bitmap;
     }
     QImage strip(34, 15, QImage::Format_RGB32);
