@@ -30,7 +30,10 @@ class CAppUpdateManager;
 class CloseRequestFilter;
 class CCalcrestDialog;
 class Calcrest_ToolBar;
+namespace kv::keylog::window {
 class KeylogEditor;
+}  // namespace kv::keylog::window
+
 class ClientArea;
 class DisplayDialog;
 class QRDialog;
@@ -212,7 +215,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // One step of the key-log font: direction > 0 larger, < 0 smaller.
     void StepKeyLogFont(int direction);
     // The open key log, null while it is closed.
-    KeylogEditor* GetKeyLogWindow() const { return KeyLogWindow; }
+    kv::keylog::window::KeylogEditor* GetKeyLogWindow() const { return KeyLogWindow; }
     // 1 from a refused key until its question has been answered.
     int GetKeyLogFullPending() const { return KeyLogFullPending; }
 
@@ -298,7 +301,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void RegisterUpdateCommands();
 
     // The open key log, null while it is closed; owned here.
-    KeylogEditor* KeyLogWindow = nullptr;
+    kv::keylog::window::KeylogEditor* KeyLogWindow = nullptr;
     // 1 while a key is being added to the key log.
     int KeyLogBusy = 0;
     int KeyLogFullPending = 0;

@@ -33,7 +33,7 @@ void CCalcrestEmulatorDlg::ToggleKeyLog() {
         return;
     }
     // The key log places and shows itself, at the size KEYLOGFONT names.
-    KeyLogWindow = new KeylogEditor(AsToolWindowOwner());
+    KeyLogWindow = new kv::keylog::window::KeylogEditor(AsToolWindowOwner());
     KeyLogWindow->Create();
     SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
     KeepKeyboardAfterToolOpened();
@@ -69,7 +69,8 @@ int CCalcrestEmulatorDlg::AppendKeyLog(int32_t id0, int32_t id1) {
 }
 
 platform::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogFull(platform::WPARAM, platform::LPARAM) {
-    ErrorDialog question(this, QString::fromLatin1(keylog::kKeyLogFullText));
+    kv::keylog::window::ErrorDialog question(
+        this, QString::fromLatin1(kv::keylog::window::kKeyLogFullText));
     const int answer = RunModalDialog(question);
     KeyLogFullPending = 0;
     // The key log may have been closed meanwhile.
@@ -79,7 +80,7 @@ platform::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogFull(platform::WPARAM, platfo
 
 void CCalcrestEmulatorDlg::StepKeyLogFont(int direction) {
     if (KeyLogWindow == nullptr) return;
-    const int size = keylog::StepKeyLogFont(KeyLogWindow->FontSize, direction);
+    const int size = kv::keylog::export_::StepKeyLogFont(KeyLogWindow->FontSize, direction);
     KeyLogWindow->FontSize = size;
     KeyLogWindow->SetKeyLogFont(size);
     KeyLogWindow->ScrollToEnd();

@@ -91,7 +91,7 @@ void KeyLog(FuzzedDataProvider& in, const std::vector<kv::face::MonitorInfo>& mo
     const RECT stored = AnyRect(in);
     const RECT owner = AnyRect(in);
     const int toolBar = in.ConsumeIntegralInRange(0, 200);
-    const RECT r = keylog::GetKeyLogRect(stored, owner, areas, toolBar);
+    const RECT r = kv::keylog::export_::GetKeyLogRect(stored, owner, areas, toolBar);
     if (InsideOut(r) || r.right == r.left || r.bottom == r.top) fail("an empty key log");
     if (!areas.empty() && !InsideSome(r, monitors)) fail("the key log opens off every work area");
 }

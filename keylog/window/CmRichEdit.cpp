@@ -16,6 +16,8 @@
 #include "ui/toolwindow/CCalcrestDialog.h"
 #include "ui/windowing/OwnerKeys.h"
 
+namespace kv::keylog::window {
+
 namespace {
 
 bool IsNavigationKey(int key) {
@@ -61,7 +63,7 @@ CmRichEdit::OwnKey CmRichEdit::ClassifyKey(const QKeyEvent& event) {
 }
 
 CmRichEdit::CmRichEdit(CommandTarget& commands, QWidget* parent)
-    : QTextEdit(parent), commands_(commands), clipboard_(&keylog::KeyLogClipboard::System()) {
+    : QTextEdit(parent), commands_(commands), clipboard_(&KeyLogClipboard::System()) {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setUndoRedoEnabled(false);
@@ -71,7 +73,7 @@ CmRichEdit::CmRichEdit(CommandTarget& commands, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void CmRichEdit::CopySelection() { keylog::CopyKeyLog(*this, *clipboard_); }
+void CmRichEdit::CopySelection() { CopyKeyLog(*this, *clipboard_); }
 
 void CmRichEdit::keyPressEvent(QKeyEvent* event) {
     const OwnKey own = ClassifyKey(*event);
@@ -139,8 +141,10 @@ void CmRichEdit::ShowContextMenu(const QPoint& globalPos) {
 // Drags and the X11 selection take their data from here.
 QMimeData* CmRichEdit::createMimeDataFromSelection() const {
     try {
-        return keylog::KeyLogMimeData(keylog::ExportSelection(*this)).release();
+        return KeyLogMimeData(ExportSelection(*this)).release();
     } catch (const std::bad_alloc&) {
         return new QMimeData;  // an empty drag rather than an exception through Qt
     }
 }
+
+}  // namespace kv::keylog::window

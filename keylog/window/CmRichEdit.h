@@ -4,9 +4,9 @@
 
 class CommandTarget;
 
-namespace keylog {
+namespace kv::keylog::window {
+
 class KeyLogClipboard;
-}  // namespace keylog
 
 // The key log's text: read-only glyphs that may break onto a new line
 // between any two. The keyboard can only move the caret and the selection
@@ -40,8 +40,8 @@ class CmRichEdit final : public QTextEdit {
     // Copies the selection in the key log's clipboard types.
     void CopySelection();
     // Where copies go; the system clipboard unless a test sets its own.
-    void SetClipboard(keylog::KeyLogClipboard& clipboard) { clipboard_ = &clipboard; }
-    keylog::KeyLogClipboard& Clipboard() const { return *clipboard_; }
+    void SetClipboard(KeyLogClipboard& clipboard) { clipboard_ = &clipboard; }
+    KeyLogClipboard& Clipboard() const { return *clipboard_; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -55,5 +55,7 @@ class CmRichEdit final : public QTextEdit {
     void ShowContextMenu(const QPoint& globalPos);
 
     CommandTarget& commands_;
-    keylog::KeyLogClipboard* clipboard_;
+    KeyLogClipboard* clipboard_;
 };
+
+}  // namespace kv::keylog::window

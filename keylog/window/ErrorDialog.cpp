@@ -6,6 +6,8 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+namespace kv::keylog::window {
+
 ErrorDialog::ErrorDialog(QWidget* parent, const QString& text)
     // A caption with a close box only: the question cannot be minimised or resized.
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -50,3 +52,5 @@ ErrorDialog::ErrorDialog(QWidget* parent, const QString& text)
 
     yes_->setFocus(Qt::OtherFocusReason);
 }
+
+}  // namespace kv::keylog::window

@@ -9,7 +9,7 @@
 #include "keylog/window/KeyLogClipboard.h"
 #include "keylog/window/KeyLogGlyphs.h"
 
-namespace keylog {
+namespace kv::keylog::window {
 namespace {
 
 constexpr int kFaceNameSize = 64;
@@ -22,11 +22,11 @@ std::u16string KeyFontName() {
     return name;
 }
 
-KeyLogExport ExportSelection(const QTextEdit& edit) {
+kv::keylog::export_::KeyLogExport ExportSelection(const QTextEdit& edit) {
     const QTextCursor selection = edit.textCursor();
-    const std::vector<ExportGlyph> glyphs =
+    const std::vector<kv::keylog::export_::ExportGlyph> glyphs =
         GlyphsInRange(*edit.document(), selection.selectionStart(), selection.selectionEnd());
-    return BuildKeyLogExport(glyphs, &calcrest::GetKeyText, KeyFontName());
+    return kv::keylog::export_::BuildKeyLogExport(glyphs, &calcrest::GetKeyText, KeyFontName());
 }
 
 bool CopyKeyLog(const QTextEdit& edit, KeyLogClipboard& clipboard) {
@@ -45,4 +45,4 @@ bool CopyKeyLog(const QTextEdit& edit, KeyLogClipboard& clipboard) {
     return true;
 }
 
-}  // namespace keylog
+}  // namespace kv::keylog::window

@@ -20,6 +20,8 @@
 #include "ui/toolbar/ToolBarButton.h"
 #include "ui/windowing/WindowFrame.h"
 
+namespace kv::keylog::window {
+
 namespace {
 
 // The monitors' work areas, the primary's first.
@@ -52,7 +54,7 @@ KeylogEditor::~KeylogEditor() {
 }
 
 void KeylogEditor::Create() {
-    setWindowIcon(kv::res::app::AppIcon());
+    setWindowIcon(res::app::AppIcon());
     setWindowTitle(QStringLiteral("KeyLog"));
     FontSize = ProfileSettings(*Owner().profile, false).ReadInt(SETTING_KEYLOGFONT);
     SetKeyLogFont(FontSize);
@@ -69,7 +71,7 @@ RECT KeylogEditor::GetKeyLogRect() const {
     const RECT stored = ProfileSettings(*Owner().profile, false).ReadRect(SETTING_KEYLOGPOS);
     const QWidget* main = Owner().window;
     const RECT owner = main != nullptr ? ToRect(main->frameGeometry()) : RECT{};
-    return keylog::GetKeyLogRect(stored, owner, WorkAreas(), ToolBarHeight);
+    return kv::keylog::export_::GetKeyLogRect(stored, owner, WorkAreas(), ToolBarHeight);
 }
 
 bool KeylogEditor::KeepsKey(const QKeyEvent& key) const { return CmRichEdit::KeepsKey(key); }
@@ -106,7 +108,7 @@ void KeylogEditor::ClearKeyLog() {
 }
 
 void KeylogEditor::SetKeyLogFont(int points) {
-    const QString family = QString::fromStdU16String(keylog::KeyFontName());
+    const QString family = QString::fromStdU16String(KeyFontName());
     QFont font(family);
     font.setPointSize(points);
     LogEdit->document()->setDefaultFont(font);
@@ -120,7 +122,7 @@ void KeylogEditor::SetKeyLogFont(int points) {
 
 void KeylogEditor::SelectAllKeys() { LogEdit->selectAll(); }
 
-void KeylogEditor::CopyToClipboard() { keylog::CopyKeyLog(*LogEdit, LogEdit->Clipboard()); }
+void KeylogEditor::CopyToClipboard() { CopyKeyLog(*LogEdit, LogEdit->Clipboard()); }
 
 void KeylogEditor::LayoutKeyLog() {
     if (toolBar_) toolBar_->FitToOwner();
@@ -153,5 +155,7 @@ void KeylogEditor::closeEvent(QCloseEvent* event) {
     // The window hides at once; the main window destroys it when the notice
     // arrives.
     event->accept();
-    PostToOwner(platform::WM_EMU_KEYLOG_CLOSED);
+    PostToOwner(::platform::WM_EMU_KEYLOG_CLOSED);
 }
+
+}  // namespace kv::keylog::window

@@ -8,6 +8,9 @@
 #include "ui/windowing/FrameTracker.h"
 
 class Calcrest_ToolBar;
+
+namespace kv::keylog::window {
+
 class CmRichEdit;
 
 // The key log: a resizable tool window of the main window that shows every
@@ -72,3 +75,5 @@ class KeylogEditor final : public CCalcrestDialog {
     // KEYLOGPOS and GetKeyLogRect are frame rectangles, as the main window's.
     FrameTracker frame_;
 };
+
+}  // namespace kv::keylog::window

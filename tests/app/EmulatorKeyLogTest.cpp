@@ -46,7 +46,8 @@ class QuestionAnswerer {
   public:
     explicit QuestionAnswerer(bool yes) {
         QObject::connect(&timer_, &QTimer::timeout, [this, yes] {
-            auto* dialog = dynamic_cast<ErrorDialog*>(QApplication::activeModalWidget());
+            auto* dialog =
+                dynamic_cast<kv::keylog::window::ErrorDialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr || !dialog->isVisible()) return;
             ++questions;
             (yes ? dialog->YesButton() : dialog->NoButton())->click();
@@ -173,7 +174,8 @@ TEST_F(EmulatorTest, AnsweringYesAfterTheLogClosedClearsNothing) {
     QTest::keyClicks(window.Client(), QStringLiteral("12"));
     bool asked = false;
     QTimer::singleShot(50, [&] {
-        auto* dialog = dynamic_cast<ErrorDialog*>(QApplication::activeModalWidget());
+        auto* dialog =
+            dynamic_cast<kv::keylog::window::ErrorDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         asked = true;
         EXPECT_EQ(window.GetKeyLogWindow()->ModalActive, 1) << "the key log freezes";

@@ -14,6 +14,8 @@
 #include "keylog/window/KeylogEditor.h"
 #include "ui/settings/MemoryProfileStore.h"
 
+namespace kv::keylog::window {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -30,6 +32,8 @@ class NoCommands final : public CommandTarget {
 
 }  // namespace
 
+}  // namespace kv::keylog::window
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
@@ -40,30 +44,30 @@ int main(int argc, char** argv) {
     }
     QFontDatabase::addApplicationFont(QString::fromStdString(calcrest::KeyFontPath()));
     MemoryProfileStore profile;
-    NoCommands commands;
+    kv::keylog::window::NoCommands commands;
     {
         QWidget owner;
         owner.show();
-        KeylogEditor log(ToolWindowOwner{&owner, &commands, {}, &profile});
+        kv::keylog::window::KeylogEditor log(ToolWindowOwner{&owner, &commands, {}, &profile});
         log.Create();
         QApplication::processEvents();
 
         const KeyId one{1, 32};
         double first[3] = {};
         double last[3] = {};
-        for (int i = 0; i < KeylogEditor::KEYLOG_MAX_KEYS; ++i) {
-            double* sums = i < 100                                    ? first
-                           : i >= KeylogEditor::KEYLOG_MAX_KEYS - 100 ? last
-                                                                      : nullptr;
-            auto start = Clock::now();
+        for (int i = 0; i < kv::keylog::window::KeylogEditor::KEYLOG_MAX_KEYS; ++i) {
+            double* sums = i < 100                                                        ? first
+                           : i >= kv::keylog::window::KeylogEditor::KEYLOG_MAX_KEYS - 100 ? last
+                                                                                          : nullptr;
+            auto start = kv::keylog::window::Clock::now();
             log.AppendKey(one.id0, one.id1);
-            if (sums) sums[0] += MicrosecondsSince(start);
-            start = Clock::now();
+            if (sums) sums[0] += kv::keylog::window::MicrosecondsSince(start);
+            start = kv::keylog::window::Clock::now();
             log.ScrollToEnd();
-            if (sums) sums[1] += MicrosecondsSince(start);
-            start = Clock::now();
+            if (sums) sums[1] += kv::keylog::window::MicrosecondsSince(start);
+            start = kv::keylog::window::Clock::now();
             QApplication::processEvents();  // the repaint the key causes
-            if (sums) sums[2] += MicrosecondsSince(start);
+            if (sums) sums[2] += kv::keylog::window::MicrosecondsSince(start);
         }
         std::printf("per key, us: append / scroll / repaint\n");
         std::printf("keys 1-100:       %8.1f %8.1f %8.1f\n", first[0] / 100, first[1] / 100,
@@ -72,10 +76,11 @@ int main(int argc, char** argv) {
                     last[2] / 100);
 
         log.SelectAllKeys();
-        const auto start = Clock::now();
-        const keylog::KeyLogExport texts = keylog::ExportSelection(*log.LogEdit);
+        const auto start = kv::keylog::window::Clock::now();
+        const kv::keylog::export_::KeyLogExport texts =
+            kv::keylog::window::ExportSelection(*log.LogEdit);
         std::printf("export of 1500 keys:      %8.1f us (%zu bytes of RTF)\n",
-                    MicrosecondsSince(start), texts.rtf.size());
+                    kv::keylog::window::MicrosecondsSince(start), texts.rtf.size());
     }
     return 0;
 }

@@ -6,7 +6,7 @@
 
 #include "keylog/export/KeyLogPlacement.h"
 
-namespace keylog {
+namespace kv::keylog::export_ {
 namespace {
 
 constexpr int kToolBar = 30;
@@ -101,4 +101,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PlacementCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
-}  // namespace keylog
+}  // namespace kv::keylog::export_

@@ -8,7 +8,7 @@
 #include "emu/companion/Companion.h"
 #include "keylog/window/CmRichEdit.h"
 
-namespace keylogtest {
+namespace kv::keylog::window {
 
 bool RecordingReceiver::IsReceiverThread() const {
     return QThread::currentThread() == qApp->thread();
@@ -20,8 +20,8 @@ void RecordingReceiver::PostToReceiverThread(std::function<void()> task) {
 
 void KeyLogWindowTest::SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(calcrest::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error)) << error;
-    QFontDatabase::addApplicationFont(QString::fromStdString(calcrest::KeyFontPath()));
+    ASSERT_TRUE(::calcrest::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error)) << error;
+    QFontDatabase::addApplicationFont(QString::fromStdString(::calcrest::KeyFontPath()));
 }
 
 void KeyLogWindowTest::TearDown() {
@@ -50,4 +50,4 @@ void KeyLogWindowTest::Append(std::initializer_list<KeyId> keys) {
 
 QString KeyLogWindowTest::Text() const { return log_->LogEdit->toPlainText(); }
 
-}  // namespace keylogtest
+}  // namespace kv::keylog::window

@@ -15,7 +15,7 @@
 #include "ui/commands/CommandTarget.h"
 #include "ui/settings/MemoryProfileStore.h"
 
-namespace keylogtest {
+namespace kv::keylog::window {
 
 // KeyIds of the real companion library (row and column of the key matrix).
 inline constexpr KeyId kKey1{1, 32};
@@ -32,19 +32,19 @@ class RecordingCommands final : public CommandTarget {
 };
 
 // The main window's message side: posted notices recorded.
-class RecordingReceiver final : public platform::MessageReceiver {
+class RecordingReceiver final : public ::platform::MessageReceiver {
   public:
-    platform::LRESULT HandleMessage(const platform::Message& message) override {
+    ::platform::LRESULT HandleMessage(const ::platform::Message& message) override {
         messages.push_back(message.id);
         return 0;
     }
     bool IsReceiverThread() const override;
     void PostToReceiverThread(std::function<void()> task) override;
-    std::vector<platform::UINT> messages;
+    std::vector<::platform::UINT> messages;
 };
 
 // A clipboard that keeps what it is given, or refuses it.
-class RecordingClipboard final : public keylog::KeyLogClipboard {
+class RecordingClipboard final : public KeyLogClipboard {
   public:
     bool Publish(std::unique_ptr<QMimeData> data) override {
         ++publishCount;
@@ -76,9 +76,9 @@ class KeyLogWindowTest : public ::testing::Test {
     RecordingCommands commands_;
     RecordingClipboard clipboard_;
     RecordingReceiver receiver_;
-    platform::MessageWindow messages_{receiver_};
+    ::platform::MessageWindow messages_{receiver_};
     std::unique_ptr<QWidget> owner_;
     std::unique_ptr<KeylogEditor> log_;
 };
 
-}  // namespace keylogtest
+}  // namespace kv::keylog::window

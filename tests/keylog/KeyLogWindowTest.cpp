@@ -17,7 +17,7 @@
 #include "ui/settings/ProfileSettings.h"
 #include "ui/toolbar/Calcrest_ToolBar.h"
 
-namespace keylogtest {
+namespace kv::keylog::window {
 namespace {
 
 const QStringList kAllTypes = {
@@ -30,8 +30,8 @@ void ExpectAllTypes(const QMimeData& data) {
 
 std::vector<int> SizesOf(const KeylogEditor& log) {
     std::vector<int> sizes;
-    for (const keylog::ExportGlyph& g :
-         keylog::GlyphsInRange(*log.LogEdit->document(), 0, log.KeyCount()))
+    for (const kv::keylog::export_::ExportGlyph& g :
+         GlyphsInRange(*log.LogEdit->document(), 0, log.KeyCount()))
         sizes.push_back(g.points);
     return sizes;
 }
@@ -258,7 +258,7 @@ TEST_F(KeyLogWindowTest, CloseBoxHidesAndTellsTheOwnerOnce) {
     EXPECT_FALSE(log.isVisible());
     EXPECT_TRUE(receiver_.messages.empty());  // posted, not sent
     QApplication::processEvents();
-    EXPECT_EQ(receiver_.messages, std::vector<platform::UINT>{platform::WM_EMU_KEYLOG_CLOSED});
+    EXPECT_EQ(receiver_.messages, std::vector<::platform::UINT>{::platform::WM_EMU_KEYLOG_CLOSED});
 }
 
 TEST_F(KeyLogWindowTest, EnterAndEscDoNothing) {
@@ -289,4 +289,4 @@ TEST_F(KeyLogWindowTest, RectangleIsStoredAndReused) {
 }
 
 }  // namespace
-}  // namespace keylogtest
+}  // namespace kv::keylog::window
