@@ -36,7 +36,7 @@ void RegisterKeyFont() {
 void RecordOpensIfAsked() {
     const QString log = qEnvironmentVariable("KV770LT_OPEN_LOG");
     if (log.isEmpty()) return;
-    platform::UrlOpener::SetOpenFunction([log](const QUrl& url) {
+    kv::platform::urlopen::UrlOpener::SetOpenFunction([log](const QUrl& url) {
         QFile file(log);
         if (!file.open(QIODevice::Append)) return false;
         return file.write(url.toString(QUrl::FullyEncoded).toUtf8() + '\n') > 0;

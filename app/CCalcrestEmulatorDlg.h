@@ -61,7 +61,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
                                    public emu::U8Control,
                                    public kv::face::Keyboard,
                                    public kv::display::ViewWindow,
-                                   public platform::MessageReceiver,
+                                   public kv::platform::messages::MessageReceiver,
                                    public CommandTarget {
   public:
     // Loads the settings and lays out the window. The companion library must
@@ -86,7 +86,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // shut-down; empty when it was (or there was nothing to save).
     QString MemorySaveFailure() const;
 
-    platform::WindowHandle Handle() const { return messageWindow_.Handle(); }
+    kv::platform::messages::WindowHandle Handle() const { return messageWindow_.Handle(); }
     ProfileSettings& Settings() { return *settings_; }
     Calcrest_ToolBar* MainToolBar() const { return mainToolBar_.get(); }
     QWidget* Client() const;
@@ -119,7 +119,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // Draws the display into dc unless dc shows it already; the rectangle
     // drawn in, empty when nothing was drawn.
     QRect PaintLcd(QImage* dc);
-    platform::LRESULT OnEmuLcdUpdate(platform::WPARAM, platform::LPARAM);
+    kv::platform::messages::LRESULT OnEmuLcdUpdate(kv::platform::messages::WPARAM,
+                                                   kv::platform::messages::LPARAM);
     // Shows the back buffer below the toolbar band.
     void PaintClient(QPainter& painter, const QRect& dirty);
     QImage* ClientImage() override;
@@ -169,18 +170,23 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void HandleKeyEvent(QKeyEvent* event);
 
     // --- messages ---------------------------------------------------------
-    platform::LRESULT HandleMessage(const platform::Message& message) override;
+    kv::platform::messages::LRESULT HandleMessage(
+        const kv::platform::messages::Message& message) override;
     bool IsReceiverThread() const override;
     void PostToReceiverThread(std::function<void()> task) override;
     // Does nothing; the firmware's notice service still sends it and waits,
     // so a notice ends only once this thread has taken its turn.
-    platform::LRESULT OnEmuServiceNotice(platform::WPARAM, platform::LPARAM);
-    platform::LRESULT OnEmuQrDisplay(platform::WPARAM wParam, platform::LPARAM lParam);
+    kv::platform::messages::LRESULT OnEmuServiceNotice(kv::platform::messages::WPARAM,
+                                                       kv::platform::messages::LPARAM);
+    kv::platform::messages::LRESULT OnEmuQrDisplay(kv::platform::messages::WPARAM wParam,
+                                                   kv::platform::messages::LPARAM lParam);
     // Nothing of ours sends this; it stays so that any sender of the message
     // reads the display memory or the busy flag instead of a silent 0.
-    platform::LRESULT OnEmuQueryLcd(platform::WPARAM wParam, platform::LPARAM lParam);
+    kv::platform::messages::LRESULT OnEmuQueryLcd(kv::platform::messages::WPARAM wParam,
+                                                  kv::platform::messages::LPARAM lParam);
     // Shows the update notice when the check found a newer version.
-    platform::LRESULT OnEmuUpdateResult(platform::WPARAM, platform::LPARAM);
+    kv::platform::messages::LRESULT OnEmuUpdateResult(kv::platform::messages::WPARAM,
+                                                      kv::platform::messages::LPARAM);
 
     // --- commands ---------------------------------------------------------
     // The command map of the main window: menus, toolbars, tool windows and
@@ -210,8 +216,10 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // took it, 0 when it is closed or full. A full log asks whether to empty
     // it, one question at a time.
     int AppendKeyLog(int32_t id0, int32_t id1);
-    platform::LRESULT OnEmuKeyLogClosed(platform::WPARAM, platform::LPARAM);
-    platform::LRESULT OnEmuKeyLogFull(platform::WPARAM, platform::LPARAM);
+    kv::platform::messages::LRESULT OnEmuKeyLogClosed(kv::platform::messages::WPARAM,
+                                                      kv::platform::messages::LPARAM);
+    kv::platform::messages::LRESULT OnEmuKeyLogFull(kv::platform::messages::WPARAM,
+                                                    kv::platform::messages::LPARAM);
     // One step of the key-log font: direction > 0 larger, < 0 smaller.
     void StepKeyLogFont(int direction);
     // The open key log, null while it is closed.
@@ -226,10 +234,12 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // Closes the pop-up display when it is open; with store, POPUPDISP
     // becomes 0 (the shut-down keeps it, so it opens again at the next start).
     void ClosePopupDisplay(bool store);
-    platform::LRESULT OnEmuPopupClosed(platform::WPARAM, platform::LPARAM);
+    kv::platform::messages::LRESULT OnEmuPopupClosed(kv::platform::messages::WPARAM,
+                                                     kv::platform::messages::LPARAM);
     // The user closed the QR-code window: none opens again until the
     // firmware ends its QR display.
-    platform::LRESULT OnEmuQrClosed(platform::WPARAM, platform::LPARAM);
+    kv::platform::messages::LRESULT OnEmuQrClosed(kv::platform::messages::WPARAM,
+                                                  kv::platform::messages::LPARAM);
     // Destroys the QR-code window when it is open; QrAllowed stays.
     void CloseQrWindow();
     // The open windows, null while they are closed.
@@ -359,5 +369,5 @@ class CCalcrestEmulatorDlg final : public QWidget,
     QuietPeriod monitorsSettle_;
     bool updateNoticeWaiting_ = false;    // a notice waits for a modal dialog to go
     bool updateNoticeAfterShow_ = false;  // a notice waits for the window's show
-    platform::MessageWindow messageWindow_{*this};
+    kv::platform::messages::MessageWindow messageWindow_{*this};
 };

@@ -32,7 +32,8 @@ void CCalcrestEmulatorDlg::OnFirstShown() {
     if (settings_->ReadInt(SETTING_POPUPDISP) != 0) ShowPopupDisplay(true);
     if (updateNoticeAfterShow_) {
         updateNoticeAfterShow_ = false;
-        platform::PostMessageW(Handle(), platform::WM_EMU_UPDATE_RESULT, 0, 0);
+        kv::platform::messages::PostMessageW(Handle(), kv::platform::messages::WM_EMU_UPDATE_RESULT,
+                                             0, 0);
     }
 }
 
@@ -86,7 +87,8 @@ QRect CCalcrestEmulatorDlg::PaintLcd(QImage* dc) {
     return drawn;
 }
 
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuLcdUpdate(platform::WPARAM, platform::LPARAM) {
+kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuLcdUpdate(
+    kv::platform::messages::WPARAM, kv::platform::messages::LPARAM) {
     ++LcdUpdateCount;
     if (back_.isNull()) return 0;
     // Only the display's rectangle goes to the screen again.

@@ -77,10 +77,12 @@ void CCalcrestEmulatorDlg::OnActivate() {
 void CCalcrestEmulatorDlg::HandleKeyEvent(QKeyEvent* event) {
     if (event->type() == QEvent::KeyRelease) {
         // A held key repeats as release-press pairs; only the real release counts.
-        if (!event->isAutoRepeat()) OnKeyUp(pckeys::VirtualKeyOf(event->key(), event->modifiers()));
+        if (!event->isAutoRepeat())
+            OnKeyUp(kv::platform::pckeys::VirtualKeyOf(event->key(), event->modifiers()));
         return;
     }
-    for (const pckeys::PcKeyInput& input : pckeys::PcKeyInputs(*event)) {
+    for (const kv::platform::pckeys::PcKeyInput& input :
+         kv::platform::pckeys::PcKeyInputs(*event)) {
         if (input.character == 0)
             OnKeyDown(input.virtualKey);
         else

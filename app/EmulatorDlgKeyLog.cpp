@@ -48,7 +48,8 @@ void CCalcrestEmulatorDlg::CloseKeyLog() {
     KeepKeyboardAfterToolClosed();
 }
 
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogClosed(platform::WPARAM, platform::LPARAM) {
+kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogClosed(
+    kv::platform::messages::WPARAM, kv::platform::messages::LPARAM) {
     CloseKeyLog();
     return 0;
 }
@@ -62,13 +63,15 @@ int CCalcrestEmulatorDlg::AppendKeyLog(int32_t id0, int32_t id1) {
     // Keys refused while a question is on its way or shown ask nothing more:
     // auto-repeat and double clicks would stack questions otherwise.
     if (added == 0 && KeyLogFullPending == 0 &&
-        platform::PostMessageW(Handle(), platform::WM_EMU_KEYLOG_FULL, 0, 0)) {
+        kv::platform::messages::PostMessageW(Handle(), kv::platform::messages::WM_EMU_KEYLOG_FULL,
+                                             0, 0)) {
         KeyLogFullPending = 1;
     }
     return added;
 }
 
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogFull(platform::WPARAM, platform::LPARAM) {
+kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogFull(
+    kv::platform::messages::WPARAM, kv::platform::messages::LPARAM) {
     kv::keylog::window::ErrorDialog question(
         this, QString::fromLatin1(kv::keylog::window::kKeyLogFullText));
     const int answer = RunModalDialog(question);

@@ -50,7 +50,8 @@ void CCalcrestEmulatorDlg::ClosePopupDisplay(bool store) {
     KeepKeyboardAfterToolClosed();
 }
 
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuPopupClosed(platform::WPARAM, platform::LPARAM) {
+kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuPopupClosed(
+    kv::platform::messages::WPARAM, kv::platform::messages::LPARAM) {
     // A notice that a newer window overtook has nothing to close.
     if (PopupDisplay != nullptr && PopupDisplay->ClosedByUser()) ClosePopupDisplay(true);
     return 0;

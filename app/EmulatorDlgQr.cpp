@@ -11,8 +11,8 @@
 #include "ui/qr/QRDialog.h"
 #include "ui/settings/ProfileSettings.h"
 
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuQrDisplay(platform::WPARAM wParam,
-                                                       platform::LPARAM lParam) {
+kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuQrDisplay(
+    kv::platform::messages::WPARAM wParam, kv::platform::messages::LPARAM lParam) {
     if (wParam == 0) {
         QrAllowed = 1;
         CloseQrWindow();
@@ -37,7 +37,8 @@ platform::LRESULT CCalcrestEmulatorDlg::OnEmuQrDisplay(platform::WPARAM wParam,
     return 0;
 }
 
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuQrClosed(platform::WPARAM, platform::LPARAM) {
+kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuQrClosed(
+    kv::platform::messages::WPARAM, kv::platform::messages::LPARAM) {
     if (QrWindow == nullptr || !QrWindow->ClosedByUser()) return 0;
     CloseQrWindow();
     QrAllowed = 0;

@@ -47,7 +47,8 @@ void CCalcrestEmulatorDlg::OnHelpAutoNotification() {
     StartCheckIfEnabled();
 }
 
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuUpdateResult(platform::WPARAM, platform::LPARAM) {
+kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuUpdateResult(
+    kv::platform::messages::WPARAM, kv::platform::messages::LPARAM) {
     if (UpdateNoticePending == 0 || !UpdateManager || !UpdateManager->IsUpdateAvailable()) return 0;
     if (!isVisible()) {
         // The answer came while the window made its first picture: the
@@ -61,7 +62,8 @@ platform::LRESULT CCalcrestEmulatorDlg::OnEmuUpdateResult(platform::WPARAM, plat
             updateNoticeWaiting_ = true;
             connect(ModalDialog, &QObject::destroyed, this, [this] {
                 updateNoticeWaiting_ = false;
-                platform::PostMessageW(Handle(), platform::WM_EMU_UPDATE_RESULT, 0, 0);
+                kv::platform::messages::PostMessageW(
+                    Handle(), kv::platform::messages::WM_EMU_UPDATE_RESULT, 0, 0);
             });
         }
         return 0;

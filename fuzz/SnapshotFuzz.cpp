@@ -58,7 +58,8 @@ void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
               static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<uint8_t> crypt(std::vector<uint8_t> bytes, kv::settings::MemoryHostSettings& settings) {
+std::vector<uint8_t> crypt(std::vector<uint8_t> bytes,
+                           kv::platform::settings::MemoryHostSettings& settings) {
     auto cipher = kv::snapshot::AcquireSnapshotKey(settings.SnapshotPassword(), settings);
     if (!cipher || !cipher->Transform(bytes)) fail("no snapshot key");
     return bytes;
@@ -80,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (application.empty()) application = u"App";
     std::vector<uint8_t> rest = in.ConsumeRemainingBytes<uint8_t>();
 
-    kv::settings::MemoryHostSettings settings;
+    kv::platform::settings::MemoryHostSettings settings;
     CalcRam ram{};
     int writes = 0;
     kv::snapshot::CalcRamAccess access{

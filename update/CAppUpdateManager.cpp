@@ -14,7 +14,8 @@ QString WithUnderscores(QString text) {
 
 }  // namespace
 
-CAppUpdateManager::CAppUpdateManager(::platform::WindowHandle notifyWindow, const QString& endpoint)
+CAppUpdateManager::CAppUpdateManager(platform::messages::WindowHandle notifyWindow,
+                                     const QString& endpoint)
     : NotifyWindow(std::move(notifyWindow)),
       EndpointUrl(endpoint.isEmpty() ? QString()
                                      : endpoint + QStringLiteral("/API/check/os_check")) {}
@@ -57,7 +58,8 @@ int CAppUpdateManager::RunRequest() {
 void CAppUpdateManager::OnRequestComplete() {
     CheckResult = CurrentRequest->Answer;
     if (NotifyWindow)
-        ::platform::PostMessageW(NotifyWindow, ::platform::WM_EMU_UPDATE_RESULT, 0, 0);
+        platform::messages::PostMessageW(NotifyWindow, platform::messages::WM_EMU_UPDATE_RESULT, 0,
+                                         0);
 }
 
 }  // namespace kv::update

@@ -17,7 +17,7 @@ namespace kv::update {
 class CAppUpdateManager final : public CPHttpRequestCB {
   public:
     // `endpoint`: scheme, host and port (UpdateEndpoint.h); empty for none.
-    CAppUpdateManager(::platform::WindowHandle notifyWindow, const QString& endpoint);
+    CAppUpdateManager(platform::messages::WindowHandle notifyWindow, const QString& endpoint);
     ~CAppUpdateManager();
     CAppUpdateManager(const CAppUpdateManager&) = delete;
     CAppUpdateManager& operator=(const CAppUpdateManager&) = delete;
@@ -40,7 +40,7 @@ class CAppUpdateManager final : public CPHttpRequestCB {
     void OnRequestComplete() override;
     bool IsUpdateAvailable() const { return CheckResult == 1; }
 
-    ::platform::WindowHandle NotifyWindow;
+    platform::messages::WindowHandle NotifyWindow;
     QString EndpointUrl;  // endpoint and path; empty: no check
     QString RequestUrl;
     QString QueryVersion = QStringLiteral("0.0.0.0");

@@ -27,7 +27,7 @@ std::string DirectoryOf(const std::string& path) {
 }  // namespace
 
 std::string DefaultLibraryPath() {
-    const std::string folder = platform::ProgramDirectory();
+    const std::string folder = kv::platform::programdir::ProgramDirectory();
     return (folder.empty() ? std::string(".") : folder) + "/libCALCREST_T2.so";
 }
 

@@ -82,7 +82,7 @@ QRect ResizeLcdBitmap(const QImage& colour, QImage* dc, int x, int y, double sca
     const int w = static_cast<int>(kLcdDotColumns * scale);
     const int h = static_cast<int>(kLcdDotRows * scale);
     return ResizeInto(*dc, x, y, w, h, colour.convertToFormat(QImage::Format_RGB32),
-                      Resampling::kBilinear);
+                      platform::resample::Resampling::kBilinear);
 }
 
 namespace {
@@ -179,7 +179,7 @@ QRect DisplayManager::DrawDotMatrix(QImage& dc, const uint8_t* copy) {
         MakeOpaque(colour);
         if (ScaleX * k < 2) return ResizeLcdBitmap(colour, &dc, x, y, ScaleX * k);
     }
-    return ResizeInto(dc, x, y, w, h, colour, Resampling::kAreaAveraged);
+    return ResizeInto(dc, x, y, w, h, colour, platform::resample::Resampling::kAreaAveraged);
 }
 
 }  // namespace kv::display

@@ -59,7 +59,7 @@ void DisplayManager::DrawCaptureDots(const uint8_t* vram) {
 
 void CopyBitmapToClipboard(const QImage* source, int width, int height) {
     if (source == nullptr || width <= 0 || height <= 0) return;
-    kv::clipboard::PutImage(source->copy(0, 0, width, height));
+    platform::clipboard::PutImage(source->copy(0, 0, width, height));
 }
 
 }  // namespace kv::display

@@ -21,6 +21,6 @@ enum SnapshotKeyStage : int32_t {
 // RC4 keyed with the first 16 bytes of the SHA-1 digest of the pass phrase.
 // A failing step writes its code with settings.WriteLastError and gives null.
 std::unique_ptr<SnapshotCipher> AcquireSnapshotKey(std::string_view password,
-                                                   settings::HostSettings& settings);
+                                                   platform::settings::HostSettings& settings);
 
 }  // namespace kv::snapshot

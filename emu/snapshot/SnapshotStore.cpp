@@ -18,7 +18,8 @@ constexpr size_t kMaxSnapshotFile = 1 << 20;
 }  // namespace
 
 SnapshotStore::SnapshotStore(std::string folderPath, Names names, CalcRamAccess ram,
-                             settings::HostSettings& settings, SnapshotKeySource keySource)
+                             platform::settings::HostSettings& settings,
+                             SnapshotKeySource keySource)
     : folderPath_(std::move(folderPath)),
       names_(std::move(names)),
       ram_(std::move(ram)),

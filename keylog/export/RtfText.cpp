@@ -21,7 +21,7 @@ void AppendRtfChar(std::string& out, char16_t unit, bool inFontTable) {
         AppendHexByte(out, ';');
     } else if (unit >= 0x20 && unit < 0x7F) {
         out.push_back(static_cast<char>(unit));
-    } else if (auto byte = ::platform::WideCharToAnsi(unit)) {
+    } else if (auto byte = platform::codepage::WideCharToAnsi(unit)) {
         AppendHexByte(out, *byte);
     } else {
         // \u takes a signed 16-bit number; the '?' is what older readers show.

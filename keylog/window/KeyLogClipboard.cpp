@@ -24,7 +24,7 @@ QByteArray Terminated(const std::string& text) {
 class SystemClipboard final : public KeyLogClipboard {
   public:
     bool Publish(std::unique_ptr<QMimeData> data) override {
-        return clipboard::PutMimeData(std::move(data));
+        return platform::clipboard::PutMimeData(std::move(data));
     }
     void ReportFailure(const QString& text) override {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,

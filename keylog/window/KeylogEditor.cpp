@@ -155,7 +155,7 @@ void KeylogEditor::closeEvent(QCloseEvent* event) {
     // The window hides at once; the main window destroys it when the notice
     // arrives.
     event->accept();
-    PostToOwner(::platform::WM_EMU_KEYLOG_CLOSED);
+    PostToOwner(platform::messages::WM_EMU_KEYLOG_CLOSED);
 }
 
 }  // namespace kv::keylog::window

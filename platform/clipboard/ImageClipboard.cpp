@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QImage>
 
-namespace kv::clipboard {
+namespace kv::platform::clipboard {
 
 bool PutImage(const QImage& image) {
     if (image.isNull() || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
@@ -16,4 +16,4 @@ bool PutImage(const QImage& image) {
     return true;
 }
 
-}  // namespace kv::clipboard
+}  // namespace kv::platform::clipboard

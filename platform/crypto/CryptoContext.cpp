@@ -3,7 +3,7 @@
 #include <openssl/err.h>
 #include <openssl/provider.h>
 
-namespace kv::crypto {
+namespace kv::platform::crypto {
 
 struct CryptoContext::ProviderPair {
     OSSL_PROVIDER* base = nullptr;
@@ -37,4 +37,4 @@ uint32_t LastCryptoError() {
     return static_cast<uint32_t>(ERR_GET_REASON(error)) & 0xFFFu;
 }
 
-}  // namespace kv::crypto
+}  // namespace kv::platform::crypto

@@ -5,7 +5,7 @@
 
 struct ossl_lib_ctx_st;
 
-namespace kv::crypto {
+namespace kv::platform::crypto {
 
 // A private OpenSSL library context with the default and the legacy provider
 // loaded (RC4 lives only in the legacy one). Each user makes its own, so no
@@ -32,4 +32,4 @@ class CryptoContext {
 // the thread's error queue.
 uint32_t LastCryptoError();
 
-}  // namespace kv::crypto
+}  // namespace kv::platform::crypto

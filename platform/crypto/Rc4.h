@@ -8,7 +8,7 @@
 
 struct evp_cipher_ctx_st;
 
-namespace kv::crypto {
+namespace kv::platform::crypto {
 
 // An RC4 keystream. Encryption and decryption are the same transform; the
 // keystream runs on across calls, from the start given by the key.
@@ -28,4 +28,4 @@ class Rc4 {
     evp_cipher_ctx_st* cipher_ = nullptr;
 };
 
-}  // namespace kv::crypto
+}  // namespace kv::platform::crypto

@@ -2,7 +2,7 @@
 
 #include <openssl/evp.h>
 
-namespace kv::crypto {
+namespace kv::platform::crypto {
 
 std::unique_ptr<Sha1> Sha1::Create(const CryptoContext& context) {
     EVP_MD* algorithm = EVP_MD_fetch(context.Native(), "SHA1", nullptr);
@@ -30,4 +30,4 @@ std::optional<Sha1::Digest> Sha1::Finish() {
     return digest;
 }
 
-}  // namespace kv::crypto
+}  // namespace kv::platform::crypto

@@ -10,7 +10,7 @@
 
 struct evp_md_ctx_st;
 
-namespace kv::crypto {
+namespace kv::platform::crypto {
 
 // An SHA-1 hash in progress.
 class Sha1 {
@@ -32,4 +32,4 @@ class Sha1 {
     evp_md_ctx_st* md_ = nullptr;
 };
 
-}  // namespace kv::crypto
+}  // namespace kv::platform::crypto

@@ -2,13 +2,13 @@
 
 #include "platform/messages/Endpoint.h"
 
-namespace platform {
+namespace kv::platform::messages {
 
 MessageWindow::MessageWindow(MessageReceiver& receiver)
-    : endpoint_(std::make_shared<detail::Endpoint>(receiver)) {}
+    : endpoint_(std::make_shared<kv::platform::messages::detail::Endpoint>(receiver)) {}
 
 MessageWindow::~MessageWindow() { Close(); }
 
 void MessageWindow::Close() { endpoint_->Close(); }
 
-}  // namespace platform
+}  // namespace kv::platform::messages

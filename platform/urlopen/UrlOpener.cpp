@@ -8,7 +8,7 @@
 
 #include "platform/urlopen/WebAddressCheck.h"
 
-namespace platform {
+namespace kv::platform::urlopen {
 
 namespace {
 
@@ -92,4 +92,4 @@ void UrlOpener::SetReportFunction(ReportFunction report) {
     ReportFunctionSlot() = report ? std::move(report) : ReportFunction(&ShowMessageBox);
 }
 
-}  // namespace platform
+}  // namespace kv::platform::urlopen

@@ -43,7 +43,8 @@ class HelpUpdateTest : public EmulatorTest {
     // the posted message.
     void ReportUpdate(CCalcrestEmulatorDlg& window) {
         window.GetUpdateManager()->CheckResult = 1;
-        platform::PostMessageW(window.Handle(), platform::WM_EMU_UPDATE_RESULT, 0, 0);
+        kv::platform::messages::PostMessageW(window.Handle(),
+                                             kv::platform::messages::WM_EMU_UPDATE_RESULT, 0, 0);
     }
     void Settle() { QTest::qWait(100); }
 

@@ -15,7 +15,7 @@ struct QtCase {
     int key;
     Qt::KeyboardModifiers modifiers;
     QString text;
-    std::vector<pckeys::PcKeyInput> inputs;
+    std::vector<kv::platform::pckeys::PcKeyInput> inputs;
     const char* calculatorKey;  // what the press gives, once; nullptr: none
 };
 
@@ -40,7 +40,8 @@ TEST_F(QtKeys, PressesGiveTheirCalculatorKeyExactlyOnce) {
     for (const QtCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "Qt key " << c.key);
         const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
-        const std::vector<pckeys::PcKeyInput> inputs = pckeys::PcKeyInputs(event);
+        const std::vector<kv::platform::pckeys::PcKeyInput> inputs =
+            kv::platform::pckeys::PcKeyInputs(event);
         ASSERT_EQ(inputs.size(), c.inputs.size());
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             EXPECT_EQ(inputs[i].character, c.inputs[i].character);
@@ -48,7 +49,7 @@ TEST_F(QtKeys, PressesGiveTheirCalculatorKeyExactlyOnce) {
         }
         int presses = 0;
         KeyId pressed{-1, -1};
-        for (const pckeys::PcKeyInput& in : inputs) {
+        for (const kv::platform::pckeys::PcKeyInput& in : inputs) {
             KeyId out{};
             if (calcrest::TranslatePcKey(in.character, in.virtualKey, out)) {
                 ++presses;

@@ -32,15 +32,15 @@ class RecordingCommands final : public CommandTarget {
 };
 
 // The main window's message side: posted notices recorded.
-class RecordingReceiver final : public ::platform::MessageReceiver {
+class RecordingReceiver final : public platform::messages::MessageReceiver {
   public:
-    ::platform::LRESULT HandleMessage(const ::platform::Message& message) override {
+    platform::messages::LRESULT HandleMessage(const platform::messages::Message& message) override {
         messages.push_back(message.id);
         return 0;
     }
     bool IsReceiverThread() const override;
     void PostToReceiverThread(std::function<void()> task) override;
-    std::vector<::platform::UINT> messages;
+    std::vector<platform::messages::UINT> messages;
 };
 
 // A clipboard that keeps what it is given, or refuses it.
@@ -76,7 +76,7 @@ class KeyLogWindowTest : public ::testing::Test {
     RecordingCommands commands_;
     RecordingClipboard clipboard_;
     RecordingReceiver receiver_;
-    ::platform::MessageWindow messages_{receiver_};
+    platform::messages::MessageWindow messages_{receiver_};
     std::unique_ptr<QWidget> owner_;
     std::unique_ptr<KeylogEditor> log_;
 };

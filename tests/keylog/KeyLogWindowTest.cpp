@@ -258,7 +258,8 @@ TEST_F(KeyLogWindowTest, CloseBoxHidesAndTellsTheOwnerOnce) {
     EXPECT_FALSE(log.isVisible());
     EXPECT_TRUE(receiver_.messages.empty());  // posted, not sent
     QApplication::processEvents();
-    EXPECT_EQ(receiver_.messages, std::vector<::platform::UINT>{::platform::WM_EMU_KEYLOG_CLOSED});
+    EXPECT_EQ(receiver_.messages,
+              std::vector<platform::messages::UINT>{platform::messages::WM_EMU_KEYLOG_CLOSED});
 }
 
 TEST_F(KeyLogWindowTest, EnterAndEscDoNothing) {

@@ -13,16 +13,16 @@ namespace kvtest {
 class RecordingUrlOpener {
   public:
     explicit RecordingUrlOpener(bool desktopAccepts = true) {
-        platform::UrlOpener::SetOpenFunction([this, desktopAccepts](const QUrl& url) {
+        kv::platform::urlopen::UrlOpener::SetOpenFunction([this, desktopAccepts](const QUrl& url) {
             opened.push_back(url);
             return desktopAccepts;
         });
-        platform::UrlOpener::SetReportFunction(
+        kv::platform::urlopen::UrlOpener::SetReportFunction(
             [this](QWidget*, const QString& text) { messages.append(text); });
     }
     ~RecordingUrlOpener() {
-        platform::UrlOpener::SetOpenFunction({});
-        platform::UrlOpener::SetReportFunction({});
+        kv::platform::urlopen::UrlOpener::SetOpenFunction({});
+        kv::platform::urlopen::UrlOpener::SetReportFunction({});
     }
     RecordingUrlOpener(const RecordingUrlOpener&) = delete;
     RecordingUrlOpener& operator=(const RecordingUrlOpener&) = delete;

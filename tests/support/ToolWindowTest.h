@@ -32,7 +32,7 @@ struct ToolWindowTest : ::testing::Test {
     MemoryProfileStore profile;
     KeyTaker main;
     CommandDispatcher mainCommands;
-    platform::HeadlessReceiver notices;
+    kv::platform::messages::HeadlessReceiver notices;
     std::unique_ptr<Window> window;
 
     void SetUp() override {

@@ -122,8 +122,9 @@ std::optional<FontDirectory> ParseDirectory(const std::vector<std::uint8_t>& ima
 
 const std::optional<FontDirectory>& Directory() {
     static const std::optional<FontDirectory> directory = []() -> std::optional<FontDirectory> {
-        std::ifstream file(std::filesystem::path(platform::ProgramDirectory()) / kImageName,
-                           std::ios::binary);
+        std::ifstream file(
+            std::filesystem::path(kv::platform::programdir::ProgramDirectory()) / kImageName,
+            std::ios::binary);
         if (!file) return std::nullopt;
         std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(file)),
                                         std::istreambuf_iterator<char>());

@@ -41,10 +41,11 @@ RunResult Run(const std::vector<calcrun::NamedKey>& keys, const calcrun::Options
         emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey);
     bindings.clock = &feeder;
     std::atomic<emu::U8Control*> busyHost{nullptr};
-    platform::HeadlessReceiver mainWindow(
-        [&](const platform::Message& message) -> platform::LRESULT {
+    kv::platform::messages::HeadlessReceiver mainWindow(
+        [&](const kv::platform::messages::Message& message) -> kv::platform::messages::LRESULT {
             emu::U8Control* host = busyHost.load();
-            if (message.id == platform::WM_EMU_LCD_UPDATE && host != nullptr && host->BusyFlag)
+            if (message.id == kv::platform::messages::WM_EMU_LCD_UPDATE && host != nullptr &&
+                host->BusyFlag)
                 feeder.OnBusyDisplay();
             return 0;
         });

@@ -24,7 +24,7 @@ int OpenHelpDocument(const InstallInfo& install, QString& path, const QString& f
     }
     path = helpDir.endsWith(QLatin1Char('/')) ? helpDir + fileName
                                               : helpDir + QLatin1Char('/') + fileName;
-    return platform::UrlOpener::OpenDocument(path, parent) ? 1 : 0;
+    return kv::platform::urlopen::UrlOpener::OpenDocument(path, parent) ? 1 : 0;
 }
 
 int OpenDocumentByKind(const InstallInfo& install, int kind, QWidget* parent) {
@@ -40,4 +40,6 @@ int OpenDocumentByKind(const InstallInfo& install, int kind, QWidget* parent) {
     }
 }
 
-void OpenOnlineManual(QWidget* parent) { platform::UrlOpener::OpenWebAddress(ManualUrl(), parent); }
+void OpenOnlineManual(QWidget* parent) {
+    kv::platform::urlopen::UrlOpener::OpenWebAddress(ManualUrl(), parent);
+}

@@ -7,7 +7,8 @@
 
 namespace {
 
-QString ReadHelp(const std::optional<platform::InstallationValues>& key, int& keyOpened) {
+QString ReadHelp(const std::optional<kv::platform::installkey::InstallationValues>& key,
+                 int& keyOpened) {
     keyOpened = key ? 1 : 0;
     return key ? key->Value(QStringLiteral("HELP")).value_or(QString()) : QString();
 }
@@ -19,12 +20,14 @@ QStringList InstallInfo::KeyParts() {
             QStringLiteral("kv-770LT"), QStringLiteral("Version")};
 }
 
-InstallInfo::InstallInfo() : InstallInfo(platform::InstallationValues::Locations(KeyParts())) {}
+InstallInfo::InstallInfo()
+    : InstallInfo(kv::platform::installkey::InstallationValues::Locations(KeyParts())) {}
 
 InstallInfo::InstallInfo(const QStringList& locations) {
     for (const QString& path : locations) {
         if (QFileInfo::exists(path)) {
-            HELP = ReadHelp(platform::InstallationValues::ReadFile(path), KeyOpened);
+            HELP =
+                ReadHelp(kv::platform::installkey::InstallationValues::ReadFile(path), KeyOpened);
             return;
         }
     }

@@ -78,4 +78,6 @@ void CUrlLinkedStaticText::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void CUrlLinkedStaticText::OpenLink() { platform::UrlOpener::OpenWebAddress(url_, window()); }
+void CUrlLinkedStaticText::OpenLink() {
+    kv::platform::urlopen::UrlOpener::OpenWebAddress(url_, window());
+}

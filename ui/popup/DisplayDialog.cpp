@@ -35,7 +35,7 @@ QPoint MainClientCorner(const QWidget* main) {
 
 DisplayDialog::DisplayDialog(const ToolWindowOwner& owner, bool keyLogEnabled)
     : FramedToolWindow(owner, PopupToolBarButtons(), IDR_TOOLBAR_POPUP,
-                       platform::WM_EMU_POPUP_CLOSED),
+                       kv::platform::messages::WM_EMU_POPUP_CLOSED),
       kv::display::DisplayManager(true),
       KeyLogEnabled(keyLogEnabled ? 1 : 0) {}
 

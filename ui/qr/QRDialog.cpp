@@ -38,7 +38,8 @@ WindowSize LargestScreen() {
 }  // namespace
 
 QRDialog::QRDialog(const ToolWindowOwner& owner)
-    : FramedToolWindow(owner, QrToolBarButtons(), IDR_TOOLBAR_QR, platform::WM_EMU_QR_CLOSED),
+    : FramedToolWindow(owner, QrToolBarButtons(), IDR_TOOLBAR_QR,
+                       kv::platform::messages::WM_EMU_QR_CLOSED),
       Zoom(qr::ZoomFromSetting(ProfileSettings(*owner.profile, false).ReadInt(SETTING_QR_ZOOM),
                                LargestScreen())) {
     Commands().SetHandler(ID_QR_NORMAL, [this] { OnQrNormal(); });
@@ -144,7 +145,7 @@ void QRDialog::SetQrContent(int32_t kind, std::string_view text) {
     if (Side() != sideBefore && !Closing && isVisible()) FitWindowToZoom();
     // The firmware's bytes in the product's one code page, whatever the
     // locale of the machine.
-    LinkText = QString::fromStdU16String(platform::AnsiToWide(text));
+    LinkText = QString::fromStdU16String(kv::platform::codepage::AnsiToWide(text));
 }
 
 void QRDialog::ShowQrPicture(const uint8_t* vram, bool blank) {
@@ -188,7 +189,8 @@ void QRDialog::OpenLink() {
     const QString link = LinkText;
     QObject* context = main != nullptr ? static_cast<QObject*>(main.data()) : qApp;
     QMetaObject::invokeMethod(
-        context, [link, main] { platform::UrlOpener::OpenWebAddress(link, main.data()); },
+        context,
+        [link, main] { kv::platform::urlopen::UrlOpener::OpenWebAddress(link, main.data()); },
         Qt::QueuedConnection);
 }
 

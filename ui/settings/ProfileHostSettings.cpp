@@ -11,8 +11,8 @@ QString Name(std::string_view name) {
 
 std::string ProfileHostSettings::SnapshotPassword() const {
     return store_
-        .GetProfileString(Name(kv::settings::kSnapshotPasswordName),
-                          Name(kv::settings::kDefaultSnapshotPassword))
+        .GetProfileString(Name(kv::platform::settings::kSnapshotPasswordName),
+                          Name(kv::platform::settings::kDefaultSnapshotPassword))
         .toStdString();
 }
 

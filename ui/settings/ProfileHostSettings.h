@@ -5,7 +5,7 @@
 class ProfileStore;
 
 // The host's settings (snapshot password, LAST_ER) in the user profile.
-class ProfileHostSettings final : public kv::settings::HostSettings {
+class ProfileHostSettings final : public kv::platform::settings::HostSettings {
   public:
     explicit ProfileHostSettings(ProfileStore& store) : store_(store) {}
     std::string SnapshotPassword() const override;

@@ -15,9 +15,10 @@ CCalcrestDialog::~CCalcrestDialog() {
     if (filtering_) qApp->removeEventFilter(this);
 }
 
-bool CCalcrestDialog::PostToOwner(platform::UINT message, platform::WPARAM wParam,
-                                  platform::LPARAM lParam) const {
-    return platform::PostMessageW(owner_.handle, message, wParam, lParam);
+bool CCalcrestDialog::PostToOwner(kv::platform::messages::UINT message,
+                                  kv::platform::messages::WPARAM wParam,
+                                  kv::platform::messages::LPARAM lParam) const {
+    return kv::platform::messages::PostMessageW(owner_.handle, message, wParam, lParam);
 }
 
 int CCalcrestDialog::SetModalState(int active, QWidget* dialog, bool query) {

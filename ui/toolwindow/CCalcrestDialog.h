@@ -44,8 +44,9 @@ class CCalcrestDialog : public QWidget {
     CommandDispatcher& Commands() { return commands_; }
     const ToolWindowOwner& Owner() const { return owner_; }
     // Posts a notice to the main window; false when it is gone or closing.
-    bool PostToOwner(platform::UINT message, platform::WPARAM wParam = 0,
-                     platform::LPARAM lParam = 0) const;
+    bool PostToOwner(kv::platform::messages::UINT message,
+                     kv::platform::messages::WPARAM wParam = 0,
+                     kv::platform::messages::LPARAM lParam = 0) const;
 
     QWidget* GetModalDialog() const { return ModalDialog; }
     // Freezes (active 1, the dialog shown) or frees (0, null) the window and

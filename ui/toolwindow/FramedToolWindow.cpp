@@ -10,7 +10,7 @@
 
 FramedToolWindow::FramedToolWindow(const ToolWindowOwner& owner,
                                    std::span<const ToolBarButton> buttons, int toolBarBitmap,
-                                   platform::UINT closedNotice)
+                                   kv::platform::messages::UINT closedNotice)
     : CCalcrestDialog(owner),
       toolBar_(std::make_unique<Calcrest_ToolBar>(buttons, this, Commands(), toolBarBitmap)),
       frame_(

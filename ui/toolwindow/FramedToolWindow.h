@@ -39,7 +39,7 @@ class FramedToolWindow : public CCalcrestDialog {
 
   protected:
     FramedToolWindow(const ToolWindowOwner& owner, std::span<const ToolBarButton> buttons,
-                     int toolBarBitmap, platform::UINT closedNotice);
+                     int toolBarBitmap, kv::platform::messages::UINT closedNotice);
 
     // Title, icon, a frame that resizes but is neither minimised nor
     // maximised, and the toolbar; the window stays hidden.
@@ -66,6 +66,6 @@ class FramedToolWindow : public CCalcrestDialog {
   private:
     std::unique_ptr<Calcrest_ToolBar> toolBar_;
     FrameTracker frame_;
-    platform::UINT closedNotice_;
+    kv::platform::messages::UINT closedNotice_;
     bool closedByUser_ = false;
 };

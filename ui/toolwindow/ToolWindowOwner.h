@@ -14,6 +14,6 @@ class QWidget;
 struct ToolWindowOwner {
     QWidget* window = nullptr;
     CommandTarget* commands = nullptr;
-    platform::WindowHandle handle;
+    kv::platform::messages::WindowHandle handle;
     ProfileStore* profile = nullptr;
 };

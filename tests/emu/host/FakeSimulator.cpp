@@ -48,12 +48,14 @@ std::string Hex(std::uint32_t value) {
 }
 
 FakeSimulator::FakeSimulator()
-    : data_(kDataEnd, 0), receiver_([this](const platform::Message& m) -> platform::LRESULT {
-          Append("Msg(" + Hex(m.id) + "," + Hex(static_cast<std::uint32_t>(m.wParam)) + "," +
-                 Hex(static_cast<std::uint32_t>(m.lParam)) + ")");
-          if (onMessage) onMessage(m);
-          return 0;
-      }) {
+    : data_(kDataEnd, 0),
+      receiver_(
+          [this](const kv::platform::messages::Message& m) -> kv::platform::messages::LRESULT {
+              Append("Msg(" + Hex(m.id) + "," + Hex(static_cast<std::uint32_t>(m.wParam)) + "," +
+                     Hex(static_cast<std::uint32_t>(m.lParam)) + ")");
+              if (onMessage) onMessage(m);
+              return 0;
+          }) {
     if (g_current != nullptr) throw std::logic_error("one FakeSimulator at a time");
     g_current = this;
 }

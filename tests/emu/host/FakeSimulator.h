@@ -41,11 +41,11 @@ class FakeSimulator final : public emu::HostClock {
     void Request(std::uint8_t code);
 
     /// The main window: records every message into the log.
-    platform::WindowHandle Window() const { return receiver_.Handle(); }
+    kv::platform::messages::WindowHandle Window() const { return receiver_.Handle(); }
     /// Runs `task` on the receiver's thread (the user-interface thread) and waits for it.
     void RunOnUi(std::function<void()> task);
     /// Runs on the receiver's thread for each message, after it was logged.
-    std::function<void(const platform::Message&)> onMessage;
+    std::function<void(const kv::platform::messages::Message&)> onMessage;
     /// Runs on the pausing thread for each pause, after it was logged.
     std::function<void(emu::PauseKind, std::uint32_t)> onPause;
 
@@ -67,7 +67,7 @@ class FakeSimulator final : public emu::HostClock {
     std::vector<std::string> log_;
     SimCallback callback_ = nullptr;
     void* user_ = nullptr;
-    platform::HeadlessReceiver receiver_;
+    kv::platform::messages::HeadlessReceiver receiver_;
 };
 
 std::string Hex(std::uint32_t value);

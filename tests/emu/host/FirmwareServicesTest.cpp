@@ -137,8 +137,8 @@ TEST_F(Services, AStopOrResetDuringAWaitEndsItWithoutAnswer) {
 // key typed right after: the poll leaves that key and the mailbox to the
 // restarted firmware and raises nothing.
 TEST_F(Services, ABusyPollOvertakenByAResetLeavesTheRestartedFirmwareAlone) {
-    sim.onMessage = [&](const platform::Message& m) {
-        if (m.id != platform::WM_EMU_LCD_UPDATE) return;
+    sim.onMessage = [&](const kv::platform::messages::Message& m) {
+        if (m.id != kv::platform::messages::WM_EMU_LCD_UPDATE) return;
         host.ResetAll();
         host.PushKey(0x02, 0x20);
     };
@@ -209,7 +209,9 @@ TEST_F(Services, BusyPollAnswersAndTakesAtMostOneKey) {
         host.EmptyQueue();
         for (auto [id0, id1] : c.queued) host.PushKey(id0, id1);
         bool busyDuringUpdate = false;
-        sim.onMessage = [&](const platform::Message&) { busyDuringUpdate = host.BusyFlag; };
+        sim.onMessage = [&](const kv::platform::messages::Message&) {
+            busyDuringUpdate = host.BusyFlag;
+        };
         sim.ClearLog();
         sim.Request(emu::EMU_SVC_BUSY_POLL);
         sim.onMessage = nullptr;
@@ -285,7 +287,7 @@ TEST_F(Services, QrEndDropsTextAndEndsDisplayAlsoWithoutText) {
 }
 
 TEST_F(Services, ServiceToAClosedWindowStillEndsWithItsInterrupt) {
-    platform::HeadlessReceiver gone;
+    kv::platform::messages::HeadlessReceiver gone;
     gone.Close();
     emu::U8Control other(sim.Bindings());
     other.SetUpSimulator(gone.Handle());

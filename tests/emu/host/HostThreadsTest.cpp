@@ -20,8 +20,8 @@ TEST(HostThreads, ResetOnUiThreadDuringKeyWaitsWithQrText) {
     fake::FakeSimulator sim;
     emu::U8Control host(sim.Bindings());
     std::atomic<int> qrShown{0}, qrStale{0}, badText{0};
-    sim.onMessage = [&](const platform::Message& m) {
-        if (m.id == platform::WM_EMU_QR_DISPLAY && m.wParam == 1) {
+    sim.onMessage = [&](const kv::platform::messages::Message& m) {
+        if (m.id == kv::platform::messages::WM_EMU_QR_DISPLAY && m.wParam == 1) {
             auto text = host.QrText();
             if (!text)
                 ++qrStale;
@@ -30,7 +30,7 @@ TEST(HostThreads, ResetOnUiThreadDuringKeyWaitsWithQrText) {
             else
                 ++qrShown;
         }
-        if (m.id == platform::WM_EMU_LCD_UPDATE) {
+        if (m.id == kv::platform::messages::WM_EMU_LCD_UPDATE) {
             auto vram = host.VramCopy();
             if (vram[0] != 0 && vram[0] != 0x3C) ++badText;
         }

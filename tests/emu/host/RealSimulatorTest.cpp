@@ -113,7 +113,7 @@ constexpr int kKey0 = 0x20, kKey1 = 0x21, kRequests = 0x22, kResets = 0x23, kSta
 
 TEST(RealSimulator, EchoFirmwareSeesKeysTimeoutsAndResets) {
     RecordingClock clock;
-    platform::HeadlessReceiver mainWindow;
+    kv::platform::messages::HeadlessReceiver mainWindow;
     emu::U8Control host(RealSimulator(clock));
     host.SetUpSimulator(mainWindow.Handle());
 
@@ -143,9 +143,10 @@ TEST(RealSimulator, EchoFirmwareSeesKeysTimeoutsAndResets) {
     EXPECT_EQ(host.QueueCount(), 0);
 
     auto received = mainWindow.Received();
-    EXPECT_NE(std::find(received.begin(), received.end(),
-                        platform::Message{platform::WM_EMU_LCD_UPDATE, 0, 0}),
-              received.end());
+    EXPECT_NE(
+        std::find(received.begin(), received.end(),
+                  kv::platform::messages::Message{kv::platform::messages::WM_EMU_LCD_UPDATE, 0, 0}),
+        received.end());
     host.StopSimulator();
 }
 

@@ -36,11 +36,11 @@ inline std::vector<uint8_t> HandBuiltBody(const CalcRam& ram, std::string_view m
 
 // RC4 keyed with the first 16 bytes of SHA-1(password).
 inline std::vector<uint8_t> Encrypt(std::vector<uint8_t> body, std::string_view password) {
-    auto context = crypto::CryptoContext::Open();
-    auto hash = crypto::Sha1::Create(*context);
+    auto context = platform::crypto::CryptoContext::Open();
+    auto hash = platform::crypto::Sha1::Create(*context);
     hash->Update({reinterpret_cast<const uint8_t*>(password.data()), password.size()});
     auto digest = *hash->Finish();
-    crypto::Rc4::Create(*context, std::span(digest).first(16))->Transform(body);
+    platform::crypto::Rc4::Create(*context, std::span(digest).first(16))->Transform(body);
     return body;
 }
 
@@ -88,7 +88,7 @@ class SnapshotTest : public ::testing::Test {
     }
 
     TempFolder temp;
-    settings::MemoryHostSettings settings;
+    platform::settings::MemoryHostSettings settings;
 };
 
 }  // namespace kv::snapshot

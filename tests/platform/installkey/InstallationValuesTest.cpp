@@ -10,9 +10,9 @@
 
 #include "platform/installkey/InstallationValues.h"
 
-namespace {
+namespace kv::platform::installkey {
 
-using platform::InstallationValues;
+namespace {
 
 class InstallationValuesTest : public ::testing::Test {
   protected:
@@ -71,3 +71,5 @@ TEST_F(InstallationValuesTest, MissingOversizedOrOddFilesAreNotRead) {
 }
 
 }  // namespace
+
+}  // namespace kv::platform::installkey

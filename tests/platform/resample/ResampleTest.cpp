@@ -8,12 +8,9 @@
 
 #include "platform/resample/Resample.h"
 
-namespace {
+namespace kv::platform::resample {
 
-using platform::MutablePixelRows;
-using platform::PixelRows;
-using platform::Resample;
-using platform::Resampling;
+namespace {
 
 bool ModuleMapped() {
     std::ifstream maps("/proc/self/maps");
@@ -89,3 +86,5 @@ TEST(ResampleAtSameSize, RefusesWhatTheResamplerRefuses) {
 }
 
 }  // namespace
+
+}  // namespace kv::platform::resample

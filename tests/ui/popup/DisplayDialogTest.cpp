@@ -113,7 +113,7 @@ TEST_F(PopupTest, TheCloseBoxTellsTheMainWindowAndTheRectangleIsKeptForNextTime)
     popup.close();
     EXPECT_TRUE(popup.ClosedByUser());
     ASSERT_TRUE(notices.WaitForCount(1, 5000));
-    EXPECT_EQ(notices.Received().front().id, platform::WM_EMU_POPUP_CLOSED);
+    EXPECT_EQ(notices.Received().front().id, kv::platform::messages::WM_EMU_POPUP_CLOSED);
 
     const QRect before(QPoint(300, 200), QSize(194 * 2, 73 * 2 + popup.GetTopOffset()));
     popup.setGeometry(before);

@@ -211,7 +211,7 @@ TEST_F(QrWindowTest, TheCloseBoxHidesTheWindowAndTellsTheMainWindowLater) {
     EXPECT_FALSE(qr.isVisible());
     EXPECT_TRUE(qr.ClosedByUser());
     ASSERT_TRUE(notices.WaitForCount(1, 5000));
-    EXPECT_EQ(notices.Received().front().id, platform::WM_EMU_QR_CLOSED);
+    EXPECT_EQ(notices.Received().front().id, kv::platform::messages::WM_EMU_QR_CLOSED);
 }
 
 TEST_F(QrWindowTest, EnterAndEscapeLeaveTheWindowOpenAndItsPictureAsItWas) {

@@ -29,7 +29,7 @@ class MenuCounter final : public QWidget {
 struct ToolWindowFixture : ::testing::Test {
     QWidget main;
     CommandDispatcher mainCommands;
-    platform::HeadlessReceiver notices;
+    kv::platform::messages::HeadlessReceiver notices;
     std::unique_ptr<CCalcrestDialog> tool;
     MenuCounter* child = nullptr;
 
@@ -58,9 +58,9 @@ TEST_F(ToolWindowFixture, StaysAboveItsOwnerAndSendsItTheCommandsItLeaves) {
     tool->Commands().OnCommand(ID_QR_FIT);
     EXPECT_EQ(ran, (std::vector<int>{ID_TOOLBAR_CAPTURE, ID_QR_FIT}));
 
-    EXPECT_TRUE(tool->PostToOwner(platform::WM_EMU_POPUP_CLOSED));
+    EXPECT_TRUE(tool->PostToOwner(kv::platform::messages::WM_EMU_POPUP_CLOSED));
     ASSERT_TRUE(notices.WaitForCount(1, 5000));
-    EXPECT_EQ(notices.Received().front().id, platform::WM_EMU_POPUP_CLOSED);
+    EXPECT_EQ(notices.Received().front().id, kv::platform::messages::WM_EMU_POPUP_CLOSED);
 }
 
 TEST_F(ToolWindowFixture, FrozenItHandsTheFocusToTheDialogAndOpensNoContextMenu) {
