@@ -25,7 +25,7 @@
 namespace {
 
 void RegisterKeyFont() {
-    const QString path = QString::fromStdString(calcrest::KeyFontPath());
+    const QString path = QString::fromStdString(kv::emu::companion::KeyFontPath());
     if (!path.isEmpty() && QFileInfo::exists(path)) QFontDatabase::addApplicationFont(path);
 }
 
@@ -68,7 +68,8 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     FileProfileStore profile(profilePath, GetModelName());
 
     const QString title = BuildEmulatorTitle();
-    const std::optional<std::string> snapshotFolder = kv::snapshot::SnapshotFolder::DefaultPath();
+    const std::optional<std::string> snapshotFolder =
+        kv::emu::snapshot::SnapshotFolder::DefaultPath();
     // The lock lies beside the data it keeps to one copy, found as the data
     // is: a start with another runtime folder or temporary folder still
     // finds the running copy.
@@ -79,12 +80,13 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         return guard.HeldElsewhere() ? 0 : 1;
 
     std::string error;
-    if (!calcrest::Load(error)) {
+    if (!kv::emu::companion::Load(error)) {
         QMessageBox::critical(nullptr, QStringLiteral("ERROR"), QString::fromStdString(error));
         return 1;
     }
 
-    EmulatorSetup setup{emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey),
+    EmulatorSetup setup{kv::emu::host::DefaultHostBindings(&kv::emu::companion::IsResetKey,
+                                                           &kv::emu::companion::IsBreakKey),
                         applicationName, snapshotFolder.value_or(std::string()), &profile};
     // A signal or the session's end closes the window as the user does, so
     // the settings, the window's place and the calculator's memory are kept.

@@ -44,9 +44,9 @@ class QMenuBar;
 class QKeyEvent;
 class QPainter;
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 class SnapshotStore;
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot
 
 // The main window. It is the emulation host itself (simulator control, key
 // queue, face and display view) and the receiver of the host's blocking
@@ -58,9 +58,9 @@ class SnapshotStore;
 // The class is split by concern: life cycle, drawing, input, messages and
 // commands each have a source file of their own.
 class CCalcrestEmulatorDlg final : public QWidget,
-                                   public emu::U8Control,
-                                   public kv::face::Keyboard,
-                                   public kv::display::ViewWindow,
+                                   public kv::emu::host::U8Control,
+                                   public kv::emu::face::Keyboard,
+                                   public kv::emu::display::ViewWindow,
                                    public kv::platform::messages::MessageReceiver,
                                    public CommandTarget {
   public:
@@ -329,12 +329,12 @@ class CCalcrestEmulatorDlg final : public QWidget,
     int LcdUpdateCount = 0;
     std::atomic<int> QueuedMessages{0};
 
-    emu::SimApi sim_;
+    kv::emu::host::SimApi sim_;
     QString applicationName_;
     ProfileStore& profile_;
     std::unique_ptr<ProfileSettings> settings_;
     ProfileHostSettings hostSettings_;
-    std::unique_ptr<kv::snapshot::SnapshotStore> snapshot_;
+    std::unique_ptr<kv::emu::snapshot::SnapshotStore> snapshot_;
     kv::face::QtMonitorSource monitorSource_;
     kv::face::MonitorList monitorList_{monitorSource_};
     CommandDispatcher commands_;
@@ -342,7 +342,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     QMenuBar* menuBar_ = nullptr;
     ClientArea* client_ = nullptr;
     QImage back_;
-    emu::U8Control::Vram queriedLcd_{};
+    kv::emu::host::U8Control::Vram queriedLcd_{};
     bool destroyed_ = false;
     bool closedByPerson_ = false;
     std::function<void()> onClosing_;

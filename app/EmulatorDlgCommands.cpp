@@ -88,7 +88,7 @@ void CCalcrestEmulatorDlg::CaptureScreen() {
     if (back_.isNull()) return;
     // The display copy the host handed over, never memory the simulator
     // thread is writing.
-    const emu::U8Control::Vram vram = VramCopy();
+    const kv::emu::host::U8Control::Vram vram = VramCopy();
     CaptureToClipboard(&back_, vram.data(), settings_->CAPTZOOM, settings_->FRAME != 0,
                        BusyFlag ? true : false);
 }

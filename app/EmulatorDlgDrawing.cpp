@@ -57,7 +57,7 @@ void CCalcrestEmulatorDlg::RedrawAll() {
     // A key held down through the redraw still shows pressed.
     KeyRecord pressed{};
     if (PressedKey.id0 != -1 || PressedKey.id1 != -1) {
-        if (FindKey(kv::face::kFindById, pressed, {}, PressedKey)) DrawKey(pressed, true);
+        if (FindKey(kv::emu::face::kFindById, pressed, {}, PressedKey)) DrawKey(pressed, true);
     }
     client_->update();
 }
@@ -68,7 +68,7 @@ void CCalcrestEmulatorDlg::PaintBorderStrips(QImage* dc) {
     const int w = target->width();
     const int h = target->height();
     QPainter painter(target);
-    const QColor colour = kv::face::ColorFromColorRef(calcrest::GetBorderColor());
+    const QColor colour = kv::emu::face::ColorFromColorRef(kv::emu::companion::GetBorderColor());
     painter.fillRect(QRect(0, h - kStripWidth, w, kStripWidth), colour);
     painter.fillRect(QRect(w - kStripWidth, TopOffset, kStripWidth, h - TopOffset), colour);
     if (dc == nullptr) client_->update();
@@ -76,7 +76,7 @@ void CCalcrestEmulatorDlg::PaintBorderStrips(QImage* dc) {
 
 QRect CCalcrestEmulatorDlg::PaintLcd(QImage* dc) {
     if (dc == nullptr || dc->isNull()) return {};
-    const emu::U8Control::Vram vram = VramCopy();
+    const kv::emu::host::U8Control::Vram vram = VramCopy();
     const int blank = BusyFlag ? 1 : 0;
     // The firmware refreshes the display at every key wait and busy poll,
     // mostly with the picture the window shows already: that draws nothing.

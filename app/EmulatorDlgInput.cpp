@@ -25,7 +25,7 @@ void CCalcrestEmulatorDlg::PostPressedKey() {
     if (IsNoKey(PressedKey)) return;
     const KeyId key = PressedKey;
     AppendKeyLog(key.id0, key.id1);
-    if (calcrest::IsResetKey(key.id0, key.id1)) {
+    if (kv::emu::companion::IsResetKey(key.id0, key.id1)) {
         ResetAll();  // the reset key itself is never queued
         return;
     }
@@ -56,12 +56,12 @@ void CCalcrestEmulatorDlg::OnKeyDown(int32_t virtualKey) {
     if (CtrlDown != 0 && (virtualKey == kVkC || virtualKey == calcrest::vk::Insert))
         CaptureScreen();
     KeyId key{-1, -1};
-    if (calcrest::TranslatePcKey(0, virtualKey, key)) PressKeyById(key);
+    if (kv::emu::companion::TranslatePcKey(0, virtualKey, key)) PressKeyById(key);
 }
 
 void CCalcrestEmulatorDlg::OnChar(int32_t character) {
     KeyId key{-1, -1};
-    if (calcrest::TranslatePcKey(character, 0, key)) PressKeyById(key);
+    if (kv::emu::companion::TranslatePcKey(character, 0, key)) PressKeyById(key);
 }
 
 void CCalcrestEmulatorDlg::OnKeyUp(int32_t) {

@@ -46,8 +46,8 @@ constexpr int kFrameAnswerLimitMs = 200;
 CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      emu::U8Control(setup.bindings),
-      kv::face::Keyboard(kv::face::CompanionKeySource()),
+      kv::emu::host::U8Control(setup.bindings),
+      kv::emu::face::Keyboard(kv::emu::face::CompanionKeySource()),
       sim_(setup.bindings.sim),
       applicationName_(setup.applicationName),
       profile_(*setup.profile),
@@ -73,15 +73,17 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
     WatchMonitors();
 
     if (!setup.snapshotFolder.empty()) {
-        kv::snapshot::CalcRamAccess ram{
-            [this](std::span<uint8_t, emu::CALC_RAM_SIZE> out) { return ReadCalcRam(out.data()); },
-            [this](std::span<const uint8_t, emu::CALC_RAM_SIZE> in) {
+        kv::emu::snapshot::CalcRamAccess ram{
+            [this](std::span<uint8_t, kv::emu::host::CALC_RAM_SIZE> out) {
+                return ReadCalcRam(out.data());
+            },
+            [this](std::span<const uint8_t, kv::emu::host::CALC_RAM_SIZE> in) {
                 return WriteCalcRam(in.data());
             }};
-        snapshot_ = std::make_unique<kv::snapshot::SnapshotStore>(
+        snapshot_ = std::make_unique<kv::emu::snapshot::SnapshotStore>(
             setup.snapshotFolder,
-            kv::snapshot::SnapshotStore::Names{GetModelName().toStdU16String(),
-                                               applicationName_.toStdU16String()},
+            kv::emu::snapshot::SnapshotStore::Names{GetModelName().toStdU16String(),
+                                                    applicationName_.toStdU16String()},
             std::move(ram), hostSettings_);
     }
 
@@ -132,7 +134,7 @@ void CCalcrestEmulatorDlg::OnInitDialog() {
 
 bool CCalcrestEmulatorDlg::KeyFontInstalled() const {
     char16_t name[kKeyFontNameSize] = {};
-    calcrest::GetKeyFontName(name, kKeyFontNameSize);
+    kv::emu::companion::GetKeyFontName(name, kKeyFontNameSize);
     const QString family = QString::fromUtf16(name);
     return !family.isEmpty() && QFontDatabase::families().contains(family);
 }

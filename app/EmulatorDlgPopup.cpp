@@ -25,7 +25,7 @@ void CCalcrestEmulatorDlg::ShowPopupDisplay(bool show) {
     PopupDisplay = new DisplayDialog(AsToolWindowOwner(), keyLogEnabled);
     PopupDisplay->Create();
     PopupDisplay->PlaceAndShow();
-    const emu::U8Control::Vram vram = VramCopy();
+    const kv::emu::host::U8Control::Vram vram = VramCopy();
     PopupDisplay->RefreshLcd(vram.data(), BusyFlag ? 1 : 0);
     settings_->POPUPDISP = 1;
     settings_->WriteSetting(SETTING_POPUPDISP);

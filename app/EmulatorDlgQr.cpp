@@ -31,7 +31,7 @@ kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuQrDisplay(
         QrWindow->Create();
     }
     QrWindow->SetQrContent(static_cast<int32_t>(lParam), *text);
-    const emu::U8Control::Vram vram = VramCopy();
+    const kv::emu::host::U8Control::Vram vram = VramCopy();
     QrWindow->ShowQrPicture(vram.data(), false);
     if (opening) KeepKeyboardAfterToolOpened();
     return 0;

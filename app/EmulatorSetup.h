@@ -13,7 +13,7 @@ class ProfileStore;
 // snapshot is read or written) and the user profile, which must outlive the
 // window.
 struct EmulatorSetup {
-    emu::HostBindings bindings;
+    kv::emu::host::HostBindings bindings;
     QString applicationName;
     std::string snapshotFolder;
     ProfileStore* profile = nullptr;

@@ -24,7 +24,7 @@
 
 namespace {
 
-using kv::snapshot::CalcRam;
+using kv::emu::snapshot::CalcRam;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "%s\n", what);
@@ -60,7 +60,7 @@ void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 
 std::vector<uint8_t> crypt(std::vector<uint8_t> bytes,
                            kv::platform::settings::MemoryHostSettings& settings) {
-    auto cipher = kv::snapshot::AcquireSnapshotKey(settings.SnapshotPassword(), settings);
+    auto cipher = kv::emu::snapshot::AcquireSnapshotKey(settings.SnapshotPassword(), settings);
     if (!cipher || !cipher->Transform(bytes)) fail("no snapshot key");
     return bytes;
 }
@@ -82,27 +82,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> rest = in.ConsumeRemainingBytes<uint8_t>();
 
     kv::platform::settings::MemoryHostSettings settings;
-    CalcRam ram{};
+    kv::emu::snapshot::CalcRam ram{};
     int writes = 0;
-    kv::snapshot::CalcRamAccess access{
-        [&](std::span<uint8_t, emu::CALC_RAM_SIZE> out) {
+    kv::emu::snapshot::CalcRamAccess access{
+        [&](std::span<uint8_t, kv::emu::host::CALC_RAM_SIZE> out) {
             std::copy(ram.begin(), ram.end(), out.begin());
             return true;
         },
-        [&](std::span<const uint8_t, emu::CALC_RAM_SIZE> bytes) {
+        [&](std::span<const uint8_t, kv::emu::host::CALC_RAM_SIZE> bytes) {
             ++writes;
             std::copy(bytes.begin(), bytes.end(), ram.begin());
             return true;
         },
     };
-    kv::snapshot::SnapshotStore store(folderPath(), {u"kv-770LT", application}, access, settings);
+    kv::emu::snapshot::SnapshotStore store(folderPath(), {u"kv-770LT", application}, access,
+                                           settings);
     const std::filesystem::path file = std::filesystem::path(folderPath()) / store.FileName();
     std::filesystem::remove_all(folderPath());
 
     if (mode == 3) {
         rest.resize(ram.size());
         std::copy(rest.begin(), rest.end(), ram.begin());
-        const CalcRam saved = ram;
+        const kv::emu::snapshot::CalcRam saved = ram;
         if (!store.SaveMemorySnapshot()) return 0;  // e.g. a name too long for a file name
         ram.fill(0);
         if (!store.RestoreMemorySnapshot()) fail("a saved snapshot does not restore");
@@ -111,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (mode == 0) writeFile(file, rest);
     if (mode == 1) writeFile(file, crypt(rest, settings));
-    if (mode == 2) writeFile(file, crypt(kv::snapshot::BuildSnapshotBody(rest), settings));
+    if (mode == 2) writeFile(file, crypt(kv::emu::snapshot::BuildSnapshotBody(rest), settings));
 
     const std::vector<uint8_t> before = readFile(file);
     const bool restored = store.RestoreMemorySnapshot();

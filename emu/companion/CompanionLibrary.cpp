@@ -2,7 +2,7 @@
 
 #include <dlfcn.h>
 
-namespace calcrest {
+namespace kv::emu::companion {
 
 namespace {
 
@@ -75,4 +75,4 @@ CompanionLibrary::CompanionLibrary(void* handle, std::string path, const Ordinal
 
 CompanionLibrary::~CompanionLibrary() { dlclose(handle_); }
 
-}  // namespace calcrest
+}  // namespace kv::emu::companion

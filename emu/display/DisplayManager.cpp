@@ -6,7 +6,7 @@
 #include "emu/display/FaceLayout.h"
 #include "emu/display/ModelDataHolder.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 namespace {
 
 constexpr int kCompactBaseWidth = 194;
@@ -177,4 +177,4 @@ double DisplayManager::GetScale(double* scaleX, double* scaleY) const {
     return ScaleX;
 }
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace kv::display {
+namespace kv::emu::display {
 namespace {
 
 bool HasPalette(const QImage& image) {
@@ -96,4 +96,4 @@ void FillRect32(QImage& target, int x, int y, int width, int height, QRgb colour
     }
 }
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

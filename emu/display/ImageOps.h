@@ -5,7 +5,7 @@
 
 #include "platform/resample/Resample.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 
 using platform::resample::Resampling;
 
@@ -36,4 +36,4 @@ QRect ResizeInto(QImage& target, int x, int y, int width, int height, const QIma
 // Fills the rectangle, clipped, of a 32-bit target with `colour`.
 void FillRect32(QImage& target, int x, int y, int width, int height, QRgb colour);
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -6,7 +6,7 @@
 #include "emu/display/ModelDataHolder.h"
 #include "emu/display/ViewWindow.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 
 void DisplayManager::DrawViewIndicators(const uint8_t* vram, bool capture) {
     ModelDataHolder model(ModelType, this);
@@ -61,4 +61,4 @@ void DisplayManager::BlitIndicatorSlice(uint16_t bitmapId, int sourceX, int sour
               picture.copy(sourceX, 0, sourceWidth, picture.height()));
 }
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -2,7 +2,7 @@
 
 #include "emu/display/ModelDataManage.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 
 class DisplayManager;
 
@@ -25,4 +25,4 @@ class Qd597Data final : public ModelDataManage {
     DisplayManager* Owner = nullptr;
 };
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -5,7 +5,7 @@
 
 #include "emu/face/KeySource.h"
 
-namespace kv::face {
+namespace kv::emu::face {
 
 QSize ScaledFace::SkinSize() {
     if (!skinSizeKnown_) {
@@ -40,4 +40,4 @@ const QImage& ScaledFace::At(int width, int height, int topHeight, int split,
     return face_;
 }
 
-}  // namespace kv::face
+}  // namespace kv::emu::face

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-namespace kv::face {
+namespace kv::emu::face {
 
 class KeySource;
 
@@ -43,4 +43,4 @@ class ScaledFace {
     QImage face_;
 };
 
-}  // namespace kv::face
+}  // namespace kv::emu::face

@@ -4,7 +4,7 @@
 #include "emu/host/RealSimApi.h"
 #include "firmware/include/FirmwareLoaders.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 HostBindings DefaultHostBindings(KeyTest isResetKey, KeyTest isBreakKey) {
     static RealClock realClock;
@@ -19,4 +19,4 @@ HostBindings DefaultHostBindings(KeyTest isResetKey, KeyTest isBreakKey) {
     };
 }
 
-}  // namespace emu
+}  // namespace kv::emu::host

@@ -7,7 +7,7 @@
 #include "emu/host/InterruptTable.h"
 #include "platform/codepage/Codepage.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 U8Control::U8Control(const HostBindings& bindings) : bindings_(bindings) {}
 
@@ -16,7 +16,7 @@ U8Control::~U8Control() {
     FreeQrText();
 }
 
-void U8Control::SetUpSimulator(kv::platform::messages::WindowHandle mainWindow) {
+void U8Control::SetUpSimulator(platform::messages::WindowHandle mainWindow) {
     const SimApi& sim = bindings_.sim;
     mainWindow_ = std::move(mainWindow);
     stopping_ = false;
@@ -64,7 +64,7 @@ void U8Control::ResetSimulator() {
 }
 
 void U8Control::ResetAll() {
-    Send(kv::platform::messages::WM_EMU_QR_DISPLAY, 0, 0);
+    Send(platform::messages::WM_EMU_QR_DISPLAY, 0, 0);
     EmptyQueue();
     ResetSimulator();
 }
@@ -96,7 +96,7 @@ std::int32_t U8Control::CopyAnsiToWide(const char* text, char16_t* out, std::int
     if (out == nullptr || size <= 0) return 0;
     out[0] = 0;
     if (text == nullptr) return 0;
-    std::u16string wide = kv::platform::codepage::AnsiToWide(text);
+    std::u16string wide = platform::codepage::AnsiToWide(text);
     auto needed = static_cast<std::int32_t>(wide.size()) + 1;
     // A text longer than the buffer is cut, never overrun.
     const std::int32_t count = std::min(needed, size);
@@ -149,9 +149,9 @@ bool U8Control::TakeBreakKey() {
     return bindings_.isBreakKey(id0, id1);
 }
 
-void U8Control::Send(kv::platform::messages::UINT message, kv::platform::messages::WPARAM wParam,
-                     kv::platform::messages::LPARAM lParam) {
-    kv::platform::messages::SendMessageW(mainWindow_, message, wParam, lParam);
+void U8Control::Send(platform::messages::UINT message, platform::messages::WPARAM wParam,
+                     platform::messages::LPARAM lParam) {
+    platform::messages::SendMessageW(mainWindow_, message, wParam, lParam);
 }
 
 // Every service ends here; one that a reset overtook (the reset key pressed
@@ -171,4 +171,4 @@ void U8Control::WriteByte(std::uint32_t address, std::uint8_t value) {
     bindings_.sim.WriteDataMemory(address, 1, &value);
 }
 
-}  // namespace emu
+}  // namespace kv::emu::host

@@ -6,7 +6,7 @@
 #include "platform/crypto/Rc4.h"
 #include "platform/crypto/Sha1.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 namespace {
 
 constexpr size_t kKeyBytes = 16;
@@ -48,4 +48,4 @@ std::unique_ptr<SnapshotCipher> AcquireSnapshotKey(std::string_view password,
     return std::make_unique<Rc4SnapshotCipher>(std::move(context), std::move(rc4));
 }
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

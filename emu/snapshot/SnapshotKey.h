@@ -7,7 +7,7 @@
 #include "emu/snapshot/SnapshotCipher.h"
 #include "platform/settings/HostSettings.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 
 // Stage codes of a failing key step. LAST_ER receives the stage code OR-ed
 // with the crypto library's reason code (at most 12 bits).
@@ -23,4 +23,4 @@ enum SnapshotKeyStage : int32_t {
 std::unique_ptr<SnapshotCipher> AcquireSnapshotKey(std::string_view password,
                                                    platform::settings::HostSettings& settings);
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

@@ -8,7 +8,7 @@
 #include "emu/snapshot/SnapshotFileName.h"
 #include "emu/snapshot/SnapshotFolder.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 namespace {
 
 // Far above any real snapshot (8 KiB plus the names), so a huge file planted
@@ -87,4 +87,4 @@ bool SnapshotStore::RestoreMemorySnapshot() {
     return ram_.write(*ram);
 }
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

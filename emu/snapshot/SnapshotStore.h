@@ -9,7 +9,7 @@
 #include "emu/snapshot/SnapshotKey.h"
 #include "platform/settings/HostSettings.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 
 class SnapshotFolder;
 
@@ -66,4 +66,4 @@ class SnapshotStore {
     std::string saveFailure_;
 };
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

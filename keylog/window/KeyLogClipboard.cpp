@@ -35,16 +35,16 @@ class SystemClipboard final : public KeyLogClipboard {
 
 }  // namespace
 
-std::unique_ptr<QMimeData> KeyLogMimeData(const kv::keylog::export_::KeyLogExport& texts) {
+std::unique_ptr<QMimeData> KeyLogMimeData(const keylog::export_::KeyLogExport& texts) {
     auto data = std::make_unique<QMimeData>();
     data->setData(QString::fromLatin1(kMimePlainText), Bytes(texts.plainText));
     data->setText(QString::fromStdString(texts.plainText));
     data->setData(QString::fromLatin1(kMimeHtml),
-                  Bytes(kv::keylog::export_::HtmlDocument(texts.htmlFragment)));
+                  Bytes(keylog::export_::HtmlDocument(texts.htmlFragment)));
     data->setData(QString::fromLatin1(kMimeRtf), Bytes(texts.rtf));
     data->setData(QString::fromLatin1(kMimeRtfApplication), Bytes(texts.rtf));
     data->setData(QString::fromLatin1(kFormatHtml),
-                  Terminated(kv::keylog::export_::WrapHtmlFormat(texts.htmlFragment)));
+                  Terminated(keylog::export_::WrapHtmlFormat(texts.htmlFragment)));
     data->setData(QString::fromLatin1(kFormatRtf), Terminated(texts.rtf));
     return data;
 }

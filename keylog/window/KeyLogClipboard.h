@@ -25,7 +25,7 @@ inline constexpr char kFormatRtf[] = "Rich Text Format";
 inline constexpr char kClipboardErrorText[] = "Clipboard ERROR";
 
 /// Every clipboard type of one export.
-std::unique_ptr<QMimeData> KeyLogMimeData(const kv::keylog::export_::KeyLogExport& texts);
+std::unique_ptr<QMimeData> KeyLogMimeData(const keylog::export_::KeyLogExport& texts);
 
 /// Where a copy goes and who hears of a failure. The key log uses the
 /// system clipboard and a message box; tests put their own in its place.

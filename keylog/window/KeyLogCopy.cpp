@@ -18,15 +18,15 @@ constexpr int kFaceNameSize = 64;
 
 std::u16string KeyFontName() {
     char16_t name[kFaceNameSize] = {};
-    calcrest::GetKeyFontName(name, kFaceNameSize);
+    emu::companion::GetKeyFontName(name, kFaceNameSize);
     return name;
 }
 
-kv::keylog::export_::KeyLogExport ExportSelection(const QTextEdit& edit) {
+keylog::export_::KeyLogExport ExportSelection(const QTextEdit& edit) {
     const QTextCursor selection = edit.textCursor();
-    const std::vector<kv::keylog::export_::ExportGlyph> glyphs =
+    const std::vector<keylog::export_::ExportGlyph> glyphs =
         GlyphsInRange(*edit.document(), selection.selectionStart(), selection.selectionEnd());
-    return kv::keylog::export_::BuildKeyLogExport(glyphs, &calcrest::GetKeyText, KeyFontName());
+    return keylog::export_::BuildKeyLogExport(glyphs, &emu::companion::GetKeyText, KeyFontName());
 }
 
 bool CopyKeyLog(const QTextEdit& edit, KeyLogClipboard& clipboard) {

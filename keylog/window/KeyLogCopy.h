@@ -18,7 +18,7 @@ std::u16string KeyFontName();
 
 /// The three texts of the edit's selection, with the companion library's key
 /// texts and key font name.
-kv::keylog::export_::KeyLogExport ExportSelection(const QTextEdit& edit);
+keylog::export_::KeyLogExport ExportSelection(const QTextEdit& edit);
 
 /// Copies the edit's selection to the clipboard in every key-log type. An
 /// empty selection does nothing and leaves the clipboard as it was. A copy

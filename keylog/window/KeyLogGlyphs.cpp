@@ -17,9 +17,9 @@ int PointsOf(const QTextCharFormat& format, const QTextDocument& document) {
 
 }  // namespace
 
-std::vector<kv::keylog::export_::ExportGlyph> GlyphsInRange(const QTextDocument& document,
-                                                            int start, int end) {
-    std::vector<kv::keylog::export_::ExportGlyph> glyphs;
+std::vector<keylog::export_::ExportGlyph> GlyphsInRange(const QTextDocument& document, int start,
+                                                        int end) {
+    std::vector<keylog::export_::ExportGlyph> glyphs;
     if (end <= start) return glyphs;
     glyphs.reserve(static_cast<std::size_t>(end - start));
     for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() < end;

@@ -11,7 +11,7 @@ namespace kv::keylog::window {
 /// The glyphs of the document from position `start` up to `end`, each with
 /// the size it is shown in (the document's default size where its format
 /// names none). Paragraph breaks are no glyphs and are left out.
-std::vector<kv::keylog::export_::ExportGlyph> GlyphsInRange(const QTextDocument& document,
-                                                            int start, int end);
+std::vector<keylog::export_::ExportGlyph> GlyphsInRange(const QTextDocument& document, int start,
+                                                        int end);
 
 }  // namespace kv::keylog::window

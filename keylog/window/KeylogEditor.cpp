@@ -71,7 +71,7 @@ RECT KeylogEditor::GetKeyLogRect() const {
     const RECT stored = ProfileSettings(*Owner().profile, false).ReadRect(SETTING_KEYLOGPOS);
     const QWidget* main = Owner().window;
     const RECT owner = main != nullptr ? ToRect(main->frameGeometry()) : RECT{};
-    return kv::keylog::export_::GetKeyLogRect(stored, owner, WorkAreas(), ToolBarHeight);
+    return keylog::export_::GetKeyLogRect(stored, owner, WorkAreas(), ToolBarHeight);
 }
 
 bool KeylogEditor::KeepsKey(const QKeyEvent& key) const { return CmRichEdit::KeepsKey(key); }
@@ -80,7 +80,7 @@ int KeylogEditor::KeyCount() const { return LogEdit->document()->characterCount(
 
 int KeylogEditor::AppendKey(int32_t id0, int32_t id1) {
     if (KeyCount() >= MaxKeys) return 0;
-    const QChar glyph(calcrest::GetKeyGlyph(id0, id1));
+    const QChar glyph(emu::companion::GetKeyGlyph(id0, id1));
     // Inserted at the end by a cursor of its own: the user's caret and
     // selection stay, and no key costs more than its own glyph.
     QTextCursor end(LogEdit->document());

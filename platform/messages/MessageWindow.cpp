@@ -5,7 +5,7 @@
 namespace kv::platform::messages {
 
 MessageWindow::MessageWindow(MessageReceiver& receiver)
-    : endpoint_(std::make_shared<kv::platform::messages::detail::Endpoint>(receiver)) {}
+    : endpoint_(std::make_shared<platform::messages::detail::Endpoint>(receiver)) {}
 
 MessageWindow::~MessageWindow() { Close(); }
 

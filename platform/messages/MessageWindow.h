@@ -25,7 +25,7 @@ class MessageWindow {
     void Close();
 
   private:
-    std::shared_ptr<kv::platform::messages::detail::Endpoint> endpoint_;
+    std::shared_ptr<platform::messages::detail::Endpoint> endpoint_;
 };
 
 }  // namespace kv::platform::messages

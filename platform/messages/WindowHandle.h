@@ -28,10 +28,10 @@ class WindowHandle {
     friend class MessageWindow;
     friend LRESULT SendMessageW(const WindowHandle&, UINT, WPARAM, LPARAM);
     friend bool PostMessageW(const WindowHandle&, UINT, WPARAM, LPARAM);
-    explicit WindowHandle(std::shared_ptr<kv::platform::messages::detail::Endpoint> endpoint)
+    explicit WindowHandle(std::shared_ptr<platform::messages::detail::Endpoint> endpoint)
         : endpoint_(std::move(endpoint)) {}
 
-    std::shared_ptr<kv::platform::messages::detail::Endpoint> endpoint_;
+    std::shared_ptr<platform::messages::detail::Endpoint> endpoint_;
 };
 
 /// Sends a message and waits until the receiver has handled it on its own

@@ -29,7 +29,7 @@ bool InBuildTree(const std::string& folder) {
 // kept for the life of the process.
 ResampleFunction LoadResampler() {
     std::string error;
-    const std::string programFolder = kv::platform::programdir::ProgramDirectory();
+    const std::string programFolder = platform::programdir::ProgramDirectory();
     const std::string buildFolder = InBuildTree(programFolder) ? KV_RESAMPLE_BUILD_DIR : "";
     for (const std::string& folder : {programFolder, buildFolder}) {
         if (folder.empty()) continue;

@@ -255,7 +255,7 @@ QTransform FitDesign(const QRectF& design, const QRectF& box) {
 }  // namespace
 
 QImage DrawLitStrip(int selector, int height, QColor ink, QColor paper) {
-    const auto& edges = kv::display::IndicatorEdges(selector);
+    const auto& edges = emu::lcd::IndicatorEdges(selector);
     const int width = edges.back() + 1;
     QImage strip(width, height, QImage::Format_RGB32);
     strip.fill(paper);
@@ -266,7 +266,7 @@ QImage DrawLitStrip(int selector, int height, QColor ink, QColor paper) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     int left = 0;
-    for (int i = 0; i < kv::display::kIndicatorCount; ++i) {
+    for (int i = 0; i < emu::lcd::kIndicatorCount; ++i) {
         const int right = edges[i];
         const QRectF box(left + padX, padY, right - left - 2 * padX, height - 2 * padY);
         const Symbol symbol = MakeSymbol(i);

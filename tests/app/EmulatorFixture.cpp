@@ -29,8 +29,9 @@ std::string LastLine(const std::string& text) {
 
 void EmulatorTest::SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(calcrest::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error)) << error;
-    QFontDatabase::addApplicationFont(QString::fromStdString(calcrest::KeyFontPath()));
+    ASSERT_TRUE(kv::emu::companion::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error))
+        << error;
+    QFontDatabase::addApplicationFont(QString::fromStdString(kv::emu::companion::KeyFontPath()));
 }
 
 void EmulatorTest::SetUp() { ASSERT_TRUE(state_.isValid()); }
@@ -40,9 +41,10 @@ void EmulatorTest::TearDown() { window_.reset(); }
 CCalcrestEmulatorDlg& EmulatorTest::Show() {
     // The simulator lives as long as the process: blank the calculator RAM
     // so nothing of an earlier window survives but through the snapshot.
-    static const std::array<uint8_t, emu::CALC_RAM_SIZE> blank{};
-    WriteDataMemory(emu::CALC_RAM_ADDR, emu::CALC_RAM_SIZE, blank.data());
-    EmulatorSetup setup{emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey),
+    static const std::array<uint8_t, kv::emu::host::CALC_RAM_SIZE> blank{};
+    WriteDataMemory(kv::emu::host::CALC_RAM_ADDR, kv::emu::host::CALC_RAM_SIZE, blank.data());
+    EmulatorSetup setup{kv::emu::host::DefaultHostBindings(&kv::emu::companion::IsResetKey,
+                                                           &kv::emu::companion::IsBreakKey),
                         QStringLiteral("kv770lt-emulator-test"), SnapshotFolder(), &profile_};
     window_ = std::make_unique<CCalcrestEmulatorDlg>(setup);
     window_->show();
@@ -105,7 +107,7 @@ bool EmulatorTest::WaitForLastLine(const std::string& line, int maxWaitMs) {
 
 void EmulatorTest::ClickKey(KeyId key) {
     KeyRecord record{};
-    ASSERT_TRUE(window_->FindKey(kv::face::kFindById, record, {}, key));
+    ASSERT_TRUE(window_->FindKey(kv::emu::face::kFindById, record, {}, key));
     const QPoint middle(static_cast<int>((record.x + record.width / 2) * window_->GetScaleX()),
                         static_cast<int>((record.y + record.height / 2) * window_->GetScaleY()) +
                             window_->GetTopOffset());
@@ -119,9 +121,9 @@ KeyId EmulatorTest::KeyNamed(const char* name) {
 }
 
 KeyId EmulatorTest::ResetKey() {
-    for (int32_t i = 0; i < calcrest::GetKeyCount(); ++i) {
-        const KeyRecord r = calcrest::GetKeyRecord(i);
-        if (calcrest::IsResetKey(r.id0, r.id1)) return {r.id0, r.id1};
+    for (int32_t i = 0; i < kv::emu::companion::GetKeyCount(); ++i) {
+        const KeyRecord r = kv::emu::companion::GetKeyRecord(i);
+        if (kv::emu::companion::IsResetKey(r.id0, r.id1)) return {r.id0, r.id1};
     }
     return {-1, -1};
 }

@@ -46,11 +46,11 @@ QImage Shown(DisplayDialog& popup) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-QImage Expected(DisplayDialog& popup, const emu::U8Control::Vram& vram) {
-    kv::display::DisplayManager view(true);
+QImage Expected(DisplayDialog& popup, const kv::emu::host::U8Control::Vram& vram) {
+    kv::emu::display::DisplayManager view(true);
     view.FitToSize(popup.GetContentWidth(), popup.GetContentHeight(), true);
     QImage image(popup.width(), popup.height() - popup.GetTopOffset(), QImage::Format_RGB32);
-    image.fill(QColor(QRgb(kv::display::kLcdBackground)));
+    image.fill(QColor(QRgb(kv::emu::lcd::kLcdBackground)));
     view.DrawLcd(&image, vram.data(), 0);
     return image;
 }
@@ -208,7 +208,7 @@ TEST_F(EmulatorTest, QrWindowFollowsTheFirmwaresQrDisplayAndTheUsersClosing) {
             const QRDialog& qr = *window.GetQrWindow();
             EXPECT_EQ(qr.LinkText, QStringLiteral("https://www.example.com/calc?e=1%2B2&r=3&u=D"));
             EXPECT_EQ(qr.Kind, window.QrKind());
-            const emu::U8Control::Vram vram = window.VramCopy();
+            const kv::emu::host::U8Control::Vram vram = window.VramCopy();
             EXPECT_EQ(QrPictureImage(qr.PictureVram.data(), qr.Kind),
                       QrPictureImage(vram.data(), window.QrKind()));
         }

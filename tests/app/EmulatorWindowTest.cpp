@@ -35,7 +35,7 @@ constexpr uint32_t kKeptStateSize = 0x200;  // the firmware's state kept across 
 
 std::array<uint8_t, kKeptStateSize> KeptState() {
     std::array<uint8_t, kKeptStateSize> state{};
-    ReadDataMemory(emu::CALC_RAM_ADDR, kKeptStateSize, state.data());
+    ReadDataMemory(kv::emu::host::CALC_RAM_ADDR, kKeptStateSize, state.data());
     return state;
 }
 
@@ -60,7 +60,7 @@ TEST_F(EmulatorTest, ClickedKeysShowPressedUntilReleasedAndCompute) {
     CCalcrestEmulatorDlg& window = Start();
     const KeyId one = KeyNamed("1");
     KeyRecord record{};
-    ASSERT_TRUE(window.FindKey(kv::face::kFindById, record, {}, one));
+    ASSERT_TRUE(window.FindKey(kv::emu::face::kFindById, record, {}, one));
     const QPoint middle(static_cast<int>((record.x + record.width / 2) * window.GetScaleX()),
                         static_cast<int>((record.y + record.height / 2) * window.GetScaleY()) +
                             window.GetTopOffset());
@@ -95,7 +95,7 @@ TEST_F(EmulatorTest, ADragShowsStripsBesideTheFaceAndItsEndTrimsTheWindow) {
     QApplication::processEvents();
     const QImage& image = *window.ClientImage();
     ASSERT_EQ(image.size(), window.Client()->size());
-    const COLORREF c = calcrest::GetBorderColor();
+    const COLORREF c = kv::emu::companion::GetBorderColor();
     const QRgb border = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
     const int w = image.width();
     const int h = image.height();

@@ -20,7 +20,7 @@ constexpr FrameExtents kFrame{16, 64};
 // The content size FitToSize gives for a request.
 WindowSize Fitted(WindowSize face, WindowSize request, bool force) {
     const kvtest::FakeFaceLayout layout({.width = face.width, .height = face.height});
-    kv::display::DisplayManager view(false, &layout);
+    kv::emu::display::DisplayManager view(false, &layout);
     view.FitToSize(request.width, request.height, force);
     return {view.GetContentWidth(), view.GetContentHeight()};
 }

@@ -11,6 +11,6 @@ class LoadedCompanion : public testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(calcrest::Load(KV_BIN_DIR "/libCALCREST_T2.so", error)) << error;
+        ASSERT_TRUE(kv::emu::companion::Load(KV_BIN_DIR "/libCALCREST_T2.so", error)) << error;
     }
 };

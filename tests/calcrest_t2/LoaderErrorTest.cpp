@@ -13,7 +13,7 @@ class LoaderError : public testing::TestWithParam<BrokenLibrary> {};
 
 TEST_P(LoaderError, NamesTheLibraryAndTheFault) {
     std::string error;
-    EXPECT_EQ(calcrest::CompanionLibrary::Open(GetParam().path, error), nullptr);
+    EXPECT_EQ(kv::emu::companion::CompanionLibrary::Open(GetParam().path, error), nullptr);
     EXPECT_NE(error.find(GetParam().path), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().messagePart), std::string::npos) << error;
 }
@@ -26,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(Companion, LoaderError,
 
 TEST(Loader, ResolvesEveryOrdinalOfTheRealLibrary) {
     std::string error;
-    const auto library = calcrest::CompanionLibrary::Open(KV_BIN_DIR "/libCALCREST_T2.so", error);
+    const auto library =
+        kv::emu::companion::CompanionLibrary::Open(KV_BIN_DIR "/libCALCREST_T2.so", error);
     ASSERT_NE(library, nullptr) << error;
     EXPECT_TRUE(error.empty());
     int32_t width = 0, height = 0;

@@ -69,7 +69,7 @@ TEST_F(PcKeyMap, TranslatesTheKeysAKeyboardUserReachesFor) {
         SCOPED_TRACE(testing::Message()
                      << "character " << c.character << ", virtual key " << c.virtualKey);
         KeyId out{-7, -7};
-        const bool mapped = calcrest::TranslatePcKey(c.character, c.virtualKey, out);
+        const bool mapped = kv::emu::companion::TranslatePcKey(c.character, c.virtualKey, out);
         if (!c.key) {
             EXPECT_FALSE(mapped);
             EXPECT_EQ(out.id0, -7);  // nothing written on 0
@@ -86,7 +86,7 @@ TEST_F(PcKeyMap, NoKeyArrivesBothAsKeyDownAndAsCharacter) {
     for (int32_t code = 1; code < 256; ++code) {
         KeyId out{};
         if (vk::TypesCharacter(code)) {
-            EXPECT_FALSE(calcrest::TranslatePcKey(0, code, out)) << code;
+            EXPECT_FALSE(kv::emu::companion::TranslatePcKey(0, code, out)) << code;
         }
     }
 }
@@ -95,8 +95,8 @@ TEST_F(PcKeyMap, EveryKeyOfTheFaceCanBeTyped) {
     std::set<std::pair<int32_t, int32_t>> reached;
     for (int32_t code = 1; code < 256; ++code) {
         KeyId out{};
-        if (calcrest::TranslatePcKey(code, 0, out)) reached.insert({out.id0, out.id1});
-        if (calcrest::TranslatePcKey(0, code, out)) reached.insert({out.id0, out.id1});
+        if (kv::emu::companion::TranslatePcKey(code, 0, out)) reached.insert({out.id0, out.id1});
+        if (kv::emu::companion::TranslatePcKey(0, code, out)) reached.insert({out.id0, out.id1});
     }
     for (const auto& key : calcrest::layout::kKeys)
         EXPECT_EQ(reached.count(IdOf(key.name)), 1u) << key.name;

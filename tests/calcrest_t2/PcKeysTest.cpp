@@ -51,7 +51,7 @@ TEST_F(QtKeys, PressesGiveTheirCalculatorKeyExactlyOnce) {
         KeyId pressed{-1, -1};
         for (const kv::platform::pckeys::PcKeyInput& in : inputs) {
             KeyId out{};
-            if (calcrest::TranslatePcKey(in.character, in.virtualKey, out)) {
+            if (kv::emu::companion::TranslatePcKey(in.character, in.virtualKey, out)) {
                 ++presses;
                 pressed = out;
             }

@@ -11,11 +11,11 @@ namespace firmware_calc {
 namespace {
 
 // The service codes are the host's (CalcAddresses.h).
-constexpr uint8_t kKeyWait = emu::EMU_SVC_KEY_WAIT;
-constexpr uint8_t kRepaint = emu::EMU_SVC_REPAINT;
-constexpr uint8_t kQrLarge = emu::EMU_SVC_QR_TEXT_LARGE;
-constexpr uint8_t kQrEnd = emu::EMU_SVC_QR_END;
-constexpr uint8_t kQrSmall = emu::EMU_SVC_QR_TEXT_SMALL;
+constexpr uint8_t kKeyWait = kv::emu::host::EMU_SVC_KEY_WAIT;
+constexpr uint8_t kRepaint = kv::emu::host::EMU_SVC_REPAINT;
+constexpr uint8_t kQrLarge = kv::emu::host::EMU_SVC_QR_TEXT_LARGE;
+constexpr uint8_t kQrEnd = kv::emu::host::EMU_SVC_QR_END;
+constexpr uint8_t kQrSmall = kv::emu::host::EMU_SVC_QR_TEXT_SMALL;
 // The input line.
 constexpr uint32_t kLine = 0xD440, kLineEnd = 0xD4A4;
 
@@ -31,7 +31,7 @@ class QrService : public StartedMachine<> {
 
     std::string MailboxText() const {
         std::string text;
-        for (uint32_t a = emu::EMU_MBOX_TEXT; m.Peek(a) != 0 && text.size() < 4096; ++a)
+        for (uint32_t a = kv::emu::host::EMU_MBOX_TEXT; m.Peek(a) != 0 && text.size() < 4096; ++a)
             text += static_cast<char>(m.Peek(a));
         return text;
     }

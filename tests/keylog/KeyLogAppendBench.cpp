@@ -38,11 +38,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::string error;
-    if (!calcrest::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error)) {
+    if (!kv::emu::companion::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    QFontDatabase::addApplicationFont(QString::fromStdString(calcrest::KeyFontPath()));
+    QFontDatabase::addApplicationFont(QString::fromStdString(kv::emu::companion::KeyFontPath()));
     MemoryProfileStore profile;
     kv::keylog::window::NoCommands commands;
     {

@@ -20,8 +20,9 @@ void RecordingReceiver::PostToReceiverThread(std::function<void()> task) {
 
 void KeyLogWindowTest::SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(::calcrest::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error)) << error;
-    QFontDatabase::addApplicationFont(QString::fromStdString(::calcrest::KeyFontPath()));
+    ASSERT_TRUE(emu::companion::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error))
+        << error;
+    QFontDatabase::addApplicationFont(QString::fromStdString(emu::companion::KeyFontPath()));
 }
 
 void KeyLogWindowTest::TearDown() {

@@ -30,7 +30,7 @@ void ExpectAllTypes(const QMimeData& data) {
 
 std::vector<int> SizesOf(const KeylogEditor& log) {
     std::vector<int> sizes;
-    for (const kv::keylog::export_::ExportGlyph& g :
+    for (const keylog::export_::ExportGlyph& g :
          GlyphsInRange(*log.LogEdit->document(), 0, log.KeyCount()))
         sizes.push_back(g.points);
     return sizes;

@@ -17,7 +17,7 @@ struct FaceNumbers {
     int topHeight = 0;  // the display area above the keys
 };
 
-class FakeFaceLayout final : public kv::display::FaceLayout {
+class FakeFaceLayout final : public kv::emu::display::FaceLayout {
   public:
     explicit FakeFaceLayout(FaceNumbers numbers = {}) : n_(numbers) {}
 

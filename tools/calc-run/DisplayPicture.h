@@ -10,9 +10,9 @@
 namespace calcrun {
 
 /// Names of the lit indicators, left to right.
-std::vector<std::string> LitIndicators(const emu::U8Control::Vram& vram);
+std::vector<std::string> LitIndicators(const kv::emu::host::U8Control::Vram& vram);
 
 /// 63 lines of 192 characters, each ending in '\n'.
-std::string DotPicture(const emu::U8Control::Vram& vram);
+std::string DotPicture(const kv::emu::host::U8Control::Vram& vram);
 
 }  // namespace calcrun

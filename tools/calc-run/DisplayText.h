@@ -11,6 +11,6 @@ namespace calcrun {
 
 /// The lines of text the display shows, or nothing when this build cannot
 /// decode the display.
-std::optional<std::string> DecodeDisplayText(const emu::U8Control::Vram& vram);
+std::optional<std::string> DecodeDisplayText(const kv::emu::host::U8Control::Vram& vram);
 
 }  // namespace calcrun

@@ -21,16 +21,16 @@
 
 namespace calcrun {
 
-class KeyFeeder final : public emu::HostClock {
+class KeyFeeder final : public kv::emu::host::HostClock {
   public:
     /// `fast`: timer waits and key polls take no real time.
     KeyFeeder(std::vector<NamedKey> keys, bool fast);
 
     /// The host whose queue takes the keys; before the simulator starts.
-    void Attach(emu::U8Control& host) { host_ = &host; }
+    void Attach(kv::emu::host::U8Control& host) { host_ = &host; }
 
-    bool Pause(emu::PauseKind kind, std::uint32_t milliseconds, emu::Waker& waker,
-               const std::function<bool()>& done) override;
+    bool Pause(kv::emu::host::PauseKind kind, std::uint32_t milliseconds,
+               kv::emu::host::Waker& waker, const std::function<bool()>& done) override;
 
     /// The host drew its busy display (the firmware polls during a long
     /// computation). A key marked atBusy that is next goes into the queue
@@ -45,7 +45,7 @@ class KeyFeeder final : public emu::HostClock {
     bool WaitFinished(int maxWaitMs);
 
     /// The display as the firmware showed it when the run finished (or now).
-    emu::U8Control::Vram Display() const;
+    kv::emu::host::U8Control::Vram Display() const;
     /// The QR code the firmware showed then (or now), if any.
     std::optional<QrShown> Qr() const;
 
@@ -63,7 +63,7 @@ class KeyFeeder final : public emu::HostClock {
 
     std::vector<NamedKey> keys_;
     bool fast_;
-    emu::U8Control* host_ = nullptr;
+    kv::emu::host::U8Control* host_ = nullptr;
 
     mutable std::mutex mutex_;
     std::condition_variable finishedChanged_;
@@ -71,7 +71,7 @@ class KeyFeeder final : public emu::HostClock {
     std::size_t busyDisplays_ = 0;
     bool finished_ = false;
     std::vector<std::string> unusedBusyKeys_;
-    emu::U8Control::Vram display_{};
+    kv::emu::host::U8Control::Vram display_{};
     std::optional<QrShown> qr_;
 };
 

@@ -8,16 +8,16 @@
 
 namespace calcrun {
 
-using kv::display::CutQrFromVram;
-using kv::display::QrPicture;
+using kv::emu::lcd::CutQrFromVram;
+using kv::emu::lcd::QrPicture;
 
-int QrSide(std::int32_t kind) { return kv::display::QrPictureSide(kind); }
+int QrSide(std::int32_t kind) { return kv::emu::lcd::QrPictureSide(kind); }
 
-int QrVersion(std::int32_t kind) { return kind == emu::QR_KIND_SMALL ? 3 : 11; }
+int QrVersion(std::int32_t kind) { return kind == kv::emu::host::QR_KIND_SMALL ? 3 : 11; }
 
-std::vector<bool> CutQrPicture(const emu::U8Control::Vram& vram, std::int32_t kind) {
+std::vector<bool> CutQrPicture(const kv::emu::host::U8Control::Vram& vram, std::int32_t kind) {
     // The window's own cut, so that the PNG shows what the window shows.
-    const QrPicture picture = CutQrFromVram(vram.data(), kind);
+    const kv::emu::lcd::QrPicture picture = kv::emu::lcd::CutQrFromVram(vram.data(), kind);
     const int side = picture.side;
     std::vector<bool> dots(static_cast<std::size_t>(side * side));
     for (int y = 0; y < side; ++y) {
@@ -27,17 +27,19 @@ std::vector<bool> CutQrPicture(const emu::U8Control::Vram& vram, std::int32_t ki
     return dots;
 }
 
-emu::U8Control::Vram WithoutQrPicture(emu::U8Control::Vram vram, std::int32_t kind) {
-    using namespace kv::display;
+kv::emu::host::U8Control::Vram WithoutQrPicture(kv::emu::host::U8Control::Vram vram,
+                                                std::int32_t kind) {
     for (int y = 0; y < QrSide(kind); ++y) {
-        const auto row = vram.begin() + (kQrFirstVramRow + y) * kLcdRowBytes + kQrFirstVramByte;
-        std::fill(row, row + kQrRowBytes, 0);
+        const auto row = vram.begin() +
+                         (kv::emu::lcd::kQrFirstVramRow + y) * kv::emu::lcd::kLcdRowBytes +
+                         kv::emu::lcd::kQrFirstVramByte;
+        std::fill(row, row + kv::emu::lcd::kQrRowBytes, 0);
     }
     return vram;
 }
 
-std::string QrPng(const emu::U8Control::Vram& vram, std::int32_t kind) {
-    const QrPicture picture = CutQrFromVram(vram.data(), kind);
+std::string QrPng(const kv::emu::host::U8Control::Vram& vram, std::int32_t kind) {
+    const kv::emu::lcd::QrPicture picture = kv::emu::lcd::CutQrFromVram(vram.data(), kind);
     const int width = (picture.side + 2 * kQrPngMargin) * kQrPngZoom;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * width), 255);
     for (int y = 0; y < width; ++y) {

@@ -29,7 +29,7 @@ constexpr int kExitNoQrPicture = 4;
 struct RunResult {
     bool finished;
     std::size_t keysDelivered;
-    emu::U8Control::Vram display;
+    kv::emu::host::U8Control::Vram display;
     std::size_t busyDisplays;
     std::vector<std::string> unusedBusyKeys;
     std::optional<calcrun::QrShown> qr;
@@ -37,19 +37,19 @@ struct RunResult {
 
 RunResult Run(const std::vector<calcrun::NamedKey>& keys, const calcrun::Options& options) {
     calcrun::KeyFeeder feeder(keys, options.fast);
-    emu::HostBindings bindings =
-        emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey);
+    kv::emu::host::HostBindings bindings = kv::emu::host::DefaultHostBindings(
+        &kv::emu::companion::IsResetKey, &kv::emu::companion::IsBreakKey);
     bindings.clock = &feeder;
-    std::atomic<emu::U8Control*> busyHost{nullptr};
+    std::atomic<kv::emu::host::U8Control*> busyHost{nullptr};
     kv::platform::messages::HeadlessReceiver mainWindow(
         [&](const kv::platform::messages::Message& message) -> kv::platform::messages::LRESULT {
-            emu::U8Control* host = busyHost.load();
+            kv::emu::host::U8Control* host = busyHost.load();
             if (message.id == kv::platform::messages::WM_EMU_LCD_UPDATE && host != nullptr &&
                 host->BusyFlag)
                 feeder.OnBusyDisplay();
             return 0;
         });
-    emu::U8Control host(bindings);
+    kv::emu::host::U8Control host(bindings);
     busyHost = &host;
     feeder.Attach(host);
     host.SetUpSimulator(mainWindow.Handle());
@@ -65,7 +65,7 @@ RunResult Run(const std::vector<calcrun::NamedKey>& keys, const calcrun::Options
     return result;
 }
 
-void PrintDisplay(const emu::U8Control::Vram& display) {
+void PrintDisplay(const kv::emu::host::U8Control::Vram& display) {
     std::string line = "indicators:";
     auto lit = calcrun::LitIndicators(display);
     if (lit.empty()) line += " -";
@@ -76,7 +76,7 @@ void PrintDisplay(const emu::U8Control::Vram& display) {
 // The display's text; the QR code's dots are no text, so they are left out
 // and the code is named by its link instead.
 void PrintText(const RunResult& result) {
-    emu::U8Control::Vram display = result.display;
+    kv::emu::host::U8Control::Vram display = result.display;
     if (result.qr) display = calcrun::WithoutQrPicture(display, result.qr->kind);
     std::printf("%s", calcrun::DecodeDisplayText(display).value_or("").c_str());
     if (result.qr) {
@@ -119,12 +119,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "calc-run: no key named \"%s\"\n", word.c_str());
         return kExitUsage;
     }
-    if (options->text && !calcrun::DecodeDisplayText(emu::U8Control::Vram{})) {
+    if (options->text && !calcrun::DecodeDisplayText(kv::emu::host::U8Control::Vram{})) {
         std::fprintf(stderr, "calc-run: --text is not available in this build\n");
         return kExitUsage;
     }
 
-    if (!calcrest::Load(error)) {
+    if (!kv::emu::companion::Load(error)) {
         std::fprintf(stderr, "calc-run: %s\n", error.c_str());
         return kExitUsage;
     }

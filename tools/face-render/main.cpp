@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     facerender::Options options;
-    std::string out, library = calcrest::DefaultLibraryPath();
+    std::string out, library = kv::emu::companion::DefaultLibraryPath();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--keys") == 0) {
             options.outlineKeys = true;
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    if (!calcrest::Load(library, error)) {
+    if (!kv::emu::companion::Load(library, error)) {
         std::fprintf(stderr, "face-render: %s\n", error.c_str());
         return 1;
     }

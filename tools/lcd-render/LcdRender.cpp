@@ -21,7 +21,7 @@
 
 namespace {
 
-using kv::display::DisplayManager;
+using kv::emu::display::DisplayManager;
 using Vram = std::array<uint8_t, 2048>;
 
 bool ReadVram(const std::string& path, Vram& vram) {
@@ -41,10 +41,10 @@ bool Save(const QImage& image, const QString& dir, const QString& name) {
 }
 
 // The face under the display, as the main window would show it.
-QImage FaceAt(const DisplayManager& view) {
+QImage FaceAt(const kv::emu::display::DisplayManager& view) {
     QImage image(view.GetContentWidth(), view.GetContentHeight(), QImage::Format_RGB32);
     image.fill(QColor(90, 90, 96));
-    calcrest::Skin skin = calcrest::LoadSkinBitmap();
+    kv::emu::companion::Skin skin = kv::emu::companion::LoadSkinBitmap();
     if (skin.pixels != nullptr && skin.width > 0 && skin.height > 0) {
         const QImage face(reinterpret_cast<const uchar*>(skin.pixels.get()), skin.width,
                           skin.height, skin.stride, QImage::Format_ARGB32);
@@ -78,7 +78,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    if (!calcrest::Load(error)) {
+    if (!kv::emu::companion::Load(error)) {
         std::cerr << "lcd-render: " << error << '\n';
         return 1;
     }
@@ -86,9 +86,9 @@ int main(int argc, char** argv) {
     bool ok = true;
     int skinWidth = 0;
     int skinHeight = 0;
-    calcrest::GetSkinSize(skinWidth, skinHeight);
+    kv::emu::companion::GetSkinSize(skinWidth, skinHeight);
     for (double scale : {0.5, 0.75, 1.0, 1.5}) {
-        DisplayManager view(false);
+        kv::emu::display::DisplayManager view(false);
         view.FitToSize(static_cast<int>(skinWidth * scale), static_cast<int>(skinHeight * scale),
                        true);
         QImage window = FaceAt(view);
@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
         ok &= Save(window, out, QString("main-%1.png").arg(scale));
     }
     for (double scale : {1.0, 1.5, 2.0, 3.0}) {
-        DisplayManager view(true);
+        kv::emu::display::DisplayManager view(true);
         view.FitToSize(static_cast<int>(194 * scale), static_cast<int>(73 * scale), true);
         int w = 0;
         int h = 0;
@@ -107,7 +107,7 @@ int main(int argc, char** argv) {
         ok &= Save(window, out, QString("compact-%1.png").arg(scale));
     }
     for (int zoom = 1; zoom <= 3; ++zoom) {
-        DisplayManager view(true);
+        kv::emu::display::DisplayManager view(true);
         QImage window(1, 1, QImage::Format_RGB32);
         view.CaptureToClipboard(&window, vram.data(), zoom, true, blank != 0);
         ok &= Save(QGuiApplication::clipboard()->image(), out, QString("capture-%1.png").arg(zoom));

@@ -36,7 +36,7 @@ QPoint MainClientCorner(const QWidget* main) {
 DisplayDialog::DisplayDialog(const ToolWindowOwner& owner, bool keyLogEnabled)
     : FramedToolWindow(owner, PopupToolBarButtons(), IDR_TOOLBAR_POPUP,
                        kv::platform::messages::WM_EMU_POPUP_CLOSED),
-      kv::display::DisplayManager(true),
+      kv::emu::display::DisplayManager(true),
       KeyLogEnabled(keyLogEnabled ? 1 : 0) {}
 
 DisplayDialog::~DisplayDialog() { DestroyWindow(); }
@@ -174,7 +174,7 @@ void DisplayDialog::Render() {
     if (back_.size() != size) back_ = QImage(size, QImage::Format_RGB32);
     FitScaleToClient();
     // The display's own background, the colour of the face's LCD glass.
-    back_.fill(QColor(QRgb(kv::display::kLcdBackground)));
+    back_.fill(QColor(QRgb(kv::emu::lcd::kLcdBackground)));
     if (hasPicture_) DrawLcd(&back_, picture_.data(), pictureBlank_);
     update();
 }

@@ -27,8 +27,8 @@
 // WM_EMU_POPUP_CLOSED to the main window, which then destroys it.
 // User-interface thread only.
 class DisplayDialog final : public FramedToolWindow,
-                            public kv::display::DisplayManager,
-                            public kv::display::ViewWindow {
+                            public kv::emu::display::DisplayManager,
+                            public kv::emu::display::ViewWindow {
   public:
     // keyLogEnabled: whether its KeyLog button is enabled (as the main
     // toolbar's is).
@@ -91,7 +91,7 @@ class DisplayDialog final : public FramedToolWindow,
     // the one the user dragged the frame to.
     WindowSize asked_;
     QImage back_;
-    std::array<uint8_t, kv::display::kLcdVramSize> picture_{};
+    std::array<uint8_t, kv::emu::lcd::kLcdVramSize> picture_{};
     int pictureBlank_ = 0;
     bool hasPicture_ = false;
 };

@@ -178,7 +178,7 @@ void QRDialog::OnQrCapture() {
     if (Closing) return;
     const QImage capture = QrCaptureImage(picture_, Zoom);
     if (capture.isNull()) return;
-    kv::display::CopyBitmapToClipboard(&capture, capture.width(), capture.height());
+    kv::emu::display::CopyBitmapToClipboard(&capture, capture.width(), capture.height());
 }
 
 void QRDialog::OpenLink() {

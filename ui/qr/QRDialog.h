@@ -57,13 +57,13 @@ class QRDialog final : public FramedToolWindow {
     void OpenLink();
 
     // 58 for the small kind, else 61.
-    int Side() const { return kv::display::QrPictureSide(Kind); }
+    int Side() const { return kv::emu::lcd::QrPictureSide(Kind); }
 
     bool Closing = false;
     int Zoom = 1;
     int32_t Kind = 0;
     QString LinkText;
-    std::array<uint8_t, kv::display::kQrKeptVramBytes> PictureVram{};
+    std::array<uint8_t, kv::emu::lcd::kQrKeptVramBytes> PictureVram{};
 
   protected:
     void paintEvent(QPaintEvent* event) override;

@@ -3,7 +3,7 @@
 #include "emu/lcd/QrCut.h"
 
 QImage QrPictureImage(const uint8_t* keptVram, int32_t kind, bool blank) {
-    const kv::display::QrPicture cut = kv::display::CutQrFromVram(keptVram, kind);
+    const kv::emu::lcd::QrPicture cut = kv::emu::lcd::CutQrFromVram(keptVram, kind);
     QImage picture(cut.side, cut.side, QImage::Format_Mono);
     picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     picture.fill(0);

@@ -76,7 +76,7 @@ RECT DefaultQrRect(const RECT& main, const RECT& mainWorkArea, int side, int zoo
 int LargestZoom(WindowSize screen) {
     // The small picture is the one that could take the largest zoom.
     const int64_t room = int64_t{std::min(screen.width, screen.height)} - kBothMargins;
-    return static_cast<int>(std::max<int64_t>(room / kv::display::kQrSmallSide, 1));
+    return static_cast<int>(std::max<int64_t>(room / kv::emu::lcd::kQrSmallSide, 1));
 }
 
 int ZoomFromSetting(int stored, WindowSize largestScreen) {

@@ -7,15 +7,14 @@
 namespace kv::platform::crypto {
 namespace {
 
-kv::platform::crypto::test::CryptoStep failing = kv::platform::crypto::test::CryptoStep::None;
+platform::crypto::test::CryptoStep failing = platform::crypto::test::CryptoStep::None;
 uint32_t reason = 0;
 
-bool Fails(kv::platform::crypto::test::CryptoStep step) { return failing == step; }
+bool Fails(platform::crypto::test::CryptoStep step) { return failing == step; }
 
 }  // namespace
 
-void kv::platform::crypto::test::FailCryptoAt(kv::platform::crypto::test::CryptoStep step,
-                                              uint32_t why) {
+void platform::crypto::test::FailCryptoAt(platform::crypto::test::CryptoStep step, uint32_t why) {
     failing = step;
     reason = why;
 }
@@ -23,34 +22,34 @@ void kv::platform::crypto::test::FailCryptoAt(kv::platform::crypto::test::Crypto
 struct CryptoContext::ProviderPair {};
 
 std::unique_ptr<CryptoContext> CryptoContext::Open() {
-    if (Fails(kv::platform::crypto::test::CryptoStep::OpenContext)) return nullptr;
+    if (Fails(platform::crypto::test::CryptoStep::OpenContext)) return nullptr;
     return std::unique_ptr<CryptoContext>(new CryptoContext);
 }
 
 CryptoContext::~CryptoContext() = default;
 
 uint32_t LastCryptoError() {
-    return failing == kv::platform::crypto::test::CryptoStep::None ? 0 : reason;
+    return failing == platform::crypto::test::CryptoStep::None ? 0 : reason;
 }
 
 std::unique_ptr<Sha1> Sha1::Create(const CryptoContext&) {
-    if (Fails(kv::platform::crypto::test::CryptoStep::CreateHash)) return nullptr;
+    if (Fails(platform::crypto::test::CryptoStep::CreateHash)) return nullptr;
     return std::unique_ptr<Sha1>(new Sha1);
 }
 
 Sha1::~Sha1() = default;
 
 bool Sha1::Update(std::span<const uint8_t>) {
-    return !Fails(kv::platform::crypto::test::CryptoStep::HashData);
+    return !Fails(platform::crypto::test::CryptoStep::HashData);
 }
 
 std::optional<Sha1::Digest> Sha1::Finish() {
-    if (Fails(kv::platform::crypto::test::CryptoStep::FinishHash)) return std::nullopt;
+    if (Fails(platform::crypto::test::CryptoStep::FinishHash)) return std::nullopt;
     return Digest{};
 }
 
 std::unique_ptr<Rc4> Rc4::Create(const CryptoContext&, std::span<const uint8_t>) {
-    if (Fails(kv::platform::crypto::test::CryptoStep::CreateRc4)) return nullptr;
+    if (Fails(platform::crypto::test::CryptoStep::CreateRc4)) return nullptr;
     return std::unique_ptr<Rc4>(new Rc4);
 }
 

@@ -11,7 +11,7 @@
 #include "platform/settings/MemoryHostSettings.h"
 #include "tests/emu/snapshot/TempFolder.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 
 // A snapshot file built by hand from the documented layout, independent of
 // the store's own code: record, 12 zeros, checksum high, 0, low, 0.
@@ -59,12 +59,12 @@ struct FakeRam {
 
     CalcRamAccess Access() {
         return {
-            [this](std::span<uint8_t, emu::CALC_RAM_SIZE> out) {
+            [this](std::span<uint8_t, emu::host::CALC_RAM_SIZE> out) {
                 if (readFails) return false;
                 std::copy(bytes.begin(), bytes.end(), out.begin());
                 return true;
             },
-            [this](std::span<const uint8_t, emu::CALC_RAM_SIZE> in) {
+            [this](std::span<const uint8_t, emu::host::CALC_RAM_SIZE> in) {
                 ++writes;
                 if (writeFails) return false;
                 std::copy(in.begin(), in.end(), bytes.begin());
@@ -91,4 +91,4 @@ class SnapshotTest : public ::testing::Test {
     platform::settings::MemoryHostSettings settings;
 };
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

@@ -9,7 +9,7 @@
 #include "emu/snapshot/SnapshotFolder.h"
 #include "tests/emu/snapshot/SnapshotFixture.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 namespace {
 
 size_t FileCount(const std::string& folder) {
@@ -171,4 +171,4 @@ TEST(SnapshotFolderPath, FollowsTheXdgStateFolder) {
 }
 
 }  // namespace
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

@@ -6,7 +6,7 @@
 #include "platform/settings/MemoryHostSettings.h"
 #include "tests/emu/snapshot/FailingCrypto.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 namespace {
 
 using platform::crypto::test::CryptoStep;
@@ -42,4 +42,4 @@ TEST(SnapshotKey, WhenEveryStepWorksThereIsACipherAndNoError) {
 }
 
 }  // namespace
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

@@ -4,7 +4,7 @@
 
 #include "tests/emu/snapshot/SnapshotFixture.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 namespace {
 
 constexpr size_t kRecordLength = 8199 + 16 + 6;  // application "App"
@@ -217,9 +217,9 @@ TEST_F(SnapshotTest, RestoreReportsAFailedMemoryWrite) {
 }
 
 }  // namespace
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 namespace {
 
 // Without the legacy crypto module there is no RC4: the key step fails,
@@ -248,4 +248,4 @@ TEST_F(SnapshotTest, MissingCipherModuleIsRecordedAndKeepsTheOldSnapshot) {
 }
 
 }  // namespace
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

@@ -5,7 +5,7 @@
 namespace {
 
 TEST(DisplayPicture, DotsMostSignificantBitLeftRowsOneTo63) {
-    emu::U8Control::Vram vram{};
+    kv::emu::host::U8Control::Vram vram{};
     vram[32 * 1 + 0] = 0x80;   // row 1, dot 0
     vram[32 * 1 + 23] = 0x01;  // row 1, dot 191
     vram[32 * 1 + 24] = 0xFF;  // not shown
@@ -21,7 +21,7 @@ TEST(DisplayPicture, DotsMostSignificantBitLeftRowsOneTo63) {
 }
 
 TEST(DisplayPicture, IndicatorsLitByBitZeroOfTheirByte) {
-    emu::U8Control::Vram vram{};
+    kv::emu::host::U8Control::Vram vram{};
     vram[0] = 1;     // S
     vram[4] = 1;     // no indicator
     vram[6] = 0xFE;  // D, but bit 0 clear

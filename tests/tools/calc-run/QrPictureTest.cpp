@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr std::int32_t kSmall = emu::QR_KIND_SMALL;
-constexpr std::int32_t kLarge = emu::QR_KIND_LARGE;
+constexpr std::int32_t kSmall = kv::emu::host::QR_KIND_SMALL;
+constexpr std::int32_t kLarge = kv::emu::host::QR_KIND_LARGE;
 
 std::size_t Dark(const std::vector<bool>& dots) {
     return static_cast<std::size_t>(std::count(dots.begin(), dots.end(), true));
@@ -30,7 +30,7 @@ TEST(QrPictureCut, DotsOfRows2OnFromDot64) {
         {5, 7, 0, kLarge, -1, -1},   {5, 16, 7, kLarge, -1, -1}, {0, 8, 7, kLarge, -1, -1},
     };
     for (const Case& c : cases) {
-        emu::U8Control::Vram vram{};
+        kv::emu::host::U8Control::Vram vram{};
         vram[static_cast<std::size_t>(c.row * 32 + c.byte)] = static_cast<std::uint8_t>(1 << c.bit);
         const auto dots = calcrun::CutQrPicture(vram, c.kind);
         const int side = calcrun::QrSide(c.kind);
@@ -45,7 +45,7 @@ TEST(QrPictureCut, DotsOfRows2OnFromDot64) {
 }
 
 TEST(QrPictureCut, TextBesideTheCodeKeptWhenThePictureIsCleared) {
-    emu::U8Control::Vram vram;
+    kv::emu::host::U8Control::Vram vram;
     vram.fill(0xFF);
     const auto cleared = calcrun::WithoutQrPicture(vram, kLarge);
     EXPECT_EQ(Dark(calcrun::CutQrPicture(cleared, kLarge)), 0u);
@@ -56,7 +56,7 @@ TEST(QrPictureCut, TextBesideTheCodeKeptWhenThePictureIsCleared) {
 
 // The PNG read back with zlib: its chunks' CRCs, its size and every pixel.
 TEST(QrPng, IsAGreyPictureWithAWhiteMargin) {
-    emu::U8Control::Vram vram{};
+    kv::emu::host::U8Control::Vram vram{};
     vram[2 * 32 + 8] = 0x80;  // picture dot (0, 0)
     const std::string png = calcrun::QrPng(vram, kSmall);
     ASSERT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");

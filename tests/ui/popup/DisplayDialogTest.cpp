@@ -17,12 +17,12 @@
 namespace {
 
 using kvtest::SettleFrame;
-using Vram = std::array<uint8_t, kv::display::kLcdVramSize>;
+using Vram = std::array<uint8_t, kv::emu::lcd::kLcdVramSize>;
 
 // Every other dot of the first dot row lit, and an indicator.
 Vram Picture() {
     Vram vram{};
-    for (int b = 0; b < kv::display::kLcdShownRowBytes; ++b) vram[32 + b] = 0xAA;
+    for (int b = 0; b < kv::emu::lcd::kLcdShownRowBytes; ++b) vram[32 + b] = 0xAA;
     vram[0] = 0x01;
     return vram;
 }
@@ -30,9 +30,9 @@ Vram Picture() {
 // The display area as the pop-up display must show it at scale 1: the
 // display drawn by the display drawing itself on its background.
 QImage Expected(const Vram& vram, int blank) {
-    kv::display::DisplayManager view(true);
+    kv::emu::display::DisplayManager view(true);
     QImage image(194, 73, QImage::Format_RGB32);
-    image.fill(QColor(QRgb(kv::display::kLcdBackground)));
+    image.fill(QColor(QRgb(kv::emu::lcd::kLcdBackground)));
     view.DrawLcd(&image, vram.data(), blank);
     return image;
 }
@@ -83,7 +83,7 @@ TEST_F(PopupTest, ADragShowsTheBackgroundAndItsEndTheLatestPictureFittedToTheFra
     const Vram vram = Picture();
     popup.RefreshLcd(vram.data(), 0);
     const QImage during = DisplayArea(popup);
-    EXPECT_EQ(during.pixel(5, 30), QRgb(0xFF000000u | kv::display::kLcdBackground));
+    EXPECT_EQ(during.pixel(5, 30), QRgb(0xFF000000u | kv::emu::lcd::kLcdBackground));
     EXPECT_EQ(during.pixel(2, 40), during.pixel(3, 40));  // no dots drawn
 
     SettleFrame();
@@ -91,10 +91,10 @@ TEST_F(PopupTest, ADragShowsTheBackgroundAndItsEndTheLatestPictureFittedToTheFra
     EXPECT_EQ(popup.GetScaleX(), 2.0);
     EXPECT_EQ(popup.GetScaleY(), 2.0);
     EXPECT_EQ(popup.size(), QSize(388, 146 + popup.GetTopOffset()));
-    kv::display::DisplayManager view(true);
+    kv::emu::display::DisplayManager view(true);
     view.FitToSize(388, 146, true);
     QImage expected(388, 146, QImage::Format_RGB32);
-    expected.fill(QColor(QRgb(kv::display::kLcdBackground)));
+    expected.fill(QColor(QRgb(kv::emu::lcd::kLcdBackground)));
     view.DrawLcd(&expected, vram.data(), 0);
     EXPECT_EQ(DisplayArea(popup), expected);
 }

@@ -20,7 +20,7 @@
 namespace {
 
 using kvtest::SettleFrame;
-using Vram = std::array<uint8_t, kv::display::kLcdVramSize>;
+using Vram = std::array<uint8_t, kv::emu::lcd::kLcdVramSize>;
 
 constexpr int32_t kSmall = 3;
 constexpr int32_t kLarge = 11;
@@ -29,7 +29,7 @@ const char* const kLink = "https://www.example.com/calc?e=1%2B2&r=3&u=D";
 // The display memory with picture pixel (0, 0) dark.
 Vram TopLeftDot() {
     Vram vram{};
-    vram[2 * kv::display::kLcdRowBytes + 8] = 0x80;
+    vram[2 * kv::emu::lcd::kLcdRowBytes + 8] = 0x80;
     return vram;
 }
 
@@ -225,7 +225,7 @@ TEST_F(QrWindowTest, EnterAndEscapeLeaveTheWindowOpenAndItsPictureAsItWas) {
     ASSERT_EQ(qr.Sizing, 1);
     const Vram empty{};
     qr.ShowQrPicture(empty.data(), false);
-    EXPECT_EQ(qr.PictureVram[2 * kv::display::kLcdRowBytes + 8], 0x80);
+    EXPECT_EQ(qr.PictureVram[2 * kv::emu::lcd::kLcdRowBytes + 8], 0x80);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 
 #include "simu8/include/SimU8.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 /// The 15 functions of the simulator library, imported by name.
 struct SimApi {
@@ -25,4 +25,4 @@ struct SimApi {
     decltype(&::WriteCodeMemory) WriteCodeMemory;
 };
 
-}  // namespace emu
+}  // namespace kv::emu::host

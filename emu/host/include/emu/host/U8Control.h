@@ -16,7 +16,7 @@
 #include "emu/host/KeyCodeRX.h"
 #include "platform/messages/WindowHandle.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 class U8Control : public KeyCodeRX {
   public:
@@ -31,7 +31,7 @@ class U8Control : public KeyCodeRX {
 
     /// Configures, loads, resets and starts the simulator; once it returns the
     /// firmware runs and the services send their messages to `mainWindow`.
-    void SetUpSimulator(kv::platform::messages::WindowHandle mainWindow);
+    void SetUpSimulator(platform::messages::WindowHandle mainWindow);
     void BuildInterruptTable();
     void LoadFirmware();
     /// Clears the mailbox key bytes and the display memory, resets the CPU
@@ -67,7 +67,7 @@ class U8Control : public KeyCodeRX {
     std::shared_ptr<const std::string> QrText() const;
     /// QR_KIND_SMALL or QR_KIND_LARGE.
     std::int32_t QrKind() const;
-    kv::platform::messages::WindowHandle MainWindow() const { return mainWindow_; }
+    platform::messages::WindowHandle MainWindow() const { return mainWindow_; }
 
     // --- Simulator thread ---
 
@@ -90,15 +90,15 @@ class U8Control : public KeyCodeRX {
     void ServeClearText();
     void ServeTimerWait();
 
-    void Send(kv::platform::messages::UINT message, kv::platform::messages::WPARAM wParam = 0,
-              kv::platform::messages::LPARAM lParam = 0);
+    void Send(platform::messages::UINT message, platform::messages::WPARAM wParam = 0,
+              platform::messages::LPARAM lParam = 0);
     void RaiseInterrupt(std::uint32_t bit);
     std::uint8_t ReadByte(std::uint32_t address);
     void WriteByte(std::uint32_t address, std::uint8_t value);
     std::string ReadMailboxText();
 
     HostBindings bindings_;
-    kv::platform::messages::WindowHandle mainWindow_;  // written before SimStart only
+    platform::messages::WindowHandle mainWindow_;  // written before SimStart only
     std::atomic<bool> stopping_{false};
     // Counts resets, so a service that a reset overtook knows that the
     // firmware which asked for it is gone and must not be answered.
@@ -122,4 +122,4 @@ class U8Control : public KeyCodeRX {
     std::int32_t qrKind_ = QR_KIND_SMALL;
 };
 
-}  // namespace emu
+}  // namespace kv::emu::host
