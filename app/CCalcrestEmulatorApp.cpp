@@ -64,8 +64,8 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
 
     // The application name (the executable's) names the profile file.
     const QString applicationName = QCoreApplication::applicationName();
-    const QString profilePath = FileProfileStore::DefaultPath(applicationName);
-    FileProfileStore profile(profilePath, GetModelName());
+    const QString profilePath = kv::ui::settings::FileProfileStore::DefaultPath(applicationName);
+    kv::ui::settings::FileProfileStore profile(profilePath, GetModelName());
 
     const QString title = BuildEmulatorTitle();
     const std::optional<std::string> snapshotFolder =

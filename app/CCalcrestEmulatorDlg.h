@@ -28,17 +28,28 @@ class CAppUpdateManager;
 }  // namespace kv::update
 
 class CloseRequestFilter;
-class CCalcrestDialog;
+namespace kv::ui::popup {
+class DisplayDialog;
+}  // namespace kv::ui::popup
+namespace kv::ui::qr {
+class QRDialog;
+}  // namespace kv::ui::qr
+namespace kv::ui::settings {
+class ProfileSettings;
+}  // namespace kv::ui::settings
+namespace kv::ui::toolbar {
 class Calcrest_ToolBar;
+}  // namespace kv::ui::toolbar
+namespace kv::ui::toolwindow {
+class CCalcrestDialog;
+}  // namespace kv::ui::toolwindow
+
 namespace kv::keylog::window {
 class KeylogEditor;
 }  // namespace kv::keylog::window
 
 class ClientArea;
-class DisplayDialog;
-class QRDialog;
 class QDialog;
-class ProfileSettings;
 class QMenu;
 class QMenuBar;
 class QKeyEvent;
@@ -62,7 +73,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
                                    public kv::emu::face::Keyboard,
                                    public kv::emu::display::ViewWindow,
                                    public kv::platform::messages::MessageReceiver,
-                                   public CommandTarget {
+                                   public kv::ui::commands::CommandTarget {
   public:
     // Loads the settings and lays out the window. The companion library must
     // be loaded. Show the window afterwards: the first turn of the event
@@ -87,8 +98,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     QString MemorySaveFailure() const;
 
     kv::platform::messages::WindowHandle Handle() const { return messageWindow_.Handle(); }
-    ProfileSettings& Settings() { return *settings_; }
-    Calcrest_ToolBar* MainToolBar() const { return mainToolBar_.get(); }
+    kv::ui::settings::ProfileSettings& Settings() { return *settings_; }
+    kv::ui::toolbar::Calcrest_ToolBar* MainToolBar() const { return mainToolBar_.get(); }
     QWidget* Client() const;
 
     // --- life cycle -------------------------------------------------------
@@ -102,7 +113,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // Runs a dialog modally, registered as above; returns its result.
     int RunModalDialog(QDialog& dialog);
     // What a tool window of this window is made with (see CCalcrestDialog).
-    ToolWindowOwner AsToolWindowOwner();
+    kv::ui::toolwindow::ToolWindowOwner AsToolWindowOwner();
     // After a tool window opened: the calculator keeps the keyboard.
     void KeepKeyboardAfterToolOpened();
     // After a tool window closed: the keyboard comes back to the calculator,
@@ -191,10 +202,10 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // --- commands ---------------------------------------------------------
     // The command map of the main window: menus, toolbars, tool windows and
     // the key log's context menu all send their commands through it.
-    CommandDispatcher& Commands() { return commands_; }
+    kv::ui::commands::CommandDispatcher& Commands() { return commands_; }
     bool HandlesCommand(int commandId) const override;
     void OnCommand(int commandId) override;
-    void UpdateCommandUi(int commandId, CommandUi& ui) const override;
+    void UpdateCommandUi(int commandId, kv::ui::commands::CommandUi& ui) const override;
     void CaptureScreen();
     void OnCaptureSettingOuterFrame();
     void OnCaptureSettingZoom(int zoom);
@@ -243,8 +254,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // Destroys the QR-code window when it is open; QrAllowed stays.
     void CloseQrWindow();
     // The open windows, null while they are closed.
-    DisplayDialog* GetPopupDisplay() const { return PopupDisplay; }
-    QRDialog* GetQrWindow() const { return QrWindow; }
+    kv::ui::popup::DisplayDialog* GetPopupDisplay() const { return PopupDisplay; }
+    kv::ui::qr::QRDialog* GetQrWindow() const { return QrWindow; }
     // 0 from the user's closing of the QR-code window until the QR display
     // ends.
     int GetQrAllowed() const { return QrAllowed; }
@@ -297,7 +308,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void WaitForFirstDisplay(bool framing);
     void OnInitDialog();
     QMargins FrameMargins() const;
-    WindowSize FaceSize();
+    kv::ui::windowing::WindowSize FaceSize();
     void OnWindowMovedOrResized();
     void ForgetQrPlacement();
     void OnMoveSizeQuiet();
@@ -316,8 +327,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     int KeyLogBusy = 0;
     int KeyLogFullPending = 0;
     // The open tool windows, null while they are closed; owned here.
-    DisplayDialog* PopupDisplay = nullptr;
-    QRDialog* QrWindow = nullptr;
+    kv::ui::popup::DisplayDialog* PopupDisplay = nullptr;
+    kv::ui::qr::QRDialog* QrWindow = nullptr;
     std::unique_ptr<kv::update::CAppUpdateManager> UpdateManager;
     int UpdateNoticePending = 0;
     int QrAllowed = 1;
@@ -331,14 +342,14 @@ class CCalcrestEmulatorDlg final : public QWidget,
 
     kv::emu::host::SimApi sim_;
     QString applicationName_;
-    ProfileStore& profile_;
-    std::unique_ptr<ProfileSettings> settings_;
-    ProfileHostSettings hostSettings_;
+    kv::ui::settings::ProfileStore& profile_;
+    std::unique_ptr<kv::ui::settings::ProfileSettings> settings_;
+    kv::ui::settings::ProfileHostSettings hostSettings_;
     std::unique_ptr<kv::emu::snapshot::SnapshotStore> snapshot_;
-    kv::face::QtMonitorSource monitorSource_;
-    kv::face::MonitorList monitorList_{monitorSource_};
-    CommandDispatcher commands_;
-    std::unique_ptr<Calcrest_ToolBar> mainToolBar_;
+    kv::ui::windowing::QtMonitorSource monitorSource_;
+    kv::ui::windowing::MonitorList monitorList_{monitorSource_};
+    kv::ui::commands::CommandDispatcher commands_;
+    std::unique_ptr<kv::ui::toolbar::Calcrest_ToolBar> mainToolBar_;
     QMenuBar* menuBar_ = nullptr;
     ClientArea* client_ = nullptr;
     QImage back_;
@@ -365,8 +376,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     bool backgroundPicture_ = false;
     bool placing_ = false;
     bool forwardingKey_ = false;
-    QuietPeriod moveSizeEnd_;
-    QuietPeriod monitorsSettle_;
+    kv::ui::windowing::QuietPeriod moveSizeEnd_;
+    kv::ui::windowing::QuietPeriod monitorsSettle_;
     bool updateNoticeWaiting_ = false;    // a notice waits for a modal dialog to go
     bool updateNoticeAfterShow_ = false;  // a notice waits for the window's show
     kv::platform::messages::MessageWindow messageWindow_{*this};

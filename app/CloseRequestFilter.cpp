@@ -50,8 +50,8 @@ bool CloseRequestFilter::nativeEventFilter(const QByteArray& eventType, void* me
         QMetaObject::invokeMethod(window_, onClose_, Qt::QueuedConnection);
         return true;
     }
-    for (CCalcrestDialog* tool :
-         window->findChildren<CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
+    for (kv::ui::toolwindow::CCalcrestDialog* tool :
+         window->findChildren<kv::ui::toolwindow::CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
         if (tool->isWindow() && tool->internalWinId() == client->window) {
             // The dialog stays; only the tool window closes, saving its place.
             QMetaObject::invokeMethod(

@@ -24,33 +24,45 @@ const char* const kManualText = "&Manual";
 }  // namespace
 
 void CCalcrestEmulatorDlg::RegisterCommands() {
-    commands_.SetHandler({ID_WINDOW_NORMAL, ID_TOOLBAR_NORMAL}, [this] { OnSizeNormal(); });
-    commands_.SetHandler({ID_WINDOW_FIT, ID_TOOLBAR_FIT}, [this] { OnSizeFit(); });
-    commands_.SetHandler({ID_TOOLS_CAPTURESCREEN, ID_TOOLBAR_CAPTURE}, [this] { CaptureScreen(); });
-    commands_.SetHandler({ID_CAPTURESETTING_OUTERFRAME, ID_TOOLBAR_CAPTUREFRAME},
-                         [this] { OnCaptureSettingOuterFrame(); });
-    commands_.SetHandler(ID_CAPTURESETTING_ZOOM1, [this] { OnCaptureSettingZoom(1); });
-    commands_.SetHandler(ID_CAPTURESETTING_ZOOM2, [this] { OnCaptureSettingZoom(2); });
-    commands_.SetHandler(ID_CAPTURESETTING_ZOOM3, [this] { OnCaptureSettingZoom(3); });
-    commands_.SetHandler(ID_WINDOW_EXIT, [this] { OnWindowExit(); });
+    commands_.SetHandler({kv::ui::commands::ID_WINDOW_NORMAL, kv::ui::commands::ID_TOOLBAR_NORMAL},
+                         [this] { OnSizeNormal(); });
+    commands_.SetHandler({kv::ui::commands::ID_WINDOW_FIT, kv::ui::commands::ID_TOOLBAR_FIT},
+                         [this] { OnSizeFit(); });
+    commands_.SetHandler(
+        {kv::ui::commands::ID_TOOLS_CAPTURESCREEN, kv::ui::commands::ID_TOOLBAR_CAPTURE},
+        [this] { CaptureScreen(); });
+    commands_.SetHandler(
+        {kv::ui::commands::ID_CAPTURESETTING_OUTERFRAME, kv::ui::commands::ID_TOOLBAR_CAPTUREFRAME},
+        [this] { OnCaptureSettingOuterFrame(); });
+    commands_.SetHandler(kv::ui::commands::ID_CAPTURESETTING_ZOOM1,
+                         [this] { OnCaptureSettingZoom(1); });
+    commands_.SetHandler(kv::ui::commands::ID_CAPTURESETTING_ZOOM2,
+                         [this] { OnCaptureSettingZoom(2); });
+    commands_.SetHandler(kv::ui::commands::ID_CAPTURESETTING_ZOOM3,
+                         [this] { OnCaptureSettingZoom(3); });
+    commands_.SetHandler(kv::ui::commands::ID_WINDOW_EXIT, [this] { OnWindowExit(); });
     RegisterKeyLogCommands();
     RegisterPopupCommands();
     RegisterHelpCommands();
 
-    commands_.AddUpdateRule(ID_CAPTURESETTING_OUTERFRAME,
-                            [this](CommandUi& ui) { ui.checked = settings_->FRAME != 0; });
+    commands_.AddUpdateRule(
+        kv::ui::commands::ID_CAPTURESETTING_OUTERFRAME,
+        [this](kv::ui::commands::CommandUi& ui) { ui.checked = settings_->FRAME != 0; });
     for (int zoom = 1; zoom <= 3; ++zoom) {
-        commands_.AddUpdateRule(ID_CAPTURESETTING_ZOOM1 + zoom - 1, [this, zoom](CommandUi& ui) {
-            ui.checked = settings_->CAPTZOOM == zoom;
-        });
+        commands_.AddUpdateRule(kv::ui::commands::ID_CAPTURESETTING_ZOOM1 + zoom - 1,
+                                [this, zoom](kv::ui::commands::CommandUi& ui) {
+                                    ui.checked = settings_->CAPTZOOM == zoom;
+                                });
     }
     // The key log opens from the menu exactly when it does from the toolbar.
-    commands_.AddUpdateRule(ID_TOOLS_KEYLOG, [this](CommandUi& ui) {
-        if (mainToolBar_) ui.enabled = mainToolBar_->IsButtonEnabled();
-    });
-    commands_.AddUpdateRule(ID_HELP_AUTONOTIFICATION,
-                            [this](CommandUi& ui) { ui.checked = settings_->OSUPDATE != 0; });
-    commands_.AddUpdateRule(ID_HELP_MANUAL, [](CommandUi& ui) {
+    commands_.AddUpdateRule(kv::ui::commands::ID_TOOLS_KEYLOG,
+                            [this](kv::ui::commands::CommandUi& ui) {
+                                if (mainToolBar_) ui.enabled = mainToolBar_->IsButtonEnabled();
+                            });
+    commands_.AddUpdateRule(
+        kv::ui::commands::ID_HELP_AUTONOTIFICATION,
+        [this](kv::ui::commands::CommandUi& ui) { ui.checked = settings_->OSUPDATE != 0; });
+    commands_.AddUpdateRule(kv::ui::commands::ID_HELP_MANUAL, [](kv::ui::commands::CommandUi& ui) {
         ui.text = GetModelName() + QLatin1Char(' ') + QString::fromLatin1(kManualText);
     });
 }
@@ -61,26 +73,27 @@ bool CCalcrestEmulatorDlg::HandlesCommand(int commandId) const {
 
 void CCalcrestEmulatorDlg::OnCommand(int commandId) { commands_.OnCommand(commandId); }
 
-void CCalcrestEmulatorDlg::UpdateCommandUi(int commandId, CommandUi& ui) const {
+void CCalcrestEmulatorDlg::UpdateCommandUi(int commandId, kv::ui::commands::CommandUi& ui) const {
     commands_.UpdateCommandUi(commandId, ui);
 }
 
 void CCalcrestEmulatorDlg::BuildMenuBar() {
-    FillMenuBar(*menuBar_, MainMenuTable(), commands_,
-                [this](QMenu* menu) { OnInitMenuPopup(menu); });
+    kv::ui::commands::FillMenuBar(*menuBar_, kv::ui::commands::MainMenuTable(), commands_,
+                                  [this](QMenu* menu) { OnInitMenuPopup(menu); });
 }
 
 void CCalcrestEmulatorDlg::OnInitMenuPopup(QMenu* menu) {
-    if (menu != nullptr) UpdateMenuItems(*menu, commands_);
+    if (menu != nullptr) kv::ui::commands::UpdateMenuItems(*menu, commands_);
 }
 
 QMenu* CCalcrestEmulatorDlg::CreateKeyLogContextMenu(QWidget* parent) {
-    return BuildMenu(
-        KeyLogPopupMenu(), commands_, [this](QMenu* menu) { OnInitMenuPopup(menu); }, parent);
+    return kv::ui::commands::BuildMenu(
+        kv::ui::commands::KeyLogPopupMenu(), commands_,
+        [this](QMenu* menu) { OnInitMenuPopup(menu); }, parent);
 }
 
 void CCalcrestEmulatorDlg::RefreshCommands() {
-    UpdateMenuBarTitles(*menuBar_, commands_);
+    kv::ui::commands::UpdateMenuBarTitles(*menuBar_, commands_);
     if (mainToolBar_) mainToolBar_->UpdateButtons();
 }
 
@@ -95,13 +108,13 @@ void CCalcrestEmulatorDlg::CaptureScreen() {
 
 void CCalcrestEmulatorDlg::OnCaptureSettingOuterFrame() {
     settings_->FRAME = settings_->FRAME != 0 ? 0 : 1;
-    settings_->WriteSetting(SETTING_FRAME);
-    SyncToolBarChecks(ID_TOOLBAR_CAPTUREFRAME);
+    settings_->WriteSetting(kv::ui::settings::SETTING_FRAME);
+    SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_CAPTUREFRAME);
 }
 
 void CCalcrestEmulatorDlg::OnCaptureSettingZoom(int zoom) {
     settings_->CAPTZOOM = zoom;
-    settings_->WriteSetting(SETTING_CAPTZOOM);
+    settings_->WriteSetting(kv::ui::settings::SETTING_CAPTZOOM);
 }
 
 void CCalcrestEmulatorDlg::OnWindowExit() {
@@ -114,31 +127,34 @@ void CCalcrestEmulatorDlg::SyncToolBarChecks(int commandId) {
     // A button's mark is the check of the menu item that does the same.
     int menuItem = 0;
     switch (commandId) {
-        case ID_TOOLBAR_POPUPDISPLAY:
-            menuItem = ID_WINDOW_POPUPDISPLAY;
+        case kv::ui::commands::ID_TOOLBAR_POPUPDISPLAY:
+            menuItem = kv::ui::commands::ID_WINDOW_POPUPDISPLAY;
             break;
-        case ID_TOOLBAR_CAPTUREFRAME:
-            menuItem = ID_CAPTURESETTING_OUTERFRAME;
+        case kv::ui::commands::ID_TOOLBAR_CAPTUREFRAME:
+            menuItem = kv::ui::commands::ID_CAPTURESETTING_OUTERFRAME;
             break;
-        case ID_TOOLBAR_KEYLOG:
-            menuItem = ID_TOOLS_KEYLOG;
+        case kv::ui::commands::ID_TOOLBAR_KEYLOG:
+            menuItem = kv::ui::commands::ID_TOOLS_KEYLOG;
             break;
         default:
             return;
     }
-    CommandUi ui;
+    kv::ui::commands::CommandUi ui;
     commands_.UpdateCommandUi(menuItem, ui);
     const bool on = ui.checked.value_or(false);
     mainToolBar_->CheckButton(commandId, on);
-    if (commandId == ID_TOOLBAR_POPUPDISPLAY) return;  // on the main toolbar only
-    for (CCalcrestDialog* tool : findChildren<CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
-        if (Calcrest_ToolBar* bar = tool->ToolBar()) bar->CheckButton(commandId, on);
+    if (commandId == kv::ui::commands::ID_TOOLBAR_POPUPDISPLAY) return;  // on the main toolbar only
+    for (kv::ui::toolwindow::CCalcrestDialog* tool :
+         findChildren<kv::ui::toolwindow::CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (kv::ui::toolbar::Calcrest_ToolBar* bar = tool->ToolBar())
+            bar->CheckButton(commandId, on);
     }
 }
 
 void CCalcrestEmulatorDlg::SetModalDialog(QWidget* dialog, int active) {
     ModalDialog = dialog;
-    for (CCalcrestDialog* tool : findChildren<CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
+    for (kv::ui::toolwindow::CCalcrestDialog* tool :
+         findChildren<kv::ui::toolwindow::CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
         tool->SetModalState(active, dialog, false);
     }
 }
@@ -169,6 +185,6 @@ void CCalcrestEmulatorDlg::KeepKeyboardAfterToolClosed() {
     ActivateForUser(*this);
 }
 
-ToolWindowOwner CCalcrestEmulatorDlg::AsToolWindowOwner() {
+kv::ui::toolwindow::ToolWindowOwner CCalcrestEmulatorDlg::AsToolWindowOwner() {
     return {this, &commands_, Handle(), &profile_};
 }

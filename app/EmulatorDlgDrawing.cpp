@@ -29,7 +29,7 @@ void CCalcrestEmulatorDlg::OnFirstShown() {
     setWindowTitle(BuildEmulatorTitle());
     FirstPaint = false;
     // The pop-up display opens again when it was open at the last exit.
-    if (settings_->ReadInt(SETTING_POPUPDISP) != 0) ShowPopupDisplay(true);
+    if (settings_->ReadInt(kv::ui::settings::SETTING_POPUPDISP) != 0) ShowPopupDisplay(true);
     if (updateNoticeAfterShow_) {
         updateNoticeAfterShow_ = false;
         kv::platform::messages::PostMessageW(Handle(), kv::platform::messages::WM_EMU_UPDATE_RESULT,

@@ -9,22 +9,27 @@
 #include "ui/help/InstallInfo.h"
 
 void CCalcrestEmulatorDlg::RegisterHelpCommands() {
-    commands_.SetHandler(ID_HELP_MANUAL, [this] { OpenOnlineManual(this); });
+    commands_.SetHandler(kv::ui::commands::ID_HELP_MANUAL,
+                         [this] { kv::ui::help::OpenOnlineManual(this); });
     // The installation values are read afresh for every command.
-    commands_.SetHandler(ID_HELP_EMULATORMANUAL,
-                         [this] { OpenDocumentByKind(InstallInfo(), kUsersGuide, this); });
-    commands_.SetHandler(ID_HELP_LICENSE,
-                         [this] { OpenDocumentByKind(InstallInfo(), kLicense, this); });
-    commands_.SetHandler(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    commands_.SetHandler(kv::ui::commands::ID_HELP_EMULATORMANUAL, [this] {
+        kv::ui::help::OpenDocumentByKind(kv::ui::help::InstallInfo(), kv::ui::help::kUsersGuide,
+                                         this);
+    });
+    commands_.SetHandler(kv::ui::commands::ID_HELP_LICENSE, [this] {
+        kv::ui::help::OpenDocumentByKind(kv::ui::help::InstallInfo(), kv::ui::help::kLicense, this);
+    });
+    commands_.SetHandler(kv::ui::commands::ID_APP_ABOUT, [this] { OnAppAbout(); });
     RegisterUpdateCommands();
 }
 
 void CCalcrestEmulatorDlg::OnAppAbout() {
-    CAboutDlg::Setup setup{GetModelName(), GetVersionString(),
-                           [this](char16_t* part1, char16_t* part2, char16_t* part3) {
-                               ReadRomVersion(part1, part2, part3);
-                           },
-                           settings_.get()};
-    CAboutDlg about(setup, this);
+    kv::ui::about::CAboutDlg::Setup setup{
+        GetModelName(), GetVersionString(),
+        [this](char16_t* part1, char16_t* part2, char16_t* part3) {
+            ReadRomVersion(part1, part2, part3);
+        },
+        settings_.get()};
+    kv::ui::about::CAboutDlg about(setup, this);
     RunModalDialog(about);
 }

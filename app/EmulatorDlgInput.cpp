@@ -102,7 +102,7 @@ bool CCalcrestEmulatorDlg::eventFilter(QObject* watched, QEvent* event) {
         // A tool window's key is the calculator's unless the window keeps it
         // (the key log's copy, select all, caret keys, ...). A modal dialog
         // keeps all of its keys, and the windows it blocks get none.
-        auto* tool = qobject_cast<CCalcrestDialog*>(target);
+        auto* tool = qobject_cast<kv::ui::toolwindow::CCalcrestDialog*>(target);
         if (tool == nullptr || tool->parentWidget() != this || tool->KeepsKey(*key) ||
             QApplication::activePopupWidget() != nullptr)
             return QWidget::eventFilter(watched, event);

@@ -11,20 +11,25 @@
 #include "ui/settings/ProfileSettings.h"
 
 void CCalcrestEmulatorDlg::RegisterKeyLogCommands() {
-    commands_.SetHandler({ID_TOOLS_KEYLOG, ID_TOOLBAR_KEYLOG}, [this] { ToggleKeyLog(); });
-    commands_.AddUpdateRule(ID_TOOLS_KEYLOG,
-                            [this](CommandUi& ui) { ui.checked = KeyLogWindow != nullptr; });
-    commands_.SetHandler({ID_KEYLOG_COPY, ID_POPUP_COPY}, [this] {
-        if (KeyLogWindow) KeyLogWindow->CopyToClipboard();
-    });
-    commands_.SetHandler({ID_KEYLOG_SELECTALL, ID_POPUP_SELECTALL}, [this] {
-        if (KeyLogWindow) KeyLogWindow->SelectAllKeys();
-    });
-    commands_.SetHandler({ID_KEYLOG_CLEARALL, ID_POPUP_CLEARALL}, [this] {
-        if (KeyLogWindow) KeyLogWindow->ClearKeyLog();
-    });
-    commands_.SetHandler(ID_KEYLOG_FONTLARGER, [this] { StepKeyLogFont(+1); });
-    commands_.SetHandler(ID_KEYLOG_FONTSMALLER, [this] { StepKeyLogFont(-1); });
+    commands_.SetHandler({kv::ui::commands::ID_TOOLS_KEYLOG, kv::ui::commands::ID_TOOLBAR_KEYLOG},
+                         [this] { ToggleKeyLog(); });
+    commands_.AddUpdateRule(
+        kv::ui::commands::ID_TOOLS_KEYLOG,
+        [this](kv::ui::commands::CommandUi& ui) { ui.checked = KeyLogWindow != nullptr; });
+    commands_.SetHandler({kv::ui::commands::ID_KEYLOG_COPY, kv::ui::commands::ID_POPUP_COPY},
+                         [this] {
+                             if (KeyLogWindow) KeyLogWindow->CopyToClipboard();
+                         });
+    commands_.SetHandler(
+        {kv::ui::commands::ID_KEYLOG_SELECTALL, kv::ui::commands::ID_POPUP_SELECTALL}, [this] {
+            if (KeyLogWindow) KeyLogWindow->SelectAllKeys();
+        });
+    commands_.SetHandler(
+        {kv::ui::commands::ID_KEYLOG_CLEARALL, kv::ui::commands::ID_POPUP_CLEARALL}, [this] {
+            if (KeyLogWindow) KeyLogWindow->ClearKeyLog();
+        });
+    commands_.SetHandler(kv::ui::commands::ID_KEYLOG_FONTLARGER, [this] { StepKeyLogFont(+1); });
+    commands_.SetHandler(kv::ui::commands::ID_KEYLOG_FONTSMALLER, [this] { StepKeyLogFont(-1); });
 }
 
 void CCalcrestEmulatorDlg::ToggleKeyLog() {
@@ -35,7 +40,7 @@ void CCalcrestEmulatorDlg::ToggleKeyLog() {
     // The key log places and shows itself, at the size KEYLOGFONT names.
     KeyLogWindow = new kv::keylog::window::KeylogEditor(AsToolWindowOwner());
     KeyLogWindow->Create();
-    SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
+    SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_KEYLOG);
     KeepKeyboardAfterToolOpened();
 }
 
@@ -44,7 +49,7 @@ void CCalcrestEmulatorDlg::CloseKeyLog() {
     // The key log stores its rectangle as it goes.
     delete KeyLogWindow;
     KeyLogWindow = nullptr;
-    SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
+    SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_KEYLOG);
     KeepKeyboardAfterToolClosed();
 }
 
@@ -88,5 +93,5 @@ void CCalcrestEmulatorDlg::StepKeyLogFont(int direction) {
     KeyLogWindow->SetKeyLogFont(size);
     KeyLogWindow->ScrollToEnd();
     settings_->KEYLOGFONT = size;
-    settings_->WriteSetting(SETTING_KEYLOGFONT);
+    settings_->WriteSetting(kv::ui::settings::SETTING_KEYLOGFONT);
 }

@@ -51,10 +51,11 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
       sim_(setup.bindings.sim),
       applicationName_(setup.applicationName),
       profile_(*setup.profile),
-      settings_(std::make_unique<ProfileSettings>(profile_, true)),
+      settings_(std::make_unique<kv::ui::settings::ProfileSettings>(profile_, true)),
       hostSettings_(profile_),
       moveSizeEnd_(
-          kMoveSizeQuietMs, [this] { OnMoveSizeQuiet(); }, &x11::PointerButtonHeld),
+          kMoveSizeQuietMs, [this] { OnMoveSizeQuiet(); },
+          &kv::ui::windowing::x11::PointerButtonHeld),
       monitorsSettle_(kMonitorSettleMs, [this] { OnMonitorsChanged(); }) {
     setWindowIcon(kv::res::app::AppIcon());
 
@@ -65,7 +66,7 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
     layout->setMenuBar(menuBar_);
     client_ = new ClientArea(*this);
     layout->addWidget(client_, 1);
-    mainToolBar_ = std::make_unique<Calcrest_ToolBar>(client_, commands_);
+    mainToolBar_ = std::make_unique<kv::ui::toolbar::Calcrest_ToolBar>(client_, commands_);
     RegisterCommands();
     BuildMenuBar();
 
@@ -121,7 +122,7 @@ void CCalcrestEmulatorDlg::OnInitDialog() {
         mainToolBar_->CreateBar();
         TopOffset = mainToolBar_->BarHeight();
         mainToolBar_->SetFocusWindow(client_);
-        mainToolBar_->CheckButton(ID_TOOLBAR_CAPTUREFRAME, settings_->FRAME != 0);
+        mainToolBar_->CheckButton(kv::ui::commands::ID_TOOLBAR_CAPTUREFRAME, settings_->FRAME != 0);
     }
     startRect_ = settings_->M_DISPPOS;
     RestorePlacement(startRect_);
@@ -150,9 +151,9 @@ void CCalcrestEmulatorDlg::OnDestroy() {
         QMetaObject::invokeMethod(ModalDialog, "close", Qt::QueuedConnection);
     // Everything the shut-down saves in the profile reaches its file in one
     // write, at the end.
-    ProfileStore::WriteBatch oneSave(profile_);
+    kv::ui::settings::ProfileStore::WriteBatch oneSave(profile_);
     settings_->M_DISPPOS = WindowRect();
-    settings_->WriteRect(SETTING_M_DISPPOS);
+    settings_->WriteRect(kv::ui::settings::SETTING_M_DISPPOS);
     StopSimulator();
     // The pop-up display opens again at the next start when it is open now.
     ClosePopupDisplay(false);
@@ -259,7 +260,7 @@ void CCalcrestEmulatorDlg::WaitForFirstDisplay(bool framing) {
 void CCalcrestEmulatorDlg::FinishStartUp() {
     // A QR-code window opens beside the main window the first time in a run.
     settings_->QRPOS = {};
-    settings_->WriteRect(SETTING_QRPOS);
+    settings_->WriteRect(kv::ui::settings::SETTING_QRPOS);
     // Without the key font the key log cannot be opened. Looking it up
     // enumerates the fonts, slow the first time.
     if (mainToolBar_) mainToolBar_->EnableButton(KeyFontInstalled());

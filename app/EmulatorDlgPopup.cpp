@@ -8,10 +8,12 @@
 #include "ui/toolbar/Calcrest_ToolBar.h"
 
 void CCalcrestEmulatorDlg::RegisterPopupCommands() {
-    commands_.SetHandler({ID_WINDOW_POPUPDISPLAY, ID_TOOLBAR_POPUPDISPLAY},
-                         [this] { ShowPopupDisplay(PopupDisplay == nullptr); });
-    commands_.AddUpdateRule(ID_WINDOW_POPUPDISPLAY,
-                            [this](CommandUi& ui) { ui.checked = PopupDisplay != nullptr; });
+    commands_.SetHandler(
+        {kv::ui::commands::ID_WINDOW_POPUPDISPLAY, kv::ui::commands::ID_TOOLBAR_POPUPDISPLAY},
+        [this] { ShowPopupDisplay(PopupDisplay == nullptr); });
+    commands_.AddUpdateRule(
+        kv::ui::commands::ID_WINDOW_POPUPDISPLAY,
+        [this](kv::ui::commands::CommandUi& ui) { ui.checked = PopupDisplay != nullptr; });
 }
 
 void CCalcrestEmulatorDlg::ShowPopupDisplay(bool show) {
@@ -22,16 +24,16 @@ void CCalcrestEmulatorDlg::ShowPopupDisplay(bool show) {
     if (PopupDisplay != nullptr) return;
     // Its KeyLog button is enabled exactly when the main toolbar's is.
     const bool keyLogEnabled = mainToolBar_ && mainToolBar_->IsButtonEnabled();
-    PopupDisplay = new DisplayDialog(AsToolWindowOwner(), keyLogEnabled);
+    PopupDisplay = new kv::ui::popup::DisplayDialog(AsToolWindowOwner(), keyLogEnabled);
     PopupDisplay->Create();
     PopupDisplay->PlaceAndShow();
     const kv::emu::host::U8Control::Vram vram = VramCopy();
     PopupDisplay->RefreshLcd(vram.data(), BusyFlag ? 1 : 0);
     settings_->POPUPDISP = 1;
-    settings_->WriteSetting(SETTING_POPUPDISP);
-    SyncToolBarChecks(ID_TOOLBAR_POPUPDISPLAY);
-    SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
-    SyncToolBarChecks(ID_TOOLBAR_CAPTUREFRAME);
+    settings_->WriteSetting(kv::ui::settings::SETTING_POPUPDISP);
+    SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_POPUPDISPLAY);
+    SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_KEYLOG);
+    SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_CAPTUREFRAME);
     KeepKeyboardAfterToolOpened();
 }
 
@@ -42,10 +44,10 @@ void CCalcrestEmulatorDlg::ClosePopupDisplay(bool store) {
     PopupDisplay->DestroyWindow();
     PopupDisplay->deleteLater();
     PopupDisplay = nullptr;
-    SyncToolBarChecks(ID_TOOLBAR_POPUPDISPLAY);
+    SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_POPUPDISPLAY);
     if (store) {
         settings_->POPUPDISP = 0;
-        settings_->WriteSetting(SETTING_POPUPDISP);
+        settings_->WriteSetting(kv::ui::settings::SETTING_POPUPDISP);
     }
     KeepKeyboardAfterToolClosed();
 }

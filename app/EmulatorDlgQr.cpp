@@ -27,7 +27,7 @@ kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuQrDisplay(
     if (!text) return 0;
     const bool opening = QrWindow == nullptr;
     if (opening) {
-        QrWindow = new QRDialog(AsToolWindowOwner());
+        QrWindow = new kv::ui::qr::QRDialog(AsToolWindowOwner());
         QrWindow->Create();
     }
     QrWindow->SetQrContent(static_cast<int32_t>(lParam), *text);

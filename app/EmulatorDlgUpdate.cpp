@@ -13,7 +13,8 @@
 #include "update/UpdateEndpoint.h"
 
 void CCalcrestEmulatorDlg::RegisterUpdateCommands() {
-    commands_.SetHandler(ID_HELP_AUTONOTIFICATION, [this] { OnHelpAutoNotification(); });
+    commands_.SetHandler(kv::ui::commands::ID_HELP_AUTONOTIFICATION,
+                         [this] { OnHelpAutoNotification(); });
 }
 
 void CCalcrestEmulatorDlg::SetUpUpdateManager() {
@@ -39,11 +40,11 @@ void CCalcrestEmulatorDlg::OnHelpAutoNotification() {
     if (settings_->OSUPDATE != 0) {
         // A check already under way goes on.
         settings_->OSUPDATE = 0;
-        settings_->WriteSetting(SETTING_OSUPDATE);
+        settings_->WriteSetting(kv::ui::settings::SETTING_OSUPDATE);
         return;
     }
     settings_->OSUPDATE = 1;
-    settings_->WriteSetting(SETTING_OSUPDATE);
+    settings_->WriteSetting(kv::ui::settings::SETTING_OSUPDATE);
     StartCheckIfEnabled();
 }
 
@@ -74,7 +75,7 @@ kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuUpdateResult(
     kv::update::AutoOSupdateDlg notice(settings_->OSUPDATE != 0, this);
     if (RunModalDialog(notice) == QDialog::Accepted) {
         settings_->OSUPDATE = notice.IsNotificationEnabled();
-        settings_->WriteSetting(SETTING_OSUPDATE);
+        settings_->WriteSetting(kv::ui::settings::SETTING_OSUPDATE);
     }
     return 0;
 }

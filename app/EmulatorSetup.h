@@ -5,7 +5,9 @@
 
 #include "emu/host/HostBindings.h"
 
+namespace kv::ui::settings {
 class ProfileStore;
+}  // namespace kv::ui::settings
 
 // What the main window is built from: the host's bindings to the simulator,
 // the firmware and the clock, the application name (the profile's key and
@@ -16,5 +18,5 @@ struct EmulatorSetup {
     kv::emu::host::HostBindings bindings;
     QString applicationName;
     std::string snapshotFolder;
-    ProfileStore* profile = nullptr;
+    kv::ui::settings::ProfileStore* profile = nullptr;
 };

@@ -20,8 +20,8 @@ AutoOSupdateDlg::AutoOSupdateDlg(bool notificationEnabled, QWidget* parent) : QD
     auto* available = new QLabel(QStringLiteral("A new update is available."));
     auto* access = new QLabel(QStringLiteral("To access the update page."));
     auto* click = new QLabel(QStringLiteral("click here:"));
-    link_ = new CUrlLinkedStaticText;
-    link_->SetLink(WebSiteUrl(), WebSiteUrl());
+    link_ = new ui::hyperlink::CUrlLinkedStaticText;
+    link_->SetLink(ui::help::WebSiteUrl(), ui::help::WebSiteUrl());
     click->setBuddy(link_);
     disable_ = new QCheckBox(QStringLiteral("Disable Auto Notification of Update."));
     disable_->setChecked(!notificationEnabled);

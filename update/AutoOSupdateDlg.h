@@ -2,7 +2,10 @@
 
 #include <QDialog>
 
+namespace kv::ui::hyperlink {
 class CUrlLinkedStaticText;
+}  // namespace kv::ui::hyperlink
+
 class QCheckBox;
 class QPushButton;
 
@@ -22,12 +25,12 @@ class AutoOSupdateDlg : public QDialog {
 
     QCheckBox* DisableBox() const { return disable_; }
     QPushButton* OkButton() const { return ok_; }
-    CUrlLinkedStaticText* Link() const { return link_; }
+    ui::hyperlink::CUrlLinkedStaticText* Link() const { return link_; }
 
   private:
     void OnBnClickedOk();
 
-    CUrlLinkedStaticText* link_ = nullptr;
+    ui::hyperlink::CUrlLinkedStaticText* link_ = nullptr;
     QCheckBox* disable_ = nullptr;
     QPushButton* ok_ = nullptr;
     int enableNotification_ = 1;

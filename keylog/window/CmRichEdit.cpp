@@ -41,7 +41,7 @@ bool IsNavigationKey(int key) {
 CmRichEdit::OwnKey CmRichEdit::ClassifyKey(const QKeyEvent& event) {
     const int key = event.key();
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (IsWindowManagerKey(event)) return OwnKey::Swallowed;
+    if (ui::windowing::IsWindowManagerKey(event)) return OwnKey::Swallowed;
     if (key == Qt::Key_Menu) return OwnKey::ContextMenuKey;
     if (IsNavigationKey(key)) return OwnKey::Navigation;
     if (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier) return OwnKey::ContextMenu;
@@ -62,7 +62,7 @@ CmRichEdit::OwnKey CmRichEdit::ClassifyKey(const QKeyEvent& event) {
     }
 }
 
-CmRichEdit::CmRichEdit(CommandTarget& commands, QWidget* parent)
+CmRichEdit::CmRichEdit(ui::commands::CommandTarget& commands, QWidget* parent)
     : QTextEdit(parent), commands_(commands), clipboard_(&KeyLogClipboard::System()) {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -99,10 +99,10 @@ void CmRichEdit::keyPressEvent(QKeyEvent* event) {
             break;
         case OwnKey::FontLarger:
             // The font buttons take no focus; these keys reach them.
-            commands_.OnCommand(ID_KEYLOG_FONTLARGER);
+            commands_.OnCommand(ui::commands::ID_KEYLOG_FONTLARGER);
             break;
         case OwnKey::FontSmaller:
-            commands_.OnCommand(ID_KEYLOG_FONTSMALLER);
+            commands_.OnCommand(ui::commands::ID_KEYLOG_FONTSMALLER);
             break;
         case OwnKey::ContextMenuKey:
         case OwnKey::Swallowed:
@@ -120,7 +120,7 @@ void CmRichEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool CmRichEdit::HandOverToModalDialog() {
-    auto* log = dynamic_cast<CCalcrestDialog*>(window());
+    auto* log = dynamic_cast<ui::toolwindow::CCalcrestDialog*>(window());
     if (log == nullptr || log->ModalActive == 0) return false;
     if (QWidget* dialog = log->GetModalDialog()) {
         dialog->activateWindow();
@@ -132,9 +132,9 @@ bool CmRichEdit::HandOverToModalDialog() {
 void CmRichEdit::ShowContextMenu(const QPoint& globalPos) {
     // A frozen key log never sees a context-menu event; Shift+F10 gets here.
     if (HandOverToModalDialog()) return;
-    const std::unique_ptr<QMenu> menu(BuildMenu(
-        KeyLogPopupMenu(), commands_, [this](QMenu* m) { UpdateMenuItems(*m, commands_); },
-        nullptr));
+    const std::unique_ptr<QMenu> menu(ui::commands::BuildMenu(
+        ui::commands::KeyLogPopupMenu(), commands_,
+        [this](QMenu* m) { ui::commands::UpdateMenuItems(*m, commands_); }, nullptr));
     menu->exec(globalPos);
 }
 

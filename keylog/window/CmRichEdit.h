@@ -2,7 +2,9 @@
 
 #include <QTextEdit>
 
+namespace kv::ui::commands {
 class CommandTarget;
+}  // namespace kv::ui::commands
 
 namespace kv::keylog::window {
 
@@ -35,7 +37,7 @@ class CmRichEdit final : public QTextEdit {
     static OwnKey ClassifyKey(const QKeyEvent& event);
     static bool KeepsKey(const QKeyEvent& event) { return ClassifyKey(event) != OwnKey::None; }
 
-    CmRichEdit(CommandTarget& commands, QWidget* parent);
+    CmRichEdit(ui::commands::CommandTarget& commands, QWidget* parent);
 
     // Copies the selection in the key log's clipboard types.
     void CopySelection();
@@ -54,7 +56,7 @@ class CmRichEdit final : public QTextEdit {
     bool HandOverToModalDialog();
     void ShowContextMenu(const QPoint& globalPos);
 
-    CommandTarget& commands_;
+    ui::commands::CommandTarget& commands_;
     KeyLogClipboard* clipboard_;
 };
 

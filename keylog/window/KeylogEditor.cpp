@@ -28,35 +28,36 @@ namespace {
 std::vector<RECT> WorkAreas() {
     std::vector<RECT> areas;
     const QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary != nullptr) areas.push_back(ToRect(primary->availableGeometry()));
+    if (primary != nullptr) areas.push_back(ui::windowing::ToRect(primary->availableGeometry()));
     for (const QScreen* screen : QGuiApplication::screens())
-        if (screen != primary) areas.push_back(ToRect(screen->availableGeometry()));
+        if (screen != primary) areas.push_back(ui::windowing::ToRect(screen->availableGeometry()));
     return areas;
 }
 
 }  // namespace
 
-KeylogEditor::KeylogEditor(const ToolWindowOwner& owner)
-    : CCalcrestDialog(owner),
+KeylogEditor::KeylogEditor(const ui::toolwindow::ToolWindowOwner& owner)
+    : ui::toolwindow::CCalcrestDialog(owner),
       // The key log handles none of its toolbar's commands: they go on to
       // the main window.
-      toolBar_(std::make_unique<Calcrest_ToolBar>(KeyLogToolBarButtons(), this, Commands(),
-                                                  IDR_TOOLBAR_KEYLOG)),
+      toolBar_(std::make_unique<ui::toolbar::Calcrest_ToolBar>(
+          ui::toolbar::KeyLogToolBarButtons(), this, Commands(), ui::commands::IDR_TOOLBAR_KEYLOG)),
       // A resize by the user needs nothing more than the layout.
       frame_(*this, owner.window, [] {}) {
     LogEdit = new CmRichEdit(Commands(), this);
 }
 
 KeylogEditor::~KeylogEditor() {
-    ProfileSettings settings(*Owner().profile, false);
+    ui::settings::ProfileSettings settings(*Owner().profile, false);
     settings.KEYLOGPOS = frame_.FrameRect();
-    settings.WriteRect(SETTING_KEYLOGPOS);
+    settings.WriteRect(ui::settings::SETTING_KEYLOGPOS);
 }
 
 void KeylogEditor::Create() {
     setWindowIcon(res::app::AppIcon());
     setWindowTitle(QStringLiteral("KeyLog"));
-    FontSize = ProfileSettings(*Owner().profile, false).ReadInt(SETTING_KEYLOGFONT);
+    FontSize = ui::settings::ProfileSettings(*Owner().profile, false)
+                   .ReadInt(ui::settings::SETTING_KEYLOGFONT);
     SetKeyLogFont(FontSize);
     if (toolBar_) {
         toolBar_->CreateBar();
@@ -68,9 +69,10 @@ void KeylogEditor::Create() {
 }
 
 RECT KeylogEditor::GetKeyLogRect() const {
-    const RECT stored = ProfileSettings(*Owner().profile, false).ReadRect(SETTING_KEYLOGPOS);
+    const RECT stored = ui::settings::ProfileSettings(*Owner().profile, false)
+                            .ReadRect(ui::settings::SETTING_KEYLOGPOS);
     const QWidget* main = Owner().window;
-    const RECT owner = main != nullptr ? ToRect(main->frameGeometry()) : RECT{};
+    const RECT owner = main != nullptr ? ui::windowing::ToRect(main->frameGeometry()) : RECT{};
     return keylog::export_::GetKeyLogRect(stored, owner, WorkAreas(), ToolBarHeight);
 }
 

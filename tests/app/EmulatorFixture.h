@@ -51,7 +51,7 @@ class EmulatorTest : public ::testing::Test {
 
     std::string SnapshotFolder() const { return state_.path().toStdString(); }
 
-    MemoryProfileStore profile_;
+    kv::ui::settings::MemoryProfileStore profile_;
     QTemporaryDir state_;
     std::unique_ptr<CCalcrestEmulatorDlg> window_;
 };

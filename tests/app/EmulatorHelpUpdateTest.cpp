@@ -72,7 +72,7 @@ TEST_F(HelpUpdateTest, TheNoticeShowsOncePerCheckAndOkStoresItsBox) {
 
 TEST_F(HelpUpdateTest, TheBoxStartsFromTheSettingSoAChoiceMadeMeanwhileStays) {
     CCalcrestEmulatorDlg& window = Start();
-    window.OnCommand(ID_HELP_AUTONOTIFICATION);  // off while the check runs
+    window.OnCommand(kv::ui::commands::ID_HELP_AUTONOTIFICATION);  // off while the check runs
     EXPECT_EQ(window.Settings().OSUPDATE, 0);
     OnNextModal([](QDialog& notice) {
         EXPECT_TRUE(static_cast<kv::update::AutoOSupdateDlg&>(notice).DisableBox()->isChecked());
@@ -83,7 +83,7 @@ TEST_F(HelpUpdateTest, TheBoxStartsFromTheSettingSoAChoiceMadeMeanwhileStays) {
     Settle();
     EXPECT_EQ(window.Settings().OSUPDATE, 0);
 
-    window.OnCommand(ID_HELP_AUTONOTIFICATION);  // on again: a new check
+    window.OnCommand(kv::ui::commands::ID_HELP_AUTONOTIFICATION);  // on again: a new check
     EXPECT_EQ(window.Settings().OSUPDATE, 1);
     EXPECT_EQ(window.GetUpdateNoticePending(), 1);
 }
@@ -129,7 +129,7 @@ TEST_F(HelpUpdateTest, AboutsRomIdentificationOutlivesTheSaveAtExit) {
         title = about.windowTitle();
         about.accept();
     });
-    window.OnCommand(ID_APP_ABOUT);
+    window.OnCommand(kv::ui::commands::ID_APP_ABOUT);
     EXPECT_EQ(title, QStringLiteral("About kv-770LT Emulator"));
     const QString romVersion = window.Settings().R_VER;
     EXPECT_NE(romVersion, QStringLiteral("old text"));
@@ -141,13 +141,13 @@ TEST_F(HelpUpdateTest, AboutsRomIdentificationOutlivesTheSaveAtExit) {
 TEST_F(HelpUpdateTest, HelpItemsGoThroughTheOpener) {
     CCalcrestEmulatorDlg& window = Start();
     kvtest::RecordingUrlOpener opener;
-    window.OnCommand(ID_HELP_MANUAL);
+    window.OnCommand(kv::ui::commands::ID_HELP_MANUAL);
     ASSERT_EQ(opener.opened.size(), 1u);
-    EXPECT_EQ(opener.opened[0], QUrl(ManualUrl()));
+    EXPECT_EQ(opener.opened[0], QUrl(kv::ui::help::ManualUrl()));
     // This test program has no installation values: the document items do
     // nothing, silently.
-    window.OnCommand(ID_HELP_EMULATORMANUAL);
-    window.OnCommand(ID_HELP_LICENSE);
+    window.OnCommand(kv::ui::commands::ID_HELP_EMULATORMANUAL);
+    window.OnCommand(kv::ui::commands::ID_HELP_LICENSE);
     EXPECT_EQ(opener.opened.size(), 1u);
     EXPECT_TRUE(opener.messages.isEmpty());
 }

@@ -141,11 +141,11 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
     EXPECT_EQ(first.Settings().CAPTZOOM, 1);
     EXPECT_EQ(first.Settings().FRAME, 0);
     EXPECT_EQ(first.Settings().KEYLOGFONT, 24);
-    EXPECT_EQ(first.MainToolBar()->HasButton(ID_TOOLBAR_CAPTURE), true);
-    EXPECT_TRUE(first.MainToolBar()->HasButton(ID_TOOLBAR_POPUPDISPLAY));
+    EXPECT_EQ(first.MainToolBar()->HasButton(kv::ui::commands::ID_TOOLBAR_CAPTURE), true);
+    EXPECT_TRUE(first.MainToolBar()->HasButton(kv::ui::commands::ID_TOOLBAR_POPUPDISPLAY));
 
-    first.OnCommand(ID_CAPTURESETTING_OUTERFRAME);
-    first.OnCommand(ID_CAPTURESETTING_ZOOM3);
+    first.OnCommand(kv::ui::commands::ID_CAPTURESETTING_OUTERFRAME);
+    first.OnCommand(kv::ui::commands::ID_CAPTURESETTING_ZOOM3);
     EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("FRAME"), 0), 1) << "written at once";
     first.SetWindowRect({40, 50, 300, 560});
     QApplication::processEvents();
@@ -165,7 +165,8 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
 
     CCalcrestEmulatorDlg& second = Start();
     EXPECT_EQ(second.Settings().FRAME, 1);
-    EXPECT_EQ(second.MainToolBar()->IsButtonChecked(ID_TOOLBAR_CAPTUREFRAME), true);
+    EXPECT_EQ(second.MainToolBar()->IsButtonChecked(kv::ui::commands::ID_TOOLBAR_CAPTUREFRAME),
+              true);
     EXPECT_EQ(second.WindowRect(), placed);
     ASSERT_TRUE(WaitForFirstScreen().has_value());
     EXPECT_EQ(KeptState(), saved) << "the answer and history came back from the snapshot";
@@ -179,9 +180,9 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
         }
     }
     ASSERT_NE(tools, nullptr);
-    QAction* zoom3 = FindAction(tools, ID_CAPTURESETTING_ZOOM3);
-    QAction* zoom1 = FindAction(tools, ID_CAPTURESETTING_ZOOM1);
-    QAction* frame = FindAction(tools, ID_CAPTURESETTING_OUTERFRAME);
+    QAction* zoom3 = FindAction(tools, kv::ui::commands::ID_CAPTURESETTING_ZOOM3);
+    QAction* zoom1 = FindAction(tools, kv::ui::commands::ID_CAPTURESETTING_ZOOM1);
+    QAction* frame = FindAction(tools, kv::ui::commands::ID_CAPTURESETTING_OUTERFRAME);
     ASSERT_TRUE(zoom3 && zoom1 && frame);
     second.OnInitMenuPopup(qobject_cast<QMenu*>(zoom3->parent()));
     EXPECT_TRUE(zoom3->isChecked());
@@ -234,7 +235,7 @@ TEST_F(EmulatorTest, AWindowClosedBeforeItsCalculatorStartedKeepsTheLastSnapshot
 TEST_F(EmulatorTest, CtrlCCapturesTheDisplayAtTheChosenZoom) {
     CCalcrestEmulatorDlg& window = Start();
     ASSERT_TRUE(TypeAndWait(QStringLiteral("1+2="), "3")) << Text();
-    window.OnCommand(ID_CAPTURESETTING_ZOOM2);
+    window.OnCommand(kv::ui::commands::ID_CAPTURESETTING_ZOOM2);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 
     // Key events as the keyboard gives them, without the modifier presses
@@ -264,39 +265,43 @@ TEST_F(EmulatorTest, CtrlCCapturesTheDisplayAtTheChosenZoom) {
 }
 
 // A tool window with the pop-up display's toolbar.
-class BarWindow final : public CCalcrestDialog {
+class BarWindow final : public kv::ui::toolwindow::CCalcrestDialog {
   public:
-    explicit BarWindow(const ToolWindowOwner& owner)
-        : CCalcrestDialog(owner), bar_(PopupToolBarButtons(), this, Commands(), IDR_TOOLBAR_POPUP) {
+    explicit BarWindow(const kv::ui::toolwindow::ToolWindowOwner& owner)
+        : kv::ui::toolwindow::CCalcrestDialog(owner),
+          bar_(kv::ui::toolbar::PopupToolBarButtons(), this, Commands(),
+               kv::ui::commands::IDR_TOOLBAR_POPUP) {
         bar_.CreateBar();
     }
-    Calcrest_ToolBar* ToolBar() const override { return &bar_; }
+    kv::ui::toolbar::Calcrest_ToolBar* ToolBar() const override { return &bar_; }
 
   private:
-    mutable Calcrest_ToolBar bar_;
+    mutable kv::ui::toolbar::Calcrest_ToolBar bar_;
 };
 
 TEST_F(EmulatorTest, ToolBarMarksFollowTheMenuRulesOnEveryBar) {
     CCalcrestEmulatorDlg& window = Start();
     bool keyLogOpen = false;
-    window.Commands().AddUpdateRule(ID_TOOLS_KEYLOG,
-                                    [&](CommandUi& ui) { ui.checked = keyLogOpen; });
+    window.Commands().AddUpdateRule(
+        kv::ui::commands::ID_TOOLS_KEYLOG,
+        [&](kv::ui::commands::CommandUi& ui) { ui.checked = keyLogOpen; });
     auto* tool = new BarWindow(window.AsToolWindowOwner());
     keyLogOpen = true;
-    window.SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
-    EXPECT_TRUE(window.MainToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
-    EXPECT_TRUE(tool->ToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
-    window.OnCommand(ID_CAPTURESETTING_OUTERFRAME);
-    EXPECT_TRUE(tool->ToolBar()->IsButtonChecked(ID_TOOLBAR_CAPTUREFRAME));
+    window.SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_KEYLOG);
+    EXPECT_TRUE(window.MainToolBar()->IsButtonChecked(kv::ui::commands::ID_TOOLBAR_KEYLOG));
+    EXPECT_TRUE(tool->ToolBar()->IsButtonChecked(kv::ui::commands::ID_TOOLBAR_KEYLOG));
+    window.OnCommand(kv::ui::commands::ID_CAPTURESETTING_OUTERFRAME);
+    EXPECT_TRUE(tool->ToolBar()->IsButtonChecked(kv::ui::commands::ID_TOOLBAR_CAPTUREFRAME));
     keyLogOpen = false;
-    window.SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
-    EXPECT_FALSE(tool->ToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
+    window.SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_KEYLOG);
+    EXPECT_FALSE(tool->ToolBar()->IsButtonChecked(kv::ui::commands::ID_TOOLBAR_KEYLOG));
 }
 
 TEST_F(EmulatorTest, ToolWindowsSendTheirCommandsHereAndFreezeWithAModalDialog) {
     CCalcrestEmulatorDlg& window = Start();
-    auto* tool = new CCalcrestDialog(window.AsToolWindowOwner());  // owned by the window
-    tool->Commands().OnCommand(ID_CAPTURESETTING_ZOOM2);
+    auto* tool =
+        new kv::ui::toolwindow::CCalcrestDialog(window.AsToolWindowOwner());  // owned by the window
+    tool->Commands().OnCommand(kv::ui::commands::ID_CAPTURESETTING_ZOOM2);
     EXPECT_EQ(window.Settings().CAPTZOOM, 2);
 
     QDialog dialog(&window);
@@ -309,10 +314,10 @@ TEST_F(EmulatorTest, ToolWindowsSendTheirCommandsHereAndFreezeWithAModalDialog) 
     EXPECT_EQ(window.GetModalDialog(), nullptr);
 
     // Around a modal loop, and a tool window that opens during it starts free.
-    CCalcrestDialog* late = nullptr;
+    kv::ui::toolwindow::CCalcrestDialog* late = nullptr;
     QTimer::singleShot(0, &dialog, [&] {
         EXPECT_EQ(tool->ModalActive, 1);
-        late = new CCalcrestDialog(window.AsToolWindowOwner());
+        late = new kv::ui::toolwindow::CCalcrestDialog(window.AsToolWindowOwner());
         EXPECT_EQ(late->ModalActive, 0);
         dialog.done(7);
     });

@@ -24,7 +24,7 @@ double MicrosecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-class NoCommands final : public CommandTarget {
+class NoCommands final : public ui::commands::CommandTarget {
   public:
     bool HandlesCommand(int) const override { return true; }
     void OnCommand(int) override {}
@@ -43,12 +43,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     QFontDatabase::addApplicationFont(QString::fromStdString(kv::emu::companion::KeyFontPath()));
-    MemoryProfileStore profile;
+    kv::ui::settings::MemoryProfileStore profile;
     kv::keylog::window::NoCommands commands;
     {
         QWidget owner;
         owner.show();
-        kv::keylog::window::KeylogEditor log(ToolWindowOwner{&owner, &commands, {}, &profile});
+        kv::keylog::window::KeylogEditor log(
+            kv::ui::toolwindow::ToolWindowOwner{&owner, &commands, {}, &profile});
         log.Create();
         QApplication::processEvents();
 

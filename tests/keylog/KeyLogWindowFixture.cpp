@@ -35,7 +35,7 @@ KeylogEditor& KeyLogWindowTest::Open() {
     owner_->setGeometry(100, 100, 400, 600);
     owner_->show();
     log_ = std::make_unique<KeylogEditor>(
-        ToolWindowOwner{owner_.get(), &commands_, messages_.Handle(), &profile_});
+        ui::toolwindow::ToolWindowOwner{owner_.get(), &commands_, messages_.Handle(), &profile_});
     log_->LogEdit->SetClipboard(clipboard_);
     log_->Create();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(log_.get()));

@@ -24,7 +24,7 @@ inline constexpr KeyId kKeyEq{16, 64};
 inline constexpr KeyId kKeyAns{8, 64};
 
 // The main window's side, as far as the key log sees it: commands recorded.
-class RecordingCommands final : public CommandTarget {
+class RecordingCommands final : public ui::commands::CommandTarget {
   public:
     bool HandlesCommand(int) const override { return true; }
     void OnCommand(int commandId) override { commands.push_back(commandId); }
@@ -72,7 +72,7 @@ class KeyLogWindowTest : public ::testing::Test {
     void Append(std::initializer_list<KeyId> keys);
     QString Text() const;
 
-    MemoryProfileStore profile_;
+    ui::settings::MemoryProfileStore profile_;
     RecordingCommands commands_;
     RecordingClipboard clipboard_;
     RecordingReceiver receiver_;

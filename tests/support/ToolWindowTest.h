@@ -29,9 +29,9 @@ class KeyTaker final : public QWidget {
 
 template <class Window>
 struct ToolWindowTest : ::testing::Test {
-    MemoryProfileStore profile;
+    kv::ui::settings::MemoryProfileStore profile;
     KeyTaker main;
-    CommandDispatcher mainCommands;
+    kv::ui::commands::CommandDispatcher mainCommands;
     kv::platform::messages::HeadlessReceiver notices;
     std::unique_ptr<Window> window;
 
@@ -41,7 +41,9 @@ struct ToolWindowTest : ::testing::Test {
     }
     // The window goes first: it writes its settings as it is destroyed.
     void TearDown() override { window.reset(); }
-    ToolWindowOwner Owner() { return {&main, &mainCommands, notices.Handle(), &profile}; }
+    kv::ui::toolwindow::ToolWindowOwner Owner() {
+        return {&main, &mainCommands, notices.Handle(), &profile};
+    }
 };
 
 // Long enough for the end of a drag of the frame to be noticed and for a

@@ -1,5 +1,7 @@
 #include "ui/commands/CommandDispatcher.h"
 
+namespace kv::ui::commands {
+
 void CommandDispatcher::SetHandler(int commandId, Handler handler) {
     handlers_[commandId] = std::move(handler);
 }
@@ -35,3 +37,5 @@ void CommandDispatcher::UpdateCommandUi(int commandId, CommandUi& ui) const {
         for (const UpdateRule& rule : it->second) rule(ui);
     }
 }
+
+}  // namespace kv::ui::commands

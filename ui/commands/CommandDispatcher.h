@@ -7,6 +7,8 @@
 
 #include "ui/commands/CommandTarget.h"
 
+namespace kv::ui::commands {
+
 // The command map of one window: a handler per command id and the update
 // rules that set a menu item's marks and text as its menu opens. A command
 // without a handler here goes on to `next`, the owner window, as a tool
@@ -37,3 +39,5 @@ class CommandDispatcher final : public CommandTarget {
     std::map<int, Handler> handlers_;
     std::map<int, std::vector<UpdateRule>> rules_;
 };
+
+}  // namespace kv::ui::commands

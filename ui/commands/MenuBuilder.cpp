@@ -4,6 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+namespace kv::ui::commands {
+
 namespace {
 
 // The text a table gave the action, kept so that a rule's text can be undone.
@@ -104,3 +106,5 @@ void UpdateMenuBarTitles(QMenuBar& bar, const CommandTarget& target) {
         if (QMenu* menu = action->menu()) action->setVisible(HoldsHandledCommand(*menu, target));
     }
 }
+
+}  // namespace kv::ui::commands

@@ -11,6 +11,8 @@ class QMenu;
 class QMenuBar;
 class QWidget;
 
+namespace kv::ui::commands {
+
 // Qt menus made from menu tables. Every command item carries its id as the
 // action's data and sends it to `target` when chosen; just before a menu
 // (or sub-menu) opens, `onInit` runs with it: the owner's update walk,
@@ -34,3 +36,5 @@ void UpdateMenuBarTitles(QMenuBar& bar, const CommandTarget& target);
 // The command id of an action made from a menu table (0 for a separator or a
 // sub-menu).
 int CommandIdOf(const QAction* action);
+
+}  // namespace kv::ui::commands

@@ -1,6 +1,8 @@
 #include "ui/commands/CommandIds.h"
 #include "ui/commands/MenuTable.h"
 
+namespace kv::ui::commands {
+
 namespace {
 
 constexpr MenuItem kSeparator{nullptr, kMenuSeparator, {}};
@@ -57,3 +59,5 @@ constexpr MenuItem kKeyLogPopup{"POPUP MENU", kMenuPopup, kKeyLogPopupItems};
 std::span<const MenuItem> MainMenuTable() { return kMainMenu; }
 
 const MenuItem& KeyLogPopupMenu() { return kKeyLogPopup; }
+
+}  // namespace kv::ui::commands

@@ -6,6 +6,8 @@
 #include "ui/help/InstallInfo.h"
 #include "ui/help/WebAddresses.h"
 
+namespace kv::ui::help {
+
 namespace {
 
 Q_LOGGING_CATEGORY(lcHelp, "kv.help")
@@ -24,7 +26,7 @@ int OpenHelpDocument(const InstallInfo& install, QString& path, const QString& f
     }
     path = helpDir.endsWith(QLatin1Char('/')) ? helpDir + fileName
                                               : helpDir + QLatin1Char('/') + fileName;
-    return kv::platform::urlopen::UrlOpener::OpenDocument(path, parent) ? 1 : 0;
+    return platform::urlopen::UrlOpener::OpenDocument(path, parent) ? 1 : 0;
 }
 
 int OpenDocumentByKind(const InstallInfo& install, int kind, QWidget* parent) {
@@ -41,5 +43,7 @@ int OpenDocumentByKind(const InstallInfo& install, int kind, QWidget* parent) {
 }
 
 void OpenOnlineManual(QWidget* parent) {
-    kv::platform::urlopen::UrlOpener::OpenWebAddress(ManualUrl(), parent);
+    platform::urlopen::UrlOpener::OpenWebAddress(ManualUrl(), parent);
 }
+
+}  // namespace kv::ui::help

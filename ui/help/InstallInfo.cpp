@@ -5,9 +5,11 @@
 
 #include "platform/installkey/InstallationValues.h"
 
+namespace kv::ui::help {
+
 namespace {
 
-QString ReadHelp(const std::optional<kv::platform::installkey::InstallationValues>& key,
+QString ReadHelp(const std::optional<platform::installkey::InstallationValues>& key,
                  int& keyOpened) {
     keyOpened = key ? 1 : 0;
     return key ? key->Value(QStringLiteral("HELP")).value_or(QString()) : QString();
@@ -21,13 +23,12 @@ QStringList InstallInfo::KeyParts() {
 }
 
 InstallInfo::InstallInfo()
-    : InstallInfo(kv::platform::installkey::InstallationValues::Locations(KeyParts())) {}
+    : InstallInfo(platform::installkey::InstallationValues::Locations(KeyParts())) {}
 
 InstallInfo::InstallInfo(const QStringList& locations) {
     for (const QString& path : locations) {
         if (QFileInfo::exists(path)) {
-            HELP =
-                ReadHelp(kv::platform::installkey::InstallationValues::ReadFile(path), KeyOpened);
+            HELP = ReadHelp(platform::installkey::InstallationValues::ReadFile(path), KeyOpened);
             return;
         }
     }
@@ -38,3 +39,5 @@ int InstallInfo::GetHelpDir(QString& helpDir) const {
     helpDir = HELP;
     return 1;
 }
+
+}  // namespace kv::ui::help

@@ -1,5 +1,7 @@
 #include "ui/help/WebAddresses.h"
 
+namespace kv::ui::help {
+
 namespace {
 
 QString HostUrl() { return QStringLiteral("https://") + QStringLiteral(KV770LT_WEB_HOST); }
@@ -9,3 +11,5 @@ QString HostUrl() { return QStringLiteral("https://") + QStringLiteral(KV770LT_W
 QString ManualUrl() { return HostUrl() + QStringLiteral("/manual/calc/"); }
 
 QString WebSiteUrl() { return HostUrl() + QLatin1Char('/'); }
+
+}  // namespace kv::ui::help

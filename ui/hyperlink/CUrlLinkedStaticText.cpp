@@ -7,6 +7,8 @@
 
 #include "platform/urlopen/UrlOpener.h"
 
+namespace kv::ui::hyperlink {
+
 CUrlLinkedStaticText::CUrlLinkedStaticText(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);  // the cursor follows the text, not the control
     setFocusPolicy(Qt::TabFocus);
@@ -79,5 +81,7 @@ void CUrlLinkedStaticText::keyPressEvent(QKeyEvent* event) {
 }
 
 void CUrlLinkedStaticText::OpenLink() {
-    kv::platform::urlopen::UrlOpener::OpenWebAddress(url_, window());
+    platform::urlopen::UrlOpener::OpenWebAddress(url_, window());
 }
+
+}  // namespace kv::ui::hyperlink

@@ -16,6 +16,8 @@
 #include "ui/windowing/WindowGeometry.h"
 #include "ui/windowing/X11Window.h"
 
+namespace kv::ui::popup {
+
 namespace {
 
 // String 116.
@@ -33,10 +35,11 @@ QPoint MainClientCorner(const QWidget* main) {
 
 }  // namespace
 
-DisplayDialog::DisplayDialog(const ToolWindowOwner& owner, bool keyLogEnabled)
-    : FramedToolWindow(owner, PopupToolBarButtons(), IDR_TOOLBAR_POPUP,
-                       kv::platform::messages::WM_EMU_POPUP_CLOSED),
-      kv::emu::display::DisplayManager(true),
+DisplayDialog::DisplayDialog(const ui::toolwindow::ToolWindowOwner& owner, bool keyLogEnabled)
+    : ui::toolwindow::FramedToolWindow(owner, ui::toolbar::PopupToolBarButtons(),
+                                       ui::commands::IDR_TOOLBAR_POPUP,
+                                       platform::messages::WM_EMU_POPUP_CLOSED),
+      emu::display::DisplayManager(true),
       KeyLogEnabled(keyLogEnabled ? 1 : 0) {}
 
 DisplayDialog::~DisplayDialog() { DestroyWindow(); }
@@ -49,8 +52,8 @@ void DisplayDialog::Create() {
     SetOwnerWindow(this);
 }
 
-WindowSize DisplayDialog::WindowFor(int width, int height) const {
-    const FrameExtents e = Extents();
+ui::windowing::WindowSize DisplayDialog::WindowFor(int width, int height) const {
+    const ui::windowing::FrameExtents e = Extents();
     return {width + e.dx, height + e.dy};
 }
 
@@ -69,7 +72,7 @@ void DisplayDialog::ApplySizeLimits() {
     // proportions.
     const QScreen* shown = screen();
     const QSize desktop = shown != nullptr ? shown->virtualSize() : QSize(bw + dx, bh + dy);
-    const WindowSize largest = AspectMaxTrackSize(
+    const ui::windowing::WindowSize largest = ui::windowing::AspectMaxTrackSize(
         {std::max(desktop.width(), bw + dx), std::max(desktop.height(), bh + dy)}, {bw, bh},
         {dx, dy});
     setMinimumSize(bw, bh + TopOffset);
@@ -77,7 +80,7 @@ void DisplayDialog::ApplySizeLimits() {
                    std::max(largest.height - frameHeight, bh + TopOffset));
     // The display area is (int)(base x scale) each way, so its proportions
     // may differ from the base size's by a pixel; the hints allow that much.
-    x11::SetAspectHints(*this, bw - 1, bh, bw, bh - 1, 0, TopOffset);
+    ui::windowing::x11::SetAspectHints(*this, bw - 1, bh, bw, bh - 1, 0, TopOffset);
 }
 
 void DisplayDialog::SetWindowRect(RECT rect) {
@@ -86,10 +89,10 @@ void DisplayDialog::SetWindowRect(RECT rect) {
 }
 
 void DisplayDialog::PlaceFittedAt(RECT rect) {
-    const WindowSize fitted = WindowFor(ContentWidth, ContentHeight);
+    const ui::windowing::WindowSize fitted = WindowFor(ContentWidth, ContentHeight);
     rect.right = rect.left + fitted.width;
     rect.bottom = rect.top + fitted.height;
-    KeepOnMonitors(rect, Monitors());
+    ui::windowing::KeepOnMonitors(rect, Monitors());
     SetWindowRect(rect);
 }
 
@@ -102,7 +105,8 @@ void DisplayDialog::PlaceAndShow() {
     const QMargins m = Frame().Margins();
     const QPoint corner = MainClientCorner(Owner().window);
     RECT r = PopupStartRect(
-        ProfileSettings(*Owner().profile, false).ReadRect(SETTING_DISPPOS),
+        ui::settings::ProfileSettings(*Owner().profile, false)
+            .ReadRect(ui::settings::SETTING_DISPPOS),
         {corner.x(), corner.y()}, WindowFor(bw, bh),
         {maximumWidth() + m.left() + m.right(), maximumHeight() + m.top() + m.bottom()});
     PlaceAt(r);
@@ -174,7 +178,7 @@ void DisplayDialog::Render() {
     if (back_.size() != size) back_ = QImage(size, QImage::Format_RGB32);
     FitScaleToClient();
     // The display's own background, the colour of the face's LCD glass.
-    back_.fill(QColor(QRgb(kv::emu::lcd::kLcdBackground)));
+    back_.fill(QColor(QRgb(emu::lcd::kLcdBackground)));
     if (hasPicture_) DrawLcd(&back_, picture_.data(), pictureBlank_);
     update();
 }
@@ -182,9 +186,9 @@ void DisplayDialog::Render() {
 void DisplayDialog::DestroyWindow() {
     if (Destroyed) return;
     Destroyed = 1;
-    ProfileSettings settings(*Owner().profile, false);
+    ui::settings::ProfileSettings settings(*Owner().profile, false);
     settings.DISPPOS = WindowRect();
-    settings.WriteRect(SETTING_DISPPOS);
+    settings.WriteRect(ui::settings::SETTING_DISPPOS);
     hide();
 }
 
@@ -199,23 +203,25 @@ void DisplayDialog::paintEvent(QPaintEvent* event) {
 }
 
 void DisplayDialog::resizeEvent(QResizeEvent* event) {
-    FramedToolWindow::resizeEvent(event);
+    ui::toolwindow::FramedToolWindow::resizeEvent(event);
     // Also while the frame is dragged: the display follows it live.
     Render();
 }
 
 void DisplayDialog::keyPressEvent(QKeyEvent* event) {
-    if (HandKeyToMainWindow(Owner().window, *event)) {
+    if (ui::windowing::HandKeyToMainWindow(Owner().window, *event)) {
         event->accept();
         return;
     }
-    FramedToolWindow::keyPressEvent(event);
+    ui::toolwindow::FramedToolWindow::keyPressEvent(event);
 }
 
 void DisplayDialog::keyReleaseEvent(QKeyEvent* event) {
-    if (HandKeyToMainWindow(Owner().window, *event)) {
+    if (ui::windowing::HandKeyToMainWindow(Owner().window, *event)) {
         event->accept();
         return;
     }
-    FramedToolWindow::keyReleaseEvent(event);
+    ui::toolwindow::FramedToolWindow::keyReleaseEvent(event);
 }
+
+}  // namespace kv::ui::popup

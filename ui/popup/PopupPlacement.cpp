@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace kv::ui::popup {
+
 namespace {
 
 int Bounded(int64_t size, int low, int high) {
@@ -16,8 +18,8 @@ int32_t FarEdge(int32_t near, int size) {
 
 }  // namespace
 
-RECT PopupStartRect(const RECT& stored, POINT defaultCorner, WindowSize minimum,
-                    WindowSize maximum) {
+RECT PopupStartRect(const RECT& stored, POINT defaultCorner, ui::windowing::WindowSize minimum,
+                    ui::windowing::WindowSize maximum) {
     const bool nothingStored = stored == RECT{};
     const int32_t left = nothingStored ? defaultCorner.x : stored.left;
     const int32_t top = nothingStored ? defaultCorner.y : stored.top;
@@ -27,3 +29,5 @@ RECT PopupStartRect(const RECT& stored, POINT defaultCorner, WindowSize minimum,
     const int h = Bounded(height, minimum.height, maximum.height);
     return {left, top, FarEdge(left, w), FarEdge(top, h)};
 }
+
+}  // namespace kv::ui::popup

@@ -4,6 +4,8 @@
 #include <QStandardPaths>
 #include <cstdio>
 
+namespace kv::ui::settings {
+
 namespace {
 
 // QSettings says only that the file could not be written; a file of our own
@@ -77,3 +79,5 @@ void FileProfileStore::Sync() {
         stderr, "kv-770LT: the settings could not be saved to %s; the settings saved before stay\n",
         qPrintable(saveFailure_));
 }
+
+}  // namespace kv::ui::settings

@@ -4,6 +4,8 @@
 
 #include "ui/settings/ProfileStore.h"
 
+namespace kv::ui::settings {
+
 // A profile held in memory: the store before the program installs its file,
 // and the profile of tests.
 class MemoryProfileStore : public ProfileStore {
@@ -17,3 +19,5 @@ class MemoryProfileStore : public ProfileStore {
     QHash<QString, int> ints_;
     QHash<QString, QString> texts_;
 };
+
+}  // namespace kv::ui::settings

@@ -2,10 +2,12 @@
 
 #include "platform/settings/HostSettings.h"
 
+namespace kv::ui::settings {
+
 class ProfileStore;
 
 // The host's settings (snapshot password, LAST_ER) in the user profile.
-class ProfileHostSettings final : public kv::platform::settings::HostSettings {
+class ProfileHostSettings final : public platform::settings::HostSettings {
   public:
     explicit ProfileHostSettings(ProfileStore& store) : store_(store) {}
     std::string SnapshotPassword() const override;
@@ -14,3 +16,5 @@ class ProfileHostSettings final : public kv::platform::settings::HostSettings {
   private:
     ProfileStore& store_;
 };
+
+}  // namespace kv::ui::settings

@@ -5,6 +5,8 @@
 
 #include "ui/settings/ProfileStore.h"
 
+namespace kv::ui::settings {
+
 namespace {
 
 // Each setting once: its id, its profile name and default, and the field of
@@ -149,3 +151,5 @@ void ProfileSettings::WriteLastError(int code) {
     store_.WriteProfileInt(QStringLiteral("LAST_ER"), code);
     store_.Commit();
 }
+
+}  // namespace kv::ui::settings

@@ -4,6 +4,8 @@
 
 #include "platform/wintypes/WinTypes.h"
 
+namespace kv::ui::settings {
+
 class ProfileStore;
 
 // Setting ids of the user profile (1, 14, 15 and 16 name no setting).
@@ -69,3 +71,5 @@ class ProfileSettings {
   private:
     ProfileStore& store_;
 };
+
+}  // namespace kv::ui::settings

@@ -1,5 +1,7 @@
 #include "ui/settings/ProfileStore.h"
 
+namespace kv::ui::settings {
+
 void ProfileStore::Commit() {
     if (openBatches_ > 0) {
         commitPending_ = true;
@@ -15,3 +17,5 @@ ProfileStore::WriteBatch::~WriteBatch() {
     store_.commitPending_ = false;
     store_.Sync();
 }
+
+}  // namespace kv::ui::settings

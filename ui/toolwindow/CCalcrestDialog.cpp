@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+namespace kv::ui::toolwindow {
+
 CCalcrestDialog::CCalcrestDialog(const ToolWindowOwner& owner)
     : QWidget(owner.window, Qt::Dialog), owner_(owner), commands_(owner.commands) {
     // The main window keeps the keyboard when a tool window opens: the
@@ -15,10 +17,10 @@ CCalcrestDialog::~CCalcrestDialog() {
     if (filtering_) qApp->removeEventFilter(this);
 }
 
-bool CCalcrestDialog::PostToOwner(kv::platform::messages::UINT message,
-                                  kv::platform::messages::WPARAM wParam,
-                                  kv::platform::messages::LPARAM lParam) const {
-    return kv::platform::messages::PostMessageW(owner_.handle, message, wParam, lParam);
+bool CCalcrestDialog::PostToOwner(platform::messages::UINT message,
+                                  platform::messages::WPARAM wParam,
+                                  platform::messages::LPARAM lParam) const {
+    return platform::messages::PostMessageW(owner_.handle, message, wParam, lParam);
 }
 
 int CCalcrestDialog::SetModalState(int active, QWidget* dialog, bool query) {
@@ -102,3 +104,5 @@ void CCalcrestDialog::keyPressEvent(QKeyEvent* event) {
             QWidget::keyPressEvent(event);
     }
 }
+
+}  // namespace kv::ui::toolwindow

@@ -7,6 +7,8 @@
 #include "ui/windowing/WindowFrame.h"
 #include "ui/windowing/X11Window.h"
 
+namespace kv::ui::windowing {
+
 namespace {
 
 // How long the frame must keep still before a drag or move counts as ended.
@@ -24,7 +26,7 @@ FrameTracker::FrameTracker(QWidget& window, const QWidget* like, std::function<v
       onResized_(std::move(onResized)),
       onFramed_(std::move(onFramed)),
       quiet_(
-          kQuietMs, [this] { OnQuiet(); }, &x11::PointerButtonHeld) {}
+          kQuietMs, [this] { OnQuiet(); }, &ui::windowing::x11::PointerButtonHeld) {}
 
 QMargins FrameTracker::Margins() const {
     const QMargins own = WindowFrameMargins(window_);
@@ -103,3 +105,5 @@ void FrameTracker::OnQuiet() {
     sizing_ = false;
     onResized_();
 }
+
+}  // namespace kv::ui::windowing

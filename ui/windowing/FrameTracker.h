@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace kv::ui::windowing {
+
 // Keeps a tool window's frame where the program put it, and tells when the
 // user has resized it. Rectangles are the frame's (title and borders
 // included), in virtual-desktop pixels; Qt sets the client area, so the
@@ -65,3 +67,5 @@ class FrameTracker {
     int waitsForFrame_ = 0;
     QuietPeriod quiet_;
 };
+
+}  // namespace kv::ui::windowing

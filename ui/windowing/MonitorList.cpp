@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace kv::face {
+namespace kv::ui::windowing {
 namespace {
 
 bool Holds(const RECT& r, int x, int y) {
@@ -42,4 +42,4 @@ bool MonitorList::MonitorsChanged() {
     return monitors_ != before;
 }
 
-}  // namespace kv::face
+}  // namespace kv::ui::windowing

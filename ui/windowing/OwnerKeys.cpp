@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+namespace kv::ui::windowing {
+
 namespace {
 
 // Alt, AltGr, Meta and Super: the window manager's own.
@@ -42,3 +44,5 @@ bool HandKeyToMainWindow(QWidget* mainWindow, const QKeyEvent& key) {
     QApplication::sendEvent(mainWindow, &copy);
     return true;
 }
+
+}  // namespace kv::ui::windowing

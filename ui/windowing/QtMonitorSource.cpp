@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QScreen>
 
-namespace kv::face {
+namespace kv::ui::windowing {
 namespace {
 
 // Device names keep at most 31 characters, as the monitor records always had.
@@ -39,4 +39,4 @@ std::optional<MonitorInfo> QtMonitorSource::PrimaryMonitor() const {
     return Describe(primary);
 }
 
-}  // namespace kv::face
+}  // namespace kv::ui::windowing

@@ -5,6 +5,8 @@
 
 #include "ui/windowing/OneShotTimer.h"
 
+namespace kv::ui::windowing {
+
 // Tells when a run of events has ended: each Poke() restarts the quiet
 // period, and when it passes without a poke, `onQuiet` runs once. While
 // `busy` answers true (a pointer button still held) the period starts over,
@@ -34,3 +36,5 @@ class QuietPeriod {
     std::function<bool()> busy_;
     int postponedMs_ = 0;
 };
+
+}  // namespace kv::ui::windowing

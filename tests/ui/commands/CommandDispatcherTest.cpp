@@ -5,6 +5,8 @@
 #include "ui/commands/CommandDispatcher.h"
 #include "ui/commands/CommandIds.h"
 
+namespace kv::ui::commands {
+
 namespace {
 
 TEST(CommandDispatcher, AToolWindowsCommandsGoToItsOwnerUnlessItHandlesThem) {
@@ -63,3 +65,5 @@ TEST(CommandDispatcher, AHandlerMayReplaceItselfWhileRunning) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::commands

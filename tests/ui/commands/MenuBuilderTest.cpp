@@ -10,6 +10,8 @@
 #include "ui/commands/CommandIds.h"
 #include "ui/commands/MenuBuilder.h"
 
+namespace kv::ui::commands {
+
 namespace {
 
 // The menu as the user sees it: shown items by text, "-" for a separator,
@@ -183,3 +185,5 @@ TEST(MenuBuilder, ItemsSendTheirCommandAndTakeMarksAndTextFromTheRules) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::commands

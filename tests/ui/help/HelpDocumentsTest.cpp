@@ -13,6 +13,8 @@
 #include "ui/help/InstallInfo.h"
 #include "ui/help/WebAddresses.h"
 
+namespace kv::ui::help {
+
 namespace {
 
 class HelpDocumentsTest : public ::testing::Test {
@@ -39,7 +41,7 @@ class HelpDocumentsTest : public ::testing::Test {
 
     QTemporaryDir dir_;
     QString help_;
-    kvtest::RecordingUrlOpener opener_;
+    ::kvtest::RecordingUrlOpener opener_;
 };
 
 TEST_F(HelpDocumentsTest, EachDocumentIsHandedOverOncePerCommand) {
@@ -91,3 +93,5 @@ TEST_F(HelpDocumentsTest, TheOnlineManualIsOnTheProductsWebHost) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::help

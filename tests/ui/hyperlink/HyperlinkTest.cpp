@@ -9,6 +9,8 @@
 #include "tests/support/RecordingUrlOpener.h"
 #include "ui/hyperlink/CUrlLinkedStaticText.h"
 
+namespace kv::ui::hyperlink {
+
 namespace {
 
 const QString kUrl = QStringLiteral("https://www.example.com/");
@@ -26,7 +28,7 @@ class HyperlinkTest : public ::testing::Test {
 
     QDialog dialog_;
     CUrlLinkedStaticText* link_ = nullptr;
-    kvtest::RecordingUrlOpener opener_;
+    ::kvtest::RecordingUrlOpener opener_;
 };
 
 TEST_F(HyperlinkTest, OnlyAPressOnTheTextOpensTheLink) {
@@ -91,3 +93,5 @@ TEST_F(HyperlinkTest, PaintsItsTextInPureBlueFromTheTopLeft) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::hyperlink

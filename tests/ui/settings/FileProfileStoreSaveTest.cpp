@@ -9,6 +9,8 @@
 
 #include "ui/settings/FileProfileStore.h"
 
+namespace kv::ui::settings {
+
 namespace {
 
 QByteArray Contents(const QString& path) {
@@ -65,3 +67,5 @@ TEST(FileProfileStoreSave, AFailedWriteIsNamedWithItsReasonAndKeepsTheOldFile) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::settings

@@ -6,7 +6,7 @@
 #include "ui/windowing/MonitorList.h"
 #include "ui/windowing/QtMonitorSource.h"
 
-namespace kv::face {
+namespace kv::ui::windowing {
 namespace {
 
 class FixedMonitors final : public MonitorSource {
@@ -139,4 +139,4 @@ TEST(QtMonitorSource, DescribesTheScreensWithAPrimary) {
 }
 
 }  // namespace
-}  // namespace kv::face
+}  // namespace kv::ui::windowing
