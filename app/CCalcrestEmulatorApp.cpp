@@ -22,10 +22,12 @@
 #include "res/app/AppPictures.h"
 #include "ui/settings/FileProfileStore.h"
 
+namespace kv::app {
+
 namespace {
 
 void RegisterKeyFont() {
-    const QString path = QString::fromStdString(kv::emu::companion::KeyFontPath());
+    const QString path = QString::fromStdString(emu::companion::KeyFontPath());
     if (!path.isEmpty() && QFileInfo::exists(path)) QFontDatabase::addApplicationFont(path);
 }
 
@@ -36,7 +38,7 @@ void RegisterKeyFont() {
 void RecordOpensIfAsked() {
     const QString log = qEnvironmentVariable("KV770LT_OPEN_LOG");
     if (log.isEmpty()) return;
-    kv::platform::urlopen::UrlOpener::SetOpenFunction([log](const QUrl& url) {
+    platform::urlopen::UrlOpener::SetOpenFunction([log](const QUrl& url) {
         QFile file(log);
         if (!file.open(QIODevice::Append)) return false;
         return file.write(url.toString(QUrl::FullyEncoded).toUtf8() + '\n') > 0;
@@ -59,17 +61,16 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     ApplyPlatformPolicy();
     const FontWarmUp fonts;
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(kv::res::app::AppIcon());
+    QApplication::setWindowIcon(res::app::AppIcon());
     RecordOpensIfAsked();
 
     // The application name (the executable's) names the profile file.
     const QString applicationName = QCoreApplication::applicationName();
-    const QString profilePath = kv::ui::settings::FileProfileStore::DefaultPath(applicationName);
-    kv::ui::settings::FileProfileStore profile(profilePath, GetModelName());
+    const QString profilePath = ui::settings::FileProfileStore::DefaultPath(applicationName);
+    ui::settings::FileProfileStore profile(profilePath, GetModelName());
 
     const QString title = BuildEmulatorTitle();
-    const std::optional<std::string> snapshotFolder =
-        kv::emu::snapshot::SnapshotFolder::DefaultPath();
+    const std::optional<std::string> snapshotFolder = emu::snapshot::SnapshotFolder::DefaultPath();
     // The lock lies beside the data it keeps to one copy, found as the data
     // is: a start with another runtime folder or temporary folder still
     // finds the running copy.
@@ -80,13 +81,13 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         return guard.HeldElsewhere() ? 0 : 1;
 
     std::string error;
-    if (!kv::emu::companion::Load(error)) {
+    if (!emu::companion::Load(error)) {
         QMessageBox::critical(nullptr, QStringLiteral("ERROR"), QString::fromStdString(error));
         return 1;
     }
 
-    EmulatorSetup setup{kv::emu::host::DefaultHostBindings(&kv::emu::companion::IsResetKey,
-                                                           &kv::emu::companion::IsBreakKey),
+    EmulatorSetup setup{emu::host::DefaultHostBindings(&kv::emu::companion::IsResetKey,
+                                                       &kv::emu::companion::IsBreakKey),
                         applicationName, snapshotFolder.value_or(std::string()), &profile};
     // A signal or the session's end closes the window as the user does, so
     // the settings, the window's place and the calculator's memory are kept.
@@ -127,3 +128,5 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     if (closedByPerson && !failedSaves.isEmpty()) TellOfFailedSaves(failedSaves);
     return result;
 }
+
+}  // namespace kv::app

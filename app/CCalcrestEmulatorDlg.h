@@ -23,11 +23,17 @@
 #include "ui/windowing/QuietPeriod.h"
 #include "ui/windowing/WindowGeometry.h"
 
-namespace kv::update {
-class CAppUpdateManager;
-}  // namespace kv::update
-
-class CloseRequestFilter;
+class QDialog;
+class QMenu;
+class QMenuBar;
+class QKeyEvent;
+class QPainter;
+namespace kv::emu::snapshot {
+class SnapshotStore;
+}  // namespace kv::emu::snapshot
+namespace kv::keylog::window {
+class KeylogEditor;
+}  // namespace kv::keylog::window
 namespace kv::ui::popup {
 class DisplayDialog;
 }  // namespace kv::ui::popup
@@ -43,21 +49,15 @@ class Calcrest_ToolBar;
 namespace kv::ui::toolwindow {
 class CCalcrestDialog;
 }  // namespace kv::ui::toolwindow
+namespace kv::update {
+class CAppUpdateManager;
+}  // namespace kv::update
 
-namespace kv::keylog::window {
-class KeylogEditor;
-}  // namespace kv::keylog::window
+namespace kv::app {
+
+class CloseRequestFilter;
 
 class ClientArea;
-class QDialog;
-class QMenu;
-class QMenuBar;
-class QKeyEvent;
-class QPainter;
-
-namespace kv::emu::snapshot {
-class SnapshotStore;
-}  // namespace kv::emu::snapshot
 
 // The main window. It is the emulation host itself (simulator control, key
 // queue, face and display view) and the receiver of the host's blocking
@@ -69,11 +69,11 @@ class SnapshotStore;
 // The class is split by concern: life cycle, drawing, input, messages and
 // commands each have a source file of their own.
 class CCalcrestEmulatorDlg final : public QWidget,
-                                   public kv::emu::host::U8Control,
-                                   public kv::emu::face::Keyboard,
-                                   public kv::emu::display::ViewWindow,
-                                   public kv::platform::messages::MessageReceiver,
-                                   public kv::ui::commands::CommandTarget {
+                                   public emu::host::U8Control,
+                                   public emu::face::Keyboard,
+                                   public emu::display::ViewWindow,
+                                   public platform::messages::MessageReceiver,
+                                   public ui::commands::CommandTarget {
   public:
     // Loads the settings and lays out the window. The companion library must
     // be loaded. Show the window afterwards: the first turn of the event
@@ -97,9 +97,9 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // shut-down; empty when it was (or there was nothing to save).
     QString MemorySaveFailure() const;
 
-    kv::platform::messages::WindowHandle Handle() const { return messageWindow_.Handle(); }
-    kv::ui::settings::ProfileSettings& Settings() { return *settings_; }
-    kv::ui::toolbar::Calcrest_ToolBar* MainToolBar() const { return mainToolBar_.get(); }
+    platform::messages::WindowHandle Handle() const { return messageWindow_.Handle(); }
+    ui::settings::ProfileSettings& Settings() { return *settings_; }
+    ui::toolbar::Calcrest_ToolBar* MainToolBar() const { return mainToolBar_.get(); }
     QWidget* Client() const;
 
     // --- life cycle -------------------------------------------------------
@@ -113,7 +113,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // Runs a dialog modally, registered as above; returns its result.
     int RunModalDialog(QDialog& dialog);
     // What a tool window of this window is made with (see CCalcrestDialog).
-    kv::ui::toolwindow::ToolWindowOwner AsToolWindowOwner();
+    ui::toolwindow::ToolWindowOwner AsToolWindowOwner();
     // After a tool window opened: the calculator keeps the keyboard.
     void KeepKeyboardAfterToolOpened();
     // After a tool window closed: the keyboard comes back to the calculator,
@@ -130,8 +130,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // Draws the display into dc unless dc shows it already; the rectangle
     // drawn in, empty when nothing was drawn.
     QRect PaintLcd(QImage* dc);
-    kv::platform::messages::LRESULT OnEmuLcdUpdate(kv::platform::messages::WPARAM,
-                                                   kv::platform::messages::LPARAM);
+    platform::messages::LRESULT OnEmuLcdUpdate(platform::messages::WPARAM,
+                                               platform::messages::LPARAM);
     // Shows the back buffer below the toolbar band.
     void PaintClient(QPainter& painter, const QRect& dirty);
     QImage* ClientImage() override;
@@ -181,31 +181,30 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void HandleKeyEvent(QKeyEvent* event);
 
     // --- messages ---------------------------------------------------------
-    kv::platform::messages::LRESULT HandleMessage(
-        const kv::platform::messages::Message& message) override;
+    platform::messages::LRESULT HandleMessage(const platform::messages::Message& message) override;
     bool IsReceiverThread() const override;
     void PostToReceiverThread(std::function<void()> task) override;
     // Does nothing; the firmware's notice service still sends it and waits,
     // so a notice ends only once this thread has taken its turn.
-    kv::platform::messages::LRESULT OnEmuServiceNotice(kv::platform::messages::WPARAM,
-                                                       kv::platform::messages::LPARAM);
-    kv::platform::messages::LRESULT OnEmuQrDisplay(kv::platform::messages::WPARAM wParam,
-                                                   kv::platform::messages::LPARAM lParam);
+    platform::messages::LRESULT OnEmuServiceNotice(platform::messages::WPARAM,
+                                                   platform::messages::LPARAM);
+    platform::messages::LRESULT OnEmuQrDisplay(platform::messages::WPARAM wParam,
+                                               platform::messages::LPARAM lParam);
     // Nothing of ours sends this; it stays so that any sender of the message
     // reads the display memory or the busy flag instead of a silent 0.
-    kv::platform::messages::LRESULT OnEmuQueryLcd(kv::platform::messages::WPARAM wParam,
-                                                  kv::platform::messages::LPARAM lParam);
+    platform::messages::LRESULT OnEmuQueryLcd(platform::messages::WPARAM wParam,
+                                              platform::messages::LPARAM lParam);
     // Shows the update notice when the check found a newer version.
-    kv::platform::messages::LRESULT OnEmuUpdateResult(kv::platform::messages::WPARAM,
-                                                      kv::platform::messages::LPARAM);
+    platform::messages::LRESULT OnEmuUpdateResult(platform::messages::WPARAM,
+                                                  platform::messages::LPARAM);
 
     // --- commands ---------------------------------------------------------
     // The command map of the main window: menus, toolbars, tool windows and
     // the key log's context menu all send their commands through it.
-    kv::ui::commands::CommandDispatcher& Commands() { return commands_; }
+    ui::commands::CommandDispatcher& Commands() { return commands_; }
     bool HandlesCommand(int commandId) const override;
     void OnCommand(int commandId) override;
-    void UpdateCommandUi(int commandId, kv::ui::commands::CommandUi& ui) const override;
+    void UpdateCommandUi(int commandId, ui::commands::CommandUi& ui) const override;
     void CaptureScreen();
     void OnCaptureSettingOuterFrame();
     void OnCaptureSettingZoom(int zoom);
@@ -227,14 +226,14 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // took it, 0 when it is closed or full. A full log asks whether to empty
     // it, one question at a time.
     int AppendKeyLog(int32_t id0, int32_t id1);
-    kv::platform::messages::LRESULT OnEmuKeyLogClosed(kv::platform::messages::WPARAM,
-                                                      kv::platform::messages::LPARAM);
-    kv::platform::messages::LRESULT OnEmuKeyLogFull(kv::platform::messages::WPARAM,
-                                                    kv::platform::messages::LPARAM);
+    platform::messages::LRESULT OnEmuKeyLogClosed(platform::messages::WPARAM,
+                                                  platform::messages::LPARAM);
+    platform::messages::LRESULT OnEmuKeyLogFull(platform::messages::WPARAM,
+                                                platform::messages::LPARAM);
     // One step of the key-log font: direction > 0 larger, < 0 smaller.
     void StepKeyLogFont(int direction);
     // The open key log, null while it is closed.
-    kv::keylog::window::KeylogEditor* GetKeyLogWindow() const { return KeyLogWindow; }
+    keylog::window::KeylogEditor* GetKeyLogWindow() const { return KeyLogWindow; }
     // 1 from a refused key until its question has been answered.
     int GetKeyLogFullPending() const { return KeyLogFullPending; }
 
@@ -245,17 +244,17 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // Closes the pop-up display when it is open; with store, POPUPDISP
     // becomes 0 (the shut-down keeps it, so it opens again at the next start).
     void ClosePopupDisplay(bool store);
-    kv::platform::messages::LRESULT OnEmuPopupClosed(kv::platform::messages::WPARAM,
-                                                     kv::platform::messages::LPARAM);
+    platform::messages::LRESULT OnEmuPopupClosed(platform::messages::WPARAM,
+                                                 platform::messages::LPARAM);
     // The user closed the QR-code window: none opens again until the
     // firmware ends its QR display.
-    kv::platform::messages::LRESULT OnEmuQrClosed(kv::platform::messages::WPARAM,
-                                                  kv::platform::messages::LPARAM);
+    platform::messages::LRESULT OnEmuQrClosed(platform::messages::WPARAM,
+                                              platform::messages::LPARAM);
     // Destroys the QR-code window when it is open; QrAllowed stays.
     void CloseQrWindow();
     // The open windows, null while they are closed.
-    kv::ui::popup::DisplayDialog* GetPopupDisplay() const { return PopupDisplay; }
-    kv::ui::qr::QRDialog* GetQrWindow() const { return QrWindow; }
+    ui::popup::DisplayDialog* GetPopupDisplay() const { return PopupDisplay; }
+    ui::qr::QRDialog* GetQrWindow() const { return QrWindow; }
     // 0 from the user's closing of the QR-code window until the QR display
     // ends.
     int GetQrAllowed() const { return QrAllowed; }
@@ -267,7 +266,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void SetUpUpdateManager();
     // Starts a check when OSUPDATE allows it.
     void StartCheckIfEnabled();
-    kv::update::CAppUpdateManager* GetUpdateManager() const { return UpdateManager.get(); }
+    update::CAppUpdateManager* GetUpdateManager() const { return UpdateManager.get(); }
     // 1 from the start of a check until its notice has been shown.
     int GetUpdateNoticePending() const { return UpdateNoticePending; }
 
@@ -308,7 +307,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void WaitForFirstDisplay(bool framing);
     void OnInitDialog();
     QMargins FrameMargins() const;
-    kv::ui::windowing::WindowSize FaceSize();
+    ui::windowing::WindowSize FaceSize();
     void OnWindowMovedOrResized();
     void ForgetQrPlacement();
     void OnMoveSizeQuiet();
@@ -322,14 +321,14 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void RegisterUpdateCommands();
 
     // The open key log, null while it is closed; owned here.
-    kv::keylog::window::KeylogEditor* KeyLogWindow = nullptr;
+    keylog::window::KeylogEditor* KeyLogWindow = nullptr;
     // 1 while a key is being added to the key log.
     int KeyLogBusy = 0;
     int KeyLogFullPending = 0;
     // The open tool windows, null while they are closed; owned here.
-    kv::ui::popup::DisplayDialog* PopupDisplay = nullptr;
-    kv::ui::qr::QRDialog* QrWindow = nullptr;
-    std::unique_ptr<kv::update::CAppUpdateManager> UpdateManager;
+    ui::popup::DisplayDialog* PopupDisplay = nullptr;
+    ui::qr::QRDialog* QrWindow = nullptr;
+    std::unique_ptr<update::CAppUpdateManager> UpdateManager;
     int UpdateNoticePending = 0;
     int QrAllowed = 1;
     bool FirstPaint = true;
@@ -340,20 +339,20 @@ class CCalcrestEmulatorDlg final : public QWidget,
     int LcdUpdateCount = 0;
     std::atomic<int> QueuedMessages{0};
 
-    kv::emu::host::SimApi sim_;
+    emu::host::SimApi sim_;
     QString applicationName_;
-    kv::ui::settings::ProfileStore& profile_;
-    std::unique_ptr<kv::ui::settings::ProfileSettings> settings_;
-    kv::ui::settings::ProfileHostSettings hostSettings_;
-    std::unique_ptr<kv::emu::snapshot::SnapshotStore> snapshot_;
-    kv::ui::windowing::QtMonitorSource monitorSource_;
-    kv::ui::windowing::MonitorList monitorList_{monitorSource_};
-    kv::ui::commands::CommandDispatcher commands_;
-    std::unique_ptr<kv::ui::toolbar::Calcrest_ToolBar> mainToolBar_;
+    ui::settings::ProfileStore& profile_;
+    std::unique_ptr<ui::settings::ProfileSettings> settings_;
+    ui::settings::ProfileHostSettings hostSettings_;
+    std::unique_ptr<emu::snapshot::SnapshotStore> snapshot_;
+    ui::windowing::QtMonitorSource monitorSource_;
+    ui::windowing::MonitorList monitorList_{monitorSource_};
+    ui::commands::CommandDispatcher commands_;
+    std::unique_ptr<ui::toolbar::Calcrest_ToolBar> mainToolBar_;
     QMenuBar* menuBar_ = nullptr;
     ClientArea* client_ = nullptr;
     QImage back_;
-    kv::emu::host::U8Control::Vram queriedLcd_{};
+    emu::host::U8Control::Vram queriedLcd_{};
     bool destroyed_ = false;
     bool closedByPerson_ = false;
     std::function<void()> onClosing_;
@@ -376,9 +375,11 @@ class CCalcrestEmulatorDlg final : public QWidget,
     bool backgroundPicture_ = false;
     bool placing_ = false;
     bool forwardingKey_ = false;
-    kv::ui::windowing::QuietPeriod moveSizeEnd_;
-    kv::ui::windowing::QuietPeriod monitorsSettle_;
+    ui::windowing::QuietPeriod moveSizeEnd_;
+    ui::windowing::QuietPeriod monitorsSettle_;
     bool updateNoticeWaiting_ = false;    // a notice waits for a modal dialog to go
     bool updateNoticeAfterShow_ = false;  // a notice waits for the window's show
-    kv::platform::messages::MessageWindow messageWindow_{*this};
+    platform::messages::MessageWindow messageWindow_{*this};
 };
+
+}  // namespace kv::app

@@ -6,6 +6,8 @@
 
 #include "app/CCalcrestEmulatorDlg.h"
 
+namespace kv::app {
+
 namespace {
 
 POINT PointOf(const QMouseEvent* event) {
@@ -47,3 +49,5 @@ void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ClientArea::mouseMoveEvent(QMouseEvent* event) { owner_.OnMouseMove(PointOf(event)); }
+
+}  // namespace kv::app

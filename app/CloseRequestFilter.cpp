@@ -10,6 +10,8 @@
 
 #include "ui/toolwindow/CCalcrestDialog.h"
 
+namespace kv::app {
+
 namespace {
 
 uint32_t InternAtom(xcb_connection_t* connection, const char* name) {
@@ -50,8 +52,8 @@ bool CloseRequestFilter::nativeEventFilter(const QByteArray& eventType, void* me
         QMetaObject::invokeMethod(window_, onClose_, Qt::QueuedConnection);
         return true;
     }
-    for (kv::ui::toolwindow::CCalcrestDialog* tool :
-         window->findChildren<kv::ui::toolwindow::CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
+    for (ui::toolwindow::CCalcrestDialog* tool :
+         window->findChildren<ui::toolwindow::CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
         if (tool->isWindow() && tool->internalWinId() == client->window) {
             // The dialog stays; only the tool window closes, saving its place.
             QMetaObject::invokeMethod(
@@ -61,3 +63,5 @@ bool CloseRequestFilter::nativeEventFilter(const QByteArray& eventType, void* me
     }
     return false;
 }
+
+}  // namespace kv::app

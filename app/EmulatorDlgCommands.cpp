@@ -16,6 +16,8 @@
 #include "ui/toolbar/Calcrest_ToolBar.h"
 #include "ui/toolwindow/CCalcrestDialog.h"
 
+namespace kv::app {
+
 namespace {
 
 // String 120, the manual item's own text.
@@ -24,45 +26,43 @@ const char* const kManualText = "&Manual";
 }  // namespace
 
 void CCalcrestEmulatorDlg::RegisterCommands() {
-    commands_.SetHandler({kv::ui::commands::ID_WINDOW_NORMAL, kv::ui::commands::ID_TOOLBAR_NORMAL},
+    commands_.SetHandler({ui::commands::ID_WINDOW_NORMAL, ui::commands::ID_TOOLBAR_NORMAL},
                          [this] { OnSizeNormal(); });
-    commands_.SetHandler({kv::ui::commands::ID_WINDOW_FIT, kv::ui::commands::ID_TOOLBAR_FIT},
+    commands_.SetHandler({ui::commands::ID_WINDOW_FIT, ui::commands::ID_TOOLBAR_FIT},
                          [this] { OnSizeFit(); });
+    commands_.SetHandler({ui::commands::ID_TOOLS_CAPTURESCREEN, ui::commands::ID_TOOLBAR_CAPTURE},
+                         [this] { CaptureScreen(); });
     commands_.SetHandler(
-        {kv::ui::commands::ID_TOOLS_CAPTURESCREEN, kv::ui::commands::ID_TOOLBAR_CAPTURE},
-        [this] { CaptureScreen(); });
-    commands_.SetHandler(
-        {kv::ui::commands::ID_CAPTURESETTING_OUTERFRAME, kv::ui::commands::ID_TOOLBAR_CAPTUREFRAME},
+        {ui::commands::ID_CAPTURESETTING_OUTERFRAME, ui::commands::ID_TOOLBAR_CAPTUREFRAME},
         [this] { OnCaptureSettingOuterFrame(); });
-    commands_.SetHandler(kv::ui::commands::ID_CAPTURESETTING_ZOOM1,
+    commands_.SetHandler(ui::commands::ID_CAPTURESETTING_ZOOM1,
                          [this] { OnCaptureSettingZoom(1); });
-    commands_.SetHandler(kv::ui::commands::ID_CAPTURESETTING_ZOOM2,
+    commands_.SetHandler(ui::commands::ID_CAPTURESETTING_ZOOM2,
                          [this] { OnCaptureSettingZoom(2); });
-    commands_.SetHandler(kv::ui::commands::ID_CAPTURESETTING_ZOOM3,
+    commands_.SetHandler(ui::commands::ID_CAPTURESETTING_ZOOM3,
                          [this] { OnCaptureSettingZoom(3); });
-    commands_.SetHandler(kv::ui::commands::ID_WINDOW_EXIT, [this] { OnWindowExit(); });
+    commands_.SetHandler(ui::commands::ID_WINDOW_EXIT, [this] { OnWindowExit(); });
     RegisterKeyLogCommands();
     RegisterPopupCommands();
     RegisterHelpCommands();
 
     commands_.AddUpdateRule(
-        kv::ui::commands::ID_CAPTURESETTING_OUTERFRAME,
-        [this](kv::ui::commands::CommandUi& ui) { ui.checked = settings_->FRAME != 0; });
+        ui::commands::ID_CAPTURESETTING_OUTERFRAME,
+        [this](ui::commands::CommandUi& ui) { ui.checked = settings_->FRAME != 0; });
     for (int zoom = 1; zoom <= 3; ++zoom) {
-        commands_.AddUpdateRule(kv::ui::commands::ID_CAPTURESETTING_ZOOM1 + zoom - 1,
-                                [this, zoom](kv::ui::commands::CommandUi& ui) {
+        commands_.AddUpdateRule(ui::commands::ID_CAPTURESETTING_ZOOM1 + zoom - 1,
+                                [this, zoom](ui::commands::CommandUi& ui) {
                                     ui.checked = settings_->CAPTZOOM == zoom;
                                 });
     }
     // The key log opens from the menu exactly when it does from the toolbar.
-    commands_.AddUpdateRule(kv::ui::commands::ID_TOOLS_KEYLOG,
-                            [this](kv::ui::commands::CommandUi& ui) {
-                                if (mainToolBar_) ui.enabled = mainToolBar_->IsButtonEnabled();
-                            });
+    commands_.AddUpdateRule(ui::commands::ID_TOOLS_KEYLOG, [this](ui::commands::CommandUi& ui) {
+        if (mainToolBar_) ui.enabled = mainToolBar_->IsButtonEnabled();
+    });
     commands_.AddUpdateRule(
-        kv::ui::commands::ID_HELP_AUTONOTIFICATION,
-        [this](kv::ui::commands::CommandUi& ui) { ui.checked = settings_->OSUPDATE != 0; });
-    commands_.AddUpdateRule(kv::ui::commands::ID_HELP_MANUAL, [](kv::ui::commands::CommandUi& ui) {
+        ui::commands::ID_HELP_AUTONOTIFICATION,
+        [this](ui::commands::CommandUi& ui) { ui.checked = settings_->OSUPDATE != 0; });
+    commands_.AddUpdateRule(ui::commands::ID_HELP_MANUAL, [](ui::commands::CommandUi& ui) {
         ui.text = GetModelName() + QLatin1Char(' ') + QString::fromLatin1(kManualText);
     });
 }
@@ -73,27 +73,27 @@ bool CCalcrestEmulatorDlg::HandlesCommand(int commandId) const {
 
 void CCalcrestEmulatorDlg::OnCommand(int commandId) { commands_.OnCommand(commandId); }
 
-void CCalcrestEmulatorDlg::UpdateCommandUi(int commandId, kv::ui::commands::CommandUi& ui) const {
+void CCalcrestEmulatorDlg::UpdateCommandUi(int commandId, ui::commands::CommandUi& ui) const {
     commands_.UpdateCommandUi(commandId, ui);
 }
 
 void CCalcrestEmulatorDlg::BuildMenuBar() {
-    kv::ui::commands::FillMenuBar(*menuBar_, kv::ui::commands::MainMenuTable(), commands_,
-                                  [this](QMenu* menu) { OnInitMenuPopup(menu); });
+    ui::commands::FillMenuBar(*menuBar_, ui::commands::MainMenuTable(), commands_,
+                              [this](QMenu* menu) { OnInitMenuPopup(menu); });
 }
 
 void CCalcrestEmulatorDlg::OnInitMenuPopup(QMenu* menu) {
-    if (menu != nullptr) kv::ui::commands::UpdateMenuItems(*menu, commands_);
+    if (menu != nullptr) ui::commands::UpdateMenuItems(*menu, commands_);
 }
 
 QMenu* CCalcrestEmulatorDlg::CreateKeyLogContextMenu(QWidget* parent) {
-    return kv::ui::commands::BuildMenu(
-        kv::ui::commands::KeyLogPopupMenu(), commands_,
-        [this](QMenu* menu) { OnInitMenuPopup(menu); }, parent);
+    return ui::commands::BuildMenu(
+        ui::commands::KeyLogPopupMenu(), commands_, [this](QMenu* menu) { OnInitMenuPopup(menu); },
+        parent);
 }
 
 void CCalcrestEmulatorDlg::RefreshCommands() {
-    kv::ui::commands::UpdateMenuBarTitles(*menuBar_, commands_);
+    ui::commands::UpdateMenuBarTitles(*menuBar_, commands_);
     if (mainToolBar_) mainToolBar_->UpdateButtons();
 }
 
@@ -101,20 +101,20 @@ void CCalcrestEmulatorDlg::CaptureScreen() {
     if (back_.isNull()) return;
     // The display copy the host handed over, never memory the simulator
     // thread is writing.
-    const kv::emu::host::U8Control::Vram vram = VramCopy();
+    const emu::host::U8Control::Vram vram = VramCopy();
     CaptureToClipboard(&back_, vram.data(), settings_->CAPTZOOM, settings_->FRAME != 0,
                        BusyFlag ? true : false);
 }
 
 void CCalcrestEmulatorDlg::OnCaptureSettingOuterFrame() {
     settings_->FRAME = settings_->FRAME != 0 ? 0 : 1;
-    settings_->WriteSetting(kv::ui::settings::SETTING_FRAME);
-    SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_CAPTUREFRAME);
+    settings_->WriteSetting(ui::settings::SETTING_FRAME);
+    SyncToolBarChecks(ui::commands::ID_TOOLBAR_CAPTUREFRAME);
 }
 
 void CCalcrestEmulatorDlg::OnCaptureSettingZoom(int zoom) {
     settings_->CAPTZOOM = zoom;
-    settings_->WriteSetting(kv::ui::settings::SETTING_CAPTZOOM);
+    settings_->WriteSetting(ui::settings::SETTING_CAPTZOOM);
 }
 
 void CCalcrestEmulatorDlg::OnWindowExit() {
@@ -127,34 +127,33 @@ void CCalcrestEmulatorDlg::SyncToolBarChecks(int commandId) {
     // A button's mark is the check of the menu item that does the same.
     int menuItem = 0;
     switch (commandId) {
-        case kv::ui::commands::ID_TOOLBAR_POPUPDISPLAY:
-            menuItem = kv::ui::commands::ID_WINDOW_POPUPDISPLAY;
+        case ui::commands::ID_TOOLBAR_POPUPDISPLAY:
+            menuItem = ui::commands::ID_WINDOW_POPUPDISPLAY;
             break;
-        case kv::ui::commands::ID_TOOLBAR_CAPTUREFRAME:
-            menuItem = kv::ui::commands::ID_CAPTURESETTING_OUTERFRAME;
+        case ui::commands::ID_TOOLBAR_CAPTUREFRAME:
+            menuItem = ui::commands::ID_CAPTURESETTING_OUTERFRAME;
             break;
-        case kv::ui::commands::ID_TOOLBAR_KEYLOG:
-            menuItem = kv::ui::commands::ID_TOOLS_KEYLOG;
+        case ui::commands::ID_TOOLBAR_KEYLOG:
+            menuItem = ui::commands::ID_TOOLS_KEYLOG;
             break;
         default:
             return;
     }
-    kv::ui::commands::CommandUi ui;
+    ui::commands::CommandUi ui;
     commands_.UpdateCommandUi(menuItem, ui);
     const bool on = ui.checked.value_or(false);
     mainToolBar_->CheckButton(commandId, on);
-    if (commandId == kv::ui::commands::ID_TOOLBAR_POPUPDISPLAY) return;  // on the main toolbar only
-    for (kv::ui::toolwindow::CCalcrestDialog* tool :
-         findChildren<kv::ui::toolwindow::CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
-        if (kv::ui::toolbar::Calcrest_ToolBar* bar = tool->ToolBar())
-            bar->CheckButton(commandId, on);
+    if (commandId == ui::commands::ID_TOOLBAR_POPUPDISPLAY) return;  // on the main toolbar only
+    for (ui::toolwindow::CCalcrestDialog* tool :
+         findChildren<ui::toolwindow::CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (ui::toolbar::Calcrest_ToolBar* bar = tool->ToolBar()) bar->CheckButton(commandId, on);
     }
 }
 
 void CCalcrestEmulatorDlg::SetModalDialog(QWidget* dialog, int active) {
     ModalDialog = dialog;
-    for (kv::ui::toolwindow::CCalcrestDialog* tool :
-         findChildren<kv::ui::toolwindow::CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
+    for (ui::toolwindow::CCalcrestDialog* tool :
+         findChildren<ui::toolwindow::CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
         tool->SetModalState(active, dialog, false);
     }
 }
@@ -185,6 +184,8 @@ void CCalcrestEmulatorDlg::KeepKeyboardAfterToolClosed() {
     ActivateForUser(*this);
 }
 
-kv::ui::toolwindow::ToolWindowOwner CCalcrestEmulatorDlg::AsToolWindowOwner() {
+ui::toolwindow::ToolWindowOwner CCalcrestEmulatorDlg::AsToolWindowOwner() {
     return {this, &commands_, Handle(), &profile_};
 }
+
+}  // namespace kv::app

@@ -8,28 +8,30 @@
 #include "ui/help/HelpDocuments.h"
 #include "ui/help/InstallInfo.h"
 
+namespace kv::app {
+
 void CCalcrestEmulatorDlg::RegisterHelpCommands() {
-    commands_.SetHandler(kv::ui::commands::ID_HELP_MANUAL,
-                         [this] { kv::ui::help::OpenOnlineManual(this); });
+    commands_.SetHandler(ui::commands::ID_HELP_MANUAL,
+                         [this] { ui::help::OpenOnlineManual(this); });
     // The installation values are read afresh for every command.
-    commands_.SetHandler(kv::ui::commands::ID_HELP_EMULATORMANUAL, [this] {
-        kv::ui::help::OpenDocumentByKind(kv::ui::help::InstallInfo(), kv::ui::help::kUsersGuide,
-                                         this);
+    commands_.SetHandler(ui::commands::ID_HELP_EMULATORMANUAL, [this] {
+        ui::help::OpenDocumentByKind(ui::help::InstallInfo(), ui::help::kUsersGuide, this);
     });
-    commands_.SetHandler(kv::ui::commands::ID_HELP_LICENSE, [this] {
-        kv::ui::help::OpenDocumentByKind(kv::ui::help::InstallInfo(), kv::ui::help::kLicense, this);
+    commands_.SetHandler(ui::commands::ID_HELP_LICENSE, [this] {
+        ui::help::OpenDocumentByKind(ui::help::InstallInfo(), ui::help::kLicense, this);
     });
-    commands_.SetHandler(kv::ui::commands::ID_APP_ABOUT, [this] { OnAppAbout(); });
+    commands_.SetHandler(ui::commands::ID_APP_ABOUT, [this] { OnAppAbout(); });
     RegisterUpdateCommands();
 }
 
 void CCalcrestEmulatorDlg::OnAppAbout() {
-    kv::ui::about::CAboutDlg::Setup setup{
-        GetModelName(), GetVersionString(),
-        [this](char16_t* part1, char16_t* part2, char16_t* part3) {
-            ReadRomVersion(part1, part2, part3);
-        },
-        settings_.get()};
-    kv::ui::about::CAboutDlg about(setup, this);
+    ui::about::CAboutDlg::Setup setup{GetModelName(), GetVersionString(),
+                                      [this](char16_t* part1, char16_t* part2, char16_t* part3) {
+                                          ReadRomVersion(part1, part2, part3);
+                                      },
+                                      settings_.get()};
+    ui::about::CAboutDlg about(setup, this);
     RunModalDialog(about);
 }
+
+}  // namespace kv::app

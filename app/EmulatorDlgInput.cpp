@@ -15,9 +15,11 @@
 #include "platform/pckeys/PcKeys.h"
 #include "ui/toolwindow/CCalcrestDialog.h"
 
+namespace kv::app {
+
 namespace {
 
-constexpr int32_t kVkC = calcrest::vk::LetterA + ('C' - 'A');
+constexpr int32_t kVkC = ::calcrest::vk::LetterA + ('C' - 'A');
 
 }  // namespace
 
@@ -52,8 +54,8 @@ void CCalcrestEmulatorDlg::OnMouseMove(POINT point) {
 }
 
 void CCalcrestEmulatorDlg::OnKeyDown(int32_t virtualKey) {
-    if (virtualKey == calcrest::vk::Control) CtrlDown = 1;
-    if (CtrlDown != 0 && (virtualKey == kVkC || virtualKey == calcrest::vk::Insert))
+    if (virtualKey == ::calcrest::vk::Control) CtrlDown = 1;
+    if (CtrlDown != 0 && (virtualKey == kVkC || virtualKey == ::calcrest::vk::Insert))
         CaptureScreen();
     KeyId key{-1, -1};
     if (kv::emu::companion::TranslatePcKey(0, virtualKey, key)) PressKeyById(key);
@@ -78,11 +80,10 @@ void CCalcrestEmulatorDlg::HandleKeyEvent(QKeyEvent* event) {
     if (event->type() == QEvent::KeyRelease) {
         // A held key repeats as release-press pairs; only the real release counts.
         if (!event->isAutoRepeat())
-            OnKeyUp(kv::platform::pckeys::VirtualKeyOf(event->key(), event->modifiers()));
+            OnKeyUp(platform::pckeys::VirtualKeyOf(event->key(), event->modifiers()));
         return;
     }
-    for (const kv::platform::pckeys::PcKeyInput& input :
-         kv::platform::pckeys::PcKeyInputs(*event)) {
+    for (const platform::pckeys::PcKeyInput& input : platform::pckeys::PcKeyInputs(*event)) {
         if (input.character == 0)
             OnKeyDown(input.virtualKey);
         else
@@ -102,7 +103,7 @@ bool CCalcrestEmulatorDlg::eventFilter(QObject* watched, QEvent* event) {
         // A tool window's key is the calculator's unless the window keeps it
         // (the key log's copy, select all, caret keys, ...). A modal dialog
         // keeps all of its keys, and the windows it blocks get none.
-        auto* tool = qobject_cast<kv::ui::toolwindow::CCalcrestDialog*>(target);
+        auto* tool = qobject_cast<ui::toolwindow::CCalcrestDialog*>(target);
         if (tool == nullptr || tool->parentWidget() != this || tool->KeepsKey(*key) ||
             QApplication::activePopupWidget() != nullptr)
             return QWidget::eventFilter(watched, event);
@@ -128,3 +129,5 @@ void CCalcrestEmulatorDlg::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) OnActivate();
 }
+
+}  // namespace kv::app

@@ -10,26 +10,27 @@
 #include "ui/commands/CommandIds.h"
 #include "ui/settings/ProfileSettings.h"
 
+namespace kv::app {
+
 void CCalcrestEmulatorDlg::RegisterKeyLogCommands() {
-    commands_.SetHandler({kv::ui::commands::ID_TOOLS_KEYLOG, kv::ui::commands::ID_TOOLBAR_KEYLOG},
+    commands_.SetHandler({ui::commands::ID_TOOLS_KEYLOG, ui::commands::ID_TOOLBAR_KEYLOG},
                          [this] { ToggleKeyLog(); });
-    commands_.AddUpdateRule(
-        kv::ui::commands::ID_TOOLS_KEYLOG,
-        [this](kv::ui::commands::CommandUi& ui) { ui.checked = KeyLogWindow != nullptr; });
-    commands_.SetHandler({kv::ui::commands::ID_KEYLOG_COPY, kv::ui::commands::ID_POPUP_COPY},
+    commands_.AddUpdateRule(ui::commands::ID_TOOLS_KEYLOG, [this](ui::commands::CommandUi& ui) {
+        ui.checked = KeyLogWindow != nullptr;
+    });
+    commands_.SetHandler({ui::commands::ID_KEYLOG_COPY, ui::commands::ID_POPUP_COPY}, [this] {
+        if (KeyLogWindow) KeyLogWindow->CopyToClipboard();
+    });
+    commands_.SetHandler({ui::commands::ID_KEYLOG_SELECTALL, ui::commands::ID_POPUP_SELECTALL},
                          [this] {
-                             if (KeyLogWindow) KeyLogWindow->CopyToClipboard();
+                             if (KeyLogWindow) KeyLogWindow->SelectAllKeys();
                          });
-    commands_.SetHandler(
-        {kv::ui::commands::ID_KEYLOG_SELECTALL, kv::ui::commands::ID_POPUP_SELECTALL}, [this] {
-            if (KeyLogWindow) KeyLogWindow->SelectAllKeys();
-        });
-    commands_.SetHandler(
-        {kv::ui::commands::ID_KEYLOG_CLEARALL, kv::ui::commands::ID_POPUP_CLEARALL}, [this] {
-            if (KeyLogWindow) KeyLogWindow->ClearKeyLog();
-        });
-    commands_.SetHandler(kv::ui::commands::ID_KEYLOG_FONTLARGER, [this] { StepKeyLogFont(+1); });
-    commands_.SetHandler(kv::ui::commands::ID_KEYLOG_FONTSMALLER, [this] { StepKeyLogFont(-1); });
+    commands_.SetHandler({ui::commands::ID_KEYLOG_CLEARALL, ui::commands::ID_POPUP_CLEARALL},
+                         [this] {
+                             if (KeyLogWindow) KeyLogWindow->ClearKeyLog();
+                         });
+    commands_.SetHandler(ui::commands::ID_KEYLOG_FONTLARGER, [this] { StepKeyLogFont(+1); });
+    commands_.SetHandler(ui::commands::ID_KEYLOG_FONTSMALLER, [this] { StepKeyLogFont(-1); });
 }
 
 void CCalcrestEmulatorDlg::ToggleKeyLog() {
@@ -38,9 +39,9 @@ void CCalcrestEmulatorDlg::ToggleKeyLog() {
         return;
     }
     // The key log places and shows itself, at the size KEYLOGFONT names.
-    KeyLogWindow = new kv::keylog::window::KeylogEditor(AsToolWindowOwner());
+    KeyLogWindow = new keylog::window::KeylogEditor(AsToolWindowOwner());
     KeyLogWindow->Create();
-    SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_KEYLOG);
+    SyncToolBarChecks(ui::commands::ID_TOOLBAR_KEYLOG);
     KeepKeyboardAfterToolOpened();
 }
 
@@ -49,12 +50,12 @@ void CCalcrestEmulatorDlg::CloseKeyLog() {
     // The key log stores its rectangle as it goes.
     delete KeyLogWindow;
     KeyLogWindow = nullptr;
-    SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_KEYLOG);
+    SyncToolBarChecks(ui::commands::ID_TOOLBAR_KEYLOG);
     KeepKeyboardAfterToolClosed();
 }
 
-kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogClosed(
-    kv::platform::messages::WPARAM, kv::platform::messages::LPARAM) {
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogClosed(platform::messages::WPARAM,
+                                                                    platform::messages::LPARAM) {
     CloseKeyLog();
     return 0;
 }
@@ -68,17 +69,16 @@ int CCalcrestEmulatorDlg::AppendKeyLog(int32_t id0, int32_t id1) {
     // Keys refused while a question is on its way or shown ask nothing more:
     // auto-repeat and double clicks would stack questions otherwise.
     if (added == 0 && KeyLogFullPending == 0 &&
-        kv::platform::messages::PostMessageW(Handle(), kv::platform::messages::WM_EMU_KEYLOG_FULL,
-                                             0, 0)) {
+        platform::messages::PostMessageW(Handle(), platform::messages::WM_EMU_KEYLOG_FULL, 0, 0)) {
         KeyLogFullPending = 1;
     }
     return added;
 }
 
-kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogFull(
-    kv::platform::messages::WPARAM, kv::platform::messages::LPARAM) {
-    kv::keylog::window::ErrorDialog question(
-        this, QString::fromLatin1(kv::keylog::window::kKeyLogFullText));
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogFull(platform::messages::WPARAM,
+                                                                  platform::messages::LPARAM) {
+    keylog::window::ErrorDialog question(this,
+                                         QString::fromLatin1(keylog::window::kKeyLogFullText));
     const int answer = RunModalDialog(question);
     KeyLogFullPending = 0;
     // The key log may have been closed meanwhile.
@@ -88,10 +88,12 @@ kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogFull(
 
 void CCalcrestEmulatorDlg::StepKeyLogFont(int direction) {
     if (KeyLogWindow == nullptr) return;
-    const int size = kv::keylog::export_::StepKeyLogFont(KeyLogWindow->FontSize, direction);
+    const int size = keylog::export_::StepKeyLogFont(KeyLogWindow->FontSize, direction);
     KeyLogWindow->FontSize = size;
     KeyLogWindow->SetKeyLogFont(size);
     KeyLogWindow->ScrollToEnd();
     settings_->KEYLOGFONT = size;
-    settings_->WriteSetting(kv::ui::settings::SETTING_KEYLOGFONT);
+    settings_->WriteSetting(ui::settings::SETTING_KEYLOGFONT);
 }
+
+}  // namespace kv::app

@@ -29,6 +29,8 @@
 #include "ui/windowing/X11Window.h"
 #include "update/CAppUpdateManager.h"
 
+namespace kv::app {
+
 namespace {
 
 constexpr int kKeyFontNameSize = 64;
@@ -46,18 +48,17 @@ constexpr int kFrameAnswerLimitMs = 200;
 CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      kv::emu::host::U8Control(setup.bindings),
-      kv::emu::face::Keyboard(kv::emu::face::CompanionKeySource()),
+      emu::host::U8Control(setup.bindings),
+      emu::face::Keyboard(emu::face::CompanionKeySource()),
       sim_(setup.bindings.sim),
       applicationName_(setup.applicationName),
       profile_(*setup.profile),
-      settings_(std::make_unique<kv::ui::settings::ProfileSettings>(profile_, true)),
+      settings_(std::make_unique<ui::settings::ProfileSettings>(profile_, true)),
       hostSettings_(profile_),
       moveSizeEnd_(
-          kMoveSizeQuietMs, [this] { OnMoveSizeQuiet(); },
-          &kv::ui::windowing::x11::PointerButtonHeld),
+          kMoveSizeQuietMs, [this] { OnMoveSizeQuiet(); }, &ui::windowing::x11::PointerButtonHeld),
       monitorsSettle_(kMonitorSettleMs, [this] { OnMonitorsChanged(); }) {
-    setWindowIcon(kv::res::app::AppIcon());
+    setWindowIcon(res::app::AppIcon());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -66,7 +67,7 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
     layout->setMenuBar(menuBar_);
     client_ = new ClientArea(*this);
     layout->addWidget(client_, 1);
-    mainToolBar_ = std::make_unique<kv::ui::toolbar::Calcrest_ToolBar>(client_, commands_);
+    mainToolBar_ = std::make_unique<ui::toolbar::Calcrest_ToolBar>(client_, commands_);
     RegisterCommands();
     BuildMenuBar();
 
@@ -74,17 +75,17 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
     WatchMonitors();
 
     if (!setup.snapshotFolder.empty()) {
-        kv::emu::snapshot::CalcRamAccess ram{
-            [this](std::span<uint8_t, kv::emu::host::CALC_RAM_SIZE> out) {
+        emu::snapshot::CalcRamAccess ram{
+            [this](std::span<uint8_t, emu::host::CALC_RAM_SIZE> out) {
                 return ReadCalcRam(out.data());
             },
-            [this](std::span<const uint8_t, kv::emu::host::CALC_RAM_SIZE> in) {
+            [this](std::span<const uint8_t, emu::host::CALC_RAM_SIZE> in) {
                 return WriteCalcRam(in.data());
             }};
-        snapshot_ = std::make_unique<kv::emu::snapshot::SnapshotStore>(
+        snapshot_ = std::make_unique<emu::snapshot::SnapshotStore>(
             setup.snapshotFolder,
-            kv::emu::snapshot::SnapshotStore::Names{GetModelName().toStdU16String(),
-                                                    applicationName_.toStdU16String()},
+            emu::snapshot::SnapshotStore::Names{GetModelName().toStdU16String(),
+                                                applicationName_.toStdU16String()},
             std::move(ram), hostSettings_);
     }
 
@@ -122,7 +123,7 @@ void CCalcrestEmulatorDlg::OnInitDialog() {
         mainToolBar_->CreateBar();
         TopOffset = mainToolBar_->BarHeight();
         mainToolBar_->SetFocusWindow(client_);
-        mainToolBar_->CheckButton(kv::ui::commands::ID_TOOLBAR_CAPTUREFRAME, settings_->FRAME != 0);
+        mainToolBar_->CheckButton(ui::commands::ID_TOOLBAR_CAPTUREFRAME, settings_->FRAME != 0);
     }
     startRect_ = settings_->M_DISPPOS;
     RestorePlacement(startRect_);
@@ -151,9 +152,9 @@ void CCalcrestEmulatorDlg::OnDestroy() {
         QMetaObject::invokeMethod(ModalDialog, "close", Qt::QueuedConnection);
     // Everything the shut-down saves in the profile reaches its file in one
     // write, at the end.
-    kv::ui::settings::ProfileStore::WriteBatch oneSave(profile_);
+    ui::settings::ProfileStore::WriteBatch oneSave(profile_);
     settings_->M_DISPPOS = WindowRect();
-    settings_->WriteRect(kv::ui::settings::SETTING_M_DISPPOS);
+    settings_->WriteRect(ui::settings::SETTING_M_DISPPOS);
     StopSimulator();
     // The pop-up display opens again at the next start when it is open now.
     ClosePopupDisplay(false);
@@ -215,7 +216,7 @@ void CCalcrestEmulatorDlg::showEvent(QShowEvent* event) {
 
 void CCalcrestEmulatorDlg::ShowWithFirstPicture() {
     // The X window is made here, and mapped only once it has its picture.
-    const bool framing = x11::RequestFrameExtents(*this);
+    const bool framing = app::x11::RequestFrameExtents(*this);
     FinishStartUp();
     WaitForFirstDisplay(framing);
     if (destroyed_) {
@@ -235,7 +236,8 @@ void CCalcrestEmulatorDlg::ShowWithFirstPicture() {
     }
     DrawPicture();
     pictureBeforeShow_ = true;
-    if (x11::Available()) backgroundPicture_ = x11::SetBackgroundPicture(*this, grab().toImage());
+    if (app::x11::Available())
+        backgroundPicture_ = app::x11::SetBackgroundPicture(*this, grab().toImage());
     show();
 }
 
@@ -260,9 +262,11 @@ void CCalcrestEmulatorDlg::WaitForFirstDisplay(bool framing) {
 void CCalcrestEmulatorDlg::FinishStartUp() {
     // A QR-code window opens beside the main window the first time in a run.
     settings_->QRPOS = {};
-    settings_->WriteRect(kv::ui::settings::SETTING_QRPOS);
+    settings_->WriteRect(ui::settings::SETTING_QRPOS);
     // Without the key font the key log cannot be opened. Looking it up
     // enumerates the fonts, slow the first time.
     if (mainToolBar_) mainToolBar_->EnableButton(KeyFontInstalled());
     OnCreate();
 }
+
+}  // namespace kv::app

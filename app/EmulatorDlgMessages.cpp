@@ -5,36 +5,38 @@
 
 #include "app/CCalcrestEmulatorDlg.h"
 
+namespace kv::app {
+
 namespace {
 
-constexpr kv::platform::messages::WPARAM kQueryVram = 1;
-constexpr kv::platform::messages::WPARAM kQueryBusy = 2;
+constexpr platform::messages::WPARAM kQueryVram = 1;
+constexpr platform::messages::WPARAM kQueryBusy = 2;
 
 }  // namespace
 
-kv::platform::messages::LRESULT CCalcrestEmulatorDlg::HandleMessage(
-    const kv::platform::messages::Message& message) {
+platform::messages::LRESULT CCalcrestEmulatorDlg::HandleMessage(
+    const platform::messages::Message& message) {
     switch (message.id) {
-        case kv::platform::messages::WM_PAINT:
+        case platform::messages::WM_PAINT:
             OnPaint();
             return 0;
-        case kv::platform::messages::WM_EMU_SERVICE_NOTICE:
+        case platform::messages::WM_EMU_SERVICE_NOTICE:
             return OnEmuServiceNotice(message.wParam, message.lParam);
-        case kv::platform::messages::WM_EMU_LCD_UPDATE:
+        case platform::messages::WM_EMU_LCD_UPDATE:
             return OnEmuLcdUpdate(message.wParam, message.lParam);
-        case kv::platform::messages::WM_EMU_QR_DISPLAY:
+        case platform::messages::WM_EMU_QR_DISPLAY:
             return OnEmuQrDisplay(message.wParam, message.lParam);
-        case kv::platform::messages::WM_EMU_QUERY_LCD:
+        case platform::messages::WM_EMU_QUERY_LCD:
             return OnEmuQueryLcd(message.wParam, message.lParam);
-        case kv::platform::messages::WM_EMU_QR_CLOSED:
+        case platform::messages::WM_EMU_QR_CLOSED:
             return OnEmuQrClosed(message.wParam, message.lParam);
-        case kv::platform::messages::WM_EMU_POPUP_CLOSED:
+        case platform::messages::WM_EMU_POPUP_CLOSED:
             return OnEmuPopupClosed(message.wParam, message.lParam);
-        case kv::platform::messages::WM_EMU_KEYLOG_CLOSED:
+        case platform::messages::WM_EMU_KEYLOG_CLOSED:
             return OnEmuKeyLogClosed(message.wParam, message.lParam);
-        case kv::platform::messages::WM_EMU_KEYLOG_FULL:
+        case platform::messages::WM_EMU_KEYLOG_FULL:
             return OnEmuKeyLogFull(message.wParam, message.lParam);
-        case kv::platform::messages::WM_EMU_UPDATE_RESULT:
+        case platform::messages::WM_EMU_UPDATE_RESULT:
             return OnEmuUpdateResult(message.wParam, message.lParam);
         default:
             return 0;
@@ -59,17 +61,19 @@ void CCalcrestEmulatorDlg::PostToReceiverThread(std::function<void()> task) {
         Qt::QueuedConnection);
 }
 
-kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuServiceNotice(
-    kv::platform::messages::WPARAM, kv::platform::messages::LPARAM) {
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuServiceNotice(platform::messages::WPARAM,
+                                                                     platform::messages::LPARAM) {
     return 0;
 }
 
-kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuQueryLcd(
-    kv::platform::messages::WPARAM wParam, kv::platform::messages::LPARAM) {
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuQueryLcd(platform::messages::WPARAM wParam,
+                                                                platform::messages::LPARAM) {
     if (wParam == kQueryVram) {
         queriedLcd_ = VramCopy();
-        return reinterpret_cast<kv::platform::messages::LRESULT>(queriedLcd_.data());
+        return reinterpret_cast<platform::messages::LRESULT>(queriedLcd_.data());
     }
     if (wParam == kQueryBusy) return BusyFlag ? 1 : 0;
     return 0;
 }
+
+}  // namespace kv::app

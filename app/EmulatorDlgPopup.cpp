@@ -7,13 +7,15 @@
 #include "ui/settings/ProfileSettings.h"
 #include "ui/toolbar/Calcrest_ToolBar.h"
 
+namespace kv::app {
+
 void CCalcrestEmulatorDlg::RegisterPopupCommands() {
     commands_.SetHandler(
-        {kv::ui::commands::ID_WINDOW_POPUPDISPLAY, kv::ui::commands::ID_TOOLBAR_POPUPDISPLAY},
+        {ui::commands::ID_WINDOW_POPUPDISPLAY, ui::commands::ID_TOOLBAR_POPUPDISPLAY},
         [this] { ShowPopupDisplay(PopupDisplay == nullptr); });
     commands_.AddUpdateRule(
-        kv::ui::commands::ID_WINDOW_POPUPDISPLAY,
-        [this](kv::ui::commands::CommandUi& ui) { ui.checked = PopupDisplay != nullptr; });
+        ui::commands::ID_WINDOW_POPUPDISPLAY,
+        [this](ui::commands::CommandUi& ui) { ui.checked = PopupDisplay != nullptr; });
 }
 
 void CCalcrestEmulatorDlg::ShowPopupDisplay(bool show) {
@@ -24,16 +26,16 @@ void CCalcrestEmulatorDlg::ShowPopupDisplay(bool show) {
     if (PopupDisplay != nullptr) return;
     // Its KeyLog button is enabled exactly when the main toolbar's is.
     const bool keyLogEnabled = mainToolBar_ && mainToolBar_->IsButtonEnabled();
-    PopupDisplay = new kv::ui::popup::DisplayDialog(AsToolWindowOwner(), keyLogEnabled);
+    PopupDisplay = new ui::popup::DisplayDialog(AsToolWindowOwner(), keyLogEnabled);
     PopupDisplay->Create();
     PopupDisplay->PlaceAndShow();
-    const kv::emu::host::U8Control::Vram vram = VramCopy();
+    const emu::host::U8Control::Vram vram = VramCopy();
     PopupDisplay->RefreshLcd(vram.data(), BusyFlag ? 1 : 0);
     settings_->POPUPDISP = 1;
-    settings_->WriteSetting(kv::ui::settings::SETTING_POPUPDISP);
-    SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_POPUPDISPLAY);
-    SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_KEYLOG);
-    SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_CAPTUREFRAME);
+    settings_->WriteSetting(ui::settings::SETTING_POPUPDISP);
+    SyncToolBarChecks(ui::commands::ID_TOOLBAR_POPUPDISPLAY);
+    SyncToolBarChecks(ui::commands::ID_TOOLBAR_KEYLOG);
+    SyncToolBarChecks(ui::commands::ID_TOOLBAR_CAPTUREFRAME);
     KeepKeyboardAfterToolOpened();
 }
 
@@ -44,17 +46,19 @@ void CCalcrestEmulatorDlg::ClosePopupDisplay(bool store) {
     PopupDisplay->DestroyWindow();
     PopupDisplay->deleteLater();
     PopupDisplay = nullptr;
-    SyncToolBarChecks(kv::ui::commands::ID_TOOLBAR_POPUPDISPLAY);
+    SyncToolBarChecks(ui::commands::ID_TOOLBAR_POPUPDISPLAY);
     if (store) {
         settings_->POPUPDISP = 0;
-        settings_->WriteSetting(kv::ui::settings::SETTING_POPUPDISP);
+        settings_->WriteSetting(ui::settings::SETTING_POPUPDISP);
     }
     KeepKeyboardAfterToolClosed();
 }
 
-kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuPopupClosed(
-    kv::platform::messages::WPARAM, kv::platform::messages::LPARAM) {
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuPopupClosed(platform::messages::WPARAM,
+                                                                   platform::messages::LPARAM) {
     // A notice that a newer window overtook has nothing to close.
     if (PopupDisplay != nullptr && PopupDisplay->ClosedByUser()) ClosePopupDisplay(true);
     return 0;
 }
+
+}  // namespace kv::app

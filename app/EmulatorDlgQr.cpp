@@ -11,8 +11,10 @@
 #include "ui/qr/QRDialog.h"
 #include "ui/settings/ProfileSettings.h"
 
-kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuQrDisplay(
-    kv::platform::messages::WPARAM wParam, kv::platform::messages::LPARAM lParam) {
+namespace kv::app {
+
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuQrDisplay(
+    platform::messages::WPARAM wParam, platform::messages::LPARAM lParam) {
     if (wParam == 0) {
         QrAllowed = 1;
         CloseQrWindow();
@@ -27,18 +29,18 @@ kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuQrDisplay(
     if (!text) return 0;
     const bool opening = QrWindow == nullptr;
     if (opening) {
-        QrWindow = new kv::ui::qr::QRDialog(AsToolWindowOwner());
+        QrWindow = new ui::qr::QRDialog(AsToolWindowOwner());
         QrWindow->Create();
     }
     QrWindow->SetQrContent(static_cast<int32_t>(lParam), *text);
-    const kv::emu::host::U8Control::Vram vram = VramCopy();
+    const emu::host::U8Control::Vram vram = VramCopy();
     QrWindow->ShowQrPicture(vram.data(), false);
     if (opening) KeepKeyboardAfterToolOpened();
     return 0;
 }
 
-kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuQrClosed(
-    kv::platform::messages::WPARAM, kv::platform::messages::LPARAM) {
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuQrClosed(platform::messages::WPARAM,
+                                                                platform::messages::LPARAM) {
     if (QrWindow == nullptr || !QrWindow->ClosedByUser()) return 0;
     CloseQrWindow();
     QrAllowed = 0;
@@ -55,3 +57,5 @@ void CCalcrestEmulatorDlg::CloseQrWindow() {
     QrWindow = nullptr;
     KeepKeyboardAfterToolClosed();
 }
+
+}  // namespace kv::app

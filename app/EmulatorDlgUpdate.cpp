@@ -12,22 +12,23 @@
 #include "update/SystemInfo.h"
 #include "update/UpdateEndpoint.h"
 
+namespace kv::app {
+
 void CCalcrestEmulatorDlg::RegisterUpdateCommands() {
-    commands_.SetHandler(kv::ui::commands::ID_HELP_AUTONOTIFICATION,
+    commands_.SetHandler(ui::commands::ID_HELP_AUTONOTIFICATION,
                          [this] { OnHelpAutoNotification(); });
 }
 
 void CCalcrestEmulatorDlg::SetUpUpdateManager() {
-    UpdateManager = std::make_unique<kv::update::CAppUpdateManager>(
-        Handle(), kv::update::ConfiguredUpdateEndpoint());
+    UpdateManager =
+        std::make_unique<update::CAppUpdateManager>(Handle(), update::ConfiguredUpdateEndpoint());
     UpdateManager->QueryVersion = GetVersionString();
     UpdateManager->SetApp(QStringLiteral("Calcrest Emulator"));
-    UpdateManager->QueryLang = kv::update::GetSystemLanguage();
-    UpdateManager->QueryOs =
-        QStringLiteral("%1").arg(kv::update::GetOsCode(), 2, 10, QLatin1Char('0'));
+    UpdateManager->QueryLang = update::GetSystemLanguage();
+    UpdateManager->QueryOs = QStringLiteral("%1").arg(update::GetOsCode(), 2, 10, QLatin1Char('0'));
     UpdateManager->SetAppSub(GetModelName());
     UpdateManager->UserAgent =
-        UpdateManager->QueryApp + QStringLiteral("/1.0.0.0; ") + kv::update::GetOsVersionString();
+        UpdateManager->QueryApp + QStringLiteral("/1.0.0.0; ") + update::GetOsVersionString();
 }
 
 void CCalcrestEmulatorDlg::StartCheckIfEnabled() {
@@ -40,16 +41,16 @@ void CCalcrestEmulatorDlg::OnHelpAutoNotification() {
     if (settings_->OSUPDATE != 0) {
         // A check already under way goes on.
         settings_->OSUPDATE = 0;
-        settings_->WriteSetting(kv::ui::settings::SETTING_OSUPDATE);
+        settings_->WriteSetting(ui::settings::SETTING_OSUPDATE);
         return;
     }
     settings_->OSUPDATE = 1;
-    settings_->WriteSetting(kv::ui::settings::SETTING_OSUPDATE);
+    settings_->WriteSetting(ui::settings::SETTING_OSUPDATE);
     StartCheckIfEnabled();
 }
 
-kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuUpdateResult(
-    kv::platform::messages::WPARAM, kv::platform::messages::LPARAM) {
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuUpdateResult(platform::messages::WPARAM,
+                                                                    platform::messages::LPARAM) {
     if (UpdateNoticePending == 0 || !UpdateManager || !UpdateManager->IsUpdateAvailable()) return 0;
     if (!isVisible()) {
         // The answer came while the window made its first picture: the
@@ -63,8 +64,8 @@ kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuUpdateResult(
             updateNoticeWaiting_ = true;
             connect(ModalDialog, &QObject::destroyed, this, [this] {
                 updateNoticeWaiting_ = false;
-                kv::platform::messages::PostMessageW(
-                    Handle(), kv::platform::messages::WM_EMU_UPDATE_RESULT, 0, 0);
+                platform::messages::PostMessageW(Handle(), platform::messages::WM_EMU_UPDATE_RESULT,
+                                                 0, 0);
             });
         }
         return 0;
@@ -72,10 +73,12 @@ kv::platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuUpdateResult(
     UpdateNoticePending = 0;
     // The box starts from the setting now, so OK keeps a choice made from the
     // menu while the check ran.
-    kv::update::AutoOSupdateDlg notice(settings_->OSUPDATE != 0, this);
+    update::AutoOSupdateDlg notice(settings_->OSUPDATE != 0, this);
     if (RunModalDialog(notice) == QDialog::Accepted) {
         settings_->OSUPDATE = notice.IsNotificationEnabled();
-        settings_->WriteSetting(kv::ui::settings::SETTING_OSUPDATE);
+        settings_->WriteSetting(ui::settings::SETTING_OSUPDATE);
     }
     return 0;
 }
+
+}  // namespace kv::app

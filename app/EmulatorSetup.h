@@ -9,14 +9,18 @@ namespace kv::ui::settings {
 class ProfileStore;
 }  // namespace kv::ui::settings
 
+namespace kv::app {
+
 // What the main window is built from: the host's bindings to the simulator,
 // the firmware and the clock, the application name (the profile's key and
 // part of the RAM snapshot), the folder of the RAM snapshot (empty: no
 // snapshot is read or written) and the user profile, which must outlive the
 // window.
 struct EmulatorSetup {
-    kv::emu::host::HostBindings bindings;
+    emu::host::HostBindings bindings;
     QString applicationName;
     std::string snapshotFolder;
-    kv::ui::settings::ProfileStore* profile = nullptr;
+    ui::settings::ProfileStore* profile = nullptr;
 };
+
+}  // namespace kv::app

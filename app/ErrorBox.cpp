@@ -4,6 +4,8 @@
 #include <QString>
 #include <cstring>
 
+namespace kv::app {
+
 void ShowErrorBox(int code, int systemError, const QString& reason) {
     QString text;
     if (code == kErrorAccessDenied) {
@@ -16,3 +18,5 @@ void ShowErrorBox(int code, int systemError, const QString& reason) {
     if (!reason.isEmpty()) text = reason + QStringLiteral("\n\n") + text;
     QMessageBox::critical(nullptr, QStringLiteral("ERROR"), text);
 }
+
+}  // namespace kv::app

@@ -7,6 +7,8 @@
 #include <array>
 #include <cerrno>
 
+namespace kv::app {
+
 namespace {
 
 constexpr std::array<int, 3> kSignals = {SIGTERM, SIGINT, SIGHUP};
@@ -58,3 +60,5 @@ void ExitSignals::Drain() {
     while (read(pipe_[0], buffer, sizeof(buffer)) > 0) any = true;
     if (any && onSignal_) onSignal_();
 }
+
+}  // namespace kv::app

@@ -5,6 +5,8 @@
 #include <QGuiApplication>
 #include <QLibraryInfo>
 
+namespace kv::app {
+
 namespace {
 
 bool XcbPluginInstalled() {
@@ -29,3 +31,5 @@ void ApplyPlatformPolicy() {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
 }
+
+}  // namespace kv::app

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace kv::app {
+
 namespace {
 
 QString SystemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
@@ -64,3 +66,5 @@ std::optional<QString> PrivateFolder(const QString& path, FolderProblem& problem
     }
     return path;
 }
+
+}  // namespace kv::app

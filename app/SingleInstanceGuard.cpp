@@ -18,6 +18,8 @@
 #include "app/ErrorBox.h"
 #include "app/PrivateFolder.h"
 
+namespace kv::app {
+
 namespace {
 
 constexpr int kConnectTimeoutMs = 1000;
@@ -185,3 +187,5 @@ void SingleInstanceGuard::ServeRaiseRequests(const QString& socketName) {
         }
     });
 }
+
+}  // namespace kv::app

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace kv::app {
+
 namespace {
 
 // _NET_ACTIVE_WINDOW's source indication for a direct user action.
@@ -48,3 +50,5 @@ void ActivateForUser(QWidget& window) {
                    reinterpret_cast<const char*>(&event));
     xcb_flush(connection);
 }
+
+}  // namespace kv::app

@@ -2,6 +2,6 @@
 #include "app/CCalcrestEmulatorApp.h"
 
 int main(int argc, char** argv) {
-    CCalcrestEmulatorApp theApp;
+    kv::app::CCalcrestEmulatorApp theApp;
     return theApp.InitInstance(argc, argv);
 }

@@ -21,6 +21,8 @@
 #include "app/ErrorBox.h"
 #include "app/SingleInstanceGuard.h"
 
+namespace kv::app {
+
 namespace {
 
 const QString kName = QStringLiteral("TOVAK kv-RX Emulator");
@@ -298,3 +300,5 @@ TEST(ErrorBox, ShowsTheCodeInEightDigitsOrTheSystemsText) {
 }
 
 }  // namespace
+
+}  // namespace kv::app
