@@ -76,7 +76,7 @@ void EmulatorTest::Close() {
 }
 
 std::string EmulatorTest::Text() {
-    return ::calcrun::DecodeDisplayText(window_->VramCopy()).value_or("<no decoder>");
+    return tools::calc_run::DecodeDisplayText(window_->VramCopy()).value_or("<no decoder>");
 }
 
 std::optional<std::string> EmulatorTest::WaitForText(
@@ -115,7 +115,7 @@ void EmulatorTest::ClickKey(KeyId key) {
 }
 
 KeyId EmulatorTest::KeyNamed(const char* name) {
-    const auto key = ::calcrun::FindKey(name);
+    const auto key = tools::calc_run::FindKey(name);
     EXPECT_TRUE(key.has_value()) << name;
     return key ? KeyId{key->id0, key->id1} : KeyId{-1, -1};
 }

@@ -4,10 +4,10 @@
 
 #include "calcrest_t2/layout/KeyLayout.h"
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 namespace {
 
-using calcrest::layout::KeyInfo;
+using ::calcrest::layout::KeyInfo;
 using calcrest::layout::kKeys;
 
 // Plain-keyboard stand-ins for labels that are not ASCII.
@@ -29,7 +29,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 NamedKey Named(const KeyInfo& key) {
-    return {key.name, calcrest::layout::Id0(key), calcrest::layout::Id1(key)};
+    return {key.name, ::calcrest::layout::Id0(key), ::calcrest::layout::Id1(key)};
 }
 
 const KeyInfo* ByName(std::string_view word) {
@@ -85,4 +85,4 @@ std::vector<NamedKey> ParseKeys(std::string_view text, std::vector<std::string>&
     return keys;
 }
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

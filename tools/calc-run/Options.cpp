@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 
 const char* const kUsage =
     "usage: calc-run [--keys \"1 + 2 =\"] [--keys-file FILE] [--fast] [--text] [--timeout "
@@ -99,4 +99,4 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return options;
 }
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

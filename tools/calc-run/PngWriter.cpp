@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 namespace {
 
 constexpr std::size_t kStoredBlockMax = 65535;
@@ -87,4 +87,4 @@ std::string GreyPng(int width, int height, const std::vector<std::uint8_t>& pixe
     return png;
 }
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

@@ -6,18 +6,18 @@
 #include "emu/lcd/QrCut.h"
 #include "tools/calc-run/PngWriter.h"
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 
-using kv::emu::lcd::CutQrFromVram;
-using kv::emu::lcd::QrPicture;
+using emu::lcd::CutQrFromVram;
+using emu::lcd::QrPicture;
 
-int QrSide(std::int32_t kind) { return kv::emu::lcd::QrPictureSide(kind); }
+int QrSide(std::int32_t kind) { return emu::lcd::QrPictureSide(kind); }
 
-int QrVersion(std::int32_t kind) { return kind == kv::emu::host::QR_KIND_SMALL ? 3 : 11; }
+int QrVersion(std::int32_t kind) { return kind == emu::host::QR_KIND_SMALL ? 3 : 11; }
 
-std::vector<bool> CutQrPicture(const kv::emu::host::U8Control::Vram& vram, std::int32_t kind) {
+std::vector<bool> CutQrPicture(const emu::host::U8Control::Vram& vram, std::int32_t kind) {
     // The window's own cut, so that the PNG shows what the window shows.
-    const kv::emu::lcd::QrPicture picture = kv::emu::lcd::CutQrFromVram(vram.data(), kind);
+    const emu::lcd::QrPicture picture = emu::lcd::CutQrFromVram(vram.data(), kind);
     const int side = picture.side;
     std::vector<bool> dots(static_cast<std::size_t>(side * side));
     for (int y = 0; y < side; ++y) {
@@ -27,19 +27,17 @@ std::vector<bool> CutQrPicture(const kv::emu::host::U8Control::Vram& vram, std::
     return dots;
 }
 
-kv::emu::host::U8Control::Vram WithoutQrPicture(kv::emu::host::U8Control::Vram vram,
-                                                std::int32_t kind) {
+emu::host::U8Control::Vram WithoutQrPicture(emu::host::U8Control::Vram vram, std::int32_t kind) {
     for (int y = 0; y < QrSide(kind); ++y) {
-        const auto row = vram.begin() +
-                         (kv::emu::lcd::kQrFirstVramRow + y) * kv::emu::lcd::kLcdRowBytes +
-                         kv::emu::lcd::kQrFirstVramByte;
-        std::fill(row, row + kv::emu::lcd::kQrRowBytes, 0);
+        const auto row = vram.begin() + (emu::lcd::kQrFirstVramRow + y) * emu::lcd::kLcdRowBytes +
+                         emu::lcd::kQrFirstVramByte;
+        std::fill(row, row + emu::lcd::kQrRowBytes, 0);
     }
     return vram;
 }
 
-std::string QrPng(const kv::emu::host::U8Control::Vram& vram, std::int32_t kind) {
-    const kv::emu::lcd::QrPicture picture = kv::emu::lcd::CutQrFromVram(vram.data(), kind);
+std::string QrPng(const emu::host::U8Control::Vram& vram, std::int32_t kind) {
+    const emu::lcd::QrPicture picture = emu::lcd::CutQrFromVram(vram.data(), kind);
     const int width = (picture.side + 2 * kQrPngMargin) * kQrPngZoom;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * width), 255);
     for (int y = 0; y < width; ++y) {
@@ -52,4 +50,4 @@ std::string QrPng(const kv::emu::host::U8Control::Vram& vram, std::int32_t kind)
     return GreyPng(width, width, pixels);
 }
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

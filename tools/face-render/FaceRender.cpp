@@ -7,7 +7,7 @@
 #include "emu/companion/Companion.h"
 #include "emu/face/ColorRef.h"
 
-namespace facerender {
+namespace kv::tools::face_render {
 
 namespace {
 
@@ -19,7 +19,7 @@ void DrawPressed(QImage& face, const KeyRecord& r) {
         auto* line = reinterpret_cast<QRgb*>(face.scanLine(y));
         for (int x = L; x <= R; ++x) line[x] ^= 0x00FFFFFFu;
     }
-    const QRgb ring = kv::emu::face::ColorFromColorRef(kv::emu::companion::GetPressColor()).rgb();
+    const QRgb ring = emu::face::ColorFromColorRef(kv::emu::companion::GetPressColor()).rgb();
     auto span = [&](int y, int x0, int x1) {
         if (y < 0 || y >= face.height()) return;
         auto* line = reinterpret_cast<QRgb*>(face.scanLine(y));
@@ -48,7 +48,7 @@ void DrawPressed(QImage& face, const KeyRecord& r) {
 }  // namespace
 
 QImage RenderFace(const Options& options) {
-    kv::emu::companion::Skin skin = kv::emu::companion::LoadSkinBitmap();
+    emu::companion::Skin skin = kv::emu::companion::LoadSkinBitmap();
     if (!skin.pixels) return {};
     QImage face = QImage(reinterpret_cast<const uchar*>(skin.pixels.get()), skin.width, skin.height,
                          skin.stride, QImage::Format_ARGB32)
@@ -66,16 +66,16 @@ QImage RenderFace(const Options& options) {
         p.drawLine(0, top, face.width() - 1, top);
     }
     if (!options.pressedKey.empty()) {
-        const int32_t index = calcrest::layout::IndexOf(options.pressedKey);
+        const int32_t index = ::calcrest::layout::IndexOf(options.pressedKey);
         if (index < 0) return {};
         const auto& key = calcrest::layout::kKeys[index];
         for (int32_t i = 0; i < count; ++i) {
             const KeyRecord r = kv::emu::companion::GetKeyRecord(i);
-            if (r.id0 == calcrest::layout::Id0(key) && r.id1 == calcrest::layout::Id1(key))
+            if (r.id0 == ::calcrest::layout::Id0(key) && r.id1 == ::calcrest::layout::Id1(key))
                 DrawPressed(face, r);
         }
     }
     return face;
 }
 
-}  // namespace facerender
+}  // namespace kv::tools::face_render

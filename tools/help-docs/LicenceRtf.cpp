@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace helpdocs {
+namespace kv::tools::help_docs {
 
 namespace {
 
@@ -39,4 +39,4 @@ QByteArray LicenceToRtf(const QString& text) {
     return rtf;
 }
 
-}  // namespace helpdocs
+}  // namespace kv::tools::help_docs

@@ -2,10 +2,10 @@
 
 #include "simu8/testing/ProgramBuilder.h"
 
-namespace u8bench {
+namespace kv::tools::u8bench {
 
-using simu8::ProgramBuilder;
-using u8::Op;
+using ::simu8::ProgramBuilder;
+using ::u8::Op;
 
 namespace {
 
@@ -57,9 +57,9 @@ std::vector<uint8_t> memoryLoop() {
 std::vector<uint8_t> calls() {
     ProgramBuilder p;
     p.label("loop").far(Op::BlCadr, "outer").branch(Op::Bal, "loop");
-    p.label("outer").op(Op::PushList, u8::kListLr).op(Op::PushER, 4);
+    p.label("outer").op(Op::PushList, ::u8::kListLr).op(Op::PushER, 4);
     p.far(Op::BlCadr, "leaf").far(Op::BlCadr, "leaf");
-    p.op(Op::PopER, 4).op(Op::PopList, u8::kListElrPc);
+    p.op(Op::PopER, 4).op(Op::PopList, ::u8::kListElrPc);
     p.label("leaf").op(Op::AddRI, 0, 1).op(Op::Rt);
     return p.bytes();
 }
@@ -69,8 +69,8 @@ std::vector<uint8_t> calls() {
 BenchProgram callsAndInterrupts() {
     ProgramBuilder p;
     p.label("loop").far(Op::BlCadr, "outer").op(Op::Swi, 1).branch(Op::Bal, "loop");
-    p.label("outer").op(Op::PushList, u8::kListLr);
-    p.far(Op::BlCadr, "leaf").op(Op::PopList, u8::kListElrPc);
+    p.label("outer").op(Op::PushList, ::u8::kListLr);
+    p.far(Op::BlCadr, "leaf").op(Op::PopList, ::u8::kListElrPc);
     p.label("leaf").op(Op::AddRI, 0, 1).op(Op::Rt);
     p.label("interrupt").op(Op::AddRI, 1, 1).op(Op::Rti);
     return {"calls_interrupts", p.bytes(), static_cast<uint16_t>(p.address("interrupt"))};
@@ -99,7 +99,7 @@ std::vector<BenchProgram> benchPrograms() {
     };
 }
 
-void loadProgram(simu8::Machine& m, const BenchProgram& p) {
+void loadProgram(::simu8::Machine& m, const BenchProgram& p) {
     const uint8_t vectors[4] = {0x00, 0xF0, 0x00, 0x01};  // SP F000h, reset 0100h
     for (uint32_t i = 0; i < 4; ++i) m.chip.writeCode(i, vectors[i]);
     for (uint32_t i = 0; i < p.code.size(); ++i) m.chip.writeCode(0x100 + i, p.code[i]);
@@ -110,4 +110,4 @@ void loadProgram(simu8::Machine& m, const BenchProgram& p) {
     m.reset();
 }
 
-}  // namespace u8bench
+}  // namespace kv::tools::u8bench
