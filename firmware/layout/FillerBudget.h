@@ -8,7 +8,7 @@
 
 #include "firmware/layout/FixedLayout.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 // Lines of a routine that take single unwritten bytes.
 struct HoleMix {
@@ -48,4 +48,4 @@ struct FillerBudget {
 FillerBudget computeFillerBudget(const Territory& territory,
                                  const std::array<int, kSegmentCount>& freeLines);
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

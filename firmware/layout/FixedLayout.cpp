@@ -4,7 +4,7 @@
 
 #include "firmware/layout/LayoutTargets.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 void cutLine(Territory& territory, uint32_t line, LineCut cut) {
     const uint32_t base = line * kLineSize;
@@ -180,4 +180,4 @@ FixedLayout paintFixedLayout(Territory& territory) {
     return layout;
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

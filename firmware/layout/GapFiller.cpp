@@ -9,7 +9,7 @@
 #include "firmware/layout/LayoutTargets.h"
 #include "firmware/layout/MaxFlow.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -553,4 +553,4 @@ void fillGaps(Territory& territory, const FixedLayout& fixed, const FillerBudget
         SegmentFiller(territory, fixed, budget, segment).run();
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

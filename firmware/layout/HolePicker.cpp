@@ -6,7 +6,7 @@
 
 #include "firmware/layout/LayoutTargets.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -142,4 +142,4 @@ void pickHoles(Territory& territory, const Image& image) {
     }
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -4,9 +4,9 @@
 
 #include "firmware/layout/FillerBudget.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 // Throws std::runtime_error when the image leaves too few zero bytes there.
 void pickHoles(Territory& territory, const Image& image);
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -7,7 +7,7 @@
 #include "firmware/layout/LayoutTargets.h"
 #include "firmware/layout/Sequencer.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -148,4 +148,4 @@ Layout buildLayout(const Image& image) {
     return layout;
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

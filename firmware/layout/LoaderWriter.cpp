@@ -7,7 +7,7 @@
 
 #include "u8/AtomicFile.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -42,7 +42,7 @@ std::string loaderSource(int routine, const std::vector<Piece>& sequence, const 
         }
     }
     if (column != 0) out << "\n";
-    out << "};\n\n}  // namespace\n\n"
+    out << "};\n\n}  // namespace\n\nnamespace kv::firmware {\n\n"
         << "void " << name << "() {\n"
         << "    const uint8_t* next = kBytes;\n"
         << "    for (const PieceEntry& piece : kPieces) {\n"
@@ -50,7 +50,7 @@ std::string loaderSource(int routine, const std::vector<Piece>& sequence, const 
         << "        std::memcpy(buffer, next, piece.length);\n"
         << "        WriteCodeMemory(piece.address, piece.length, buffer);\n"
         << "        next += piece.length;\n"
-        << "    }\n}\n";
+        << "    }\n}\n\n}  // namespace kv::firmware\n";
     return out.str();
 }
 
@@ -64,8 +64,8 @@ void writeLoaderSources(const std::vector<Piece>& sequence, const Image& image,
         const std::filesystem::path path =
             std::filesystem::path(folder) / ("LoadFirmwarePart" + std::to_string(r + 1) + ".cpp");
         std::string error;
-        if (!u8::writeFileAtomically(path.string(), text, error)) throw std::runtime_error(error);
+        if (!::u8::writeFileAtomically(path.string(), text, error)) throw std::runtime_error(error);
     }
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -155,4 +155,4 @@ LayoutStats computeStats(const std::vector<Piece>& sequence) {
     return stats;
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -5,7 +5,7 @@
 
 #include "firmware/layout/LayoutTargets.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -59,4 +59,4 @@ void stampRomIdentification(Image& image, const std::string& id, const std::stri
     image[kRomChecksumAddress + 1] = static_cast<uint8_t>(sum);
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -5,7 +5,7 @@
 
 #include "firmware/layout/LayoutTargets.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -150,4 +150,4 @@ std::vector<Piece> buildSequence(const Territory& territory, const FixedLayout& 
     return orderer.sequence();
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -17,7 +17,7 @@
 #include "u8/AtomicFile.h"
 #include "u8/ReadWholeFile.h"
 
-using namespace fwlayout;
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -28,7 +28,7 @@ int usage() {
 }
 
 Image readImage(const std::string& path) {
-    const std::optional<std::string> bytes = u8::readWholeFile(path);
+    const std::optional<std::string> bytes = ::u8::readWholeFile(path);
     if (!bytes) throw std::runtime_error("cannot read " + path);
     Image image(bytes->begin(), bytes->end());
     if (image.size() != kCodeSize)
@@ -39,8 +39,8 @@ Image readImage(const std::string& path) {
 
 void writeFile(const std::string& path, const void* data, size_t size) {
     std::string error;
-    if (!u8::writeFileAtomically(path, std::string_view(static_cast<const char*>(data), size),
-                                 error))
+    if (!::u8::writeFileAtomically(path, std::string_view(static_cast<const char*>(data), size),
+                                   error))
         throw std::runtime_error(error);
 }
 
@@ -74,18 +74,20 @@ int loaders(std::map<std::string, std::string>& options) {
 
 }  // namespace
 
+}  // namespace kv::firmware::layout
+
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
+    if (argc < 2) return kv::firmware::layout::usage();
     const std::string command = argv[1];
     std::map<std::string, std::string> options;
     for (int i = 2; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
-    if ((argc - 2) % 2 != 0) return usage();
+    if ((argc - 2) % 2 != 0) return kv::firmware::layout::usage();
     try {
         if (command == "stamp" && options.count("--in") && options.count("--out"))
-            return stamp(options);
+            return kv::firmware::layout::stamp(options);
         if (command == "loaders" && options.count("--image") && options.count("--out-dir"))
-            return loaders(options);
-        return usage();
+            return kv::firmware::layout::loaders(options);
+        return kv::firmware::layout::usage();
     } catch (const std::exception& e) {
         std::cerr << "fwlayout: " << e.what() << "\n";
         return 1;

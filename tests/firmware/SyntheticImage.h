@@ -4,4 +4,8 @@
 
 #include "firmware/layout/CodeImage.h"
 
-fwlayout::Image makeSyntheticImage();
+namespace kv::firmware::layout {
+
+Image makeSyntheticImage();
+
+}  // namespace kv::firmware::layout
