@@ -18,8 +18,8 @@ std::optional<std::string> memoryFile(const std::string& path) {
     return std::nullopt;
 }
 
-u8::AssemblerOptions fuzzOptions() {
-    u8::AssemblerOptions options;
+kv::u8::AssemblerOptions fuzzOptions() {
+    kv::u8::AssemblerOptions options;
     options.imageSize = 0x20000;  // two segments: room for segment crossings
     options.fill = 0xFF;
     options.makeListing = true;
@@ -39,15 +39,15 @@ u8::AssemblerOptions fuzzOptions() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 8192) return -1;  // longer sources only repeat what short ones reach
-    static const u8::AssemblerOptions options = fuzzOptions();
+    static const kv::u8::AssemblerOptions options = fuzzOptions();
     const std::string_view source(reinterpret_cast<const char*>(data), size);
-    const u8::AssemblyResult first = u8::assembleText(source, "fuzz.s", options);
+    const kv::u8::AssemblyResult first = kv::u8::assembleText(source, "fuzz.s", options);
     if (!first.ok) {
         if (first.errors.empty()) fail("a failed assembly gave no error", std::string(source));
         return 0;
     }
     if (first.image.size() != options.imageSize) fail("image of the wrong size", first.listing);
-    const u8::AssemblyResult again = u8::assembleText(first.listing, "listing.s", options);
+    const kv::u8::AssemblyResult again = kv::u8::assembleText(first.listing, "listing.s", options);
     if (!again.ok) fail("the listing does not assemble", again.errorText() + first.listing);
     if (again.image != first.image) fail("the listing assembles to other bytes", first.listing);
     return 0;

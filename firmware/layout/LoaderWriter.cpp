@@ -64,7 +64,7 @@ void writeLoaderSources(const std::vector<Piece>& sequence, const Image& image,
         const std::filesystem::path path =
             std::filesystem::path(folder) / ("LoadFirmwarePart" + std::to_string(r + 1) + ".cpp");
         std::string error;
-        if (!::u8::writeFileAtomically(path.string(), text, error)) throw std::runtime_error(error);
+        if (!u8::writeFileAtomically(path.string(), text, error)) throw std::runtime_error(error);
     }
 }
 

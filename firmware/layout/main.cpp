@@ -28,7 +28,7 @@ int usage() {
 }
 
 Image readImage(const std::string& path) {
-    const std::optional<std::string> bytes = ::u8::readWholeFile(path);
+    const std::optional<std::string> bytes = u8::readWholeFile(path);
     if (!bytes) throw std::runtime_error("cannot read " + path);
     Image image(bytes->begin(), bytes->end());
     if (image.size() != kCodeSize)
@@ -39,8 +39,8 @@ Image readImage(const std::string& path) {
 
 void writeFile(const std::string& path, const void* data, size_t size) {
     std::string error;
-    if (!::u8::writeFileAtomically(path, std::string_view(static_cast<const char*>(data), size),
-                                   error))
+    if (!u8::writeFileAtomically(path, std::string_view(static_cast<const char*>(data), size),
+                                 error))
         throw std::runtime_error(error);
 }
 

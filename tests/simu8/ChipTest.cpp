@@ -10,7 +10,7 @@
 namespace simu8 {
 namespace {
 
-using u8::Op;
+using kv::u8::Op;
 
 constexpr uint16_t seg(uint8_t s) { return static_cast<uint16_t>(0xE300 | s); }
 

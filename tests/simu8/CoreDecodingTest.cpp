@@ -16,10 +16,10 @@
 namespace simu8 {
 namespace {
 
-using u8::Op;
+using kv::u8::Op;
 
 // The chip has no coprocessor: these forms decode but run as undefined.
-bool coprocessorForm(const u8::InstructionForm* f) {
+bool coprocessorForm(const kv::u8::InstructionForm* f) {
     return f && f->op >= Op::MovCRR && f->op <= Op::MovEaIncCQR;
 }
 
@@ -41,7 +41,7 @@ TEST(Decoding, EveryDecodedFormHasItsHandler) {
             m.core.reset();
             m.core.s.sp = 0x8000;
             const uint64_t ran = m.core.run(1);
-            const u8::InstructionForm* form = u8::decode(word);
+            const kv::u8::InstructionForm* form = kv::u8::decode(word);
             const bool defined = form && !coprocessorForm(form);
             ASSERT_EQ(m.core.stopCause == StopCause::Undefined, !defined)
                 << std::hex << "word " << w << (prefixed ? " after a prefix" : "");
@@ -174,8 +174,8 @@ TEST(Decoding, LongRunsTakeNoMoreStack) {
     p.op2(Op::LeaDadr, 0, 0, 0x4000).op(Op::StQREaInc, 8).op(Op::LXREa, 8);
     p.word(0xE320).op(Op::LRInd, 9, 2);  // 20h:[ER2]: beyond the flat RAM, the device
     p.far(Op::BlCadr, "sub").branch(Op::Bne, "loop").branch(Op::Bal, "loop");
-    p.label("sub").op(Op::PushList, u8::kListLr).op(Op::PushER, 4).op(Op::PopER, 4);
-    p.op(Op::PopList, u8::kListElrPc);
+    p.label("sub").op(Op::PushList, kv::u8::kListLr).op(Op::PushER, 4).op(Op::PopER, 4);
+    p.op(Op::PopList, kv::u8::kListElrPc);
     m->load(p);
 
     uint64_t ran = 0;
@@ -202,7 +202,7 @@ TEST(Decoding, LongRunsTakeNoMoreStack) {
 namespace simu8 {
 namespace {
 
-using u8::Op;
+using kv::u8::Op;
 
 // The budget is charged a block at a time, yet a run stops after exactly
 // the instructions it was given: inside a block, at its end, across a long

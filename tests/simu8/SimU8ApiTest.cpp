@@ -18,8 +18,8 @@
 namespace {
 
 using namespace std::chrono_literals;
+using kv::u8::Op;
 using simu8::ProgramBuilder;
-using u8::Op;
 
 // Counts starts in D004h, services in D000h and answered interrupts in D002h. The
 // request is made with interrupts off, so the answer cannot come before the

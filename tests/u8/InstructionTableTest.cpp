@@ -4,6 +4,8 @@
 
 #include "u8/InstructionTable.h"
 
+namespace kv::u8 {
+
 using namespace u8;
 
 TEST(InstructionTable, NoWordDecodesToTwoForms) {
@@ -68,3 +70,5 @@ TEST(InstructionTable, AcceptedOperandValuesStayInTheirFormAndReadBack) {
         }
     }
 }
+
+}  // namespace kv::u8

@@ -94,7 +94,7 @@ bool WriteQrPicture(const RunResult& result, const std::string& path) {
         return false;
     }
     std::string error;
-    if (!::u8::writeFileAtomically(path, QrPng(result.display, result.qr->kind), error)) {
+    if (!u8::writeFileAtomically(path, QrPng(result.display, result.qr->kind), error)) {
         std::fprintf(stderr, "calc-run: %s\n", error.c_str());
         return false;
     }

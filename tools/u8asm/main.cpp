@@ -36,7 +36,7 @@ bool parseInt(std::string_view s, long long& out) {
 }  // namespace kv::tools::u8asm
 
 int main(int argc, char** argv) {
-    u8::AssemblerOptions options;
+    kv::u8::AssemblerOptions options;
     std::string output, listing, map, input;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (arg == "--self-check") {
-            const u8::SelfCheckResult r = u8::runSelfCheck();
+            const kv::u8::SelfCheckResult r = kv::u8::runSelfCheck();
             (r.ok ? std::cout : std::cerr) << r.report;
             return r.ok ? 0 : 1;
         } else if (arg == "-h" || arg == "--help") {
@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
     if (output.empty()) return kv::tools::u8asm::usage("no output file (-o)");
 
     options.makeListing = !listing.empty();
-    const u8::AssemblyResult result = u8::assembleFile(input, options);
+    const kv::u8::AssemblyResult result = kv::u8::assembleFile(input, options);
     if (!result.ok) {
         std::cerr << result.errorText();
         return 1;
@@ -108,9 +108,9 @@ int main(int argc, char** argv) {
     std::string err;
     const std::string_view image(reinterpret_cast<const char*>(result.image.data()),
                                  result.image.size());
-    if (!u8::writeFileAtomically(output, image, err) ||
-        (!listing.empty() && !u8::writeFileAtomically(listing, result.listing, err)) ||
-        (!map.empty() && !u8::writeFileAtomically(map, result.symbolMap(), err))) {
+    if (!kv::u8::writeFileAtomically(output, image, err) ||
+        (!listing.empty() && !kv::u8::writeFileAtomically(listing, result.listing, err)) ||
+        (!map.empty() && !kv::u8::writeFileAtomically(map, result.symbolMap(), err))) {
         std::cerr << "u8asm: " << err << "\n";
         return 1;
     }

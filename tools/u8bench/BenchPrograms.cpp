@@ -5,7 +5,7 @@
 namespace kv::tools::u8bench {
 
 using ::simu8::ProgramBuilder;
-using ::u8::Op;
+using u8::Op;
 
 namespace {
 
@@ -57,9 +57,9 @@ std::vector<uint8_t> memoryLoop() {
 std::vector<uint8_t> calls() {
     ProgramBuilder p;
     p.label("loop").far(Op::BlCadr, "outer").branch(Op::Bal, "loop");
-    p.label("outer").op(Op::PushList, ::u8::kListLr).op(Op::PushER, 4);
+    p.label("outer").op(Op::PushList, u8::kListLr).op(Op::PushER, 4);
     p.far(Op::BlCadr, "leaf").far(Op::BlCadr, "leaf");
-    p.op(Op::PopER, 4).op(Op::PopList, ::u8::kListElrPc);
+    p.op(Op::PopER, 4).op(Op::PopList, u8::kListElrPc);
     p.label("leaf").op(Op::AddRI, 0, 1).op(Op::Rt);
     return p.bytes();
 }
@@ -69,8 +69,8 @@ std::vector<uint8_t> calls() {
 BenchProgram callsAndInterrupts() {
     ProgramBuilder p;
     p.label("loop").far(Op::BlCadr, "outer").op(Op::Swi, 1).branch(Op::Bal, "loop");
-    p.label("outer").op(Op::PushList, ::u8::kListLr);
-    p.far(Op::BlCadr, "leaf").op(Op::PopList, ::u8::kListElrPc);
+    p.label("outer").op(Op::PushList, u8::kListLr);
+    p.far(Op::BlCadr, "leaf").op(Op::PopList, u8::kListElrPc);
     p.label("leaf").op(Op::AddRI, 0, 1).op(Op::Rt);
     p.label("interrupt").op(Op::AddRI, 1, 1).op(Op::Rti);
     return {"calls_interrupts", p.bytes(), static_cast<uint16_t>(p.address("interrupt"))};

@@ -60,7 +60,7 @@ int main(int argc, char** argv) {
         }
     }
     if (input.empty()) return kv::tools::u8dis::usage("no image file");
-    const std::optional<std::string> file = u8::readWholeFile(input);
+    const std::optional<std::string> file = kv::u8::readWholeFile(input);
     if (!file) {
         std::cerr << "u8dis: cannot read " << input << "\n";
         return 1;
@@ -75,6 +75,6 @@ int main(int argc, char** argv) {
                                        ")");
     const std::span<const uint8_t> part(image.data() + (start - base),
                                         static_cast<size_t>(end - start));
-    std::cout << u8::renderDisassembly(u8::disassemble(part, static_cast<uint32_t>(start)));
+    std::cout << kv::u8::renderDisassembly(kv::u8::disassemble(part, static_cast<uint32_t>(start)));
     return 0;
 }

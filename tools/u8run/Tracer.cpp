@@ -21,14 +21,14 @@ std::string traceLine(const ::simu8::Machine& m, uint32_t csr, uint16_t pc) {
     uint16_t prefix = 0;
     const uint16_t* prefixPtr = nullptr;
     uint16_t first = word(at);
-    const ::u8::InstructionForm* f = ::u8::decode(first);
+    const u8::InstructionForm* f = u8::decode(first);
     if (f && f->isPrefix()) {
         prefix = first;
         prefixPtr = &prefix;
         addWord(prefix);
         at = static_cast<uint16_t>(at + 2);
         first = word(at);
-        f = ::u8::decode(first);
+        f = u8::decode(first);
     }
     char dw[16];
     std::snprintf(dw, sizeof dw, ".dw 0%04XH", first);
@@ -37,7 +37,7 @@ std::string traceLine(const ::simu8::Machine& m, uint32_t csr, uint16_t pc) {
     addWord(first);
     if (f) {
         if (f->words == 2) addWord(ws[1]);
-        text = ::u8::formatInstruction(*f, ws, csr << 16 | at, prefixPtr);
+        text = u8::formatInstruction(*f, ws, csr << 16 | at, prefixPtr);
     }
     char head[16];
     std::snprintf(head, sizeof head, "%X:%04X  ", csr, pc);

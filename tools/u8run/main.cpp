@@ -20,7 +20,7 @@ using ::simu8::Machine;
 using ::simu8::RunResult;
 
 std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
-    const std::optional<std::string> bytes = ::u8::readWholeFile(path);
+    const std::optional<std::string> bytes = u8::readWholeFile(path);
     if (!bytes) return std::nullopt;
     return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }

@@ -13,7 +13,7 @@
 #include "u8/src/Statement.h"
 #include "u8/src/SymbolTable.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 // Where a line came from: `loc` is the line the user wrote (for a macro
 // expansion, the outermost invocation); `inner` the line of the macro body.
@@ -142,4 +142,4 @@ class Assembly {
 inline constexpr int kMaxDepth = 64;  // macro/include nesting
 inline constexpr size_t kMaxErrors = 100;
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

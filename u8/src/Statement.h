@@ -10,7 +10,7 @@
 #include "u8/src/Registers.h"
 #include "u8/src/SymbolTable.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 enum class OperandType : uint8_t {
     Register,     // R0, ER2, SP, EA, PC ...
@@ -73,4 +73,4 @@ struct Statement {
     uint32_t size = 0;
 };
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

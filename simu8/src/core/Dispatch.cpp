@@ -14,8 +14,8 @@ void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t c
     return generic<undefinedInstruction>(c, d, bus, cx, zs);
 }
 
-std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPrefixedHandlers{};
-std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPlainHandlers{};
+std::array<Handler, static_cast<size_t>(kv::u8::Op::Count)> gPrefixedHandlers{};
+std::array<Handler, static_cast<size_t>(kv::u8::Op::Count)> gPlainHandlers{};
 
 const HandlerSets& handlerSets() {
     static const HandlerSets sets = [] {

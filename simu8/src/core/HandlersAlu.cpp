@@ -7,7 +7,7 @@
 namespace simu8 {
 namespace {
 
-using u8::Op;
+using kv::u8::Op;
 
 enum class Alu { Mov, Add, And, Or, Xor, Cmpc, Addc, Cmp, Sub, Subc };
 
@@ -281,7 +281,7 @@ void div(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
 
 }  // namespace
 
-Handler shiftByImmediate(u8::Op op, unsigned count) {
+Handler shiftByImmediate(kv::u8::Op op, unsigned count) {
     count &= 7;
     switch (op) {
         case Op::SllRI:

@@ -6,7 +6,7 @@
 namespace simu8 {
 namespace {
 
-using u8::Op;
+using kv::u8::Op;
 
 // Condition tests on the flags (R); codes 0..14 in table order.
 template <unsigned kCond>
@@ -182,11 +182,11 @@ HandlerSet conditional() {
 
 }  // namespace
 
-Handler branchHandlerFor(u8::Op op, bool largeModel) {
+Handler branchHandlerFor(kv::u8::Op op, bool largeModel) {
     switch (op) {
-        case u8::Op::BlCadr:
+        case kv::u8::Op::BlCadr:
             return largeModel ? callFarIn<true> : callFarIn<false>;
-        case u8::Op::Rt:
+        case kv::u8::Op::Rt:
             return largeModel ? returnFromCallIn<true> : returnFromCallIn<false>;
         default:
             return nullptr;

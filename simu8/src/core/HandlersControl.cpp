@@ -6,7 +6,7 @@
 namespace simu8 {
 namespace {
 
-using u8::Op;
+using kv::u8::Op;
 
 // SP stays even: every write clears bit 0 (A).
 void addSp(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
