@@ -19,8 +19,8 @@
 
 namespace {
 
-using simu8::Machine;
-using simu8::RunResult;
+using kv::simu8::Machine;
+using kv::simu8::RunResult;
 
 constexpr uint64_t kInstructions = 3000;
 constexpr size_t kMostInput = 0x2000;
@@ -29,8 +29,8 @@ constexpr uint32_t kTimerRequest = 0xF014;  // answered services raise a request
 struct Setup {
     bool largeModel = true;
     bool checkSteps = false;
-    std::optional<simu8::ChipConfig> config;                     // else the chip's own
-    std::optional<std::vector<simu8::InterruptSource>> sources;  // else the standard ones
+    std::optional<kv::simu8::ChipConfig> config;                     // else the chip's own
+    std::optional<std::vector<kv::simu8::InterruptSource>> sources;  // else the standard ones
     std::optional<uint16_t> defaultCode;
     std::vector<std::pair<uint32_t, uint8_t>> pokes;
     uint32_t imageAt = 0;
@@ -42,7 +42,7 @@ Setup readSetup(FuzzedDataProvider& in) {
     s.largeModel = in.ConsumeBool();
     s.checkSteps = in.ConsumeIntegralInRange<int>(0, 3) == 0;
     if (in.ConsumeBool()) {  // a map of its own; configure() may refuse it
-        simu8::ChipConfig c;
+        kv::simu8::ChipConfig c;
         c.codeFirst = in.ConsumeIntegral<uint32_t>() & 0xFFFFF;
         c.codeLast = in.ConsumeIntegral<uint32_t>() & 0xFFFFF;
         c.dataFirst = in.ConsumeIntegral<uint32_t>() & 0xFFFFF;
@@ -56,10 +56,10 @@ Setup readSetup(FuzzedDataProvider& in) {
             break;  // the standard sources
         case 1: {   // the host's record format
             const int count = in.ConsumeIntegralInRange<int>(0, 4);
-            std::vector<uint8_t> records =
-                in.ConsumeBytes<uint8_t>(static_cast<size_t>(count) * simu8::kInterruptRecordSize);
-            records.resize(static_cast<size_t>(count) * simu8::kInterruptRecordSize);
-            if (auto parsed = simu8::parseInterruptRecords(count, records.data()))
+            std::vector<uint8_t> records = in.ConsumeBytes<uint8_t>(
+                static_cast<size_t>(count) * kv::simu8::kInterruptRecordSize);
+            records.resize(static_cast<size_t>(count) * kv::simu8::kInterruptRecordSize);
+            if (auto parsed = kv::simu8::parseInterruptRecords(count, records.data()))
                 s.sources = *parsed;
             break;
         }
@@ -86,10 +86,10 @@ constexpr uint32_t kWindowSize = kMostInput;
 // writeCode() keeps to the map, then puts the map back.
 template <class Write>
 void withAllCode(Machine& m, Write write) {
-    const simu8::ChipConfig map = m.chip.config();
-    simu8::ChipConfig all = map;
+    const kv::simu8::ChipConfig map = m.chip.config();
+    kv::simu8::ChipConfig all = map;
     all.codeFirst = 0;
-    all.codeLast = simu8::kCodeSpace - 1;
+    all.codeLast = kv::simu8::kCodeSpace - 1;
     m.chip.configure(all);
     write();
     m.chip.configure(map);
@@ -126,7 +126,7 @@ void setUp(Machine& m, const Setup& s, bool kept) {
         m.chip.setDefaultCode(*s.defaultCode);
         if (kept) {
             // Not over the image bytes the map let in.
-            const simu8::ChipConfig& c = m.chip.config();
+            const kv::simu8::ChipConfig& c = m.chip.config();
             const uint32_t imageEnd = s.imageAt + static_cast<uint32_t>(s.image.size());
             const uint16_t fill = *s.defaultCode;
             writeWindows(
@@ -210,7 +210,7 @@ uint64_t drive(Machine& m, uint64_t step) {
     return total;
 }
 
-bool sameState(const simu8::CpuState& a, const simu8::CpuState& b) {
+bool sameState(const kv::simu8::CpuState& a, const kv::simu8::CpuState& b) {
     return a.r == b.r && a.pc == b.pc && a.sp == b.sp && a.ea == b.ea && a.lr == b.lr &&
            a.csr == b.csr && a.lcsr == b.lcsr && a.psw == b.psw && a.dsr == b.dsr &&
            a.elr == b.elr && a.ecsr == b.ecsr && a.epsw == b.epsw;
@@ -229,24 +229,25 @@ bool sameEnd(const Machine& x, uint64_t a, const Machine& y, uint64_t b) {
 // Every code byte, and every data byte the map gives storage to: whole
 // pages where the bus has them (after a run, its page table is the map's).
 bool sameMemory(Machine& x, Machine& y) {
-    const simu8::Bus& bx = x.chip.bus();
-    const simu8::Bus& by = y.chip.bus();
-    if (!std::equal(bx.code, bx.code + simu8::kCodeSpace, by.code)) return false;
+    const kv::simu8::Bus& bx = x.chip.bus();
+    const kv::simu8::Bus& by = y.chip.bus();
+    if (!std::equal(bx.code, bx.code + kv::simu8::kCodeSpace, by.code)) return false;
     auto sameData = [&](uint32_t first, uint32_t last) {
-        for (uint32_t page = first >> simu8::kPageBits; page <= last >> simu8::kPageBits; ++page) {
+        for (uint32_t page = first >> kv::simu8::kPageBits; page <= last >> kv::simu8::kPageBits;
+             ++page) {
             const uint8_t* px = bx.readPage[page];
             const uint8_t* py = by.readPage[page];
-            const uint32_t start = page << simu8::kPageBits;
+            const uint32_t start = page << kv::simu8::kPageBits;
             if (px && py) {
-                if (!std::equal(px, px + simu8::kPageSize, py)) return false;
+                if (!std::equal(px, px + kv::simu8::kPageSize, py)) return false;
                 continue;
             }
-            for (uint32_t a = start; a < start + simu8::kPageSize; ++a)
+            for (uint32_t a = start; a < start + kv::simu8::kPageSize; ++a)
                 if (x.chip.peek(a) != y.chip.peek(a)) return false;
         }
         return true;
     };
-    const simu8::ChipConfig& c = x.chip.config();
+    const kv::simu8::ChipConfig& c = x.chip.config();
     return sameData(0, 0xFFFF) && (c.dataFirst > c.dataLast || sameData(c.dataFirst, c.dataLast));
 }
 

@@ -10,7 +10,7 @@
 
 #include "u8/InstructionTable.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 class ProgramBuilder {
   public:
@@ -18,14 +18,14 @@ class ProgramBuilder {
 
     // One instruction; operand values are what the table's fields hold
     // (register numbers, immediates, displacements). `second` is W2.
-    ProgramBuilder& op(kv::u8::Op op, int64_t a = 0, int64_t b = 0) {
-        const kv::u8::InstructionForm& f = kv::u8::form(op);
+    ProgramBuilder& op(u8::Op op, int64_t a = 0, int64_t b = 0) {
+        const u8::InstructionForm& f = u8::form(op);
         words_.push_back(encode(f, a, b));
         if (f.words == 2) throw std::logic_error("two-word form needs op2()");
         return *this;
     }
-    ProgramBuilder& op2(kv::u8::Op op, int64_t a, int64_t b, uint16_t second) {
-        const kv::u8::InstructionForm& f = kv::u8::form(op);
+    ProgramBuilder& op2(u8::Op op, int64_t a, int64_t b, uint16_t second) {
+        const u8::InstructionForm& f = u8::form(op);
         words_.push_back(encode(f, a, b));
         words_.push_back(second);
         return *this;
@@ -39,15 +39,15 @@ class ProgramBuilder {
         return *this;
     }
     // Bcond / BAL to a label.
-    ProgramBuilder& branch(kv::u8::Op bcond, const std::string& target) {
+    ProgramBuilder& branch(u8::Op bcond, const std::string& target) {
         fixups_.push_back({words_.size(), target, false});
-        words_.push_back(kv::u8::form(bcond).pattern);
+        words_.push_back(u8::form(bcond).pattern);
         return *this;
     }
     // BL Cadr / B Cadr to a label (segment of the label's address).
-    ProgramBuilder& far(kv::u8::Op op, const std::string& target) {
+    ProgramBuilder& far(u8::Op op, const std::string& target) {
         fixups_.push_back({words_.size(), target, true});
-        words_.push_back(kv::u8::form(op).pattern);
+        words_.push_back(u8::form(op).pattern);
         words_.push_back(0);
         return *this;
     }
@@ -87,19 +87,17 @@ class ProgramBuilder {
         bool far;
     };
 
-    static uint16_t encode(const kv::u8::InstructionForm& f, int64_t a, int64_t b) {
+    static uint16_t encode(const u8::InstructionForm& f, int64_t a, int64_t b) {
         uint16_t w = f.pattern;
         const int64_t values[2] = {a, b};
         for (int i = 0; i < 2; ++i) {
-            const auto bits =
-                kv::u8::encodeOperandField(f.operands[static_cast<size_t>(i)], values[i]);
+            const auto bits = u8::encodeOperandField(f.operands[static_cast<size_t>(i)], values[i]);
             if (!bits) throw std::logic_error("operand does not fit: " + std::string(f.mnemonic));
             w = static_cast<uint16_t>(w | *bits);
         }
         // Fields the table keeps outside the operand codecs.
         // Rn.b: the register is the operand, the bit number comes second.
-        if (f.operands[0] == kv::u8::OperandKind::BitRegN)
-            w = static_cast<uint16_t>(w | (b & 7) << 4);
+        if (f.operands[0] == u8::OperandKind::BitRegN) w = static_cast<uint16_t>(w | (b & 7) << 4);
         return w;
     }
 
@@ -109,4 +107,4 @@ class ProgramBuilder {
     std::vector<Fixup> fixups_;
 };
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -64,12 +64,12 @@ std::optional<uint64_t> FirmwareMachine::RunToKeyWait(uint64_t budget) {
     uint64_t total = 0;
     while (total < budget) {
         uint64_t executed = 0;
-        simu8::RunResult result = machine_.run(budget - total, executed);
+        kv::simu8::RunResult result = machine_.run(budget - total, executed);
         total += executed;
         totalInstructions_ += executed;
         sinceService_ += executed;
-        if (result == simu8::RunResult::Budget) continue;
-        if (result != simu8::RunResult::Service) return std::nullopt;
+        if (result == kv::simu8::RunResult::Budget) continue;
+        if (result != kv::simu8::RunResult::Service) return std::nullopt;
         longestStretch_ = std::max(longestStretch_, sinceService_);
         sinceService_ = 0;
         machine_.chip.takeServiceRequest();

@@ -64,7 +64,7 @@ class FirmwareMachine {
     void Poke(uint32_t address, uint8_t value) { machine_.chip.poke(address, value); }
 
   private:
-    simu8::Machine machine_;
+    kv::simu8::Machine machine_;
     std::map<std::string, int> keys_;
     bool ok_ = false;
     uint64_t sinceService_ = 0;

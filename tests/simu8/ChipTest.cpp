@@ -7,10 +7,10 @@
 #include "simu8/Machine.h"
 #include "simu8/testing/ProgramBuilder.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
-using kv::u8::Op;
+using u8::Op;
 
 constexpr uint16_t seg(uint8_t s) { return static_cast<uint16_t>(0xE300 | s); }
 
@@ -251,4 +251,4 @@ TEST(DefaultCode, FillsOnlyBytesNeverWritten) {
 }
 
 }  // namespace
-}  // namespace simu8
+}  // namespace kv::simu8

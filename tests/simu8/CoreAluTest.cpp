@@ -3,7 +3,7 @@
 
 #include "tests/simu8/FlatBus.h"
 
-namespace simu8::test {
+namespace kv::simu8 {
 namespace {
 
 constexpr uint8_t C = kPswC, Z = kPswZ, S = kPswS, OV = kPswOV, HC = kPswHC, MIE = kPswMIE;
@@ -142,7 +142,7 @@ TEST(DecimalAdjust, CorrectsBcdSumsAndDifferences) {
 TEST(StickyZero, ChainedCompareSeesEveryByte) {
     for (uint32_t other : {0x12345678u, 0x12345679u, 0x02345678u}) {
         ProgramBuilder p;
-        using kv::u8::Op;
+        using u8::Op;
         // ER0:ER2 = 12345678h, ER4:ER6 = other
         p.op(Op::MovRI, 0, 0x78)
             .op(Op::MovRI, 1, 0x56)
@@ -162,7 +162,7 @@ TEST(StickyZero, ChainedCompareSeesEveryByte) {
 TEST(IncDecMemory, FlagsButCarryKept) {
     FlatMachine m;
     ProgramBuilder p;
-    using kv::u8::Op;
+    using u8::Op;
     p.op2(Op::LeaDadr, 0, 0, 0x2000).op(Op::IncEa).op(Op::Brk);
     m.load(p);
     m.flat.data[0x2000] = 0x7F;
@@ -181,4 +181,4 @@ TEST(IncDecMemory, FlagsButCarryKept) {
 }
 
 }  // namespace
-}  // namespace simu8::test
+}  // namespace kv::simu8

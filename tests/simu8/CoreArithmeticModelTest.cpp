@@ -4,7 +4,7 @@
 
 #include "tests/simu8/FlatBus.h"
 
-namespace simu8::test {
+namespace kv::simu8 {
 namespace {
 
 constexpr uint8_t C = kPswC, Z = kPswZ, S = kPswS, OV = kPswOV, HC = kPswHC, MIE = kPswMIE;
@@ -226,4 +226,4 @@ TEST(DecimalAdjust, KeepsOverflowAndReportsItsOwnHalfCarry) {
 }
 
 }  // namespace
-}  // namespace simu8::test
+}  // namespace kv::simu8

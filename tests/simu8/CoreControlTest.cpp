@@ -4,10 +4,10 @@
 
 #include "tests/simu8/FlatBus.h"
 
-namespace simu8::test {
+namespace kv::simu8 {
 namespace {
 
-using kv::u8::Op;
+using u8::Op;
 constexpr uint8_t C = kPswC, Z = kPswZ, S = kPswS, OV = kPswOV;
 
 TEST(Branch, ConditionsReadTheFlags) {
@@ -54,7 +54,7 @@ TEST(Branch, ConditionsReadTheFlags) {
         m.core.s.psw = c.psw;
         m.runToBreak();
         EXPECT_EQ(m.core.stopPc, c.taken ? 0x104 : 0x102)
-            << kv::u8::form(c.op).mnemonic << " psw " << int(c.psw);
+            << u8::form(c.op).mnemonic << " psw " << int(c.psw);
     }
 }
 
@@ -128,10 +128,10 @@ TEST_F(Exceptions, MaskableWaitsForMieAndReturnsThroughRti) {
 TEST_F(Exceptions, NestedHandlerSavesItsStateAndReenables) {
     // A nestable handler: PUSH ELR, EPSW; EI; ...; POP PSW, PC.
     put(0x400, ProgramBuilder(0x400)
-                   .op(Op::PushList, kv::u8::kListElrPc | kv::u8::kListEpswPsw)
+                   .op(Op::PushList, u8::kListElrPc | u8::kListEpswPsw)
                    .op(Op::Ei)
                    .op(Op::AddRI, 8, 1)
-                   .op(Op::PopList, kv::u8::kListEpswPsw | kv::u8::kListElrPc));
+                   .op(Op::PopList, u8::kListEpswPsw | u8::kListElrPc));
     ProgramBuilder p;
     p.label("spin").branch(Op::Bal, "spin");
     m.load(p);
@@ -222,4 +222,4 @@ TEST(Undefined, StopsOnTheWordAndStaysStopped) {
 }
 
 }  // namespace
-}  // namespace simu8::test
+}  // namespace kv::simu8

@@ -13,13 +13,13 @@
 #include "simu8/Machine.h"
 #include "tests/simu8/FlatBus.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
-using kv::u8::Op;
+using u8::Op;
 
 // The chip has no coprocessor: these forms decode but run as undefined.
-bool coprocessorForm(const kv::u8::InstructionForm* f) {
+bool coprocessorForm(const u8::InstructionForm* f) {
     return f && f->op >= Op::MovCRR && f->op <= Op::MovEaIncCQR;
 }
 
@@ -27,7 +27,7 @@ bool coprocessorForm(const kv::u8::InstructionForm* f) {
 // table decodes it to a form the chip has. A word that decodes to a form
 // without a handler would stop the core as undefined.
 TEST(Decoding, EveryDecodedFormHasItsHandler) {
-    test::FlatMachine m;
+    FlatMachine m;
     for (const bool prefixed : {false, true}) {
         for (uint32_t w = 0; w < 0x10000; ++w) {
             const auto word = static_cast<uint16_t>(w);
@@ -41,7 +41,7 @@ TEST(Decoding, EveryDecodedFormHasItsHandler) {
             m.core.reset();
             m.core.s.sp = 0x8000;
             const uint64_t ran = m.core.run(1);
-            const kv::u8::InstructionForm* form = kv::u8::decode(word);
+            const u8::InstructionForm* form = u8::decode(word);
             const bool defined = form && !coprocessorForm(form);
             ASSERT_EQ(m.core.stopCause == StopCause::Undefined, !defined)
                 << std::hex << "word " << w << (prefixed ? " after a prefix" : "");
@@ -164,7 +164,7 @@ TEST_F(CodeMemory, BranchesAndStraightRunsWrapAtTheSegmentsStart) {
 // add a frame per instruction and overflow this small stack long before
 // the end (the test would crash).
 TEST(Decoding, LongRunsTakeNoMoreStack) {
-    auto m = std::make_unique<test::FlatMachine>();
+    auto m = std::make_unique<FlatMachine>();
     ProgramBuilder p;
     p.op(Op::MovRI, 2, 0x00).op(Op::MovRI, 3, 0x20);  // ER2 = 2000h
     p.label("loop");
@@ -174,17 +174,17 @@ TEST(Decoding, LongRunsTakeNoMoreStack) {
     p.op2(Op::LeaDadr, 0, 0, 0x4000).op(Op::StQREaInc, 8).op(Op::LXREa, 8);
     p.word(0xE320).op(Op::LRInd, 9, 2);  // 20h:[ER2]: beyond the flat RAM, the device
     p.far(Op::BlCadr, "sub").branch(Op::Bne, "loop").branch(Op::Bal, "loop");
-    p.label("sub").op(Op::PushList, kv::u8::kListLr).op(Op::PushER, 4).op(Op::PopER, 4);
-    p.op(Op::PopList, kv::u8::kListElrPc);
+    p.label("sub").op(Op::PushList, u8::kListLr).op(Op::PushER, 4).op(Op::PopER, 4);
+    p.op(Op::PopList, u8::kListElrPc);
     m->load(p);
 
     uint64_t ran = 0;
     auto body = [](void* arg) -> void* {
-        auto* run = static_cast<std::pair<test::FlatMachine*, uint64_t*>*>(arg);
+        auto* run = static_cast<std::pair<FlatMachine*, uint64_t*>*>(arg);
         *run->second = run->first->core.run(3'000'000);
         return nullptr;
     };
-    std::pair<test::FlatMachine*, uint64_t*> arg{m.get(), &ran};
+    std::pair<FlatMachine*, uint64_t*> arg{m.get(), &ran};
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, 64 * 1024);
@@ -197,12 +197,12 @@ TEST(Decoding, LongRunsTakeNoMoreStack) {
 }
 
 }  // namespace
-}  // namespace simu8
+}  // namespace kv::simu8
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
-using kv::u8::Op;
+using u8::Op;
 
 // The budget is charged a block at a time, yet a run stops after exactly
 // the instructions it was given: inside a block, at its end, across a long
@@ -210,7 +210,7 @@ using kv::u8::Op;
 // instruction counting as one. Each budget is run twice in a row, the second
 // time starting where the first stopped.
 TEST(Budget, ARunStopsAfterExactlyItsBudget) {
-    test::FlatMachine m;
+    FlatMachine m;
     ProgramBuilder p;
     p.label("loop");
     for (int i = 0; i < 150; ++i) p.op(Op::AddRI, 0, 1);  // R0 counts the straight run
@@ -240,4 +240,4 @@ TEST(Budget, ARunStopsAfterExactlyItsBudget) {
 }
 
 }  // namespace
-}  // namespace simu8
+}  // namespace kv::simu8

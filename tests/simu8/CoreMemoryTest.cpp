@@ -4,10 +4,10 @@
 
 #include "tests/simu8/FlatBus.h"
 
-namespace simu8::test {
+namespace kv::simu8 {
 namespace {
 
-using kv::u8::Op;
+using u8::Op;
 
 // Prefix words.
 constexpr uint16_t seg(uint8_t s) { return static_cast<uint16_t>(0xE300 | s); }
@@ -125,7 +125,7 @@ TEST_F(LoadStore, WideTransfersAndFlags) {
         std::copy(std::begin(c.bytes), std::end(c.bytes), &m.flat.data[0x3000]);
         m.core.s.psw = kPswZ | kPswS | kPswC;
         m.runToBreak();
-        EXPECT_EQ(m.core.s.psw, c.flags | kPswC) << kv::u8::form(c.op).mnemonic;
+        EXPECT_EQ(m.core.s.psw, c.flags | kPswC) << u8::form(c.op).mnemonic;
     }
 }
 
@@ -155,15 +155,13 @@ TEST(Stack, ListsAndFarReturnsInTheLargeModel) {
     FlatMachine m;
     ProgramBuilder main(0x100), far(0x14000);
     main.op(Op::MovRI, 0, 0x5A).op(Op::Swi, 1).op(Op::Brk);
-    far.label("callee").op(Op::PushList, kv::u8::kListLr);
+    far.label("callee").op(Op::PushList, u8::kListLr);
     far.op(Op::MovRI, 0, 0x77);
-    far.op(Op::PopList, kv::u8::kListElrPc);
+    far.op(Op::PopList, u8::kListElrPc);
     ProgramBuilder handler(0x200);
-    handler.op(Op::PushList,
-               kv::u8::kListElrPc | kv::u8::kListEpswPsw | kv::u8::kListLr | kv::u8::kListEa);
+    handler.op(Op::PushList, u8::kListElrPc | u8::kListEpswPsw | u8::kListLr | u8::kListEa);
     handler.op2(Op::BlCadr, 1, 0, 0x4000);  // callee at 1:4000h
-    handler.op(Op::PopList,
-               kv::u8::kListEa | kv::u8::kListLr | kv::u8::kListEpswPsw | kv::u8::kListElrPc);
+    handler.op(Op::PopList, u8::kListEa | u8::kListLr | u8::kListEpswPsw | u8::kListElrPc);
     m.flat.putCode(0x100, main.bytes());
     m.flat.putCode(0x200, handler.bytes());
     m.flat.putCode(0x14000, far.bytes());
@@ -199,7 +197,7 @@ TEST(Stack, SmallModelUsesTwoByteCodeAddresses) {
     ProgramBuilder p;
     p.op2(Op::BlCadr, 1, 0, 0x0300).op(Op::Brk);  // the segment field is ignored
     ProgramBuilder callee(0x300);
-    callee.op(Op::PushList, kv::u8::kListLr).op(Op::PopList, kv::u8::kListElrPc);
+    callee.op(Op::PushList, u8::kListLr).op(Op::PopList, u8::kListElrPc);
     m.flat.putCode(0x300, callee.bytes());
     m.load(p);
     m.runToBreak();
@@ -217,7 +215,7 @@ TEST(Stack, AChangeOfModelBetweenRunsIsFollowed) {
     ProgramBuilder p;
     p.label("loop").op2(Op::BlCadr, 0, 0, 0x0300).op(Op::Brk).branch(Op::Bal, "loop");
     ProgramBuilder callee(0x300);
-    callee.op(Op::PushList, kv::u8::kListLr).op(Op::MovERSp, 4).op(Op::PopList, kv::u8::kListElrPc);
+    callee.op(Op::PushList, u8::kListLr).op(Op::MovERSp, 4).op(Op::PopList, u8::kListElrPc);
     m.flat.putCode(0x300, callee.bytes());
     m.load(p);
     for (const bool large : {true, false, true}) {
@@ -235,4 +233,4 @@ TEST(Stack, AChangeOfModelBetweenRunsIsFollowed) {
 }
 
 }  // namespace
-}  // namespace simu8::test
+}  // namespace kv::simu8

@@ -4,7 +4,7 @@
 
 namespace kv::tools::u8bench {
 
-using ::simu8::ProgramBuilder;
+using simu8::ProgramBuilder;
 using u8::Op;
 
 namespace {
@@ -99,7 +99,7 @@ std::vector<BenchProgram> benchPrograms() {
     };
 }
 
-void loadProgram(::simu8::Machine& m, const BenchProgram& p) {
+void loadProgram(simu8::Machine& m, const BenchProgram& p) {
     const uint8_t vectors[4] = {0x00, 0xF0, 0x00, 0x01};  // SP F000h, reset 0100h
     for (uint32_t i = 0; i < 4; ++i) m.chip.writeCode(i, vectors[i]);
     for (uint32_t i = 0; i < p.code.size(); ++i) m.chip.writeCode(0x100 + i, p.code[i]);

@@ -17,6 +17,6 @@ struct BenchProgram {
 std::vector<BenchProgram> benchPrograms();
 
 // Loads `p` (vectors included) and resets the machine.
-void loadProgram(::simu8::Machine& m, const BenchProgram& p);
+void loadProgram(simu8::Machine& m, const BenchProgram& p);
 
 }  // namespace kv::tools::u8bench

@@ -22,13 +22,13 @@ namespace {
 constexpr uint64_t kChunk = 1'000'000;
 
 void runProgram(benchmark::State& state, const BenchProgram& program) {
-    auto m = std::make_unique<::simu8::Machine>();
+    auto m = std::make_unique<simu8::Machine>();
     loadProgram(*m, program);
     uint64_t total = 0;
     for (auto _ : state) {
         uint64_t executed = 0;
-        const ::simu8::RunResult r = m->run(kChunk, executed);
-        if (r != ::simu8::RunResult::Budget) {
+        const simu8::RunResult r = m->run(kChunk, executed);
+        if (r != simu8::RunResult::Budget) {
             state.SkipWithError("the program stopped");
             break;
         }
@@ -41,13 +41,13 @@ void runProgram(benchmark::State& state, const BenchProgram& program) {
 int runFixedCount(const char* name, const char* count) {
     for (const BenchProgram& p : benchPrograms()) {
         if (p.name != name) continue;
-        auto m = std::make_unique<::simu8::Machine>();
+        auto m = std::make_unique<simu8::Machine>();
         loadProgram(*m, p);
         const uint64_t n = std::strtoull(count, nullptr, 10);
         uint64_t done = 0;
         while (done < n) {
             uint64_t executed = 0;
-            if (m->run(n - done, executed) != ::simu8::RunResult::Budget && done + executed < n)
+            if (m->run(n - done, executed) != simu8::RunResult::Budget && done + executed < n)
                 return 2;
             done += executed;
         }

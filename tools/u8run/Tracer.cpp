@@ -6,7 +6,7 @@
 
 namespace kv::tools::u8run {
 
-std::string traceLine(const ::simu8::Machine& m, uint32_t csr, uint16_t pc) {
+std::string traceLine(const simu8::Machine& m, uint32_t csr, uint16_t pc) {
     auto word = [&](uint16_t offset) {
         const uint32_t a = csr << 16 | offset;
         return static_cast<uint16_t>(m.chip.codeByte(a) | m.chip.codeByte(a + 1) << 8);

@@ -16,8 +16,8 @@ namespace kv::tools::u8run {
 
 namespace {
 
-using ::simu8::Machine;
-using ::simu8::RunResult;
+using simu8::Machine;
+using simu8::RunResult;
 
 std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
     const std::optional<std::string> bytes = u8::readWholeFile(path);
@@ -25,14 +25,14 @@ std::optional<std::vector<uint8_t>> readFile(const std::string& path) {
     return std::vector<uint8_t>(bytes->begin(), bytes->end());
 }
 
-void printRegisters(const ::simu8::CpuState& s) {
+void printRegisters(const simu8::CpuState& s) {
     for (int i = 0; i < 16; ++i) std::printf("R%-2d=%02X%s", i, s.r[i], i % 8 == 7 ? "\n" : " ");
     std::printf("PC=%X:%04X SP=%04X EA=%04X LR=%X:%04X DSR=%02X\n", s.csr, s.pc, s.sp, s.ea, s.lcsr,
                 s.lr, s.dsr);
-    std::printf("PSW=%02X [%c%c%c%c%c%c ELEVEL=%u]\n", s.psw, s.psw & ::simu8::kPswC ? 'C' : '-',
-                s.psw & ::simu8::kPswZ ? 'Z' : '-', s.psw & ::simu8::kPswS ? 'S' : '-',
-                s.psw & ::simu8::kPswOV ? 'V' : '-', s.psw & ::simu8::kPswMIE ? 'I' : '-',
-                s.psw & ::simu8::kPswHC ? 'H' : '-', s.elevel());
+    std::printf("PSW=%02X [%c%c%c%c%c%c ELEVEL=%u]\n", s.psw, s.psw & simu8::kPswC ? 'C' : '-',
+                s.psw & simu8::kPswZ ? 'Z' : '-', s.psw & simu8::kPswS ? 'S' : '-',
+                s.psw & simu8::kPswOV ? 'V' : '-', s.psw & simu8::kPswMIE ? 'I' : '-',
+                s.psw & simu8::kPswHC ? 'H' : '-', s.elevel());
 }
 
 void printDump(const Machine& m, const Range& r) {
@@ -74,14 +74,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const auto image = kv::tools::u8run::readFile(options->image);
-    if (!image || image->empty() || image->size() > simu8::kCodeSpace) {
+    if (!image || image->empty() || image->size() > kv::simu8::kCodeSpace) {
         std::fprintf(stderr, "u8run: cannot use image %s (empty, unreadable or over 1 MiB)\n",
                      options->image.c_str());
         return 1;
     }
 
     kv::tools::u8run::Machine m;
-    simu8::ChipConfig config = m.chip.config();
+    kv::simu8::ChipConfig config = m.chip.config();
     config.codeLast = std::max<uint32_t>(config.codeLast, static_cast<uint32_t>(image->size() - 1));
     m.chip.configure(config);
     for (uint32_t i = 0; i < image->size(); ++i) m.chip.writeCode(i, (*image)[i]);
@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
         steps += executed;
         if (result == kv::tools::u8run::RunResult::Service) {
             m.chip.takeServiceRequest();
-            std::printf("service %u at step %llu\n", m.chip.peek(simu8::kDoorbell),
+            std::printf("service %u at step %llu\n", m.chip.peek(kv::simu8::kDoorbell),
                         static_cast<unsigned long long>(steps));
             m.chip.poke(0xF014, static_cast<uint8_t>(m.chip.peek(0xF014) | 0x20));  // TM0INT
         } else if (result == kv::tools::u8run::RunResult::Standby) {
@@ -123,7 +123,7 @@ int main(int argc, char** argv) {
             status = 2;
             break;
         } else if (result == kv::tools::u8run::RunResult::Halted) {
-            const bool brk = m.core.stopCause == simu8::StopCause::Break;
+            const bool brk = m.core.stopCause == kv::simu8::StopCause::Break;
             std::printf("%s at %X:%04X after %llu steps\n", brk ? "BRK" : "undefined instruction",
                         m.core.s.csr, m.core.stopPc, static_cast<unsigned long long>(steps));
             status = brk ? 0 : 2;

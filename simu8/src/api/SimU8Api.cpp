@@ -2,7 +2,7 @@
 #include "simu8/include/SimU8.h"
 #include "simu8/src/api/Simulator.h"
 
-using simu8::Simulator;
+using kv::simu8::Simulator;
 
 extern "C" {
 

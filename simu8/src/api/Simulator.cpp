@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace simu8 {
+namespace kv::simu8 {
 
 namespace {
 // Instructions per slice between looks at the host: about 0.1 ms.
@@ -247,4 +247,4 @@ void Simulator::threadMain() {
     }
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -13,7 +13,7 @@
 #include "simu8/Machine.h"
 #include "simu8/include/SimU8.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 class Simulator {
   public:
@@ -82,4 +82,4 @@ class Simulator {
     std::thread thread_;
 };
 
-}  // namespace simu8
+}  // namespace kv::simu8

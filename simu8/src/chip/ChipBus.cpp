@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-namespace simu8 {
+namespace kv::simu8 {
 
 bool ChipConfig::valid() const {
     return codeFirst <= codeLast && codeLast < kCodeSpace && dataFirst <= dataLast &&
@@ -246,4 +246,4 @@ AcceptedInterrupt ChipBus::acceptInterrupt(bool nmiAllowed, bool maskableAllowed
     return {true, s.nonMaskable(), s.vector};
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

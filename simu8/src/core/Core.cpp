@@ -6,7 +6,7 @@
 #include "simu8/src/core/Access.h"
 #include "simu8/src/core/DecodedCode.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 Core::Core(Bus& machineBus)
     : bus(machineBus), decoded_(std::make_unique<DecodedCode>(machineBus)) {}
@@ -106,4 +106,4 @@ void Core::stop(StopCause cause, uint16_t atPc) {
     bus.raise(kAttnHalted);
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -7,7 +7,7 @@
 
 #include "u8/OperandKinds.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
 // What every entry holds until the core first enters its block (a jump
@@ -48,7 +48,7 @@ constexpr std::array<Handler, sizeof...(kOps)> headHandlers(std::index_sequence<
     return {headOf<kOps>...};
 }
 constexpr auto kHeadHandlers =
-    headHandlers(std::make_index_sequence<static_cast<size_t>(kv::u8::Op::Count)>());
+    headHandlers(std::make_index_sequence<static_cast<size_t>(u8::Op::Count)>());
 
 void pendingHead(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     c.decoded().resolveHead(d);
@@ -61,12 +61,11 @@ constexpr Decoded kGuard{wrapAround, 0, 0, 0, 0, 0};
 // The immediate a handler reads from Decoded::imm: the value of the form's
 // immediate operand, signed where the operand is, or the bit number of a bit
 // operand. Relative branches are handled by the caller.
-int16_t immediateOf(const kv::u8::InstructionForm& form, uint16_t w) {
-    for (const kv::u8::OperandKind k : form.operands) {
-        const kv::u8::OperandKindInfo& d = kv::u8::operandInfo(k);
-        if (d.syntax == kv::u8::OperandSyntax::Bit) return static_cast<int16_t>(kv::u8::bit3(w));
-        if (d.use == kv::u8::FieldUse::Value)
-            return static_cast<int16_t>(kv::u8::operandField(k, w));
+int16_t immediateOf(const u8::InstructionForm& form, uint16_t w) {
+    for (const u8::OperandKind k : form.operands) {
+        const u8::OperandKindInfo& d = u8::operandInfo(k);
+        if (d.syntax == u8::OperandSyntax::Bit) return static_cast<int16_t>(u8::bit3(w));
+        if (d.use == u8::FieldUse::Value) return static_cast<int16_t>(u8::operandField(k, w));
     }
     return 0;
 }
@@ -74,16 +73,16 @@ int16_t immediateOf(const kv::u8::InstructionForm& form, uint16_t w) {
 // The register field at `shift` (8: N, 4: M) as wide registers use it: ERn
 // even, XRn a multiple of 4, QRn of 8 (the table's strict masks already make
 // them so), so that the handlers index the register file without masking.
-uint8_t aligned(const kv::u8::InstructionForm& form, uint16_t w, unsigned shift) {
+uint8_t aligned(const u8::InstructionForm& form, uint16_t w, unsigned shift) {
     unsigned f = (w >> shift) & 0xF;
-    for (const kv::u8::OperandKind k : form.operands) {
-        const kv::u8::OperandKindInfo& d = kv::u8::operandInfo(k);
-        if (d.use == kv::u8::FieldUse::Register && d.shift == shift) f &= ~(d.step - 1u) & 0xF;
+    for (const u8::OperandKind k : form.operands) {
+        const u8::OperandKindInfo& d = u8::operandInfo(k);
+        if (d.use == u8::FieldUse::Register && d.shift == shift) f &= ~(d.step - 1u) & 0xF;
     }
     return static_cast<uint8_t>(f);
 }
 
-bool hasOperand(const kv::u8::InstructionForm& form, kv::u8::OperandKind kind) {
+bool hasOperand(const u8::InstructionForm& form, u8::OperandKind kind) {
     return form.operands[0] == kind || form.operands[1] == kind;
 }
 
@@ -110,12 +109,12 @@ std::atomic<uint64_t> gWordInfo[0x10000];
 
 WordInfo computeWordInfo(uint16_t w) {
     WordInfo i{kUndefinedOp,
-               static_cast<uint8_t>(kv::u8::fieldN(w)),
-               static_cast<uint8_t>(kv::u8::fieldM(w)),
+               static_cast<uint8_t>(u8::fieldN(w)),
+               static_cast<uint8_t>(u8::fieldM(w)),
                0,
                1,
                kKnown | kEnds};
-    const kv::u8::InstructionForm* form = kv::u8::decode(w);
+    const u8::InstructionForm* form = u8::decode(w);
     if (!form) return i;
     const HandlerSet& h = handlerSets()[static_cast<size_t>(form->op)];
     if (!h.plain) return i;
@@ -125,12 +124,11 @@ WordInfo computeWordInfo(uint16_t w) {
     i.imm = immediateOf(*form, w);
     i.words = form->words;
     // POP with PC goes on elsewhere; with PSW it is a plain body.
-    const bool ends =
-        h.endsBlock || (form->op == kv::u8::Op::PopList &&
-                        (kv::u8::regList(w) & (kv::u8::kListElrPc | kv::u8::kListEpswPsw)));
+    const bool ends = h.endsBlock || (form->op == u8::Op::PopList &&
+                                      (u8::regList(w) & (u8::kListElrPc | u8::kListEpswPsw)));
     i.flags = static_cast<uint8_t>(
         kKnown | (form->isPrefix() ? kPrefix : 0) | (ends ? kEnds : 0) |
-        (hasOperand(*form, kv::u8::OperandKind::Radr) ? kRelative : 0) |
+        (hasOperand(*form, u8::OperandKind::Radr) ? kRelative : 0) |
         (form->prefixable() && !form->isPrefix() && h.prefixed ? kTakesPrefix : 0));
     return i;
 }
@@ -200,34 +198,34 @@ DecodedCode::Step DecodedCode::decodeEntry(uint32_t index) {
         }
         // Calls and SWI keep their return address in imm; SWI its vector's
         // address in `second`.
-        switch (static_cast<kv::u8::Op>(info.op)) {
-            case kv::u8::Op::BlER:
+        switch (static_cast<u8::Op>(info.op)) {
+            case u8::Op::BlER:
                 e.imm = static_cast<int16_t>(pc + 2);
                 break;
-            case kv::u8::Op::Swi:
+            case u8::Op::Swi:
                 e.second = static_cast<uint16_t>(0x80 + 2 * info.imm);
                 e.imm = static_cast<int16_t>(pc + 2);
                 break;
-            case kv::u8::Op::BlCadr:
+            case u8::Op::BlCadr:
                 e.imm = static_cast<int16_t>(pc + 4);
-                e.run = branchHandlerFor(kv::u8::Op::BlCadr, largeModel_);
+                e.run = branchHandlerFor(u8::Op::BlCadr, largeModel_);
                 break;
-            case kv::u8::Op::Rt:
-                e.run = branchHandlerFor(kv::u8::Op::Rt, largeModel_);
+            case u8::Op::Rt:
+                e.run = branchHandlerFor(u8::Op::Rt, largeModel_);
                 break;
-            case kv::u8::Op::PushList:
-            case kv::u8::Op::PopList:
+            case u8::Op::PushList:
+            case u8::Op::PopList:
                 if (const Handler model =
-                        stackHandlerFor(static_cast<kv::u8::Op>(info.op), info.n, largeModel_))
+                        stackHandlerFor(static_cast<u8::Op>(info.op), info.n, largeModel_))
                     e.run = model;
                 break;
-            case kv::u8::Op::SllRI:
-            case kv::u8::Op::SllcRI:
-            case kv::u8::Op::SrlRI:
-            case kv::u8::Op::SrlcRI:
-            case kv::u8::Op::SraRI:
-                e.run = shiftByImmediate(static_cast<kv::u8::Op>(info.op),
-                                         static_cast<unsigned>(info.imm));
+            case u8::Op::SllRI:
+            case u8::Op::SllcRI:
+            case u8::Op::SrlRI:
+            case u8::Op::SrlcRI:
+            case u8::Op::SraRI:
+                e.run =
+                    shiftByImmediate(static_cast<u8::Op>(info.op), static_cast<unsigned>(info.imm));
                 break;
             default:
                 break;
@@ -236,7 +234,7 @@ DecodedCode::Step DecodedCode::decodeEntry(uint32_t index) {
             // Targets beyond the segment's ends take the slower handler that
             // wraps the offset (imm: the distance in words); the guards count
             // as inside.
-            const int radr = kv::u8::radr(w);
+            const int radr = u8::radr(w);
             const int32_t target = static_cast<int32_t>(index) + 1 + radr;
             if (target >= 0 && target < static_cast<int32_t>(kEntries + kGuards)) {
                 e.imm = static_cast<int16_t>((1 + radr) * int{sizeof(Decoded)});
@@ -369,4 +367,4 @@ void DecodedCode::forget(uint32_t first, uint32_t last) {
     });
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -10,7 +10,7 @@
 
 #include "simu8/src/core/Threaded.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 class DecodedCode {
   public:
@@ -110,4 +110,4 @@ inline void goTo(Core& c, unsigned segment, unsigned pc, Bus& bus, uint64_t cx, 
     return jump(c, code.at(static_cast<uint16_t>(pc)), bus, cx, zs);
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -4,7 +4,7 @@
 #include "simu8/src/core/Access.h"
 #include "simu8/src/core/Threaded.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 void undefinedInstruction(Core& c, uint16_t) {
     c.stop(StopCause::Undefined, static_cast<uint16_t>(c.s.pc - 2));
@@ -14,8 +14,8 @@ void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t c
     return generic<undefinedInstruction>(c, d, bus, cx, zs);
 }
 
-std::array<Handler, static_cast<size_t>(kv::u8::Op::Count)> gPrefixedHandlers{};
-std::array<Handler, static_cast<size_t>(kv::u8::Op::Count)> gPlainHandlers{};
+std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPrefixedHandlers{};
+std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPlainHandlers{};
 
 const HandlerSets& handlerSets() {
     static const HandlerSets sets = [] {
@@ -34,4 +34,4 @@ const HandlerSets& handlerSets() {
     return sets;
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -4,10 +4,10 @@
 #include "simu8/src/core/Access.h"
 #include "simu8/src/core/Threaded.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
-using kv::u8::Op;
+using u8::Op;
 
 enum class Alu { Mov, Add, And, Or, Xor, Cmpc, Addc, Cmp, Sub, Subc };
 
@@ -281,7 +281,7 @@ void div(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
 
 }  // namespace
 
-Handler shiftByImmediate(kv::u8::Op op, unsigned count) {
+Handler shiftByImmediate(u8::Op op, unsigned count) {
     count &= 7;
     switch (op) {
         case Op::SllRI:
@@ -342,4 +342,4 @@ void addAluHandlers(HandlerSets& t) {
     set(Op::Div, div);
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

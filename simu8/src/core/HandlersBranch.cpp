@@ -3,10 +3,10 @@
 #include "simu8/src/core/DecodedCode.h"
 #include "simu8/src/core/Threaded.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
-using kv::u8::Op;
+using u8::Op;
 
 // Condition tests on the flags (R); codes 0..14 in table order.
 template <unsigned kCond>
@@ -182,11 +182,11 @@ HandlerSet conditional() {
 
 }  // namespace
 
-Handler branchHandlerFor(kv::u8::Op op, bool largeModel) {
+Handler branchHandlerFor(u8::Op op, bool largeModel) {
     switch (op) {
-        case kv::u8::Op::BlCadr:
+        case u8::Op::BlCadr:
             return largeModel ? callFarIn<true> : callFarIn<false>;
-        case kv::u8::Op::Rt:
+        case u8::Op::Rt:
             return largeModel ? returnFromCallIn<true> : returnFromCallIn<false>;
         default:
             return nullptr;
@@ -224,4 +224,4 @@ void addBranchHandlers(HandlerSets& t) {
     set(Op::Nop, {nop});
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

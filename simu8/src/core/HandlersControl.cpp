@@ -3,10 +3,10 @@
 #include "simu8/src/core/Access.h"
 #include "simu8/src/core/Threaded.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
-using kv::u8::Op;
+using u8::Op;
 
 // SP stays even: every write clears bit 0 (A).
 void addSp(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
@@ -121,4 +121,4 @@ void addControlHandlers(HandlerSets& t) {
     set(Op::RbR, bitRegister<BitOp::Reset>);
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -6,10 +6,10 @@
 #include "simu8/src/core/DecodedCode.h"
 #include "simu8/src/core/Threaded.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
-using kv::u8::Op;
+using u8::Op;
 
 enum class Mode { Ind, Disp16, Dadr, Ea, EaInc, Bp, Fp };
 
@@ -195,7 +195,7 @@ inline void applyPrefix(CpuState& s, PrefixKind kind, uint16_t w) {
         s.dsr = s.r[regM(w)];
 }
 
-inline PrefixKind kindOf(const kv::u8::InstructionForm& f) {
+inline PrefixKind kindOf(const u8::InstructionForm& f) {
     return f.op == Op::PrefixImm   ? PrefixKind::Imm
            : f.op == Op::PrefixReg ? PrefixKind::Reg
                                    : PrefixKind::Dsr;
@@ -220,7 +220,7 @@ const Decoded* afterPrefix(DecodedCode& code, const Decoded* d, Bus& bus) {
     DecodedCode& code = c.decoded();
     const Decoded* e = afterPrefix(code, d, bus);
     uint16_t w = codeWord(c, c.s.csr, code.pcOf(e));
-    const kv::u8::InstructionForm* form = kv::u8::decode(w);
+    const u8::InstructionForm* form = u8::decode(w);
     for (unsigned i = 0; form && form->isPrefix(); ++i) {
         if (i == 64) {
             if (--bus.countdown < 0) return leave(c, e, bus, cx, zs);
@@ -229,7 +229,7 @@ const Decoded* afterPrefix(DecodedCode& code, const Decoded* d, Bus& bus) {
         applyPrefix(c.s, kindOf(*form), w);
         e = afterPrefix(code, e, bus);
         w = codeWord(c, c.s.csr, code.pcOf(e));
-        form = kv::u8::decode(w);
+        form = u8::decode(w);
     }
     if (form && form->prefixable()) {
         if (const Handler h = prefixedHandler(static_cast<uint16_t>(form->op)))
@@ -355,4 +355,4 @@ void addLoadStoreHandlers(HandlerSets& t) {
     set(Op::PrefixDsr, {prefix<PrefixKind::Dsr>});
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -2,10 +2,10 @@
 #include "simu8/src/core/Access.h"
 #include "simu8/src/core/DecodedCode.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
-using kv::u8::Op;
+using u8::Op;
 
 // A byte push still takes a 2-byte slot (R); its upper byte is left as it
 // was (A). Stack accesses are words at even addresses of segment 0, from
@@ -80,14 +80,14 @@ inline void popCodeAddress(Core& c, uint16_t& offset, uint8_t& segment) {
 void pushList(Core& c, unsigned list) {
     CpuState& s = c.s;
     const unsigned level = s.elevel();
-    if (list & kv::u8::kListElrPc)
+    if (list & u8::kListElrPc)
         pushCodeAddress(c, level ? s.elr[level] : 0, level ? s.ecsr[level] : 0);
-    if (list & kv::u8::kListEpswPsw) {
+    if (list & u8::kListEpswPsw) {
         s.sp = static_cast<uint16_t>(s.sp - 2);
         write8(c, s.sp, level ? s.epsw[level] : 0);
     }
-    if (list & kv::u8::kListLr) pushCodeAddress(c, s.lr, s.lcsr);
-    if (list & kv::u8::kListEa) push16(c, s.ea);
+    if (list & u8::kListLr) pushCodeAddress(c, s.lr, s.lcsr);
+    if (list & u8::kListEa) push16(c, s.ea);
 }
 
 // Order: EA, LR, PSW, PC: the mirror of PUSH. PSW and PC are written
@@ -95,13 +95,13 @@ void pushList(Core& c, unsigned list) {
 void popList(Core& c, uint16_t w) {
     CpuState& s = c.s;
     const unsigned list = regN(w);
-    if (list & kv::u8::kListEa) s.ea = pop16(c);
-    if (list & kv::u8::kListLr) popCodeAddress(c, s.lr, s.lcsr);
-    if (list & kv::u8::kListEpswPsw) {
+    if (list & u8::kListEa) s.ea = pop16(c);
+    if (list & u8::kListLr) popCodeAddress(c, s.lr, s.lcsr);
+    if (list & u8::kListEpswPsw) {
         s.psw = read8(c, s.sp);
         s.sp = static_cast<uint16_t>(s.sp + 2);
     }
-    if (list & kv::u8::kListElrPc) {
+    if (list & u8::kListElrPc) {
         uint16_t pc = 0;
         popCodeAddress(c, pc, s.csr);
         s.pc = pc & 0xFFFE;
@@ -139,7 +139,7 @@ void pushLr(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
 }
 
 void pushListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    if (d->n == kv::u8::kListLr) [[likely]] {
+    if (d->n == u8::kListLr) [[likely]] {
         if (c.options.largeModel) return pushLr<true>(c, d, bus, cx, zs);
         return pushLr<false>(c, d, bus, cx, zs);
     }
@@ -150,10 +150,10 @@ void pushListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t
                                       uint64_t zs) {
     const unsigned list = d->n;
     CpuState& s = c.s;
-    if (list & kv::u8::kListEpswPsw) return generic<popList>(c, d, bus, cx, zs);
-    if (list & kv::u8::kListEa) s.ea = pop16(c);
-    if (list & kv::u8::kListLr) popCodeAddress(c, s.lr, s.lcsr);
-    if (list & kv::u8::kListElrPc) {
+    if (list & u8::kListEpswPsw) return generic<popList>(c, d, bus, cx, zs);
+    if (list & u8::kListEa) s.ea = pop16(c);
+    if (list & u8::kListLr) popCodeAddress(c, s.lr, s.lcsr);
+    if (list & u8::kListElrPc) {
         uint16_t pc = 0;
         uint8_t segment = s.csr;
         popCodeAddress(c, pc, segment);
@@ -178,7 +178,7 @@ void popPc(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
 }
 
 void popListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
-    if (d->n == kv::u8::kListElrPc) [[likely]] {
+    if (d->n == u8::kListElrPc) [[likely]] {
         if (c.options.largeModel) return popPc<true>(c, d, bus, cx, zs);
         return popPc<false>(c, d, bus, cx, zs);
     }
@@ -187,10 +187,10 @@ void popListThreaded(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t 
 
 }  // namespace
 
-Handler stackHandlerFor(kv::u8::Op op, unsigned list, bool largeModel) {
-    if (op == kv::u8::Op::PushList && list == kv::u8::kListLr)
+Handler stackHandlerFor(u8::Op op, unsigned list, bool largeModel) {
+    if (op == u8::Op::PushList && list == u8::kListLr)
         return largeModel ? pushLr<true> : pushLr<false>;
-    if (op == kv::u8::Op::PopList && list == kv::u8::kListElrPc)
+    if (op == u8::Op::PopList && list == u8::kListElrPc)
         return largeModel ? popPc<true> : popPc<false>;
     return nullptr;
 }
@@ -209,4 +209,4 @@ void addStackHandlers(HandlerSets& t) {
     set(Op::PopList, popListThreaded);
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -30,7 +30,7 @@
 #include "simu8/src/core/Flags.h"
 #include "u8/InstructionTable.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 struct Decoded;
 
@@ -67,7 +67,7 @@ struct HandlerSet {
     Handler wrapped = nullptr;
     bool endsBlock = false;
 };
-using HandlerSets = std::array<HandlerSet, static_cast<size_t>(kv::u8::Op::Count)>;
+using HandlerSets = std::array<HandlerSet, static_cast<size_t>(u8::Op::Count)>;
 
 // Filled by the handler groups; forms left empty run as undefined.
 void addAluHandlers(HandlerSets& t);
@@ -78,17 +78,17 @@ void addControlHandlers(HandlerSets& t);
 const HandlerSets& handlerSets();
 // The prefixed handlers by form, filled with handlerSets(), which the
 // decoder calls before any entry exists.
-extern std::array<Handler, static_cast<size_t>(kv::u8::Op::Count)> gPrefixedHandlers;
+extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPrefixedHandlers;
 inline Handler prefixedHandler(uint16_t op) { return gPrefixedHandlers[op]; }
-extern std::array<Handler, static_cast<size_t>(kv::u8::Op::Count)> gPlainHandlers;
+extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPlainHandlers;
 // The handler of a shift by an immediate count (the decoder picks it by the
 // count); nullptr for other forms.
-Handler shiftByImmediate(kv::u8::Op op, unsigned count);
+Handler shiftByImmediate(u8::Op op, unsigned count);
 // The handlers of calls, returns, PUSH LR and POP PC for one memory model
 // (the decoder picks them for the model it decodes for); nullptr for other
 // forms.
-Handler branchHandlerFor(kv::u8::Op op, bool largeModel);
-Handler stackHandlerFor(kv::u8::Op op, unsigned list, bool largeModel);
+Handler branchHandlerFor(u8::Op op, bool largeModel);
+Handler stackHandlerFor(u8::Op op, unsigned list, bool largeModel);
 // What an undefined word (or a form without a handler) runs: stops the core.
 void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs);
 
@@ -206,4 +206,4 @@ inline uint32_t dataAt(const Core& c, uint16_t offset) {
         return offset;
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

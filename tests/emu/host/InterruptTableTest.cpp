@@ -55,13 +55,13 @@ TEST(InterruptTable, RecordsAsTheSimulatorReadsThem) {
 // it, the host's table must be exactly the simulator's.
 TEST(InterruptTable, TheSimulatorReadsTheHostsTableAsItsOwnSources) {
     const auto table = MakeInterruptTable();
-    const auto parsed = ::simu8::parseInterruptRecords(kInterruptSourceCount, table.data());
+    const auto parsed = simu8::parseInterruptRecords(kInterruptSourceCount, table.data());
     ASSERT_TRUE(parsed.has_value());
-    const auto own = ::simu8::standardInterruptSources();
+    const auto own = simu8::standardInterruptSources();
     ASSERT_EQ(parsed->size(), own.size());
     for (std::size_t i = 0; i < own.size(); ++i) {
-        const ::simu8::InterruptSource& a = (*parsed)[i];
-        const ::simu8::InterruptSource& b = own[i];
+        const simu8::InterruptSource& a = (*parsed)[i];
+        const simu8::InterruptSource& b = own[i];
         SCOPED_TRACE(b.name);
         EXPECT_EQ(a.name, b.name);
         EXPECT_EQ(a.vector, b.vector);
