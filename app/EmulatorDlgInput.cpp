@@ -19,7 +19,7 @@ namespace kv::app {
 
 namespace {
 
-constexpr int32_t kVkC = ::calcrest::vk::LetterA + ('C' - 'A');
+constexpr int32_t kVkC = calcrest::vk::LetterA + ('C' - 'A');
 
 }  // namespace
 
@@ -54,8 +54,8 @@ void CCalcrestEmulatorDlg::OnMouseMove(POINT point) {
 }
 
 void CCalcrestEmulatorDlg::OnKeyDown(int32_t virtualKey) {
-    if (virtualKey == ::calcrest::vk::Control) CtrlDown = 1;
-    if (CtrlDown != 0 && (virtualKey == kVkC || virtualKey == ::calcrest::vk::Insert))
+    if (virtualKey == calcrest::vk::Control) CtrlDown = 1;
+    if (CtrlDown != 0 && (virtualKey == kVkC || virtualKey == calcrest::vk::Insert))
         CaptureScreen();
     KeyId key{-1, -1};
     if (kv::emu::companion::TranslatePcKey(0, virtualKey, key)) PressKeyById(key);

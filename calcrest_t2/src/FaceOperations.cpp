@@ -10,7 +10,7 @@
 #include "calcrest_t2/src/FaceData.h"
 #include "calcrest_t2/src/Operations.h"
 
-namespace calcrest::t2 {
+namespace kv::calcrest {
 
 using layout::kFace;
 
@@ -72,4 +72,4 @@ void LoadSkinBitmap(SkinBitmap* out) {
 COLORREF GetPressColor() { return kPressColor; }
 COLORREF GetBorderColor() { return kBorderColor; }
 
-}  // namespace calcrest::t2
+}  // namespace kv::calcrest

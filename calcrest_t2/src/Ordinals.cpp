@@ -2,7 +2,7 @@
 
 namespace {
 
-using namespace calcrest::t2;
+using namespace kv::calcrest;
 
 template <typename Fn>
 void* Entry(Fn fn) {

@@ -7,6 +7,8 @@
 
 #include "tests/calcrest_t2/LoadedCompanion.h"
 
+namespace kv::calcrest {
+
 namespace {
 
 using Face = LoadedCompanion;
@@ -53,11 +55,11 @@ TEST_F(Face, SizesArePositiveAndTheDisplayLiesInTheTopPart) {
 
 TEST_F(Face, EveryBitmapIsANewCopyOfTheFaceSize) {
     const Box face = FaceBox();
-    kv::emu::companion::Skin first = kv::emu::companion::LoadSkinBitmap();
-    kv::emu::companion::Skin second = kv::emu::companion::LoadSkinBitmap();
+    emu::companion::Skin first = kv::emu::companion::LoadSkinBitmap();
+    emu::companion::Skin second = kv::emu::companion::LoadSkinBitmap();
     ASSERT_TRUE(first.pixels && second.pixels);
     EXPECT_NE(first.pixels.get(), second.pixels.get());
-    for (const kv::emu::companion::Skin* skin : {&first, &second}) {
+    for (const emu::companion::Skin* skin : {&first, &second}) {
         EXPECT_EQ(skin->width, face.w);
         EXPECT_EQ(skin->height, face.h);
         EXPECT_EQ(skin->stride, face.w * 4);
@@ -67,11 +69,11 @@ TEST_F(Face, EveryBitmapIsANewCopyOfTheFaceSize) {
     EXPECT_EQ(std::memcmp(first.pixels.get(), second.pixels.get(), bytes), 0);
     // A caller that spoils its copy does not spoil the next one.
     std::memset(first.pixels.get(), 0, bytes);
-    kv::emu::companion::Skin third = kv::emu::companion::LoadSkinBitmap();
+    emu::companion::Skin third = kv::emu::companion::LoadSkinBitmap();
     EXPECT_EQ(std::memcmp(third.pixels.get(), second.pixels.get(), bytes), 0);
 }
 
-uint32_t PixelAt(const kv::emu::companion::Skin& skin, int32_t x, int32_t y) {
+uint32_t PixelAt(const emu::companion::Skin& skin, int32_t x, int32_t y) {
     return skin.pixels.get()[static_cast<std::size_t>(y) * static_cast<std::size_t>(skin.width) +
                              static_cast<std::size_t>(x)];
 }
@@ -81,7 +83,7 @@ uint32_t PixelAt(const kv::emu::companion::Skin& skin, int32_t x, int32_t y) {
 // colour of the window's border strips.
 TEST_F(Face, PictureAgreesWithTheDisplayAndTheBorder) {
     if (!KV_FACE_EMBEDDED) GTEST_SKIP() << "built without the face painter";
-    const kv::emu::companion::Skin skin = kv::emu::companion::LoadSkinBitmap();
+    const emu::companion::Skin skin = kv::emu::companion::LoadSkinBitmap();
     ASSERT_TRUE(skin.pixels);
     int32_t lx = 0, ly = 0, ix = 0, iy = 0;
     kv::emu::companion::GetLcdPosition(lx, ly);
@@ -162,3 +164,5 @@ TEST_F(Face, OnlyOnResetsAndOnlyAcBreaks) {
 }
 
 }  // namespace
+
+}  // namespace kv::calcrest

@@ -8,6 +8,8 @@
 #include "emu/companion/Companion.h"
 #include "tests/support/Eventually.h"
 
+namespace kv::calcrest {
+
 namespace {
 
 // The simulator thread asks IsResetKey and IsBreakKey while the program may
@@ -25,10 +27,10 @@ TEST(CompanionThreads, KeyTestsMayRunWhileTheLibraryLoads) {
         });
     }
     std::string error;
-    const bool loaded = kv::emu::companion::Load(KV_BIN_DIR "/libCALCREST_T2.so", error);
+    const bool loaded = emu::companion::Load(KV_BIN_DIR "/libCALCREST_T2.so", error);
     if (loaded)
-        kvtest::waitUntil([&] { return resets.load() > 0; },
-                          "another thread's key test to see the loaded library");
+        ::kvtest::waitUntil([&] { return resets.load() > 0; },
+                            "another thread's key test to see the loaded library");
     stop = true;
     for (std::thread& t : askers) t.join();
     ASSERT_TRUE(loaded) << error;
@@ -37,3 +39,5 @@ TEST(CompanionThreads, KeyTestsMayRunWhileTheLibraryLoads) {
 }
 
 }  // namespace
+
+}  // namespace kv::calcrest

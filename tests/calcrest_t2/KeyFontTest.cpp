@@ -5,6 +5,8 @@
 
 #include "tests/calcrest_t2/LoadedCompanion.h"
 
+namespace kv::calcrest {
+
 namespace {
 
 using KeyFont = LoadedCompanion;
@@ -18,7 +20,7 @@ QString FontName() {
 // The key log registers the font file and asks for it by the library's name;
 // every key's glyph must be a picture in it.
 TEST_F(KeyFont, FileCarriesTheNamedFamilyWithAGlyphForEveryKey) {
-    const QString path = QString::fromStdString(kv::emu::companion::KeyFontPath());
+    const QString path = QString::fromStdString(emu::companion::KeyFontPath());
     const int id = QFontDatabase::addApplicationFont(path);
     ASSERT_GE(id, 0) << path.toStdString();
     EXPECT_TRUE(QFontDatabase::applicationFontFamilies(id).contains(FontName()));
@@ -37,3 +39,5 @@ TEST_F(KeyFont, FileCarriesTheNamedFamilyWithAGlyphForEveryKey) {
 }
 
 }  // namespace
+
+}  // namespace kv::calcrest

@@ -3,6 +3,8 @@
 
 #include "tests/calcrest_t2/LoadedCompanion.h"
 
+namespace kv::calcrest {
+
 namespace {
 
 using KeyLog = LoadedCompanion;
@@ -84,3 +86,5 @@ TEST_F(KeyLog, FontNameFitsTheFaceFieldWhateverTheCallerPasses) {
 }
 
 }  // namespace
+
+}  // namespace kv::calcrest

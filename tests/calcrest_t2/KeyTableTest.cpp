@@ -8,6 +8,8 @@
 
 #include "calcrest_t2/layout/KeyLayout.h"
 
+namespace kv::calcrest {
+
 namespace {
 
 using calcrest::layout::kKeys;
@@ -58,3 +60,5 @@ TEST(KeyTable, FirmwareIncludeGivesEveryKeyItsMatrixCode) {
 }
 
 }  // namespace
+
+}  // namespace kv::calcrest

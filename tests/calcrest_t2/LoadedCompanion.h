@@ -7,10 +7,14 @@
 
 #include "emu/companion/Companion.h"
 
+namespace kv::calcrest {
+
 class LoadedCompanion : public testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(kv::emu::companion::Load(KV_BIN_DIR "/libCALCREST_T2.so", error)) << error;
+        ASSERT_TRUE(emu::companion::Load(KV_BIN_DIR "/libCALCREST_T2.so", error)) << error;
     }
 };
+
+}  // namespace kv::calcrest

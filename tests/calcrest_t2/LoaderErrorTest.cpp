@@ -2,6 +2,8 @@
 
 #include "emu/companion/CompanionLibrary.h"
 
+namespace kv::calcrest {
+
 namespace {
 
 struct BrokenLibrary {
@@ -13,7 +15,7 @@ class LoaderError : public testing::TestWithParam<BrokenLibrary> {};
 
 TEST_P(LoaderError, NamesTheLibraryAndTheFault) {
     std::string error;
-    EXPECT_EQ(kv::emu::companion::CompanionLibrary::Open(GetParam().path, error), nullptr);
+    EXPECT_EQ(emu::companion::CompanionLibrary::Open(GetParam().path, error), nullptr);
     EXPECT_NE(error.find(GetParam().path), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().messagePart), std::string::npos) << error;
 }
@@ -27,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Companion, LoaderError,
 TEST(Loader, ResolvesEveryOrdinalOfTheRealLibrary) {
     std::string error;
     const auto library =
-        kv::emu::companion::CompanionLibrary::Open(KV_BIN_DIR "/libCALCREST_T2.so", error);
+        emu::companion::CompanionLibrary::Open(KV_BIN_DIR "/libCALCREST_T2.so", error);
     ASSERT_NE(library, nullptr) << error;
     EXPECT_TRUE(error.empty());
     int32_t width = 0, height = 0;
@@ -37,3 +39,5 @@ TEST(Loader, ResolvesEveryOrdinalOfTheRealLibrary) {
 }
 
 }  // namespace
+
+}  // namespace kv::calcrest

@@ -6,6 +6,8 @@
 #include "calcrest_t2/layout/KeyLayout.h"
 #include "tests/calcrest_t2/LoadedCompanion.h"
 
+namespace kv::calcrest {
+
 namespace {
 
 namespace vk = calcrest::vk;
@@ -34,11 +36,11 @@ const PcCase kCases[] = {
     {'^', 0, "POW"},
     {'\b', 0, "DEL"},
     {0x1B, 0, "AC"},
-    {0, vk::Delete, "AC"},
-    {0, vk::Up, "UP"},
-    {0, vk::Down, "DOWN"},
-    {0, vk::Left, "LEFT"},
-    {0, vk::Right, "RIGHT"},
+    {0, calcrest::vk::Delete, "AC"},
+    {0, calcrest::vk::Up, "UP"},
+    {0, calcrest::vk::Down, "DOWN"},
+    {0, calcrest::vk::Left, "LEFT"},
+    {0, calcrest::vk::Right, "RIGHT"},
     {'s', 0, "SIN"},
     {'c', 0, "COS"},
     {'t', 0, "TAN"},
@@ -46,14 +48,14 @@ const PcCase kCases[] = {
     {'n', 0, "LN"},
     {'e', 0, "EXP"},
     {'a', 0, "ANS"},
-    {0, vk::F1, "SHIFT"},
-    {0, vk::F2, "ALPHA"},
-    {0, vk::F3, "MODE"},
+    {0, calcrest::vk::F1, "SHIFT"},
+    {0, calcrest::vk::F2, "ALPHA"},
+    {0, calcrest::vk::F3, "MODE"},
     // Keys that type nothing the calculator knows, and Ctrl+C's parts.
     {'#', 0, nullptr},
     {0x03, 0, nullptr},
     {0, 'C', nullptr},
-    {0, vk::Shift, nullptr},
+    {0, calcrest::vk::Shift, nullptr},
     {0, 0, nullptr},
 };
 
@@ -85,7 +87,7 @@ TEST_F(PcKeyMap, TranslatesTheKeysAKeyboardUserReachesFor) {
 TEST_F(PcKeyMap, NoKeyArrivesBothAsKeyDownAndAsCharacter) {
     for (int32_t code = 1; code < 256; ++code) {
         KeyId out{};
-        if (vk::TypesCharacter(code)) {
+        if (calcrest::vk::TypesCharacter(code)) {
             EXPECT_FALSE(kv::emu::companion::TranslatePcKey(0, code, out)) << code;
         }
     }
@@ -103,3 +105,5 @@ TEST_F(PcKeyMap, EveryKeyOfTheFaceCanBeTyped) {
 }
 
 }  // namespace
+
+}  // namespace kv::calcrest

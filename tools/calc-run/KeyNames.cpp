@@ -7,7 +7,7 @@
 namespace kv::tools::calc_run {
 namespace {
 
-using ::calcrest::layout::KeyInfo;
+using calcrest::layout::KeyInfo;
 using calcrest::layout::kKeys;
 
 // Plain-keyboard stand-ins for labels that are not ASCII.
@@ -29,7 +29,7 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 }
 
 NamedKey Named(const KeyInfo& key) {
-    return {key.name, ::calcrest::layout::Id0(key), ::calcrest::layout::Id1(key)};
+    return {key.name, calcrest::layout::Id0(key), calcrest::layout::Id1(key)};
 }
 
 const KeyInfo* ByName(std::string_view word) {

@@ -66,12 +66,12 @@ QImage RenderFace(const Options& options) {
         p.drawLine(0, top, face.width() - 1, top);
     }
     if (!options.pressedKey.empty()) {
-        const int32_t index = ::calcrest::layout::IndexOf(options.pressedKey);
+        const int32_t index = calcrest::layout::IndexOf(options.pressedKey);
         if (index < 0) return {};
         const auto& key = calcrest::layout::kKeys[index];
         for (int32_t i = 0; i < count; ++i) {
             const KeyRecord r = kv::emu::companion::GetKeyRecord(i);
-            if (r.id0 == ::calcrest::layout::Id0(key) && r.id1 == ::calcrest::layout::Id1(key))
+            if (r.id0 == calcrest::layout::Id0(key) && r.id1 == calcrest::layout::Id1(key))
                 DrawPressed(face, r);
         }
     }
