@@ -20,11 +20,11 @@
 
 namespace {
 
-using firmware_calc::FirmwareMachine;
-using firmware_calc::ram::kKeptEnd;
-using firmware_calc::ram::kLayoutVersion;
-using firmware_calc::ram::kOlderLayoutVersion;
-using firmware_calc::ram::kSignature;
+using kv::firmware::FirmwareMachine;
+using kv::firmware::ram::kKeptEnd;
+using kv::firmware::ram::kLayoutVersion;
+using kv::firmware::ram::kOlderLayoutVersion;
+using kv::firmware::ram::kSignature;
 
 constexpr size_t kMostKeys = 32;
 // The slowest key (a QR code of the longest link) takes under 2 million.
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<uint8_t> state = in.ConsumeBytes<uint8_t>(kKeptEnd - kSignature);
     state.resize(kKeptEnd - kSignature);
     for (uint32_t i = 0; i < state.size(); ++i) m.Poke(kSignature + i, state[i]);
-    if (flags & 1) firmware_calc::Seal(m, (flags & 2) ? kOlderLayoutVersion : kLayoutVersion);
+    if (flags & 1) kv::firmware::Seal(m, (flags & 2) ? kOlderLayoutVersion : kLayoutVersion);
 
     m.Reset(true);
     if (!m.RunToKeyWait(kKeyBudget)) Stuck(m, "after the reset");

@@ -157,7 +157,7 @@ class KeptMachine {
 
     Machine& setUpFor(const Setup& s) {
         Machine& m = *machine_;
-        simu8test::clearDataMemory(m);  // under the last input's map
+        kv::tests::support::clearDataMemory(m);  // under the last input's map
         // A default code writes all code memory but the windows, and
         // setUp() the windows, so the code only needs clearing before an
         // input without one.
@@ -171,7 +171,7 @@ class KeptMachine {
             withAllCode(
                 m, [&] { m.chip.writeCode(uint64_t{lastImageAt_}, zeros.data(), zeros.size()); });
         }
-        simu8test::powerOnSettings(m);
+        kv::tests::support::powerOnSettings(m);
         setUp(m, s, true);
         lastDefaultCode_ = s.defaultCode.has_value();
         lastImageAt_ = s.imageAt;

@@ -140,7 +140,7 @@ TEST_F(HelpUpdateTest, AboutsRomIdentificationOutlivesTheSaveAtExit) {
 
 TEST_F(HelpUpdateTest, HelpItemsGoThroughTheOpener) {
     CCalcrestEmulatorDlg& window = Start();
-    ::kvtest::RecordingUrlOpener opener;
+    tests::support::RecordingUrlOpener opener;
     window.OnCommand(ui::commands::ID_HELP_MANUAL);
     ASSERT_EQ(opener.opened.size(), 1u);
     EXPECT_EQ(opener.opened[0], QUrl(ui::help::ManualUrl()));

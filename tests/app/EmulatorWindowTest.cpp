@@ -386,11 +386,11 @@ TEST_F(EmulatorTest, ClosingWhileTheSimulatorWaitsInASendDoesNotHang) {
     // A key makes the firmware update the display; with no event loop
     // running here, the simulator thread waits in that send.
     QTest::keyClicks(window.Client(), QStringLiteral("7"));
-    ::kvtest::waitUntil([&] { return window.GetQueuedMessages() > 0; },
-                        "the simulator thread to wait in a send to the window");
+    tests::support::waitUntil([&] { return window.GetQueuedMessages() > 0; },
+                              "the simulator thread to wait in a send to the window");
     std::promise<void> closed;
     std::thread watchdog([done = closed.get_future()] {
-        ::kvtest::waitReady(done, "the window to close while the simulator waited in a send");
+        tests::support::waitReady(done, "the window to close while the simulator waited in a send");
     });
     window_->close();
     window_.reset();  // returns: the waiting send was let go

@@ -22,7 +22,7 @@ constexpr ui::windowing::FrameExtents kFrame{16, 64};
 // The content size FitToSize gives for a request.
 ui::windowing::WindowSize Fitted(ui::windowing::WindowSize face, ui::windowing::WindowSize request,
                                  bool force) {
-    const ::kvtest::FakeFaceLayout layout({.width = face.width, .height = face.height});
+    const tests::support::FakeFaceLayout layout({.width = face.width, .height = face.height});
     emu::display::DisplayManager view(false, &layout);
     view.FitToSize(request.width, request.height, force);
     return {view.GetContentWidth(), view.GetContentHeight()};

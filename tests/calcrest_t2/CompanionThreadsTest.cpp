@@ -29,8 +29,8 @@ TEST(CompanionThreads, KeyTestsMayRunWhileTheLibraryLoads) {
     std::string error;
     const bool loaded = emu::companion::Load(KV_BIN_DIR "/libCALCREST_T2.so", error);
     if (loaded)
-        ::kvtest::waitUntil([&] { return resets.load() > 0; },
-                            "another thread's key test to see the loaded library");
+        tests::support::waitUntil([&] { return resets.load() > 0; },
+                                  "another thread's key test to see the loaded library");
     stop = true;
     for (std::thread& t : askers) t.join();
     ASSERT_TRUE(loaded) << error;

@@ -81,7 +81,7 @@ int dots(const Screen& screen) {
 class BootFirmware : public ::testing::Test {
   protected:
     void SetUp() override {
-        ::kvtest::SetUpCalculatorMemoryMap();
+        tests::support::SetUpCalculatorMemoryMap();
         SetCallbackFunc(onSimulatorEvent, &host_);
         const std::array<uint8_t, emu::host::EMU_MBOX_AREA_SIZE> clear{};
         WriteDataMemory(emu::host::EMU_MBOX_AREA, static_cast<uint32_t>(clear.size()),

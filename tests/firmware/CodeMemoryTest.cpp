@@ -31,7 +31,7 @@ class CodeMemory : public ::testing::Test {
     static void SetUpTestSuite() {
         // The host's configuration, but with the ROM window over all of
         // segment 0 so that every code byte can be read back.
-        ::kvtest::SetUpCalculatorMemoryMap(0xFFFF);
+        tests::support::SetUpCalculatorMemoryMap(0xFFFF);
     }
 
     void SetUp() override {

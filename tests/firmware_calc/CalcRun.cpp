@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <sstream>
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 struct Output {
@@ -82,4 +82,4 @@ std::vector<std::string> Indicators(const std::string& keys) {
     return names;
 }
 
-}  // namespace firmware_calc
+}  // namespace kv::firmware

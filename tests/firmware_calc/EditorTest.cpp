@@ -6,7 +6,7 @@
 
 #include "tests/firmware_calc/CalcRun.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 using Case = ScreenCase;
@@ -114,4 +114,4 @@ TEST(Editor, ResetKeyKeepsAnsAndHistory) {
 }
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

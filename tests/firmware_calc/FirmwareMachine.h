@@ -12,7 +12,7 @@
 
 #include "simu8/Machine.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 
 class FirmwareMachine {
   public:
@@ -64,7 +64,7 @@ class FirmwareMachine {
     void Poke(uint32_t address, uint8_t value) { machine_.chip.poke(address, value); }
 
   private:
-    kv::simu8::Machine machine_;
+    simu8::Machine machine_;
     std::map<std::string, int> keys_;
     bool ok_ = false;
     uint64_t sinceService_ = 0;
@@ -74,4 +74,4 @@ class FirmwareMachine {
     std::vector<uint8_t> services_;
 };
 
-}  // namespace firmware_calc
+}  // namespace kv::firmware

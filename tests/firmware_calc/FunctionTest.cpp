@@ -6,7 +6,7 @@
 
 #include "tests/firmware_calc/CalcRun.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 using Case = ResultCase;
@@ -197,4 +197,4 @@ TEST(FunctionErrors, ArrowsGoToTheFunctionThatFailed) {
 }
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

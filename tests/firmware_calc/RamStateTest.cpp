@@ -5,7 +5,7 @@
 #include "tests/firmware_calc/FirmwareRam.h"
 #include "tests/firmware_calc/StartedMachine.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 using namespace ram;
@@ -75,4 +75,4 @@ TEST_F(RamState, ARestartedMachineRunsLikeANewOne) {
 }
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

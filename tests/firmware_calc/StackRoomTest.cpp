@@ -6,7 +6,7 @@
 #include "tests/firmware_calc/FirmwareRam.h"
 #include "tests/firmware_calc/StartedMachine.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 using namespace ram;
@@ -65,4 +65,4 @@ TEST_F(StackRoom, EveryFunctionFitsBelowTheGuard) {
 }
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

@@ -143,7 +143,7 @@ void serve(Host& host, int32_t reason) {
 class SimU8Api : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(::kvtest::SetUpCalculatorMemoryMap());
+        ASSERT_TRUE(tests::support::SetUpCalculatorMemoryMap());
         const auto records = interruptRecords();
         ASSERT_EQ(SetInterruptTable(18, records.data()), 0);
         ASSERT_EQ(SetCallbackFunc(onEvent, &host), 0);

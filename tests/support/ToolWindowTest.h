@@ -17,7 +17,7 @@
 #include "ui/settings/MemoryProfileStore.h"
 #include "ui/toolwindow/ToolWindowOwner.h"
 
-namespace kvtest {
+namespace kv::tests::support {
 
 class KeyTaker final : public QWidget {
   public:
@@ -29,10 +29,10 @@ class KeyTaker final : public QWidget {
 
 template <class Window>
 struct ToolWindowTest : ::testing::Test {
-    kv::ui::settings::MemoryProfileStore profile;
+    ui::settings::MemoryProfileStore profile;
     KeyTaker main;
-    kv::ui::commands::CommandDispatcher mainCommands;
-    kv::platform::messages::HeadlessReceiver notices;
+    ui::commands::CommandDispatcher mainCommands;
+    platform::messages::HeadlessReceiver notices;
     std::unique_ptr<Window> window;
 
     void SetUp() override {
@@ -41,7 +41,7 @@ struct ToolWindowTest : ::testing::Test {
     }
     // The window goes first: it writes its settings as it is destroyed.
     void TearDown() override { window.reset(); }
-    kv::ui::toolwindow::ToolWindowOwner Owner() {
+    ui::toolwindow::ToolWindowOwner Owner() {
         return {&main, &mainCommands, notices.Handle(), &profile};
     }
 };
@@ -54,4 +54,4 @@ inline void SettleFrame() {
     while (timer.elapsed() < 600) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-}  // namespace kvtest
+}  // namespace kv::tests::support

@@ -6,8 +6,6 @@
 
 namespace kv::u8 {
 
-using namespace u8;
-
 TEST(InstructionTable, NoWordDecodesToTwoForms) {
     for (uint32_t w = 0; w < 0x10000; ++w) {
         std::vector<Op> hits;

@@ -35,7 +35,7 @@ void Setup(benchmark::internal::Benchmark* b) {
 }
 
 void ChangedDisplay(benchmark::State& state) {
-    ::kvtest::FakeFaceLayout face(kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager view(state.range(0) == 1, &face);
     view.SetScale(static_cast<double>(state.range(1)) / 100,
                   static_cast<double>(state.range(1)) / 100);
@@ -50,7 +50,7 @@ void ChangedDisplay(benchmark::State& state) {
 BENCHMARK(ChangedDisplay)->Apply(Setup);
 
 void UnchangedDisplay(benchmark::State& state) {
-    ::kvtest::FakeFaceLayout face(kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager view(state.range(0) == 1, &face);
     view.SetScale(static_cast<double>(state.range(1)) / 100,
                   static_cast<double>(state.range(1)) / 100);

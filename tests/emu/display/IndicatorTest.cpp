@@ -24,7 +24,7 @@ TEST(ScreenIndicators, CompactSlicesLandAtAThirdOfTheScale) {
 }
 
 TEST(ScreenIndicators, MainWindowSlicesLandAtTwoThirdsOfTheScale) {
-    ::kvtest::FakeFaceLayout face(kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager view(false, &face);
     view.FitToSize(417, 869, true);
     QImage target = SentinelImage(417, 200);
@@ -49,7 +49,7 @@ TEST(ScreenIndicators, MainWindowSliceEdgesAtAScaleOfOneAndAQuarter) {
         {372, 25, 310, 20}, {397, 23, 330, 19}, {420, 27, 349, 22}, {447, 21, 372, 17},
         {468, 21, 389, 17}, {489, 21, 407, 17}, {510, 36, 424, 29}, {546, 29, 454, 24},
     };
-    ::kvtest::FakeFaceLayout face(kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager view(false, &face);
     view.SetScale(1.25, 1.25);
     const int origin = view.GetScaledIndicatorOrigin(true);

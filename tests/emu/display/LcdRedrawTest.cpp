@@ -27,7 +27,7 @@ Vram SomeDisplay() {
 // What a view that never drew before draws at this scale into this image.
 QImage FirstDrawing(bool compact, double scale, int topOffset, QImage image, const Vram& vram,
                     int blank) {
-    ::kvtest::FakeFaceLayout face(kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager fresh(compact, &face);
     fresh.SetScale(scale, scale);
     fresh.SetTopOffset(topOffset);
@@ -36,7 +36,7 @@ QImage FirstDrawing(bool compact, double scale, int topOffset, QImage image, con
 }
 
 TEST(LcdRedraw, AnUnchangedDisplayDrawsNothing) {
-    ::kvtest::FakeFaceLayout face(kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     for (bool compact : {true, false}) {
         SCOPED_TRACE(compact ? "compact" : "main window");
         DisplayManager view(compact, &face);
@@ -57,7 +57,7 @@ TEST(LcdRedraw, AnUnchangedDisplayDrawsNothing) {
 }
 
 TEST(LcdRedraw, EveryChangeDrawsAsAFirstDrawingWould) {
-    ::kvtest::FakeFaceLayout face(kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     const Vram vram = SomeDisplay();
     struct Change {
         const char* what;
@@ -136,7 +136,7 @@ TEST(LcdRedraw, EveryChangeDrawsAsAFirstDrawingWould) {
 // A blinking cursor: a few dots change, and only the pixels about them are
 // reported for repainting.
 TEST(LcdRedraw, AFewChangedDotsReportAFewPixels) {
-    ::kvtest::FakeFaceLayout face(kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager view(false, &face);
     view.SetScale(1.0, 1.0);  // two pixels a dot
     QImage image = SentinelImage(1000, 600);

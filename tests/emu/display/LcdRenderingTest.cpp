@@ -108,7 +108,7 @@ TEST(LcdRendering, PathAndSizeFollowScaleAndDepth) {
         {false, 1.0, 1.0, QImage::Format_RGB32, 384, 126},
     };
     const Vram blank{};
-    ::kvtest::FakeFaceLayout face(kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "compact " << c.compact << " scale " << c.scaleX << " x "
                                         << c.scaleY << " format " << c.format);
@@ -157,7 +157,7 @@ TEST(LcdRendering, StretchedDotsStaySharp) {
     const Case cases[] = {{true, 2.0},  {true, 3.0}, {false, 1.0},
                           {false, 1.5}, {true, 2.5}, {false, 1.3}};
     const Vram vram = ScatteredDots();
-    ::kvtest::FakeFaceLayout face(kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "compact " << c.compact << " scale " << c.scale);
         DisplayManager view(c.compact, &face);

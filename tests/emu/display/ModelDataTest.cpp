@@ -45,7 +45,7 @@ TEST(ModelData, StripHeightsEdgesAndCaptureSizes) {
 }
 
 TEST(ModelData, LcdOriginByMode) {
-    ::kvtest::FakeFaceLayout face(kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager view(false, &face);
     Qd597Data model;
     model.Owner = &view;

@@ -18,13 +18,13 @@ constexpr COLORREF kPressColorRef = 0x0000FF00;  // green
 const QColor kPressColour(0, 255, 0);
 
 // Skin 40 x 60: rows 0-19 the display area (red), the rest the keys (blue).
-constexpr ::kvtest::FaceNumbers kFace{.width = 40,
-                                      .height = 60,
-                                      .lcdX = 2,
-                                      .lcdY = 2,
-                                      .indicatorX = 2,
-                                      .indicatorY = 0,
-                                      .topHeight = 20};
+constexpr tests::support::FaceNumbers kFace{.width = 40,
+                                            .height = 60,
+                                            .lcdX = 2,
+                                            .lcdY = 2,
+                                            .indicatorX = 2,
+                                            .indicatorY = 0,
+                                            .topHeight = 20};
 
 class FakeKeys final : public KeySource {
   public:
@@ -72,7 +72,7 @@ class KeyboardTest : public ::testing::Test {
     void Attach() { keyboard.SetOwnerWindow(&window); }
     static POINT P(int x, int y) { return {x, y}; }
 
-    ::kvtest::FakeFaceLayout face{kFace};
+    tests::support::FakeFaceLayout face{kFace};
     FakeKeys keys;
     FakeWindow window;
     Keyboard keyboard{keys, &face};

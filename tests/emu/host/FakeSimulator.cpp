@@ -158,7 +158,7 @@ void FakeSimulator::RunOnUi(std::function<void()> task) {
         task();
         done.set_value();
     });
-    ::kvtest::waitReady(done.get_future(), "a task on the receiver's thread");
+    tests::support::waitReady(done.get_future(), "a task on the receiver's thread");
 }
 
 bool FakeSimulator::Pause(PauseKind kind, std::uint32_t milliseconds, Waker&,

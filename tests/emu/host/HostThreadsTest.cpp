@@ -57,7 +57,7 @@ TEST(HostThreads, ResetOnUiThreadDuringKeyWaitsWithQrText) {
     });
     // The user presses keys and now and then the reset key, on the receiver's thread.
     int posted = 0;
-    ::kvtest::waitUntil(
+    tests::support::waitUntil(
         [&] {
             const bool reset = posted++ % 3 == 0;
             sim.RunOnUi([&host, reset] {
@@ -95,7 +95,7 @@ TEST(HostThreads, DestructorWaitsForACallbackInProgress) {
             std::chrono::milliseconds(20));  // give a wrong destructor its chance
     };
     std::thread simulator([&] { sim.Request(EMU_SVC_KEY_WAIT); });
-    ::kvtest::waitReady(polling.get_future(), "the key wait to poll");
+    tests::support::waitReady(polling.get_future(), "the key wait to poll");
     destroying.set_value();
     host.reset();
     simulator.join();
@@ -138,9 +138,9 @@ TEST(HostThreads, AStopEndsALongTimerWaitAtOnce) {
     sim.SetByte(0xF020, 0xFF);
     sim.SetByte(0xF021, 0xFF);  // 0xFFFF counts: 8191 ms
     auto served = std::async(std::launch::async, [&] { sim.Request(EMU_SVC_TIMER_WAIT); });
-    ::kvtest::waitReady(clock.pausing.get_future(), "the timer wait to begin");
+    tests::support::waitReady(clock.pausing.get_future(), "the timer wait to begin");
     host.StopSimulator();
-    ::kvtest::waitReady(served, "the timer wait to end");
+    tests::support::waitReady(served, "the timer wait to end");
     EXPECT_TRUE(clock.cutShort) << "the timer wait ran its full time";
     EXPECT_EQ(sim.Count("WriteBit(0xf014,0x5,0x1)"), 0);
 }
@@ -162,10 +162,10 @@ TEST(HostThreads, RealPauseWakesWhenNotified) {
             return keyQueued.load();
         });
     });
-    ::kvtest::waitReady(looked.get_future(), "the pause to look at its condition");
+    tests::support::waitReady(looked.get_future(), "the pause to look at its condition");
     keyQueued = true;
     waker.Notify();
-    ::kvtest::waitReady(paused, "the notified pause to end");
+    tests::support::waitReady(paused, "the notified pause to end");
     EXPECT_TRUE(paused.get());
 }
 

@@ -39,7 +39,7 @@ TEST(KeyCodeRX, PushPopAndEmptyFromThreeThreads) {
 
     int last = 0;
     bool inOrder = true;
-    ::kvtest::waitUntil(
+    tests::support::waitUntil(
         [&] {
             std::int32_t id0 = 0, id1 = 0;
             const bool popped = queue.PopKey(id0, id1);

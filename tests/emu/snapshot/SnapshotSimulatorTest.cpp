@@ -32,7 +32,7 @@ CalcRam Expected() {
 }
 
 void SetUpSimulator() {
-    ::kvtest::SetUpCalculatorMemoryMap();
+    tests::support::SetUpCalculatorMemoryMap();
     const uint16_t vectors[] = {0xF000, 0x0100};  // SP, reset entry
     WriteCodeMemory(0, sizeof vectors, vectors);
     WriteCodeMemory(0x100, sizeof kProgram, kProgram);

@@ -59,18 +59,18 @@ TEST(WindowHandle, ClosingReleasesAWaitingSenderAndLaterSendsReturnAtOnce) {
     auto handle = receiver.Handle();
     auto busy =
         std::async(std::launch::async, [&] { return SendMessageW(handle, WM_APP + 1, 0, 0); });
-    ::kvtest::waitReady(entered.get_future(), "the busy handler to start");
+    tests::support::waitReady(entered.get_future(), "the busy handler to start");
     // This send queues behind the busy handler; closing drops it.
     auto waiting =
         std::async(std::launch::async, [&] { return SendMessageW(handle, WM_APP + 2, 0, 0); });
     if (!receiver.WaitForQueued(1, 20000))
-        ::kvtest::failWaiting("the second send to queue behind the busy handler");
+        tests::support::failWaiting("the second send to queue behind the busy handler");
     receiver.Close();
-    ::kvtest::waitReady(waiting, "Close() to release the waiting sender");
+    tests::support::waitReady(waiting, "Close() to release the waiting sender");
     EXPECT_EQ(waiting.get(), 0);
     EXPECT_EQ(SendMessageW(handle, WM_APP + 3, 0, 0), 0);
     release.set_value();
-    ::kvtest::waitReady(busy, "the busy handler to finish");
+    tests::support::waitReady(busy, "the busy handler to finish");
     EXPECT_EQ(busy.get(), 5);  // the message being handled still completes
     EXPECT_EQ(receiver.Received().size(), 1u);
 }

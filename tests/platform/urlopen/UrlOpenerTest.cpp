@@ -48,7 +48,7 @@ std::vector<AddressCase> AddressCases() {
 
 TEST(UrlOpenerTest, OnlyStrictHttpAndHttpsAddressesReachTheDesktop) {
     for (const AddressCase& c : AddressCases()) {
-        ::kvtest::RecordingUrlOpener recorder;
+        tests::support::RecordingUrlOpener recorder;
         const bool result = UrlOpener::OpenWebAddress(c.address);
         EXPECT_EQ(result, c.opened) << c.name;
         if (c.opened) {
@@ -70,7 +70,7 @@ TEST(UrlOpenerTest, DocumentsMustBeExistingRegularFiles) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
 
-    ::kvtest::RecordingUrlOpener recorder;
+    tests::support::RecordingUrlOpener recorder;
     EXPECT_TRUE(UrlOpener::OpenDocument(document));
     ASSERT_EQ(recorder.opened.size(), 1u);
     EXPECT_EQ(recorder.opened[0], QUrl::fromLocalFile(document));

@@ -59,7 +59,7 @@ TEST_F(AboutTest, ShowsItsTextsAndRecordsTheRomIdentification) {
 TEST_F(AboutTest, EnterClosesItAndTheLinkOpensWhileItStaysOpen) {
     ui::settings::ProfileSettings settings(profile_, true);
     CAboutDlg about(MakeSetup(settings));
-    ::kvtest::RecordingUrlOpener opener;
+    tests::support::RecordingUrlOpener opener;
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
     QTest::mouseClick(about.AboutLink(), Qt::LeftButton, {}, {1, 1});

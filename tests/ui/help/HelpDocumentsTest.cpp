@@ -41,7 +41,7 @@ class HelpDocumentsTest : public ::testing::Test {
 
     QTemporaryDir dir_;
     QString help_;
-    ::kvtest::RecordingUrlOpener opener_;
+    tests::support::RecordingUrlOpener opener_;
 };
 
 TEST_F(HelpDocumentsTest, EachDocumentIsHandedOverOncePerCommand) {

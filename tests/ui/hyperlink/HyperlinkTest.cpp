@@ -28,7 +28,7 @@ class HyperlinkTest : public ::testing::Test {
 
     QDialog dialog_;
     CUrlLinkedStaticText* link_ = nullptr;
-    ::kvtest::RecordingUrlOpener opener_;
+    tests::support::RecordingUrlOpener opener_;
 };
 
 TEST_F(HyperlinkTest, OnlyAPressOnTheTextOpensTheLink) {

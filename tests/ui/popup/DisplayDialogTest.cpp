@@ -18,7 +18,7 @@ namespace kv::ui::popup {
 
 namespace {
 
-using ::kvtest::SettleFrame;
+using tests::support::SettleFrame;
 using Vram = std::array<uint8_t, emu::lcd::kLcdVramSize>;
 
 // Every other dot of the first dot row lit, and an indicator.
@@ -46,7 +46,7 @@ QImage DisplayArea(DisplayDialog& popup) {
         .convertToFormat(QImage::Format_RGB32);
 }
 
-struct PopupTest : ::kvtest::ToolWindowTest<DisplayDialog> {
+struct PopupTest : tests::support::ToolWindowTest<DisplayDialog> {
     DisplayDialog& Open() {
         window = std::make_unique<DisplayDialog>(Owner(), true);
         window->Create();

@@ -21,7 +21,7 @@ namespace kv::ui::qr {
 
 namespace {
 
-using ::kvtest::SettleFrame;
+using tests::support::SettleFrame;
 using Vram = std::array<uint8_t, emu::lcd::kLcdVramSize>;
 
 constexpr int32_t kSmall = 3;
@@ -37,7 +37,7 @@ Vram TopLeftDot() {
 
 bool Black(QRgb pixel) { return qGray(pixel) < 128; }
 
-struct QrWindowTest : ::kvtest::ToolWindowTest<QRDialog> {
+struct QrWindowTest : tests::support::ToolWindowTest<QRDialog> {
     QRDialog& Open(int32_t kind = kLarge, const std::string& link = kLink,
                    const Vram& vram = TopLeftDot()) {
         window = std::make_unique<QRDialog>(Owner());
@@ -92,7 +92,7 @@ TEST_F(QrWindowTest, CaptureCopiesThePictureAloneAtItsZoom) {
 }
 
 TEST_F(QrWindowTest, AClickOnThePictureOrAMarginOpensTheLinkTheToolbarDoesNot) {
-    ::kvtest::RecordingUrlOpener opener;
+    tests::support::RecordingUrlOpener opener;
     QRDialog& qr = Open();
     const int top = qr.ToolBarHeight;
     QTest::mouseClick(&qr, Qt::LeftButton, {}, QPoint(60, top + 60));  // the picture
@@ -130,7 +130,7 @@ TEST_F(QrWindowTest, OnlyAStrictHttpOrHttpsLinkIsHandedOver) {
     QRDialog& qr = Open();
     for (const Link& c : cases) {
         SCOPED_TRACE(c.name);
-        ::kvtest::RecordingUrlOpener opener;
+        tests::support::RecordingUrlOpener opener;
         qr.SetQrContent(kLarge, c.bytes);
         qr.OpenLink();
         QApplication::processEvents();
