@@ -7,13 +7,11 @@
 #include "platform/messages/MessageReceiver.h"
 #include "platform/messages/Messages.h"
 
-namespace kv::platform::messages::detail {
-class Endpoint;
-}  // namespace kv::platform::messages::detail
-
 namespace kv::platform::messages {
 
-namespace detail {}  // namespace detail
+namespace detail {
+class Endpoint;
+}  // namespace detail
 
 /// Names a receiver, like a window handle. Copyable; the default is null.
 /// A handle stays safe to send to after its receiver has gone.
