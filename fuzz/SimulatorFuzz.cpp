@@ -17,10 +17,12 @@
 #include "simu8/Machine.h"
 #include "tests/support/MachinePowerOn.h"
 
+namespace kv::fuzz {
+
 namespace {
 
-using kv::simu8::Machine;
-using kv::simu8::RunResult;
+using simu8::Machine;
+using simu8::RunResult;
 
 constexpr uint64_t kInstructions = 3000;
 constexpr size_t kMostInput = 0x2000;
@@ -29,8 +31,8 @@ constexpr uint32_t kTimerRequest = 0xF014;  // answered services raise a request
 struct Setup {
     bool largeModel = true;
     bool checkSteps = false;
-    std::optional<kv::simu8::ChipConfig> config;                     // else the chip's own
-    std::optional<std::vector<kv::simu8::InterruptSource>> sources;  // else the standard ones
+    std::optional<simu8::ChipConfig> config;                     // else the chip's own
+    std::optional<std::vector<simu8::InterruptSource>> sources;  // else the standard ones
     std::optional<uint16_t> defaultCode;
     std::vector<std::pair<uint32_t, uint8_t>> pokes;
     uint32_t imageAt = 0;
@@ -42,7 +44,7 @@ Setup readSetup(FuzzedDataProvider& in) {
     s.largeModel = in.ConsumeBool();
     s.checkSteps = in.ConsumeIntegralInRange<int>(0, 3) == 0;
     if (in.ConsumeBool()) {  // a map of its own; configure() may refuse it
-        kv::simu8::ChipConfig c;
+        simu8::ChipConfig c;
         c.codeFirst = in.ConsumeIntegral<uint32_t>() & 0xFFFFF;
         c.codeLast = in.ConsumeIntegral<uint32_t>() & 0xFFFFF;
         c.dataFirst = in.ConsumeIntegral<uint32_t>() & 0xFFFFF;
@@ -56,10 +58,10 @@ Setup readSetup(FuzzedDataProvider& in) {
             break;  // the standard sources
         case 1: {   // the host's record format
             const int count = in.ConsumeIntegralInRange<int>(0, 4);
-            std::vector<uint8_t> records = in.ConsumeBytes<uint8_t>(
-                static_cast<size_t>(count) * kv::simu8::kInterruptRecordSize);
-            records.resize(static_cast<size_t>(count) * kv::simu8::kInterruptRecordSize);
-            if (auto parsed = kv::simu8::parseInterruptRecords(count, records.data()))
+            std::vector<uint8_t> records =
+                in.ConsumeBytes<uint8_t>(static_cast<size_t>(count) * simu8::kInterruptRecordSize);
+            records.resize(static_cast<size_t>(count) * simu8::kInterruptRecordSize);
+            if (auto parsed = simu8::parseInterruptRecords(count, records.data()))
                 s.sources = *parsed;
             break;
         }
@@ -86,10 +88,10 @@ constexpr uint32_t kWindowSize = kMostInput;
 // writeCode() keeps to the map, then puts the map back.
 template <class Write>
 void withAllCode(Machine& m, Write write) {
-    const kv::simu8::ChipConfig map = m.chip.config();
-    kv::simu8::ChipConfig all = map;
+    const simu8::ChipConfig map = m.chip.config();
+    simu8::ChipConfig all = map;
     all.codeFirst = 0;
-    all.codeLast = kv::simu8::kCodeSpace - 1;
+    all.codeLast = simu8::kCodeSpace - 1;
     m.chip.configure(all);
     write();
     m.chip.configure(map);
@@ -126,7 +128,7 @@ void setUp(Machine& m, const Setup& s, bool kept) {
         m.chip.setDefaultCode(*s.defaultCode);
         if (kept) {
             // Not over the image bytes the map let in.
-            const kv::simu8::ChipConfig& c = m.chip.config();
+            const simu8::ChipConfig& c = m.chip.config();
             const uint32_t imageEnd = s.imageAt + static_cast<uint32_t>(s.image.size());
             const uint16_t fill = *s.defaultCode;
             writeWindows(
@@ -157,7 +159,7 @@ class KeptMachine {
 
     Machine& setUpFor(const Setup& s) {
         Machine& m = *machine_;
-        kv::tests::support::clearDataMemory(m);  // under the last input's map
+        tests::support::clearDataMemory(m);  // under the last input's map
         // A default code writes all code memory but the windows, and
         // setUp() the windows, so the code only needs clearing before an
         // input without one.
@@ -171,7 +173,7 @@ class KeptMachine {
             withAllCode(
                 m, [&] { m.chip.writeCode(uint64_t{lastImageAt_}, zeros.data(), zeros.size()); });
         }
-        kv::tests::support::powerOnSettings(m);
+        tests::support::powerOnSettings(m);
         setUp(m, s, true);
         lastDefaultCode_ = s.defaultCode.has_value();
         lastImageAt_ = s.imageAt;
@@ -210,7 +212,7 @@ uint64_t drive(Machine& m, uint64_t step) {
     return total;
 }
 
-bool sameState(const kv::simu8::CpuState& a, const kv::simu8::CpuState& b) {
+bool sameState(const simu8::CpuState& a, const simu8::CpuState& b) {
     return a.r == b.r && a.pc == b.pc && a.sp == b.sp && a.ea == b.ea && a.lr == b.lr &&
            a.csr == b.csr && a.lcsr == b.lcsr && a.psw == b.psw && a.dsr == b.dsr &&
            a.elr == b.elr && a.ecsr == b.ecsr && a.epsw == b.epsw;
@@ -229,25 +231,24 @@ bool sameEnd(const Machine& x, uint64_t a, const Machine& y, uint64_t b) {
 // Every code byte, and every data byte the map gives storage to: whole
 // pages where the bus has them (after a run, its page table is the map's).
 bool sameMemory(Machine& x, Machine& y) {
-    const kv::simu8::Bus& bx = x.chip.bus();
-    const kv::simu8::Bus& by = y.chip.bus();
-    if (!std::equal(bx.code, bx.code + kv::simu8::kCodeSpace, by.code)) return false;
+    const simu8::Bus& bx = x.chip.bus();
+    const simu8::Bus& by = y.chip.bus();
+    if (!std::equal(bx.code, bx.code + simu8::kCodeSpace, by.code)) return false;
     auto sameData = [&](uint32_t first, uint32_t last) {
-        for (uint32_t page = first >> kv::simu8::kPageBits; page <= last >> kv::simu8::kPageBits;
-             ++page) {
+        for (uint32_t page = first >> simu8::kPageBits; page <= last >> simu8::kPageBits; ++page) {
             const uint8_t* px = bx.readPage[page];
             const uint8_t* py = by.readPage[page];
-            const uint32_t start = page << kv::simu8::kPageBits;
+            const uint32_t start = page << simu8::kPageBits;
             if (px && py) {
-                if (!std::equal(px, px + kv::simu8::kPageSize, py)) return false;
+                if (!std::equal(px, px + simu8::kPageSize, py)) return false;
                 continue;
             }
-            for (uint32_t a = start; a < start + kv::simu8::kPageSize; ++a)
+            for (uint32_t a = start; a < start + simu8::kPageSize; ++a)
                 if (x.chip.peek(a) != y.chip.peek(a)) return false;
         }
         return true;
     };
-    const kv::simu8::ChipConfig& c = x.chip.config();
+    const simu8::ChipConfig& c = x.chip.config();
     return sameData(0, 0xFFFF) && (c.dataFirst > c.dataLast || sameData(c.dataFirst, c.dataLast));
 }
 
@@ -259,29 +260,33 @@ bool sameMemory(Machine& x, Machine& y) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > kMostInput) return -1;
-    FuzzedDataProvider in(data, size);
-    const Setup setup = readSetup(in);
+}  // namespace kv::fuzz
 
-    static KeptMachine keptWhole, keptStepped;
-    Machine& whole = keptWhole.setUpFor(setup);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > kv::fuzz::kMostInput) return -1;
+    FuzzedDataProvider in(data, size);
+    const kv::fuzz::Setup setup = kv::fuzz::readSetup(in);
+
+    static kv::fuzz::KeptMachine keptWhole, keptStepped;
+    kv::fuzz::Machine& whole = keptWhole.setUpFor(setup);
     // Now and then a new machine takes the input too: a kept one must end
     // exactly as it does, memory and all, or what the fuzzer finds would
     // depend on the inputs before.
     static uint64_t inputs = 0;
-    std::unique_ptr<Machine> fresh = ++inputs % 64 == 0 ? build(setup) : nullptr;
-    const uint64_t a = drive(whole, kInstructions);
+    std::unique_ptr<kv::fuzz::Machine> fresh =
+        ++inputs % 64 == 0 ? kv::fuzz::build(setup) : nullptr;
+    const uint64_t a = kv::fuzz::drive(whole, kv::fuzz::kInstructions);
     if (fresh) {
-        const uint64_t c = drive(*fresh, kInstructions);
-        if (!sameEnd(whole, a, *fresh, c) || !sameMemory(whole, *fresh))
-            fail("a kept machine and a new one disagree", a, c);
+        const uint64_t c = kv::fuzz::drive(*fresh, kv::fuzz::kInstructions);
+        if (!kv::fuzz::sameEnd(whole, a, *fresh, c) || !kv::fuzz::sameMemory(whole, *fresh))
+            kv::fuzz::fail("a kept machine and a new one disagree", a, c);
     }
 
     // One input in four also runs a second chip in single steps.
     if (!setup.checkSteps) return 0;
-    Machine& stepped = keptStepped.setUpFor(setup);
-    const uint64_t b = drive(stepped, 1);
-    if (!sameEnd(whole, a, stepped, b)) fail("one run and single steps disagree", a, b);
+    kv::fuzz::Machine& stepped = keptStepped.setUpFor(setup);
+    const uint64_t b = kv::fuzz::drive(stepped, 1);
+    if (!kv::fuzz::sameEnd(whole, a, stepped, b))
+        kv::fuzz::fail("one run and single steps disagree", a, b);
     return 0;
 }

@@ -22,9 +22,11 @@
 #include "emu/snapshot/SnapshotStore.h"
 #include "platform/settings/MemoryHostSettings.h"
 
+namespace kv::fuzz {
+
 namespace {
 
-using kv::emu::snapshot::CalcRam;
+using emu::snapshot::CalcRam;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "%s\n", what);
@@ -59,13 +61,15 @@ void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
 }
 
 std::vector<uint8_t> crypt(std::vector<uint8_t> bytes,
-                           kv::platform::settings::MemoryHostSettings& settings) {
-    auto cipher = kv::emu::snapshot::AcquireSnapshotKey(settings.SnapshotPassword(), settings);
+                           platform::settings::MemoryHostSettings& settings) {
+    auto cipher = emu::snapshot::AcquireSnapshotKey(settings.SnapshotPassword(), settings);
     if (!cipher || !cipher->Transform(bytes)) fail("no snapshot key");
     return bytes;
 }
 
 }  // namespace
+
+}  // namespace kv::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 20000) return -1;
@@ -95,10 +99,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             return true;
         },
     };
-    kv::emu::snapshot::SnapshotStore store(folderPath(), {u"kv-770LT", application}, access,
-                                           settings);
-    const std::filesystem::path file = std::filesystem::path(folderPath()) / store.FileName();
-    std::filesystem::remove_all(folderPath());
+    kv::emu::snapshot::SnapshotStore store(kv::fuzz::folderPath(), {u"kv-770LT", application},
+                                           access, settings);
+    const std::filesystem::path file =
+        std::filesystem::path(kv::fuzz::folderPath()) / store.FileName();
+    std::filesystem::remove_all(kv::fuzz::folderPath());
 
     if (mode == 3) {
         rest.resize(ram.size());
@@ -106,24 +111,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const kv::emu::snapshot::CalcRam saved = ram;
         if (!store.SaveMemorySnapshot()) return 0;  // e.g. a name too long for a file name
         ram.fill(0);
-        if (!store.RestoreMemorySnapshot()) fail("a saved snapshot does not restore");
-        if (ram != saved) fail("a saved snapshot restores other RAM");
+        if (!store.RestoreMemorySnapshot()) kv::fuzz::fail("a saved snapshot does not restore");
+        if (ram != saved) kv::fuzz::fail("a saved snapshot restores other RAM");
         return 0;
     }
-    if (mode == 0) writeFile(file, rest);
-    if (mode == 1) writeFile(file, crypt(rest, settings));
-    if (mode == 2) writeFile(file, crypt(kv::emu::snapshot::BuildSnapshotBody(rest), settings));
+    if (mode == 0) kv::fuzz::writeFile(file, rest);
+    if (mode == 1) kv::fuzz::writeFile(file, kv::fuzz::crypt(rest, settings));
+    if (mode == 2)
+        kv::fuzz::writeFile(file,
+                            kv::fuzz::crypt(kv::emu::snapshot::BuildSnapshotBody(rest), settings));
 
-    const std::vector<uint8_t> before = readFile(file);
+    const std::vector<uint8_t> before = kv::fuzz::readFile(file);
     const bool restored = store.RestoreMemorySnapshot();
-    if (readFile(file) != before) fail("a restore changed the file");
+    if (kv::fuzz::readFile(file) != before) kv::fuzz::fail("a restore changed the file");
     if (!restored) {
-        if (writes != 0) fail("a failed restore wrote RAM");
+        if (writes != 0) kv::fuzz::fail("a failed restore wrote RAM");
         return 0;
     }
-    const std::vector<uint8_t> plain = crypt(before, settings);
+    const std::vector<uint8_t> plain = kv::fuzz::crypt(before, settings);
     if (writes != 1 || plain.size() < ram.size() ||
         !std::equal(ram.begin(), ram.end(), plain.begin()))
-        fail("the restored RAM is not the start of the file");
+        kv::fuzz::fail("the restored RAM is not the start of the file");
     return 0;
 }

@@ -9,9 +9,9 @@
 
 namespace kv::platform::messages {
 
-namespace detail {
+namespace kv::platform::messages::detail {
 class Endpoint;
-}  // namespace detail
+}  // namespace kv::platform::messages::detail
 
 /// Names a receiver, like a window handle. Copyable; the default is null.
 /// A handle stays safe to send to after its receiver has gone.
