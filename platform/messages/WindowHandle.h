@@ -9,9 +9,9 @@
 
 namespace kv::platform::messages {
 
-namespace kv::platform::messages::detail {
+namespace detail {
 class Endpoint;
-}  // namespace kv::platform::messages::detail
+}  // namespace detail
 
 /// Names a receiver, like a window handle. Copyable; the default is null.
 /// A handle stays safe to send to after its receiver has gone.
