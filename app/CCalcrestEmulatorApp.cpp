@@ -1,4 +1,4 @@
-#include "CCalcrestEmulatorApp.h"
+#include "app/CCalcrestEmulatorApp.h"
 
 #include <QApplication>
 #include <QFile>
@@ -9,27 +9,29 @@
 #include <optional>
 #include <string>
 
-#include "AppPictures.h"
-#include "CCalcrestEmulatorDlg.h"
-#include "Companion.h"
-#include "EmulatorNames.h"
-#include "ExitSignals.h"
-#include "FileProfileStore.h"
-#include "FontDatabaseWarmUp.h"
-#include "FontWarmUp.h"
-#include "PlatformPolicy.h"
-#include "PrefetchedSkinKeys.h"
-#include "ProfileHostSettings.h"
-#include "SingleInstanceGuard.h"
-#include "SnapshotFolder.h"
-#include "StartUpAhead.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "app/EmulatorNames.h"
+#include "app/ExitSignals.h"
+#include "app/FontDatabaseWarmUp.h"
+#include "app/FontWarmUp.h"
+#include "app/PlatformPolicy.h"
+#include "app/PrefetchedSkinKeys.h"
+#include "app/SingleInstanceGuard.h"
+#include "app/StartUpAhead.h"
+#include "emu/companion/Companion.h"
 #include "emu/host/DefaultBindings.h"
-#include "platform/UrlOpener.h"
+#include "emu/snapshot/SnapshotFolder.h"
+#include "platform/urlopen/UrlOpener.h"
+#include "res/app/AppPictures.h"
+#include "ui/settings/FileProfileStore.h"
+#include "ui/settings/ProfileHostSettings.h"
+
+namespace kv::app {
 
 namespace {
 
 void RegisterKeyFont() {
-    const QString path = QString::fromStdString(calcrest::KeyFontPath());
+    const QString path = QString::fromStdString(emu::companion::KeyFontPath());
     if (!path.isEmpty() && QFileInfo::exists(path)) QFontDatabase::addApplicationFont(path);
 }
 
@@ -40,7 +42,7 @@ void RegisterKeyFont() {
 void RecordOpensIfAsked() {
     const QString log = qEnvironmentVariable("KV770LT_OPEN_LOG");
     if (log.isEmpty()) return;
-    platform::UrlOpener::SetOpenFunction([log](const QUrl& url) {
+    platform::urlopen::UrlOpener::SetOpenFunction([log](const QUrl& url) {
         QFile file(log);
         if (!file.open(QIODevice::Append)) return false;
         return file.write(url.toString(QUrl::FullyEncoded).toUtf8() + '\n') > 0;
@@ -64,22 +66,22 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     const FontWarmUp fonts;
     // The key tests are only called once the simulator runs, after the
     // companion library has been loaded.
-    const emu::HostBindings bindings =
-        emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey);
+    const emu::host::HostBindings bindings =
+        emu::host::DefaultHostBindings(&emu::companion::IsResetKey, &emu::companion::IsBreakKey);
     StartUpAhead ahead(bindings);
     QApplication app(argc, argv);
     const FontDatabaseWarmUp fontDatabase;
-    QApplication::setWindowIcon(AppIcon());
+    QApplication::setWindowIcon(res::app::AppIcon());
     RecordOpensIfAsked();
 
     // The application name (the executable's) names the profile file.
     const QString applicationName = QCoreApplication::applicationName();
-    const QString profilePath = FileProfileStore::DefaultPath(applicationName);
-    FileProfileStore profile(profilePath, GetModelName());
-    ahead.StartSnapshotKey(ProfileHostSettings(profile).SnapshotPassword());
+    const QString profilePath = ui::settings::FileProfileStore::DefaultPath(applicationName);
+    ui::settings::FileProfileStore profile(profilePath, GetModelName());
+    ahead.StartSnapshotKey(ui::settings::ProfileHostSettings(profile).SnapshotPassword());
 
     const QString title = BuildEmulatorTitle();
-    const std::optional<std::string> snapshotFolder = kv::snapshot::SnapshotFolder::DefaultPath();
+    const std::optional<std::string> snapshotFolder = emu::snapshot::SnapshotFolder::DefaultPath();
     // The lock lies beside the data it keeps to one copy, found as the data
     // is: a start with another runtime folder or temporary folder still
     // finds the running copy.
@@ -90,7 +92,7 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         return guard.HeldElsewhere() ? 0 : 1;
 
     std::string error;
-    if (!calcrest::Load(error)) {
+    if (!emu::companion::Load(error)) {
         QMessageBox::critical(nullptr, QStringLiteral("ERROR"), QString::fromStdString(error));
         return 1;
     }
@@ -140,3 +142,5 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     if (closedByPerson && !failedSaves.isEmpty()) TellOfFailedSaves(failedSaves);
     return result;
 }
+
+}  // namespace kv::app

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace kv::app {
+
 // The application object: prepares Qt and the user profile, lets only one
 // copy of the program run, loads the companion library and runs the main
 // window until it closes.
@@ -10,3 +12,5 @@ class CCalcrestEmulatorApp {
     // or the companion library cannot be loaded (an error box has said why).
     int InitInstance(int argc, char** argv);
 };
+
+}  // namespace kv::app

@@ -9,40 +9,57 @@
 #include <memory>
 #include <span>
 
-#include "CommandDispatcher.h"
-#include "EmulatorSetup.h"
-#include "EventLoopWait.h"
-#include "Keyboard.h"
-#include "MonitorList.h"
-#include "ProfileHostSettings.h"
-#include "QtMonitorSource.h"
-#include "QuietPeriod.h"
-#include "SnapshotStore.h"
-#include "ToolWindowOwner.h"
-#include "ViewWindow.h"
-#include "WindowGeometry.h"
+#include "app/EmulatorSetup.h"
+#include "app/EventLoopWait.h"
+#include "emu/display/ViewWindow.h"
+#include "emu/face/Keyboard.h"
 #include "emu/host/U8Control.h"
-#include "platform/MessageReceiver.h"
-#include "platform/MessageWindow.h"
+#include "emu/snapshot/SnapshotStore.h"
+#include "platform/messages/MessageReceiver.h"
+#include "platform/messages/MessageWindow.h"
+#include "ui/commands/CommandDispatcher.h"
+#include "ui/settings/ProfileHostSettings.h"
+#include "ui/toolwindow/ToolWindowOwner.h"
+#include "ui/windowing/MonitorList.h"
+#include "ui/windowing/QtMonitorSource.h"
+#include "ui/windowing/QuietPeriod.h"
+#include "ui/windowing/WindowGeometry.h"
 
-class CAppUpdateManager;
-class CloseRequestFilter;
-class CCalcrestDialog;
-class Calcrest_ToolBar;
-class KeylogEditor;
-class ClientArea;
-class DisplayDialog;
-class QRDialog;
 class QDialog;
-class ProfileSettings;
 class QMenu;
 class QMenuBar;
 class QKeyEvent;
 class QPainter;
-
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 class SnapshotStore;
-}
+}  // namespace kv::emu::snapshot
+namespace kv::keylog::window {
+class KeylogEditor;
+}  // namespace kv::keylog::window
+namespace kv::ui::popup {
+class DisplayDialog;
+}  // namespace kv::ui::popup
+namespace kv::ui::qr {
+class QRDialog;
+}  // namespace kv::ui::qr
+namespace kv::ui::settings {
+class ProfileSettings;
+}  // namespace kv::ui::settings
+namespace kv::ui::toolbar {
+class Calcrest_ToolBar;
+}  // namespace kv::ui::toolbar
+namespace kv::ui::toolwindow {
+class CCalcrestDialog;
+}  // namespace kv::ui::toolwindow
+namespace kv::update {
+class CAppUpdateManager;
+}  // namespace kv::update
+
+namespace kv::app {
+
+class CloseRequestFilter;
+
+class ClientArea;
 class StartUpAhead;
 
 // The main window. It is the emulation host itself (simulator control, key
@@ -55,11 +72,11 @@ class StartUpAhead;
 // The class is split by concern: life cycle, drawing, input, messages and
 // commands each have a source file of their own.
 class CCalcrestEmulatorDlg final : public QWidget,
-                                   public emu::U8Control,
-                                   public kv::face::Keyboard,
-                                   public kv::display::ViewWindow,
-                                   public platform::MessageReceiver,
-                                   public CommandTarget {
+                                   public emu::host::U8Control,
+                                   public emu::face::Keyboard,
+                                   public emu::display::ViewWindow,
+                                   public platform::messages::MessageReceiver,
+                                   public ui::commands::CommandTarget {
   public:
     // Loads the settings and lays out the window. The companion library must
     // be loaded. Show the window afterwards: the first turn of the event
@@ -83,9 +100,9 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // shut-down; empty when it was (or there was nothing to save).
     QString MemorySaveFailure() const;
 
-    platform::WindowHandle Handle() const { return messageWindow_.Handle(); }
-    ProfileSettings& Settings() { return *settings_; }
-    Calcrest_ToolBar* MainToolBar() const { return mainToolBar_.get(); }
+    platform::messages::WindowHandle Handle() const { return messageWindow_.Handle(); }
+    ui::settings::ProfileSettings& Settings() { return *settings_; }
+    ui::toolbar::Calcrest_ToolBar* MainToolBar() const { return mainToolBar_.get(); }
     QWidget* Client() const;
 
     // --- life cycle -------------------------------------------------------
@@ -99,7 +116,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // Runs a dialog modally, registered as above; returns its result.
     int RunModalDialog(QDialog& dialog);
     // What a tool window of this window is made with (see CCalcrestDialog).
-    ToolWindowOwner AsToolWindowOwner();
+    ui::toolwindow::ToolWindowOwner AsToolWindowOwner();
     // After a tool window opened: the calculator keeps the keyboard.
     void KeepKeyboardAfterToolOpened();
     // After a tool window closed: the keyboard comes back to the calculator,
@@ -116,7 +133,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // Draws the display into dc unless dc shows it already; the rectangle
     // drawn in, empty when nothing was drawn.
     QRect PaintLcd(QImage* dc);
-    platform::LRESULT OnEmuLcdUpdate(platform::WPARAM, platform::LPARAM);
+    platform::messages::LRESULT OnEmuLcdUpdate(platform::messages::WPARAM,
+                                               platform::messages::LPARAM);
     // Shows the back buffer below the toolbar band.
     void PaintClient(QPainter& painter, const QRect& dirty);
     QImage* ClientImage() override;
@@ -166,26 +184,30 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void HandleKeyEvent(QKeyEvent* event);
 
     // --- messages ---------------------------------------------------------
-    platform::LRESULT HandleMessage(const platform::Message& message) override;
+    platform::messages::LRESULT HandleMessage(const platform::messages::Message& message) override;
     bool IsReceiverThread() const override;
     void PostToReceiverThread(std::function<void()> task) override;
     // Does nothing; the firmware's notice service still sends it and waits,
     // so a notice ends only once this thread has taken its turn.
-    platform::LRESULT OnEmuServiceNotice(platform::WPARAM, platform::LPARAM);
-    platform::LRESULT OnEmuQrDisplay(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::messages::LRESULT OnEmuServiceNotice(platform::messages::WPARAM,
+                                                   platform::messages::LPARAM);
+    platform::messages::LRESULT OnEmuQrDisplay(platform::messages::WPARAM wParam,
+                                               platform::messages::LPARAM lParam);
     // Nothing of ours sends this; it stays so that any sender of the message
     // reads the display memory or the busy flag instead of a silent 0.
-    platform::LRESULT OnEmuQueryLcd(platform::WPARAM wParam, platform::LPARAM lParam);
+    platform::messages::LRESULT OnEmuQueryLcd(platform::messages::WPARAM wParam,
+                                              platform::messages::LPARAM lParam);
     // Shows the update notice when the check found a newer version.
-    platform::LRESULT OnEmuUpdateResult(platform::WPARAM, platform::LPARAM);
+    platform::messages::LRESULT OnEmuUpdateResult(platform::messages::WPARAM,
+                                                  platform::messages::LPARAM);
 
     // --- commands ---------------------------------------------------------
     // The command map of the main window: menus, toolbars, tool windows and
     // the key log's context menu all send their commands through it.
-    CommandDispatcher& Commands() { return commands_; }
+    ui::commands::CommandDispatcher& Commands() { return commands_; }
     bool HandlesCommand(int commandId) const override;
     void OnCommand(int commandId) override;
-    void UpdateCommandUi(int commandId, CommandUi& ui) const override;
+    void UpdateCommandUi(int commandId, ui::commands::CommandUi& ui) const override;
     void CaptureScreen();
     void OnCaptureSettingOuterFrame();
     void OnCaptureSettingZoom(int zoom);
@@ -207,12 +229,14 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // took it, 0 when it is closed or full. A full log asks whether to empty
     // it, one question at a time.
     int AppendKeyLog(int32_t id0, int32_t id1);
-    platform::LRESULT OnEmuKeyLogClosed(platform::WPARAM, platform::LPARAM);
-    platform::LRESULT OnEmuKeyLogFull(platform::WPARAM, platform::LPARAM);
+    platform::messages::LRESULT OnEmuKeyLogClosed(platform::messages::WPARAM,
+                                                  platform::messages::LPARAM);
+    platform::messages::LRESULT OnEmuKeyLogFull(platform::messages::WPARAM,
+                                                platform::messages::LPARAM);
     // One step of the key-log font: direction > 0 larger, < 0 smaller.
     void StepKeyLogFont(int direction);
     // The open key log, null while it is closed.
-    KeylogEditor* GetKeyLogWindow() const { return KeyLogWindow; }
+    keylog::window::KeylogEditor* GetKeyLogWindow() const { return KeyLogWindow; }
     // 1 from a refused key until its question has been answered.
     int GetKeyLogFullPending() const { return KeyLogFullPending; }
 
@@ -223,15 +247,17 @@ class CCalcrestEmulatorDlg final : public QWidget,
     // Closes the pop-up display when it is open; with store, POPUPDISP
     // becomes 0 (the shut-down keeps it, so it opens again at the next start).
     void ClosePopupDisplay(bool store);
-    platform::LRESULT OnEmuPopupClosed(platform::WPARAM, platform::LPARAM);
+    platform::messages::LRESULT OnEmuPopupClosed(platform::messages::WPARAM,
+                                                 platform::messages::LPARAM);
     // The user closed the QR-code window: none opens again until the
     // firmware ends its QR display.
-    platform::LRESULT OnEmuQrClosed(platform::WPARAM, platform::LPARAM);
+    platform::messages::LRESULT OnEmuQrClosed(platform::messages::WPARAM,
+                                              platform::messages::LPARAM);
     // Destroys the QR-code window when it is open; QrAllowed stays.
     void CloseQrWindow();
     // The open windows, null while they are closed.
-    DisplayDialog* GetPopupDisplay() const { return PopupDisplay; }
-    QRDialog* GetQrWindow() const { return QrWindow; }
+    ui::popup::DisplayDialog* GetPopupDisplay() const { return PopupDisplay; }
+    ui::qr::QRDialog* GetQrWindow() const { return QrWindow; }
     // 0 from the user's closing of the QR-code window until the QR display
     // ends.
     int GetQrAllowed() const { return QrAllowed; }
@@ -243,7 +269,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void SetUpUpdateManager();
     // Starts a check when OSUPDATE allows it.
     void StartCheckIfEnabled();
-    CAppUpdateManager* GetUpdateManager() const { return UpdateManager.get(); }
+    update::CAppUpdateManager* GetUpdateManager() const { return UpdateManager.get(); }
     // 1 from the start of a check until its notice has been shown.
     int GetUpdateNoticePending() const { return UpdateNoticePending; }
 
@@ -285,9 +311,9 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void OnInitDialog();
     // The snapshot's cipher, made ahead for the first use when the start-up
     // began it; empty: the store's own.
-    kv::snapshot::SnapshotKeySource SnapshotKeys() const;
+    kv::emu::snapshot::SnapshotKeySource SnapshotKeys() const;
     QMargins FrameMargins() const;
-    WindowSize FaceSize();
+    ui::windowing::WindowSize FaceSize();
     void OnWindowMovedOrResized();
     void ForgetQrPlacement();
     void OnMoveSizeQuiet();
@@ -301,14 +327,14 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void RegisterUpdateCommands();
 
     // The open key log, null while it is closed; owned here.
-    KeylogEditor* KeyLogWindow = nullptr;
+    keylog::window::KeylogEditor* KeyLogWindow = nullptr;
     // 1 while a key is being added to the key log.
     int KeyLogBusy = 0;
     int KeyLogFullPending = 0;
     // The open tool windows, null while they are closed; owned here.
-    DisplayDialog* PopupDisplay = nullptr;
-    QRDialog* QrWindow = nullptr;
-    std::unique_ptr<CAppUpdateManager> UpdateManager;
+    ui::popup::DisplayDialog* PopupDisplay = nullptr;
+    ui::qr::QRDialog* QrWindow = nullptr;
+    std::unique_ptr<update::CAppUpdateManager> UpdateManager;
     int UpdateNoticePending = 0;
     int QrAllowed = 1;
     bool FirstPaint = true;
@@ -321,22 +347,22 @@ class CCalcrestEmulatorDlg final : public QWidget,
     EventLoopWait startUpWait_;
     std::atomic<int> QueuedMessages{0};
 
-    emu::SimApi sim_;
+    emu::host::SimApi sim_;
     StartUpAhead* ahead_ = nullptr;  // not owned; null: nothing begun ahead
     QString applicationName_;
-    ProfileStore& profile_;
-    std::unique_ptr<ProfileSettings> settings_;
-    ProfileHostSettings hostSettings_;
-    std::unique_ptr<kv::snapshot::SnapshotStore> snapshot_;
-    kv::face::QtMonitorSource monitorSource_;
-    kv::face::MonitorList monitorList_{monitorSource_};
-    CommandDispatcher commands_;
-    std::unique_ptr<Calcrest_ToolBar> mainToolBar_;
+    ui::settings::ProfileStore& profile_;
+    std::unique_ptr<ui::settings::ProfileSettings> settings_;
+    ui::settings::ProfileHostSettings hostSettings_;
+    std::unique_ptr<emu::snapshot::SnapshotStore> snapshot_;
+    ui::windowing::QtMonitorSource monitorSource_;
+    ui::windowing::MonitorList monitorList_{monitorSource_};
+    ui::commands::CommandDispatcher commands_;
+    std::unique_ptr<ui::toolbar::Calcrest_ToolBar> mainToolBar_;
     QMenuBar* menuBar_ = nullptr;
     ClientArea* client_ = nullptr;
     static constexpr QImage::Format kBackBufferFormat = QImage::Format_RGB32;
     QImage back_;
-    emu::U8Control::Vram queriedLcd_{};
+    emu::host::U8Control::Vram queriedLcd_{};
     bool destroyed_ = false;
     bool closedByPerson_ = false;
     std::function<void()> onClosing_;
@@ -359,9 +385,11 @@ class CCalcrestEmulatorDlg final : public QWidget,
     bool backgroundPicture_ = false;
     bool placing_ = false;
     bool forwardingKey_ = false;
-    QuietPeriod moveSizeEnd_;
-    QuietPeriod monitorsSettle_;
+    ui::windowing::QuietPeriod moveSizeEnd_;
+    ui::windowing::QuietPeriod monitorsSettle_;
     bool updateNoticeWaiting_ = false;    // a notice waits for a modal dialog to go
     bool updateNoticeAfterShow_ = false;  // a notice waits for the window's show
-    platform::MessageWindow messageWindow_{*this};
+    platform::messages::MessageWindow messageWindow_{*this};
 };
+
+}  // namespace kv::app

@@ -1,10 +1,12 @@
-#include "ClientArea.h"
+#include "app/ClientArea.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 
-#include "CCalcrestEmulatorDlg.h"
+#include "app/CCalcrestEmulatorDlg.h"
+
+namespace kv::app {
 
 namespace {
 
@@ -47,3 +49,5 @@ void ClientArea::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void ClientArea::mouseMoveEvent(QMouseEvent* event) { owner_.OnMouseMove(PointOf(event)); }
+
+}  // namespace kv::app

@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+namespace kv::app {
+
 class CCalcrestEmulatorDlg;
 
 // The main window's client area: shows the back buffer and hands mouse
@@ -24,3 +26,5 @@ class ClientArea final : public QWidget {
   private:
     CCalcrestEmulatorDlg& owner_;
 };
+
+}  // namespace kv::app

@@ -1,4 +1,4 @@
-#include "CloseRequestFilter.h"
+#include "app/CloseRequestFilter.h"
 
 #include <xcb/xcb.h>
 
@@ -8,7 +8,9 @@
 #include <cstring>
 #include <utility>
 
-#include "CCalcrestDialog.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
+
+namespace kv::app {
 
 namespace {
 
@@ -50,8 +52,8 @@ bool CloseRequestFilter::nativeEventFilter(const QByteArray& eventType, void* me
         QMetaObject::invokeMethod(window_, onClose_, Qt::QueuedConnection);
         return true;
     }
-    for (CCalcrestDialog* tool :
-         window->findChildren<CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
+    for (ui::toolwindow::CCalcrestDialog* tool :
+         window->findChildren<ui::toolwindow::CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
         if (tool->isWindow() && tool->internalWinId() == client->window) {
             // The dialog stays; only the tool window closes, saving its place.
             QMetaObject::invokeMethod(
@@ -61,3 +63,5 @@ bool CloseRequestFilter::nativeEventFilter(const QByteArray& eventType, void* me
     }
     return false;
 }
+
+}  // namespace kv::app

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <functional>
 
+namespace kv::app {
+
 // Takes the window manager's close request (WM_DELETE_WINDOW: the close box,
 // the task bar, a session's end) for the main window and for its tool windows
 // while an application-modal dialog is shown. Qt drops such a request for a
@@ -28,3 +30,5 @@ class CloseRequestFilter final : public QAbstractNativeEventFilter {
     uint32_t protocolsAtom_ = 0;
     uint32_t deleteWindowAtom_ = 0;
 };
+
+}  // namespace kv::app

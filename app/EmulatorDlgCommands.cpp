@@ -7,14 +7,16 @@
 #include <QMenu>
 #include <QMenuBar>
 
-#include "CCalcrestDialog.h"
-#include "CCalcrestEmulatorDlg.h"
-#include "Calcrest_ToolBar.h"
-#include "CommandIds.h"
-#include "EmulatorNames.h"
-#include "MenuBuilder.h"
-#include "ProfileSettings.h"
-#include "UserActivation.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "app/EmulatorNames.h"
+#include "app/UserActivation.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/commands/MenuBuilder.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
+
+namespace kv::app {
 
 namespace {
 
@@ -24,33 +26,43 @@ const char* const kManualText = "&Manual";
 }  // namespace
 
 void CCalcrestEmulatorDlg::RegisterCommands() {
-    commands_.SetHandler({ID_WINDOW_NORMAL, ID_TOOLBAR_NORMAL}, [this] { OnSizeNormal(); });
-    commands_.SetHandler({ID_WINDOW_FIT, ID_TOOLBAR_FIT}, [this] { OnSizeFit(); });
-    commands_.SetHandler({ID_TOOLS_CAPTURESCREEN, ID_TOOLBAR_CAPTURE}, [this] { CaptureScreen(); });
-    commands_.SetHandler({ID_CAPTURESETTING_OUTERFRAME, ID_TOOLBAR_CAPTUREFRAME},
-                         [this] { OnCaptureSettingOuterFrame(); });
-    commands_.SetHandler(ID_CAPTURESETTING_ZOOM1, [this] { OnCaptureSettingZoom(1); });
-    commands_.SetHandler(ID_CAPTURESETTING_ZOOM2, [this] { OnCaptureSettingZoom(2); });
-    commands_.SetHandler(ID_CAPTURESETTING_ZOOM3, [this] { OnCaptureSettingZoom(3); });
-    commands_.SetHandler(ID_WINDOW_EXIT, [this] { OnWindowExit(); });
+    commands_.SetHandler({ui::commands::ID_WINDOW_NORMAL, ui::commands::ID_TOOLBAR_NORMAL},
+                         [this] { OnSizeNormal(); });
+    commands_.SetHandler({ui::commands::ID_WINDOW_FIT, ui::commands::ID_TOOLBAR_FIT},
+                         [this] { OnSizeFit(); });
+    commands_.SetHandler({ui::commands::ID_TOOLS_CAPTURESCREEN, ui::commands::ID_TOOLBAR_CAPTURE},
+                         [this] { CaptureScreen(); });
+    commands_.SetHandler(
+        {ui::commands::ID_CAPTURESETTING_OUTERFRAME, ui::commands::ID_TOOLBAR_CAPTUREFRAME},
+        [this] { OnCaptureSettingOuterFrame(); });
+    commands_.SetHandler(ui::commands::ID_CAPTURESETTING_ZOOM1,
+                         [this] { OnCaptureSettingZoom(1); });
+    commands_.SetHandler(ui::commands::ID_CAPTURESETTING_ZOOM2,
+                         [this] { OnCaptureSettingZoom(2); });
+    commands_.SetHandler(ui::commands::ID_CAPTURESETTING_ZOOM3,
+                         [this] { OnCaptureSettingZoom(3); });
+    commands_.SetHandler(ui::commands::ID_WINDOW_EXIT, [this] { OnWindowExit(); });
     RegisterKeyLogCommands();
     RegisterPopupCommands();
     RegisterHelpCommands();
 
-    commands_.AddUpdateRule(ID_CAPTURESETTING_OUTERFRAME,
-                            [this](CommandUi& ui) { ui.checked = settings_->FRAME != 0; });
+    commands_.AddUpdateRule(
+        ui::commands::ID_CAPTURESETTING_OUTERFRAME,
+        [this](ui::commands::CommandUi& ui) { ui.checked = settings_->FRAME != 0; });
     for (int zoom = 1; zoom <= 3; ++zoom) {
-        commands_.AddUpdateRule(ID_CAPTURESETTING_ZOOM1 + zoom - 1, [this, zoom](CommandUi& ui) {
-            ui.checked = settings_->CAPTZOOM == zoom;
-        });
+        commands_.AddUpdateRule(ui::commands::ID_CAPTURESETTING_ZOOM1 + zoom - 1,
+                                [this, zoom](ui::commands::CommandUi& ui) {
+                                    ui.checked = settings_->CAPTZOOM == zoom;
+                                });
     }
     // The key log opens from the menu exactly when it does from the toolbar.
-    commands_.AddUpdateRule(ID_TOOLS_KEYLOG, [this](CommandUi& ui) {
+    commands_.AddUpdateRule(ui::commands::ID_TOOLS_KEYLOG, [this](ui::commands::CommandUi& ui) {
         if (mainToolBar_) ui.enabled = mainToolBar_->IsButtonEnabled();
     });
-    commands_.AddUpdateRule(ID_HELP_AUTONOTIFICATION,
-                            [this](CommandUi& ui) { ui.checked = settings_->OSUPDATE != 0; });
-    commands_.AddUpdateRule(ID_HELP_MANUAL, [](CommandUi& ui) {
+    commands_.AddUpdateRule(
+        ui::commands::ID_HELP_AUTONOTIFICATION,
+        [this](ui::commands::CommandUi& ui) { ui.checked = settings_->OSUPDATE != 0; });
+    commands_.AddUpdateRule(ui::commands::ID_HELP_MANUAL, [](ui::commands::CommandUi& ui) {
         ui.text = GetModelName() + QLatin1Char(' ') + QString::fromLatin1(kManualText);
     });
 }
@@ -61,26 +73,27 @@ bool CCalcrestEmulatorDlg::HandlesCommand(int commandId) const {
 
 void CCalcrestEmulatorDlg::OnCommand(int commandId) { commands_.OnCommand(commandId); }
 
-void CCalcrestEmulatorDlg::UpdateCommandUi(int commandId, CommandUi& ui) const {
+void CCalcrestEmulatorDlg::UpdateCommandUi(int commandId, ui::commands::CommandUi& ui) const {
     commands_.UpdateCommandUi(commandId, ui);
 }
 
 void CCalcrestEmulatorDlg::BuildMenuBar() {
-    FillMenuBar(*menuBar_, MainMenuTable(), commands_,
-                [this](QMenu* menu) { OnInitMenuPopup(menu); });
+    ui::commands::FillMenuBar(*menuBar_, ui::commands::MainMenuTable(), commands_,
+                              [this](QMenu* menu) { OnInitMenuPopup(menu); });
 }
 
 void CCalcrestEmulatorDlg::OnInitMenuPopup(QMenu* menu) {
-    if (menu != nullptr) UpdateMenuItems(*menu, commands_);
+    if (menu != nullptr) ui::commands::UpdateMenuItems(*menu, commands_);
 }
 
 QMenu* CCalcrestEmulatorDlg::CreateKeyLogContextMenu(QWidget* parent) {
-    return BuildMenu(
-        KeyLogPopupMenu(), commands_, [this](QMenu* menu) { OnInitMenuPopup(menu); }, parent);
+    return ui::commands::BuildMenu(
+        ui::commands::KeyLogPopupMenu(), commands_, [this](QMenu* menu) { OnInitMenuPopup(menu); },
+        parent);
 }
 
 void CCalcrestEmulatorDlg::RefreshCommands() {
-    UpdateMenuBarTitles(*menuBar_, commands_);
+    ui::commands::UpdateMenuBarTitles(*menuBar_, commands_);
     if (mainToolBar_) mainToolBar_->UpdateButtons();
 }
 
@@ -88,20 +101,20 @@ void CCalcrestEmulatorDlg::CaptureScreen() {
     if (back_.isNull()) return;
     // The display copy the host handed over, never memory the simulator
     // thread is writing.
-    const emu::U8Control::Vram vram = VramCopy();
+    const emu::host::U8Control::Vram vram = VramCopy();
     CaptureToClipboard(&back_, vram.data(), settings_->CAPTZOOM, settings_->FRAME != 0,
                        BusyFlag ? true : false);
 }
 
 void CCalcrestEmulatorDlg::OnCaptureSettingOuterFrame() {
     settings_->FRAME = settings_->FRAME != 0 ? 0 : 1;
-    settings_->WriteSetting(SETTING_FRAME);
-    SyncToolBarChecks(ID_TOOLBAR_CAPTUREFRAME);
+    settings_->WriteSetting(ui::settings::SETTING_FRAME);
+    SyncToolBarChecks(ui::commands::ID_TOOLBAR_CAPTUREFRAME);
 }
 
 void CCalcrestEmulatorDlg::OnCaptureSettingZoom(int zoom) {
     settings_->CAPTZOOM = zoom;
-    settings_->WriteSetting(SETTING_CAPTZOOM);
+    settings_->WriteSetting(ui::settings::SETTING_CAPTZOOM);
 }
 
 void CCalcrestEmulatorDlg::OnWindowExit() {
@@ -114,31 +127,33 @@ void CCalcrestEmulatorDlg::SyncToolBarChecks(int commandId) {
     // A button's mark is the check of the menu item that does the same.
     int menuItem = 0;
     switch (commandId) {
-        case ID_TOOLBAR_POPUPDISPLAY:
-            menuItem = ID_WINDOW_POPUPDISPLAY;
+        case ui::commands::ID_TOOLBAR_POPUPDISPLAY:
+            menuItem = ui::commands::ID_WINDOW_POPUPDISPLAY;
             break;
-        case ID_TOOLBAR_CAPTUREFRAME:
-            menuItem = ID_CAPTURESETTING_OUTERFRAME;
+        case ui::commands::ID_TOOLBAR_CAPTUREFRAME:
+            menuItem = ui::commands::ID_CAPTURESETTING_OUTERFRAME;
             break;
-        case ID_TOOLBAR_KEYLOG:
-            menuItem = ID_TOOLS_KEYLOG;
+        case ui::commands::ID_TOOLBAR_KEYLOG:
+            menuItem = ui::commands::ID_TOOLS_KEYLOG;
             break;
         default:
             return;
     }
-    CommandUi ui;
+    ui::commands::CommandUi ui;
     commands_.UpdateCommandUi(menuItem, ui);
     const bool on = ui.checked.value_or(false);
     mainToolBar_->CheckButton(commandId, on);
-    if (commandId == ID_TOOLBAR_POPUPDISPLAY) return;  // on the main toolbar only
-    for (CCalcrestDialog* tool : findChildren<CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
-        if (Calcrest_ToolBar* bar = tool->ToolBar()) bar->CheckButton(commandId, on);
+    if (commandId == ui::commands::ID_TOOLBAR_POPUPDISPLAY) return;  // on the main toolbar only
+    for (ui::toolwindow::CCalcrestDialog* tool :
+         findChildren<ui::toolwindow::CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (ui::toolbar::Calcrest_ToolBar* bar = tool->ToolBar()) bar->CheckButton(commandId, on);
     }
 }
 
 void CCalcrestEmulatorDlg::SetModalDialog(QWidget* dialog, int active) {
     ModalDialog = dialog;
-    for (CCalcrestDialog* tool : findChildren<CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
+    for (ui::toolwindow::CCalcrestDialog* tool :
+         findChildren<ui::toolwindow::CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
         tool->SetModalState(active, dialog, false);
     }
 }
@@ -169,6 +184,8 @@ void CCalcrestEmulatorDlg::KeepKeyboardAfterToolClosed() {
     ActivateForUser(*this);
 }
 
-ToolWindowOwner CCalcrestEmulatorDlg::AsToolWindowOwner() {
+ui::toolwindow::ToolWindowOwner CCalcrestEmulatorDlg::AsToolWindowOwner() {
     return {this, &commands_, Handle(), &profile_};
 }
+
+}  // namespace kv::app

@@ -3,15 +3,17 @@
 // the paint step with its start-up work.
 #include <QPainter>
 
-#include "CCalcrestEmulatorDlg.h"
-#include "Calcrest_ToolBar.h"
-#include "ClientArea.h"
-#include "ColorRef.h"
-#include "Companion.h"
-#include "DisplayDialog.h"
-#include "EmulatorNames.h"
-#include "ProfileSettings.h"
-#include "X11FirstPicture.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "app/ClientArea.h"
+#include "app/EmulatorNames.h"
+#include "app/X11FirstPicture.h"
+#include "emu/companion/Companion.h"
+#include "emu/face/ColorRef.h"
+#include "ui/popup/DisplayDialog.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+
+namespace kv::app {
 
 namespace {
 
@@ -29,10 +31,10 @@ void CCalcrestEmulatorDlg::OnFirstShown() {
     setWindowTitle(BuildEmulatorTitle());
     FirstPaint = false;
     // The pop-up display opens again when it was open at the last exit.
-    if (settings_->ReadInt(SETTING_POPUPDISP) != 0) ShowPopupDisplay(true);
+    if (settings_->ReadInt(ui::settings::SETTING_POPUPDISP) != 0) ShowPopupDisplay(true);
     if (updateNoticeAfterShow_) {
         updateNoticeAfterShow_ = false;
-        platform::PostMessageW(Handle(), platform::WM_EMU_UPDATE_RESULT, 0, 0);
+        platform::messages::PostMessageW(Handle(), platform::messages::WM_EMU_UPDATE_RESULT, 0, 0);
     }
 }
 
@@ -56,7 +58,7 @@ void CCalcrestEmulatorDlg::RedrawAll() {
     // A key held down through the redraw still shows pressed.
     KeyRecord pressed{};
     if (PressedKey.id0 != -1 || PressedKey.id1 != -1) {
-        if (FindKey(kv::face::kFindById, pressed, {}, PressedKey)) DrawKey(pressed, true);
+        if (FindKey(emu::face::kFindById, pressed, {}, PressedKey)) DrawKey(pressed, true);
     }
     client_->update();
 }
@@ -67,7 +69,7 @@ void CCalcrestEmulatorDlg::PaintBorderStrips(QImage* dc) {
     const int w = target->width();
     const int h = target->height();
     QPainter painter(target);
-    const QColor colour = kv::face::ColorFromColorRef(calcrest::GetBorderColor());
+    const QColor colour = emu::face::ColorFromColorRef(kv::emu::companion::GetBorderColor());
     painter.fillRect(QRect(0, h - kStripWidth, w, kStripWidth), colour);
     painter.fillRect(QRect(w - kStripWidth, TopOffset, kStripWidth, h - TopOffset), colour);
     if (dc == nullptr) client_->update();
@@ -75,7 +77,7 @@ void CCalcrestEmulatorDlg::PaintBorderStrips(QImage* dc) {
 
 QRect CCalcrestEmulatorDlg::PaintLcd(QImage* dc) {
     if (dc == nullptr || dc->isNull()) return {};
-    const emu::U8Control::Vram vram = VramCopy();
+    const emu::host::U8Control::Vram vram = VramCopy();
     const int blank = BusyFlag ? 1 : 0;
     // The firmware refreshes the display at every key wait and busy poll,
     // mostly with the picture the window shows already: that draws nothing.
@@ -86,7 +88,8 @@ QRect CCalcrestEmulatorDlg::PaintLcd(QImage* dc) {
     return drawn;
 }
 
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuLcdUpdate(platform::WPARAM, platform::LPARAM) {
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuLcdUpdate(platform::messages::WPARAM,
+                                                                 platform::messages::LPARAM) {
     ++LcdUpdateCount;
     startUpWait_.Check();
     if (back_.isNull()) return 0;
@@ -100,7 +103,7 @@ void CCalcrestEmulatorDlg::PaintClient(QPainter& painter, const QRect& dirty) {
     if (backgroundPicture_ && isVisible()) {
         // On the screen now: from here on the window paints for itself.
         backgroundPicture_ = false;
-        x11::ClearBackgroundPicture(*this);
+        app::x11::ClearBackgroundPicture(*this);
     }
     // Resized while it was off the screen: the picture is made for this size
     // first.
@@ -122,3 +125,5 @@ void CCalcrestEmulatorDlg::PaintClient(QPainter& painter, const QRect& dirty) {
 QImage* CCalcrestEmulatorDlg::ClientImage() { return back_.isNull() ? nullptr : &back_; }
 
 void CCalcrestEmulatorDlg::ClientImageChanged() { client_->update(); }
+
+}  // namespace kv::app

@@ -8,12 +8,14 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 
-#include "CCalcrestDialog.h"
-#include "CCalcrestEmulatorDlg.h"
-#include "CalcrestVirtualKeys.h"
-#include "ClientArea.h"
-#include "Companion.h"
-#include "PcKeys.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "app/ClientArea.h"
+#include "calcrest_t2/include/CalcrestVirtualKeys.h"
+#include "emu/companion/Companion.h"
+#include "platform/pckeys/PcKeys.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
+
+namespace kv::app {
 
 namespace {
 
@@ -25,7 +27,7 @@ void CCalcrestEmulatorDlg::PostPressedKey() {
     if (IsNoKey(PressedKey)) return;
     const KeyId key = PressedKey;
     AppendKeyLog(key.id0, key.id1);
-    if (calcrest::IsResetKey(key.id0, key.id1)) {
+    if (kv::emu::companion::IsResetKey(key.id0, key.id1)) {
         ResetAll();  // the reset key itself is never queued
         return;
     }
@@ -56,12 +58,12 @@ void CCalcrestEmulatorDlg::OnKeyDown(int32_t virtualKey) {
     if (CtrlDown != 0 && (virtualKey == kVkC || virtualKey == calcrest::vk::Insert))
         CaptureScreen();
     KeyId key{-1, -1};
-    if (calcrest::TranslatePcKey(0, virtualKey, key)) PressKeyById(key);
+    if (kv::emu::companion::TranslatePcKey(0, virtualKey, key)) PressKeyById(key);
 }
 
 void CCalcrestEmulatorDlg::OnChar(int32_t character) {
     KeyId key{-1, -1};
-    if (calcrest::TranslatePcKey(character, 0, key)) PressKeyById(key);
+    if (kv::emu::companion::TranslatePcKey(character, 0, key)) PressKeyById(key);
 }
 
 void CCalcrestEmulatorDlg::OnKeyUp(int32_t) {
@@ -77,10 +79,11 @@ void CCalcrestEmulatorDlg::OnActivate() {
 void CCalcrestEmulatorDlg::HandleKeyEvent(QKeyEvent* event) {
     if (event->type() == QEvent::KeyRelease) {
         // A held key repeats as release-press pairs; only the real release counts.
-        if (!event->isAutoRepeat()) OnKeyUp(pckeys::VirtualKeyOf(event->key(), event->modifiers()));
+        if (!event->isAutoRepeat())
+            OnKeyUp(platform::pckeys::VirtualKeyOf(event->key(), event->modifiers()));
         return;
     }
-    for (const pckeys::PcKeyInput& input : pckeys::PcKeyInputs(*event)) {
+    for (const platform::pckeys::PcKeyInput& input : platform::pckeys::PcKeyInputs(*event)) {
         if (input.character == 0)
             OnKeyDown(input.virtualKey);
         else
@@ -100,7 +103,7 @@ bool CCalcrestEmulatorDlg::eventFilter(QObject* watched, QEvent* event) {
         // A tool window's key is the calculator's unless the window keeps it
         // (the key log's copy, select all, caret keys, ...). A modal dialog
         // keeps all of its keys, and the windows it blocks get none.
-        auto* tool = qobject_cast<CCalcrestDialog*>(target);
+        auto* tool = qobject_cast<ui::toolwindow::CCalcrestDialog*>(target);
         if (tool == nullptr || tool->parentWidget() != this || tool->KeepsKey(*key) ||
             QApplication::activePopupWidget() != nullptr)
             return QWidget::eventFilter(watched, event);
@@ -126,3 +129,5 @@ void CCalcrestEmulatorDlg::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::ActivationChange) OnActivate();
 }
+
+}  // namespace kv::app

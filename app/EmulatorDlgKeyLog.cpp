@@ -3,28 +3,34 @@
 // asked when it is full.
 #include <QDialog>
 
-#include "CCalcrestEmulatorDlg.h"
-#include "CommandIds.h"
-#include "ErrorDialog.h"
-#include "KeyLogFontSteps.h"
-#include "KeylogEditor.h"
-#include "ProfileSettings.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "keylog/export/KeyLogFontSteps.h"
+#include "keylog/window/ErrorDialog.h"
+#include "keylog/window/KeylogEditor.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/settings/ProfileSettings.h"
+
+namespace kv::app {
 
 void CCalcrestEmulatorDlg::RegisterKeyLogCommands() {
-    commands_.SetHandler({ID_TOOLS_KEYLOG, ID_TOOLBAR_KEYLOG}, [this] { ToggleKeyLog(); });
-    commands_.AddUpdateRule(ID_TOOLS_KEYLOG,
-                            [this](CommandUi& ui) { ui.checked = KeyLogWindow != nullptr; });
-    commands_.SetHandler({ID_KEYLOG_COPY, ID_POPUP_COPY}, [this] {
+    commands_.SetHandler({ui::commands::ID_TOOLS_KEYLOG, ui::commands::ID_TOOLBAR_KEYLOG},
+                         [this] { ToggleKeyLog(); });
+    commands_.AddUpdateRule(ui::commands::ID_TOOLS_KEYLOG, [this](ui::commands::CommandUi& ui) {
+        ui.checked = KeyLogWindow != nullptr;
+    });
+    commands_.SetHandler({ui::commands::ID_KEYLOG_COPY, ui::commands::ID_POPUP_COPY}, [this] {
         if (KeyLogWindow) KeyLogWindow->CopyToClipboard();
     });
-    commands_.SetHandler({ID_KEYLOG_SELECTALL, ID_POPUP_SELECTALL}, [this] {
-        if (KeyLogWindow) KeyLogWindow->SelectAllKeys();
-    });
-    commands_.SetHandler({ID_KEYLOG_CLEARALL, ID_POPUP_CLEARALL}, [this] {
-        if (KeyLogWindow) KeyLogWindow->ClearKeyLog();
-    });
-    commands_.SetHandler(ID_KEYLOG_FONTLARGER, [this] { StepKeyLogFont(+1); });
-    commands_.SetHandler(ID_KEYLOG_FONTSMALLER, [this] { StepKeyLogFont(-1); });
+    commands_.SetHandler({ui::commands::ID_KEYLOG_SELECTALL, ui::commands::ID_POPUP_SELECTALL},
+                         [this] {
+                             if (KeyLogWindow) KeyLogWindow->SelectAllKeys();
+                         });
+    commands_.SetHandler({ui::commands::ID_KEYLOG_CLEARALL, ui::commands::ID_POPUP_CLEARALL},
+                         [this] {
+                             if (KeyLogWindow) KeyLogWindow->ClearKeyLog();
+                         });
+    commands_.SetHandler(ui::commands::ID_KEYLOG_FONTLARGER, [this] { StepKeyLogFont(+1); });
+    commands_.SetHandler(ui::commands::ID_KEYLOG_FONTSMALLER, [this] { StepKeyLogFont(-1); });
 }
 
 void CCalcrestEmulatorDlg::ToggleKeyLog() {
@@ -33,9 +39,9 @@ void CCalcrestEmulatorDlg::ToggleKeyLog() {
         return;
     }
     // The key log places and shows itself, at the size KEYLOGFONT names.
-    KeyLogWindow = new KeylogEditor(AsToolWindowOwner());
+    KeyLogWindow = new keylog::window::KeylogEditor(AsToolWindowOwner());
     KeyLogWindow->Create();
-    SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
+    SyncToolBarChecks(ui::commands::ID_TOOLBAR_KEYLOG);
     KeepKeyboardAfterToolOpened();
 }
 
@@ -44,11 +50,12 @@ void CCalcrestEmulatorDlg::CloseKeyLog() {
     // The key log stores its rectangle as it goes.
     delete KeyLogWindow;
     KeyLogWindow = nullptr;
-    SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
+    SyncToolBarChecks(ui::commands::ID_TOOLBAR_KEYLOG);
     KeepKeyboardAfterToolClosed();
 }
 
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogClosed(platform::WPARAM, platform::LPARAM) {
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogClosed(platform::messages::WPARAM,
+                                                                    platform::messages::LPARAM) {
     CloseKeyLog();
     return 0;
 }
@@ -62,14 +69,16 @@ int CCalcrestEmulatorDlg::AppendKeyLog(int32_t id0, int32_t id1) {
     // Keys refused while a question is on its way or shown ask nothing more:
     // auto-repeat and double clicks would stack questions otherwise.
     if (added == 0 && KeyLogFullPending == 0 &&
-        platform::PostMessageW(Handle(), platform::WM_EMU_KEYLOG_FULL, 0, 0)) {
+        platform::messages::PostMessageW(Handle(), platform::messages::WM_EMU_KEYLOG_FULL, 0, 0)) {
         KeyLogFullPending = 1;
     }
     return added;
 }
 
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogFull(platform::WPARAM, platform::LPARAM) {
-    ErrorDialog question(this, QString::fromLatin1(keylog::kKeyLogFullText));
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogFull(platform::messages::WPARAM,
+                                                                  platform::messages::LPARAM) {
+    keylog::window::ErrorDialog question(this,
+                                         QString::fromLatin1(keylog::window::kKeyLogFullText));
     const int answer = RunModalDialog(question);
     KeyLogFullPending = 0;
     // The key log may have been closed meanwhile.
@@ -79,10 +88,12 @@ platform::LRESULT CCalcrestEmulatorDlg::OnEmuKeyLogFull(platform::WPARAM, platfo
 
 void CCalcrestEmulatorDlg::StepKeyLogFont(int direction) {
     if (KeyLogWindow == nullptr) return;
-    const int size = keylog::StepKeyLogFont(KeyLogWindow->FontSize, direction);
+    const int size = keylog::export_::StepKeyLogFont(KeyLogWindow->FontSize, direction);
     KeyLogWindow->FontSize = size;
     KeyLogWindow->SetKeyLogFont(size);
     KeyLogWindow->ScrollToEnd();
     settings_->KEYLOGFONT = size;
-    settings_->WriteSetting(SETTING_KEYLOGFONT);
+    settings_->WriteSetting(ui::settings::SETTING_KEYLOGFONT);
 }
+
+}  // namespace kv::app

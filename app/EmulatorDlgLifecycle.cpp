@@ -12,23 +12,25 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "AppPictures.h"
-#include "CAppUpdateManager.h"
-#include "CCalcrestEmulatorDlg.h"
-#include "Calcrest_ToolBar.h"
-#include "ClientArea.h"
-#include "CloseRequestFilter.h"
-#include "CommandIds.h"
-#include "Companion.h"
-#include "CompanionKeySource.h"
-#include "EmulatorNames.h"
-#include "ProfileSettings.h"
-#include "ProfileStore.h"
-#include "SnapshotStore.h"
-#include "StartUpAhead.h"
-#include "X11FirstPicture.h"
-#include "X11FrameWatch.h"
-#include "X11Window.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "app/ClientArea.h"
+#include "app/CloseRequestFilter.h"
+#include "app/EmulatorNames.h"
+#include "app/StartUpAhead.h"
+#include "app/X11FirstPicture.h"
+#include "app/X11FrameWatch.h"
+#include "emu/companion/Companion.h"
+#include "emu/face/CompanionKeySource.h"
+#include "emu/snapshot/SnapshotStore.h"
+#include "res/app/AppPictures.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/settings/ProfileStore.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+#include "ui/windowing/X11Window.h"
+#include "update/CAppUpdateManager.h"
+
+namespace kv::app {
 
 namespace {
 
@@ -47,18 +49,18 @@ constexpr int kFrameAnswerLimitMs = 200;
 CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
     : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      emu::U8Control(setup.bindings),
-      kv::face::Keyboard(setup.keys != nullptr ? *setup.keys : kv::face::CompanionKeySource()),
+      emu::host::U8Control(setup.bindings),
+      emu::face::Keyboard(setup.keys != nullptr ? *setup.keys : emu::face::CompanionKeySource()),
       sim_(setup.bindings.sim),
       ahead_(setup.ahead),
       applicationName_(setup.applicationName),
       profile_(*setup.profile),
-      settings_(std::make_unique<ProfileSettings>(profile_, true)),
+      settings_(std::make_unique<ui::settings::ProfileSettings>(profile_, true)),
       hostSettings_(profile_),
       moveSizeEnd_(
-          kMoveSizeQuietMs, [this] { OnMoveSizeQuiet(); }, &x11::PointerButtonHeld),
+          kMoveSizeQuietMs, [this] { OnMoveSizeQuiet(); }, &ui::windowing::x11::PointerButtonHeld),
       monitorsSettle_(kMonitorSettleMs, [this] { OnMonitorsChanged(); }) {
-    setWindowIcon(AppIcon());
+    setWindowIcon(res::app::AppIcon());
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -67,7 +69,7 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
     layout->setMenuBar(menuBar_);
     client_ = new ClientArea(*this);
     layout->addWidget(client_, 1);
-    mainToolBar_ = std::make_unique<Calcrest_ToolBar>(client_, commands_);
+    mainToolBar_ = std::make_unique<ui::toolbar::Calcrest_ToolBar>(client_, commands_);
     RegisterCommands();
     BuildMenuBar();
 
@@ -75,15 +77,17 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
     WatchMonitors();
 
     if (!setup.snapshotFolder.empty()) {
-        kv::snapshot::CalcRamAccess ram{
-            [this](std::span<uint8_t, emu::CALC_RAM_SIZE> out) { return ReadCalcRam(out.data()); },
-            [this](std::span<const uint8_t, emu::CALC_RAM_SIZE> in) {
+        emu::snapshot::CalcRamAccess ram{
+            [this](std::span<uint8_t, emu::host::CALC_RAM_SIZE> out) {
+                return ReadCalcRam(out.data());
+            },
+            [this](std::span<const uint8_t, emu::host::CALC_RAM_SIZE> in) {
                 return WriteCalcRam(in.data());
             }};
-        snapshot_ = std::make_unique<kv::snapshot::SnapshotStore>(
+        snapshot_ = std::make_unique<emu::snapshot::SnapshotStore>(
             setup.snapshotFolder,
-            kv::snapshot::SnapshotStore::Names{GetModelName().toStdU16String(),
-                                               applicationName_.toStdU16String()},
+            emu::snapshot::SnapshotStore::Names{GetModelName().toStdU16String(),
+                                                applicationName_.toStdU16String()},
             std::move(ram), hostSettings_, SnapshotKeys());
     }
 
@@ -117,9 +121,9 @@ void CCalcrestEmulatorDlg::OnCreate() {
     ResetAll();
 }
 
-kv::snapshot::SnapshotKeySource CCalcrestEmulatorDlg::SnapshotKeys() const {
+kv::emu::snapshot::SnapshotKeySource CCalcrestEmulatorDlg::SnapshotKeys() const {
     if (ahead_ == nullptr) return {};
-    return [ahead = ahead_](kv::settings::HostSettings& settings) {
+    return [ahead = ahead_](kv::platform::settings::HostSettings& settings) {
         return ahead->TakeSnapshotKey(settings);
     };
 }
@@ -129,7 +133,7 @@ void CCalcrestEmulatorDlg::OnInitDialog() {
         mainToolBar_->CreateBar();
         TopOffset = mainToolBar_->BarHeight();
         mainToolBar_->SetFocusWindow(client_);
-        mainToolBar_->CheckButton(ID_TOOLBAR_CAPTUREFRAME, settings_->FRAME != 0);
+        mainToolBar_->CheckButton(ui::commands::ID_TOOLBAR_CAPTUREFRAME, settings_->FRAME != 0);
     }
     startRect_ = settings_->M_DISPPOS;
     RestorePlacement(startRect_);
@@ -142,7 +146,7 @@ void CCalcrestEmulatorDlg::OnInitDialog() {
 
 bool CCalcrestEmulatorDlg::KeyFontInstalled() const {
     char16_t name[kKeyFontNameSize] = {};
-    calcrest::GetKeyFontName(name, kKeyFontNameSize);
+    kv::emu::companion::GetKeyFontName(name, kKeyFontNameSize);
     const QString family = QString::fromUtf16(name);
     return !family.isEmpty() && QFontDatabase::families().contains(family);
 }
@@ -158,9 +162,9 @@ void CCalcrestEmulatorDlg::OnDestroy() {
         QMetaObject::invokeMethod(ModalDialog, "close", Qt::QueuedConnection);
     // Everything the shut-down saves in the profile reaches its file in one
     // write, at the end.
-    ProfileStore::WriteBatch oneSave(profile_);
+    ui::settings::ProfileStore::WriteBatch oneSave(profile_);
     settings_->M_DISPPOS = WindowRect();
-    settings_->WriteRect(SETTING_M_DISPPOS);
+    settings_->WriteRect(ui::settings::SETTING_M_DISPPOS);
     StopSimulator();
     // The pop-up display opens again at the next start when it is open now.
     ClosePopupDisplay(false);
@@ -224,8 +228,8 @@ void CCalcrestEmulatorDlg::ShowWithFirstPicture() {
     // The X window is made here, and mapped only once it has its picture.
     QElapsedTimer clock;
     clock.start();
-    const bool framing = x11::RequestFrameExtents(*this);
-    const x11::FrameWatch frameWatch(*this, [this] { startUpWait_.Check(); });
+    const bool framing = app::x11::RequestFrameExtents(*this);
+    const app::x11::FrameWatch frameWatch(*this, [this] { startUpWait_.Check(); });
     // The firmware runs to its first display on its own thread from here.
     FinishStartUp();
     if (framing) {
@@ -280,9 +284,11 @@ void CCalcrestEmulatorDlg::PlaceForFirstPicture() {
 void CCalcrestEmulatorDlg::FinishStartUp() {
     // A QR-code window opens beside the main window the first time in a run.
     settings_->QRPOS = {};
-    settings_->WriteRect(SETTING_QRPOS);
+    settings_->WriteRect(ui::settings::SETTING_QRPOS);
     // Without the key font the key log cannot be opened. Looking it up
     // enumerates the fonts, slow the first time.
     if (mainToolBar_) mainToolBar_->EnableButton(KeyFontInstalled());
     OnCreate();
 }
+
+}  // namespace kv::app

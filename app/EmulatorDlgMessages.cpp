@@ -3,37 +3,40 @@
 #include <QMetaObject>
 #include <QThread>
 
-#include "CCalcrestEmulatorDlg.h"
+#include "app/CCalcrestEmulatorDlg.h"
+
+namespace kv::app {
 
 namespace {
 
-constexpr platform::WPARAM kQueryVram = 1;
-constexpr platform::WPARAM kQueryBusy = 2;
+constexpr platform::messages::WPARAM kQueryVram = 1;
+constexpr platform::messages::WPARAM kQueryBusy = 2;
 
 }  // namespace
 
-platform::LRESULT CCalcrestEmulatorDlg::HandleMessage(const platform::Message& message) {
+platform::messages::LRESULT CCalcrestEmulatorDlg::HandleMessage(
+    const platform::messages::Message& message) {
     switch (message.id) {
-        case platform::WM_PAINT:
+        case platform::messages::WM_PAINT:
             OnPaint();
             return 0;
-        case platform::WM_EMU_SERVICE_NOTICE:
+        case platform::messages::WM_EMU_SERVICE_NOTICE:
             return OnEmuServiceNotice(message.wParam, message.lParam);
-        case platform::WM_EMU_LCD_UPDATE:
+        case platform::messages::WM_EMU_LCD_UPDATE:
             return OnEmuLcdUpdate(message.wParam, message.lParam);
-        case platform::WM_EMU_QR_DISPLAY:
+        case platform::messages::WM_EMU_QR_DISPLAY:
             return OnEmuQrDisplay(message.wParam, message.lParam);
-        case platform::WM_EMU_QUERY_LCD:
+        case platform::messages::WM_EMU_QUERY_LCD:
             return OnEmuQueryLcd(message.wParam, message.lParam);
-        case platform::WM_EMU_QR_CLOSED:
+        case platform::messages::WM_EMU_QR_CLOSED:
             return OnEmuQrClosed(message.wParam, message.lParam);
-        case platform::WM_EMU_POPUP_CLOSED:
+        case platform::messages::WM_EMU_POPUP_CLOSED:
             return OnEmuPopupClosed(message.wParam, message.lParam);
-        case platform::WM_EMU_KEYLOG_CLOSED:
+        case platform::messages::WM_EMU_KEYLOG_CLOSED:
             return OnEmuKeyLogClosed(message.wParam, message.lParam);
-        case platform::WM_EMU_KEYLOG_FULL:
+        case platform::messages::WM_EMU_KEYLOG_FULL:
             return OnEmuKeyLogFull(message.wParam, message.lParam);
-        case platform::WM_EMU_UPDATE_RESULT:
+        case platform::messages::WM_EMU_UPDATE_RESULT:
             return OnEmuUpdateResult(message.wParam, message.lParam);
         default:
             return 0;
@@ -58,15 +61,19 @@ void CCalcrestEmulatorDlg::PostToReceiverThread(std::function<void()> task) {
         Qt::QueuedConnection);
 }
 
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuServiceNotice(platform::WPARAM, platform::LPARAM) {
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuServiceNotice(platform::messages::WPARAM,
+                                                                     platform::messages::LPARAM) {
     return 0;
 }
 
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuQueryLcd(platform::WPARAM wParam, platform::LPARAM) {
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuQueryLcd(platform::messages::WPARAM wParam,
+                                                                platform::messages::LPARAM) {
     if (wParam == kQueryVram) {
         queriedLcd_ = VramCopy();
-        return reinterpret_cast<platform::LRESULT>(queriedLcd_.data());
+        return reinterpret_cast<platform::messages::LRESULT>(queriedLcd_.data());
     }
     if (wParam == kQueryBusy) return BusyFlag ? 1 : 0;
     return 0;
 }
+
+}  // namespace kv::app

@@ -1,17 +1,21 @@
 // The main window's side of the pop-up display: opening and closing it from
 // the Window menu and the toolbar, its close box, and POPUPDISP, which
 // follows every open and close the user makes.
-#include "CCalcrestEmulatorDlg.h"
-#include "Calcrest_ToolBar.h"
-#include "CommandIds.h"
-#include "DisplayDialog.h"
-#include "ProfileSettings.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/popup/DisplayDialog.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+
+namespace kv::app {
 
 void CCalcrestEmulatorDlg::RegisterPopupCommands() {
-    commands_.SetHandler({ID_WINDOW_POPUPDISPLAY, ID_TOOLBAR_POPUPDISPLAY},
-                         [this] { ShowPopupDisplay(PopupDisplay == nullptr); });
-    commands_.AddUpdateRule(ID_WINDOW_POPUPDISPLAY,
-                            [this](CommandUi& ui) { ui.checked = PopupDisplay != nullptr; });
+    commands_.SetHandler(
+        {ui::commands::ID_WINDOW_POPUPDISPLAY, ui::commands::ID_TOOLBAR_POPUPDISPLAY},
+        [this] { ShowPopupDisplay(PopupDisplay == nullptr); });
+    commands_.AddUpdateRule(
+        ui::commands::ID_WINDOW_POPUPDISPLAY,
+        [this](ui::commands::CommandUi& ui) { ui.checked = PopupDisplay != nullptr; });
 }
 
 void CCalcrestEmulatorDlg::ShowPopupDisplay(bool show) {
@@ -22,16 +26,16 @@ void CCalcrestEmulatorDlg::ShowPopupDisplay(bool show) {
     if (PopupDisplay != nullptr) return;
     // Its KeyLog button is enabled exactly when the main toolbar's is.
     const bool keyLogEnabled = mainToolBar_ && mainToolBar_->IsButtonEnabled();
-    PopupDisplay = new DisplayDialog(AsToolWindowOwner(), keyLogEnabled);
+    PopupDisplay = new ui::popup::DisplayDialog(AsToolWindowOwner(), keyLogEnabled);
     PopupDisplay->Create();
     PopupDisplay->PlaceAndShow();
-    const emu::U8Control::Vram vram = VramCopy();
+    const emu::host::U8Control::Vram vram = VramCopy();
     PopupDisplay->RefreshLcd(vram.data(), BusyFlag ? 1 : 0);
     settings_->POPUPDISP = 1;
-    settings_->WriteSetting(SETTING_POPUPDISP);
-    SyncToolBarChecks(ID_TOOLBAR_POPUPDISPLAY);
-    SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
-    SyncToolBarChecks(ID_TOOLBAR_CAPTUREFRAME);
+    settings_->WriteSetting(ui::settings::SETTING_POPUPDISP);
+    SyncToolBarChecks(ui::commands::ID_TOOLBAR_POPUPDISPLAY);
+    SyncToolBarChecks(ui::commands::ID_TOOLBAR_KEYLOG);
+    SyncToolBarChecks(ui::commands::ID_TOOLBAR_CAPTUREFRAME);
     KeepKeyboardAfterToolOpened();
 }
 
@@ -42,16 +46,19 @@ void CCalcrestEmulatorDlg::ClosePopupDisplay(bool store) {
     PopupDisplay->DestroyWindow();
     PopupDisplay->deleteLater();
     PopupDisplay = nullptr;
-    SyncToolBarChecks(ID_TOOLBAR_POPUPDISPLAY);
+    SyncToolBarChecks(ui::commands::ID_TOOLBAR_POPUPDISPLAY);
     if (store) {
         settings_->POPUPDISP = 0;
-        settings_->WriteSetting(SETTING_POPUPDISP);
+        settings_->WriteSetting(ui::settings::SETTING_POPUPDISP);
     }
     KeepKeyboardAfterToolClosed();
 }
 
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuPopupClosed(platform::WPARAM, platform::LPARAM) {
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuPopupClosed(platform::messages::WPARAM,
+                                                                   platform::messages::LPARAM) {
     // A notice that a newer window overtook has nothing to close.
     if (PopupDisplay != nullptr && PopupDisplay->ClosedByUser()) ClosePopupDisplay(true);
     return 0;
 }
+
+}  // namespace kv::app

@@ -7,12 +7,14 @@
 //   allowed, no window    | open the window      | stays            | -
 //   allowed, window open  | new content, picture | close the window | close; not allowed
 //   not allowed           | nothing              | allowed          | -
-#include "CCalcrestEmulatorDlg.h"
-#include "ProfileSettings.h"
-#include "QRDialog.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "ui/qr/QRDialog.h"
+#include "ui/settings/ProfileSettings.h"
 
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuQrDisplay(platform::WPARAM wParam,
-                                                       platform::LPARAM lParam) {
+namespace kv::app {
+
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuQrDisplay(
+    platform::messages::WPARAM wParam, platform::messages::LPARAM lParam) {
     if (wParam == 0) {
         QrAllowed = 1;
         CloseQrWindow();
@@ -27,17 +29,18 @@ platform::LRESULT CCalcrestEmulatorDlg::OnEmuQrDisplay(platform::WPARAM wParam,
     if (!text) return 0;
     const bool opening = QrWindow == nullptr;
     if (opening) {
-        QrWindow = new QRDialog(AsToolWindowOwner());
+        QrWindow = new ui::qr::QRDialog(AsToolWindowOwner());
         QrWindow->Create();
     }
     QrWindow->SetQrContent(static_cast<int32_t>(lParam), *text);
-    const emu::U8Control::Vram vram = VramCopy();
+    const emu::host::U8Control::Vram vram = VramCopy();
     QrWindow->ShowQrPicture(vram.data(), false);
     if (opening) KeepKeyboardAfterToolOpened();
     return 0;
 }
 
-platform::LRESULT CCalcrestEmulatorDlg::OnEmuQrClosed(platform::WPARAM, platform::LPARAM) {
+platform::messages::LRESULT CCalcrestEmulatorDlg::OnEmuQrClosed(platform::messages::WPARAM,
+                                                                platform::messages::LPARAM) {
     if (QrWindow == nullptr || !QrWindow->ClosedByUser()) return 0;
     CloseQrWindow();
     QrAllowed = 0;
@@ -54,3 +57,5 @@ void CCalcrestEmulatorDlg::CloseQrWindow() {
     QrWindow = nullptr;
     KeepKeyboardAfterToolClosed();
 }
+
+}  // namespace kv::app

@@ -19,15 +19,17 @@
 #include <QScreen>
 #include <QTimer>
 
-#include "CCalcrestEmulatorDlg.h"
-#include "Calcrest_ToolBar.h"
-#include "ClientArea.h"
-#include "CommandIds.h"
-#include "ProfileSettings.h"
-#include "QRDialog.h"
-#include "WindowFrame.h"
-#include "WindowGeometry.h"
-#include "X11Window.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "app/ClientArea.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/qr/QRDialog.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+#include "ui/windowing/WindowFrame.h"
+#include "ui/windowing/WindowGeometry.h"
+#include "ui/windowing/X11Window.h"
+
+namespace kv::app {
 
 namespace {
 
@@ -37,13 +39,14 @@ constexpr double kSmallestScale = 0.5;
 }  // namespace
 
 QMargins CCalcrestEmulatorDlg::FrameMargins() const {
-    const QMargins framed = WindowFrameMargins(*this);
+    const QMargins framed = ui::windowing::WindowFrameMargins(*this);
     return framed.isNull() ? announcedFrame_ : framed;
 }
 
 RECT CCalcrestEmulatorDlg::WindowRect() const {
-    if (WindowFrameMargins(*this).isNull()) return ToRect(geometry().marginsAdded(announcedFrame_));
-    return ToRect(frameGeometry());
+    if (ui::windowing::WindowFrameMargins(*this).isNull())
+        return ui::windowing::ToRect(geometry().marginsAdded(announcedFrame_));
+    return ui::windowing::ToRect(frameGeometry());
 }
 
 void CCalcrestEmulatorDlg::GetFrameExtents(int& dx, int& dy) const {
@@ -53,8 +56,8 @@ void CCalcrestEmulatorDlg::GetFrameExtents(int& dx, int& dy) const {
     dy = m.top() + m.bottom() + band + TopOffset;
 }
 
-WindowSize CCalcrestEmulatorDlg::FaceSize() {
-    WindowSize face;
+ui::windowing::WindowSize CCalcrestEmulatorDlg::FaceSize() {
+    ui::windowing::WindowSize face;
     GetBaseSize(face.width, face.height);
     return face;
 }
@@ -63,12 +66,12 @@ void CCalcrestEmulatorDlg::SetWindowRect(const RECT& rect) {
     const QMargins m = FrameMargins();
     intendedFrame_ = rect;
     marginsAtLastPlacement_ = m;
-    setGeometry(ClientRectForFrame(rect, m));
+    setGeometry(ui::windowing::ClientRectForFrame(rect, m));
     ApplySizeLimits();
 }
 
 void CCalcrestEmulatorDlg::ApplySizeLimits() {
-    const WindowSize face = FaceSize();
+    const ui::windowing::WindowSize face = FaceSize();
     if (face.width <= 0 || face.height <= 0) return;
     int dx = 0;
     int dy = 0;
@@ -76,21 +79,21 @@ void CCalcrestEmulatorDlg::ApplySizeLimits() {
     const QMargins m = FrameMargins();
     const int frameWidth = m.left() + m.right();
     const int frameHeight = m.top() + m.bottom();
-    const WindowSize normal = NormalWindowSize(face, {dx, dy});
+    const ui::windowing::WindowSize normal = ui::windowing::NormalWindowSize(face, {dx, dy});
     const QScreen* shown = screen();
     const QSize desktop =
         shown != nullptr ? shown->virtualSize() : QSize(normal.width, normal.height);
-    const WindowSize largest =
-        AspectMaxTrackSize({std::max(desktop.width() + frameWidth, normal.width),
-                            std::max(desktop.height() + frameHeight, normal.height)},
-                           face, {dx, dy});
+    const ui::windowing::WindowSize largest =
+        ui::windowing::AspectMaxTrackSize({std::max(desktop.width() + frameWidth, normal.width),
+                                           std::max(desktop.height() + frameHeight, normal.height)},
+                                          face, {dx, dy});
     setMinimumSize(normal.width - frameWidth, normal.height - frameHeight);
     setMaximumSize(largest.width - frameWidth, largest.height - frameHeight);
     // The face in the window is (int)(size x scale) in each dimension, so its
     // proportions may differ from the face bitmap's by two pixels; the hints
     // allow that much, or the window manager would fight every trim.
-    x11::SetAspectHints(*this, face.width - 2, face.height, face.width, face.height - 2, 0,
-                        dy - frameHeight);
+    ui::windowing::x11::SetAspectHints(*this, face.width - 2, face.height, face.width,
+                                       face.height - 2, 0, dy - frameHeight);
 }
 
 void CCalcrestEmulatorDlg::FitWindowToFace(int force) {
@@ -107,7 +110,7 @@ void CCalcrestEmulatorDlg::FitWindowToFace(int force) {
     // A window that already shows the face at one scale keeps its size: the
     // trim after every move would otherwise take the smaller of two
     // truncated scales and lose a pixel or two each time.
-    if (const double one = force != 0 ? OneScaleFor({width, height}, FaceSize()) : 0;
+    if (const double one = force != 0 ? ui::windowing::OneScaleFor({width, height}, FaceSize()) : 0;
         one >= kSmallestScale) {
         ScaleX = ScaleY = one;
         ContentWidth = width;
@@ -126,7 +129,7 @@ void CCalcrestEmulatorDlg::FitWindowToFace(int force) {
 void CCalcrestEmulatorDlg::OnSize() {
     if (settings_->SIZE_MAXZOOM != 0) {
         settings_->SIZE_MAXZOOM = 0;
-        settings_->WriteSetting(SETTING_SIZE_MAXZOOM);
+        settings_->WriteSetting(ui::settings::SETTING_SIZE_MAXZOOM);
     }
     if (windowState() & (Qt::WindowMinimized | Qt::WindowMaximized)) return;
     // Not during a drag, nor before the window has its frame and its place.
@@ -167,7 +170,7 @@ void CCalcrestEmulatorDlg::OnMoveSizeQuiet() {
         // the work area: the window opens wholly on it.
         RECT now = WindowRect();
         monitorList_.RefreshMonitors();
-        if (KeepOnMonitors(now, monitorList_.Monitors())) {
+        if (ui::windowing::KeepOnMonitors(now, monitorList_.Monitors())) {
             SetWindowRect(now);
             moveSizeEnd_.Poke();
             return;
@@ -185,7 +188,7 @@ void CCalcrestEmulatorDlg::OnExitSizeMove() {
     if (mainToolBar_) mainToolBar_->FitToOwner();
     if (settings_->SIZE_MAXZOOM == 0) {
         settings_->M_DISPPOS = intendedFrame_;
-        settings_->WriteRect(SETTING_M_DISPPOS);
+        settings_->WriteRect(ui::settings::SETTING_M_DISPPOS);
     }
 }
 
@@ -193,25 +196,25 @@ void CCalcrestEmulatorDlg::OnSizeNormal() {
     if (windowState() & Qt::WindowMaximized) {
         // Normal again once the window is restored.
         showNormal();
-        QTimer::singleShot(0, this, [this] { OnCommand(ID_TOOLBAR_NORMAL); });
+        QTimer::singleShot(0, this, [this] { OnCommand(ui::commands::ID_TOOLBAR_NORMAL); });
         return;
     }
-    const WindowSize face = FaceSize();
+    const ui::windowing::WindowSize face = FaceSize();
     const RECT w = WindowRect();
     int dx = 0;
     int dy = 0;
     GetFrameExtents(dx, dy);
-    const WindowSize normal = NormalWindowSize(face, {dx, dy});
+    const ui::windowing::WindowSize normal = ui::windowing::NormalWindowSize(face, {dx, dy});
     settings_->M_DISPPOS = {w.left, w.top, w.left + normal.width, w.top + normal.height};
-    settings_->WriteRect(SETTING_M_DISPPOS);
+    settings_->WriteRect(ui::settings::SETTING_M_DISPPOS);
     FitToSize(face.width / 2, face.height / 2, false);
     SetWindowRect(settings_->M_DISPPOS);
     show();
     raise();
     settings_->M_DISPPOS = WindowRect();
-    settings_->WriteRect(SETTING_M_DISPPOS);
+    settings_->WriteRect(ui::settings::SETTING_M_DISPPOS);
     settings_->SIZE_MAXZOOM = 0;
-    settings_->WriteSetting(SETTING_SIZE_MAXZOOM);
+    settings_->WriteSetting(ui::settings::SETTING_SIZE_MAXZOOM);
     QTimer::singleShot(0, this, [this] { OnPaint(); });
 }
 
@@ -220,12 +223,13 @@ void CCalcrestEmulatorDlg::OnSizeFit() {
     const RECT w = WindowRect();
     RECT area{};
     const auto& monitors = monitorList_.Monitors();
-    if (!WorkAreaFor(monitors, w, area)) monitorList_.GetWorkAreaAt(area, w.left, w.top);
+    if (!ui::windowing::WorkAreaFor(monitors, w, area))
+        monitorList_.GetWorkAreaAt(area, w.left, w.top);
     if (area.Width() <= 0 || area.Height() <= 0) return;
     int dx = 0;
     int dy = 0;
     GetFrameExtents(dx, dy);
-    const WindowSize request = FitRequest(area, FaceSize(), {dx, dy});
+    const ui::windowing::WindowSize request = ui::windowing::FitRequest(area, FaceSize(), {dx, dy});
     FitToSize(request.width, request.height, false);
     SetWindowRect({area.left + 1, area.top, area.left + 1 + ContentWidth + dx,
                    area.top + ContentHeight + dy});
@@ -240,8 +244,8 @@ void CCalcrestEmulatorDlg::RestorePlacement(const RECT& stored) {
     int dx = 0;
     int dy = 0;
     GetFrameExtents(dx, dy);
-    const RECT rect =
-        PlaceStoredRect(stored, NormalWindowSize(FaceSize(), {dx, dy}), monitorList_.Monitors());
+    const RECT rect = ui::windowing::PlaceStoredRect(
+        stored, ui::windowing::NormalWindowSize(FaceSize(), {dx, dy}), monitorList_.Monitors());
     placing_ = true;
     SetWindowRect(rect);
     placing_ = false;
@@ -260,7 +264,7 @@ void CCalcrestEmulatorDlg::ForgetQrPlacement() {
         return;
     }
     settings_->QRPOS = {};
-    settings_->WriteRect(SETTING_QRPOS);
+    settings_->WriteRect(ui::settings::SETTING_QRPOS);
 }
 
 void CCalcrestEmulatorDlg::WatchMonitors() {
@@ -285,3 +289,5 @@ void CCalcrestEmulatorDlg::OnMonitorsChanged() {
     ApplySizeLimits();  // the largest window follows the desktop
     if (isVisible()) OnPaint();
 }
+
+}  // namespace kv::app

@@ -1,4 +1,6 @@
-#include "EmulatorNames.h"
+#include "app/EmulatorNames.h"
+
+namespace kv::app {
 
 QString GetModelName() { return QStringLiteral("kv-770LT"); }
 
@@ -9,3 +11,5 @@ QString BuildEmulatorTitle() {
 QString GetVersionString() { return QStringLiteral("01.00.0000.") + QStringLiteral("0000"); }
 
 QString SingleInstanceName() { return QStringLiteral("TOVAK kv-RX Emulator"); }
+
+}  // namespace kv::app

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kv::app {
+
 // The model name: the settings section, part of every window title and of
 // the RAM snapshot. Exactly "kv-770LT".
 QString GetModelName();
@@ -15,3 +17,5 @@ QString GetVersionString();
 
 // The guard name that keeps a second copy of the program from starting.
 QString SingleInstanceName();
+
+}  // namespace kv::app

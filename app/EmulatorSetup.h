@@ -5,11 +5,16 @@
 
 #include "emu/host/HostBindings.h"
 
+namespace kv::ui::settings {
 class ProfileStore;
-class StartUpAhead;
-namespace kv::face {
+}  // namespace kv::ui::settings
+namespace kv::emu::face {
 class KeySource;
-}
+}  // namespace kv::emu::face
+
+namespace kv::app {
+
+class StartUpAhead;
 
 // What the main window is built from: the host's bindings to the simulator,
 // the firmware and the clock, the application name (the profile's key and
@@ -19,10 +24,12 @@ class KeySource;
 // simulator prepared with these bindings, the snapshot key) and the face's
 // keys and skin (null: the companion library's).
 struct EmulatorSetup {
-    emu::HostBindings bindings;
+    emu::host::HostBindings bindings;
     QString applicationName;
     std::string snapshotFolder;
-    ProfileStore* profile = nullptr;
+    ui::settings::ProfileStore* profile = nullptr;
     StartUpAhead* ahead = nullptr;
-    const kv::face::KeySource* keys = nullptr;
+    const emu::face::KeySource* keys = nullptr;
 };
+
+}  // namespace kv::app

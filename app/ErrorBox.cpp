@@ -1,8 +1,10 @@
-#include "ErrorBox.h"
+#include "app/ErrorBox.h"
 
 #include <QMessageBox>
 #include <QString>
 #include <cstring>
+
+namespace kv::app {
 
 void ShowErrorBox(int code, int systemError, const QString& reason) {
     QString text;
@@ -16,3 +18,5 @@ void ShowErrorBox(int code, int systemError, const QString& reason) {
     if (!reason.isEmpty()) text = reason + QStringLiteral("\n\n") + text;
     QMessageBox::critical(nullptr, QStringLiteral("ERROR"), text);
 }
+
+}  // namespace kv::app

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kv::app {
+
 // The program's error box, used by the single-instance guard: code
 // kErrorAccessDenied shows the system's text for the error number given;
 // every other code shows the text for an internal error with the code as
@@ -11,3 +13,5 @@ constexpr int kErrorAccessDenied = 7;
 constexpr int kErrorInternal = 8;
 
 void ShowErrorBox(int code, int systemError, const QString& reason = QString());
+
+}  // namespace kv::app

@@ -1,7 +1,9 @@
-#include "EventLoopWait.h"
+#include "app/EventLoopWait.h"
 
 #include <QEventLoop>
 #include <QTimer>
+
+namespace kv::app {
 
 bool EventLoopWait::Run(const std::function<bool()>& condition, int limitMs) {
     if (condition()) return true;
@@ -22,3 +24,5 @@ bool EventLoopWait::Run(const std::function<bool()>& condition, int limitMs) {
 void EventLoopWait::Check() {
     if (loop_ != nullptr && (*condition_)()) loop_->quit();
 }
+
+}  // namespace kv::app

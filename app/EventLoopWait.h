@@ -4,6 +4,8 @@
 
 class QEventLoop;
 
+namespace kv::app {
+
 // Runs the event loop (user input left queued) until a condition holds or a
 // time limit passes. Nothing polls: whatever can make the condition true
 // calls Check() on the loop's thread as it happens.
@@ -22,3 +24,5 @@ class EventLoopWait {
     QEventLoop* loop_ = nullptr;
     const std::function<bool()>* condition_ = nullptr;
 };
+
+}  // namespace kv::app

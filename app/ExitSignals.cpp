@@ -1,4 +1,4 @@
-#include "ExitSignals.h"
+#include "app/ExitSignals.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cerrno>
+
+namespace kv::app {
 
 namespace {
 
@@ -58,3 +60,5 @@ void ExitSignals::Drain() {
     while (read(pipe_[0], buffer, sizeof(buffer)) > 0) any = true;
     if (any && onSignal_) onSignal_();
 }
+
+}  // namespace kv::app

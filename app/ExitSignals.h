@@ -4,6 +4,8 @@
 #include <functional>
 #include <memory>
 
+namespace kv::app {
+
 // Turns SIGTERM, SIGINT and SIGHUP (a logout, `kill`, Ctrl+C in the terminal)
 // into an orderly close: the signal handler only writes to a pipe, and the
 // event loop runs `onSignal` when it reads it. One at a time per process;
@@ -26,3 +28,5 @@ class ExitSignals {
     int pipe_[2] = {-1, -1};
     std::unique_ptr<QSocketNotifier> notifier_;
 };
+
+}  // namespace kv::app

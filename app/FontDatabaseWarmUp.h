@@ -2,6 +2,8 @@
 
 #include <thread>
 
+namespace kv::app {
+
 // Fills Qt's font database (the list of the system's fonts, which the menu
 // bar's size first needs) on a thread of its own while the window's other
 // parts are made. Qt's font database is thread-safe: a user of it on the
@@ -17,3 +19,5 @@ class FontDatabaseWarmUp {
   private:
     std::thread thread_;
 };
+
+}  // namespace kv::app

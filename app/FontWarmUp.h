@@ -2,6 +2,8 @@
 
 #include <thread>
 
+namespace kv::app {
+
 // Loads the system's font configuration on a thread of its own while the
 // application object connects to the display. The window's menu bar needs
 // the fonts before the window can be shown; the configuration is the slow
@@ -16,3 +18,5 @@ class FontWarmUp {
   private:
     std::thread thread_;
 };
+
+}  // namespace kv::app

@@ -1,9 +1,11 @@
-#include "PlatformPolicy.h"
+#include "app/PlatformPolicy.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLibraryInfo>
+
+namespace kv::app {
 
 namespace {
 
@@ -29,3 +31,5 @@ void ApplyPlatformPolicy() {
         qputenv("QT_QPA_PLATFORM", "xcb");
     }
 }
+
+}  // namespace kv::app

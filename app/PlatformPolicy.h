@@ -1,5 +1,7 @@
 #pragma once
 
+namespace kv::app {
+
 // Chooses how Qt meets the desktop; call before the QApplication is made.
 //
 // High DPI: scaling is off, so one Qt pixel is one screen pixel. The face,
@@ -14,3 +16,5 @@
 // windows), so a Wayland session uses the xcb platform when an X server and
 // the xcb plugin are there. An explicit QT_QPA_PLATFORM always wins.
 void ApplyPlatformPolicy();
+
+}  // namespace kv::app

@@ -1,12 +1,14 @@
-#include "PrefetchedSkinKeys.h"
+#include "app/PrefetchedSkinKeys.h"
 
 #include <utility>
 
-#include "CompanionKeySource.h"
+#include "emu/face/CompanionKeySource.h"
+
+namespace kv::app {
 
 namespace {
 
-const kv::face::KeySource& Library() { return kv::face::CompanionKeySource(); }
+const kv::emu::face::KeySource& Library() { return kv::emu::face::CompanionKeySource(); }
 
 }  // namespace
 
@@ -32,3 +34,5 @@ QImage PrefetchedSkinKeys::LoadSkinBitmap() const {
 }
 
 COLORREF PrefetchedSkinKeys::GetPressColor() const { return Library().GetPressColor(); }
+
+}  // namespace kv::app

@@ -3,14 +3,16 @@
 #include <QImage>
 #include <thread>
 
-#include "KeySource.h"
+#include "emu/face/KeySource.h"
+
+namespace kv::app {
 
 // The companion library's keys and skin, with the skin's first copy made on
 // a thread of its own while the window is built: the copy is 2.4 MB of fresh
 // memory, slow to fault in, and the first picture waits for it. Every later
 // skin is loaded when asked for, as the library's. The companion library must
 // be loaded before Start.
-class PrefetchedSkinKeys final : public kv::face::KeySource {
+class PrefetchedSkinKeys final : public kv::emu::face::KeySource {
   public:
     PrefetchedSkinKeys() = default;
     ~PrefetchedSkinKeys();
@@ -29,3 +31,5 @@ class PrefetchedSkinKeys final : public kv::face::KeySource {
     mutable std::thread loader_;
     mutable QImage skin_;
 };
+
+}  // namespace kv::app

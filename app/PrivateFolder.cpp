@@ -1,4 +1,4 @@
-#include "PrivateFolder.h"
+#include "app/PrivateFolder.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -7,6 +7,8 @@
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+
+namespace kv::app {
 
 namespace {
 
@@ -64,3 +66,5 @@ std::optional<QString> PrivateFolder(const QString& path, FolderProblem& problem
     }
     return path;
 }
+
+}  // namespace kv::app

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+namespace kv::app {
+
 // Why a folder cannot hold the single-instance lock: the text for the user
 // and the system's error number behind it (EACCES when another user's
 // folder or file stands in the way).
@@ -16,3 +18,5 @@ struct FolderProblem {
 // folder (not a link) that belongs to this user, and closed to others when
 // they could reach it. The path, or nothing with `problem` saying why.
 std::optional<QString> PrivateFolder(const QString& path, FolderProblem& problem);
+
+}  // namespace kv::app

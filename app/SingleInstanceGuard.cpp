@@ -1,4 +1,4 @@
-#include "SingleInstanceGuard.h"
+#include "app/SingleInstanceGuard.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -15,8 +15,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "ErrorBox.h"
-#include "PrivateFolder.h"
+#include "app/ErrorBox.h"
+#include "app/PrivateFolder.h"
+
+namespace kv::app {
 
 namespace {
 
@@ -185,3 +187,5 @@ void SingleInstanceGuard::ServeRaiseRequests(const QString& socketName) {
         }
     });
 }
+
+}  // namespace kv::app

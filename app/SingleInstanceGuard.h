@@ -7,6 +7,8 @@
 
 class QLocalServer;
 
+namespace kv::app {
+
 // Makes sure only one copy of the emulator at a time uses the user's data.
 // The guard name stands for a lock file plus a local socket in each folder
 // whose files the program writes (settings, calculator memory), so the lock
@@ -58,3 +60,5 @@ class SingleInstanceGuard : public QObject {
 // The file-system name for a guard name ("TOVAK kv-RX Emulator" ->
 // "TOVAK_kv-RX_Emulator").
 QString GuardFileName(const QString& name);
+
+}  // namespace kv::app

@@ -6,12 +6,14 @@
 
 #include "emu/host/HostBindings.h"
 
-namespace kv::settings {
-class HostSettings;
-}
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 class SnapshotCipher;
-}
+}  // namespace kv::emu::snapshot
+namespace kv::platform::settings {
+class HostSettings;
+}  // namespace kv::platform::settings
+
+namespace kv::app {
 
 // Start-up work that needs neither the window nor the display, done on
 // threads of its own while the application object connects to the X server
@@ -21,7 +23,7 @@ class SnapshotCipher;
 // needed; the threads are joined at destruction at the latest.
 class StartUpAhead {
   public:
-    explicit StartUpAhead(const emu::HostBindings& bindings);
+    explicit StartUpAhead(const emu::host::HostBindings& bindings);
     ~StartUpAhead();
     StartUpAhead(const StartUpAhead&) = delete;
     StartUpAhead& operator=(const StartUpAhead&) = delete;
@@ -35,11 +37,13 @@ class StartUpAhead {
     // The cipher of one snapshot operation: the one made ahead the first
     // time, when it could be made; otherwise (and every later time) one made
     // now from the settings' pass phrase, whose failure lands in LAST_ER.
-    std::unique_ptr<kv::snapshot::SnapshotCipher> TakeSnapshotKey(
-        kv::settings::HostSettings& settings);
+    std::unique_ptr<kv::emu::snapshot::SnapshotCipher> TakeSnapshotKey(
+        kv::platform::settings::HostSettings& settings);
 
   private:
     std::thread simulator_;
     std::thread key_;
-    std::unique_ptr<kv::snapshot::SnapshotCipher> keyAhead_;
+    std::unique_ptr<kv::emu::snapshot::SnapshotCipher> keyAhead_;
 };
+
+}  // namespace kv::app

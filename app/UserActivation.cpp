@@ -1,4 +1,4 @@
-#include "UserActivation.h"
+#include "app/UserActivation.h"
 
 #include <xcb/xcb.h>
 
@@ -6,6 +6,8 @@
 #include <QWidget>
 #include <cstdlib>
 #include <cstring>
+
+namespace kv::app {
 
 namespace {
 
@@ -48,3 +50,5 @@ void ActivateForUser(QWidget& window) {
                    reinterpret_cast<const char*>(&event));
     xcb_flush(connection);
 }
+
+}  // namespace kv::app

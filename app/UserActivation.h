@@ -2,6 +2,8 @@
 
 class QWidget;
 
+namespace kv::app {
+
 // Makes the window the active one at the user's request, on behalf of a
 // button or menu item the user chose elsewhere in this program. On X11 the
 // window manager is asked as for a direct user action, without the last
@@ -9,3 +11,5 @@ class QWidget;
 // a tool window made, and the X server then drops the request. Elsewhere
 // Qt's own activation.
 void ActivateForUser(QWidget& window);
+
+}  // namespace kv::app

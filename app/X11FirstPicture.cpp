@@ -1,4 +1,4 @@
-#include "X11FirstPicture.h"
+#include "app/X11FirstPicture.h"
 
 #include <xcb/xcb.h>
 
@@ -10,7 +10,7 @@
 #include <cstring>
 #include <vector>
 
-namespace x11 {
+namespace kv::app::x11 {
 namespace {
 
 xcb_connection_t* Connection() {
@@ -145,4 +145,4 @@ void ClearBackgroundPicture(QWidget& window) {
     xcb_flush(c);
 }
 
-}  // namespace x11
+}  // namespace kv::app::x11

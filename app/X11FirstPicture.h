@@ -10,7 +10,7 @@ class QWidget;
 // server a new window shows whatever lay beneath it (black on a bare
 // server). Given its picture ahead, the server paints that as it maps the
 // window. Everything is a no-op on other platforms.
-namespace x11 {
+namespace kv::app::x11 {
 
 // True when the program runs on an X server.
 bool Available();
@@ -33,4 +33,4 @@ bool SetBackgroundPicture(QWidget& window, const QImage& picture);
 // before the window's own paint.
 void ClearBackgroundPicture(QWidget& window);
 
-}  // namespace x11
+}  // namespace kv::app::x11

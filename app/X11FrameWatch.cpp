@@ -1,4 +1,4 @@
-#include "X11FrameWatch.h"
+#include "app/X11FrameWatch.h"
 
 #include <xcb/xcb.h>
 
@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace x11 {
+namespace kv::app::x11 {
 
 FrameWatch::FrameWatch(QWidget& window, std::function<void()> changed)
     : changed_(std::move(changed)) {
@@ -41,4 +41,4 @@ bool FrameWatch::nativeEventFilter(const QByteArray& eventType, void* message, q
     return false;
 }
 
-}  // namespace x11
+}  // namespace kv::app::x11

@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace x11 {
+namespace kv::app::x11 {
 
 // Tells when the window manager sets the frame it puts around a window (the
 // answer to RequestFrameExtents, or the framing at the map), as the X server
@@ -27,4 +27,4 @@ class FrameWatch final : public QAbstractNativeEventFilter {
     std::function<void()> changed_;
 };
 
-}  // namespace x11
+}  // namespace kv::app::x11

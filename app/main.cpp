@@ -1,7 +1,7 @@
 // kv770lt-emulator: the calculator on the desktop.
-#include "CCalcrestEmulatorApp.h"
+#include "app/CCalcrestEmulatorApp.h"
 
 int main(int argc, char** argv) {
-    CCalcrestEmulatorApp theApp;
+    kv::app::CCalcrestEmulatorApp theApp;
     return theApp.InitInstance(argc, argv);
 }

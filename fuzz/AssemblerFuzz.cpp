@@ -8,6 +8,8 @@
 
 #include "u8/Assembler.h"
 
+namespace kv::fuzz {
+
 namespace {
 
 // The files an .include or .incbin of the fuzzed source can reach: a
@@ -37,18 +39,24 @@ u8::AssemblerOptions fuzzOptions() {
 
 }  // namespace
 
+}  // namespace kv::fuzz
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 8192) return -1;  // longer sources only repeat what short ones reach
-    static const u8::AssemblerOptions options = fuzzOptions();
+    static const kv::u8::AssemblerOptions options = kv::fuzz::fuzzOptions();
     const std::string_view source(reinterpret_cast<const char*>(data), size);
-    const u8::AssemblyResult first = u8::assembleText(source, "fuzz.s", options);
+    const kv::u8::AssemblyResult first = kv::u8::assembleText(source, "fuzz.s", options);
     if (!first.ok) {
-        if (first.errors.empty()) fail("a failed assembly gave no error", std::string(source));
+        if (first.errors.empty())
+            kv::fuzz::fail("a failed assembly gave no error", std::string(source));
         return 0;
     }
-    if (first.image.size() != options.imageSize) fail("image of the wrong size", first.listing);
-    const u8::AssemblyResult again = u8::assembleText(first.listing, "listing.s", options);
-    if (!again.ok) fail("the listing does not assemble", again.errorText() + first.listing);
-    if (again.image != first.image) fail("the listing assembles to other bytes", first.listing);
+    if (first.image.size() != options.imageSize)
+        kv::fuzz::fail("image of the wrong size", first.listing);
+    const kv::u8::AssemblyResult again = kv::u8::assembleText(first.listing, "listing.s", options);
+    if (!again.ok)
+        kv::fuzz::fail("the listing does not assemble", again.errorText() + first.listing);
+    if (again.image != first.image)
+        kv::fuzz::fail("the listing assembles to other bytes", first.listing);
     return 0;
 }

@@ -17,10 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const uint32_t base = static_cast<uint32_t>(data[0] | data[1] << 8) % 0x4000 * 16;
     const std::span<const uint8_t> bytes(data + 2, size - 2);
 
-    const std::string text = u8::renderDisassembly(u8::disassemble(bytes, base));
-    u8::AssemblerOptions options;
+    const std::string text = kv::u8::renderDisassembly(kv::u8::disassemble(bytes, base));
+    kv::u8::AssemblerOptions options;
     options.imageSize = base + static_cast<uint32_t>(bytes.size());
-    const u8::AssemblyResult r = u8::assembleText(text, "dis.s", options);
+    const kv::u8::AssemblyResult r = kv::u8::assembleText(text, "dis.s", options);
     if (!r.ok) {
         std::fprintf(stderr, "the disassembly does not assemble:\n%s\n%s", r.errorText().c_str(),
                      text.c_str());

@@ -15,16 +15,18 @@
 #include <string>
 #include <vector>
 
-#include "FirmwareMachine.h"
-#include "FirmwareRam.h"
+#include "tests/firmware_calc/FirmwareMachine.h"
+#include "tests/firmware_calc/FirmwareRam.h"
+
+namespace kv::fuzz {
 
 namespace {
 
-using firmware_calc::FirmwareMachine;
-using firmware_calc::ram::kKeptEnd;
-using firmware_calc::ram::kLayoutVersion;
-using firmware_calc::ram::kOlderLayoutVersion;
-using firmware_calc::ram::kSignature;
+using firmware::FirmwareMachine;
+using firmware::ram::kKeptEnd;
+using firmware::ram::kLayoutVersion;
+using firmware::ram::kOlderLayoutVersion;
+using firmware::ram::kSignature;
 
 constexpr size_t kMostKeys = 32;
 // The slowest key (a QR code of the longest link) takes under 2 million.
@@ -37,11 +39,13 @@ constexpr uint64_t kKeyBudget = 20'000'000;
 
 }  // namespace
 
+}  // namespace kv::fuzz
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
     // Loading the image costs twenty times a run: one machine is kept and
     // put back to its new state for each input.
-    static FirmwareMachine m;
+    static kv::fuzz::FirmwareMachine m;
     if (!m.ok()) {
         std::fprintf(stderr, "firmware image or keys.inc missing\n");
         std::abort();
@@ -50,16 +54,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     m.Restart();
 
     const uint8_t flags = in.ConsumeIntegral<uint8_t>();
-    std::vector<uint8_t> state = in.ConsumeBytes<uint8_t>(kKeptEnd - kSignature);
-    state.resize(kKeptEnd - kSignature);
-    for (uint32_t i = 0; i < state.size(); ++i) m.Poke(kSignature + i, state[i]);
-    if (flags & 1) firmware_calc::Seal(m, (flags & 2) ? kOlderLayoutVersion : kLayoutVersion);
+    std::vector<uint8_t> state =
+        in.ConsumeBytes<uint8_t>(kv::fuzz::kKeptEnd - kv::fuzz::kSignature);
+    state.resize(kv::fuzz::kKeptEnd - kv::fuzz::kSignature);
+    for (uint32_t i = 0; i < state.size(); ++i) m.Poke(kv::fuzz::kSignature + i, state[i]);
+    if (flags & 1)
+        kv::firmware::Seal(m,
+                           (flags & 2) ? kv::fuzz::kOlderLayoutVersion : kv::fuzz::kLayoutVersion);
 
     m.Reset(true);
-    if (!m.RunToKeyWait(kKeyBudget)) Stuck(m, "after the reset");
-    for (size_t n = 0; n < kMostKeys && in.remaining_bytes() > 0; ++n) {
+    if (!m.RunToKeyWait(kv::fuzz::kKeyBudget)) kv::fuzz::Stuck(m, "after the reset");
+    for (size_t n = 0; n < kv::fuzz::kMostKeys && in.remaining_bytes() > 0; ++n) {
         const std::string& key = keys[in.ConsumeIntegral<uint8_t>() % keys.size()];
-        if (!m.Deliver(key) || !m.RunToKeyWait(kKeyBudget)) Stuck(m, ("after " + key).c_str());
+        if (!m.Deliver(key) || !m.RunToKeyWait(kv::fuzz::kKeyBudget))
+            kv::fuzz::Stuck(m, ("after " + key).c_str());
     }
     return 0;
 }

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <vector>
 
-#include "KeyLogPlacement.h"
-#include "MonitorInfo.h"
-#include "PopupPlacement.h"
-#include "QrZoom.h"
-#include "WindowGeometry.h"
+#include "keylog/export/KeyLogPlacement.h"
+#include "ui/popup/PopupPlacement.h"
+#include "ui/qr/QrZoom.h"
+#include "ui/windowing/MonitorInfo.h"
+#include "ui/windowing/WindowGeometry.h"
+
+namespace kv::fuzz {
 
 namespace {
 
@@ -32,8 +34,8 @@ RECT AnyRect(FuzzedDataProvider& in) {
 }
 
 // A monitor as a desktop has it: a sane rectangle, the work area inside.
-kv::face::MonitorInfo AnyMonitor(FuzzedDataProvider& in) {
-    kv::face::MonitorInfo m;
+ui::windowing::MonitorInfo AnyMonitor(FuzzedDataProvider& in) {
+    ui::windowing::MonitorInfo m;
     const int left = in.ConsumeIntegralInRange(-20000, 20000);
     const int top = in.ConsumeIntegralInRange(-20000, 20000);
     const int width = in.ConsumeIntegralInRange(1, 8000);
@@ -41,7 +43,7 @@ kv::face::MonitorInfo AnyMonitor(FuzzedDataProvider& in) {
     m.monitor = {left, top, left + width, top + height};
     const int inset = in.ConsumeIntegralInRange(0, std::min(width, height) / 2);
     m.work = {left, top + inset, left + width, top + height - inset / 2};
-    m.flags = in.ConsumeBool() ? kv::face::kMonitorPrimary : 0;
+    m.flags = in.ConsumeBool() ? ui::windowing::kMonitorPrimary : 0;
     return m;
 }
 
@@ -50,7 +52,7 @@ bool Inside(const RECT& r, const RECT& area) {
            r.bottom <= area.bottom;
 }
 
-bool InsideSome(const RECT& r, const std::vector<kv::face::MonitorInfo>& monitors) {
+bool InsideSome(const RECT& r, const std::vector<ui::windowing::MonitorInfo>& monitors) {
     for (const auto& m : monitors)
         if (Inside(r, m.work)) return true;
     return false;
@@ -58,40 +60,43 @@ bool InsideSome(const RECT& r, const std::vector<kv::face::MonitorInfo>& monitor
 
 bool InsideOut(const RECT& r) { return r.right < r.left || r.bottom < r.top; }
 
-void MainWindow(FuzzedDataProvider& in, const std::vector<kv::face::MonitorInfo>& monitors) {
+void MainWindow(FuzzedDataProvider& in, const std::vector<ui::windowing::MonitorInfo>& monitors) {
     const RECT stored = AnyRect(in);
-    const WindowSize normal{in.ConsumeIntegralInRange(1, 2000), in.ConsumeIntegralInRange(1, 2000)};
-    const RECT placed = PlaceStoredRect(stored, normal, monitors);
+    const ui::windowing::WindowSize normal{in.ConsumeIntegralInRange(1, 2000),
+                                           in.ConsumeIntegralInRange(1, 2000)};
+    const RECT placed = ui::windowing::PlaceStoredRect(stored, normal, monitors);
     if (InsideOut(placed)) fail("the main window's place is inside out");
     if (!monitors.empty() && !InsideSome(placed, monitors))
         fail("the main window opens off its work area");
     RECT kept = AnyRect(in);
-    KeepOnMonitors(kept, monitors);
+    ui::windowing::KeepOnMonitors(kept, monitors);
     RECT clamped = AnyRect(in);
-    if (!monitors.empty()) ClampToWorkArea(clamped, monitors.front().work);
-    MonitorShowingMost(monitors, AnyRect(in));
+    if (!monitors.empty()) ui::windowing::ClampToWorkArea(clamped, monitors.front().work);
+    ui::windowing::MonitorShowingMost(monitors, AnyRect(in));
 
-    const WindowSize face{in.ConsumeIntegralInRange(1, 4000), in.ConsumeIntegralInRange(1, 4000)};
-    const WindowSize content{in.ConsumeIntegralInRange(0, 20000),
-                             in.ConsumeIntegralInRange(0, 20000)};
-    if (const double s = OneScaleFor(content, face); s > 0) {
+    const ui::windowing::WindowSize face{in.ConsumeIntegralInRange(1, 4000),
+                                         in.ConsumeIntegralInRange(1, 4000)};
+    const ui::windowing::WindowSize content{in.ConsumeIntegralInRange(0, 20000),
+                                            in.ConsumeIntegralInRange(0, 20000)};
+    if (const double s = ui::windowing::OneScaleFor(content, face); s > 0) {
         if (static_cast<int>(face.width * s) != content.width ||
             static_cast<int>(face.height * s) != content.height)
             fail("a one-scale face does not give its content back");
     }
     // Work areas come from the desktop, not from the settings file.
     if (!monitors.empty())
-        FitRequest(monitors.front().work, face,
-                   {in.ConsumeIntegralInRange(0, 500), in.ConsumeIntegralInRange(0, 500)});
+        ui::windowing::FitRequest(
+            monitors.front().work, face,
+            {in.ConsumeIntegralInRange(0, 500), in.ConsumeIntegralInRange(0, 500)});
 }
 
-void KeyLog(FuzzedDataProvider& in, const std::vector<kv::face::MonitorInfo>& monitors) {
+void KeyLog(FuzzedDataProvider& in, const std::vector<ui::windowing::MonitorInfo>& monitors) {
     std::vector<RECT> areas;
     for (const auto& m : monitors) areas.push_back(m.work);
     const RECT stored = AnyRect(in);
     const RECT owner = AnyRect(in);
     const int toolBar = in.ConsumeIntegralInRange(0, 200);
-    const RECT r = keylog::GetKeyLogRect(stored, owner, areas, toolBar);
+    const RECT r = keylog::export_::GetKeyLogRect(stored, owner, areas, toolBar);
     if (InsideOut(r) || r.right == r.left || r.bottom == r.top) fail("an empty key log");
     if (!areas.empty() && !InsideSome(r, monitors)) fail("the key log opens off every work area");
 }
@@ -99,46 +104,51 @@ void KeyLog(FuzzedDataProvider& in, const std::vector<kv::face::MonitorInfo>& mo
 void Popup(FuzzedDataProvider& in) {
     const RECT stored = AnyRect(in);
     const POINT corner{in.ConsumeIntegral<int32_t>(), in.ConsumeIntegral<int32_t>()};
-    const WindowSize minimum{in.ConsumeIntegralInRange(1, 1000),
-                             in.ConsumeIntegralInRange(1, 1000)};
-    const WindowSize maximum{in.ConsumeIntegralInRange(1, 20000),
-                             in.ConsumeIntegralInRange(1, 20000)};
-    const RECT r = PopupStartRect(stored, corner, minimum, maximum);
+    const ui::windowing::WindowSize minimum{in.ConsumeIntegralInRange(1, 1000),
+                                            in.ConsumeIntegralInRange(1, 1000)};
+    const ui::windowing::WindowSize maximum{in.ConsumeIntegralInRange(1, 20000),
+                                            in.ConsumeIntegralInRange(1, 20000)};
+    const RECT r = ui::popup::PopupStartRect(stored, corner, minimum, maximum);
     if (InsideOut(r)) fail("the pop-up display's place is inside out");
 }
 
-void Qr(FuzzedDataProvider& in, const std::vector<kv::face::MonitorInfo>& monitors) {
+void Qr(FuzzedDataProvider& in, const std::vector<ui::windowing::MonitorInfo>& monitors) {
     const int side = in.ConsumeBool() ? 58 : 61;
     const int zoom = in.ConsumeIntegral<int32_t>();
-    const FrameExtents frame{in.ConsumeIntegralInRange(0, 500), in.ConsumeIntegralInRange(0, 500)};
-    qr::FittedWindow(side, zoom, frame);
+    const ui::windowing::FrameExtents frame{in.ConsumeIntegralInRange(0, 500),
+                                            in.ConsumeIntegralInRange(0, 500)};
+    ui::qr::FittedWindow(side, zoom, frame);
     const int width = in.ConsumeIntegral<int32_t>();
     const int height = in.ConsumeIntegral<int32_t>();
-    qr::PickZoomForSize(width, height, in.ConsumeBool(), side);
-    if (qr::ZoomAfterResize(width, height, side, zoom) < 1) fail("a zoom below 1 after a resize");
-    qr::ZoomForRoom(width, height, side, zoom);
+    ui::qr::PickZoomForSize(width, height, in.ConsumeBool(), side);
+    if (ui::qr::ZoomAfterResize(width, height, side, zoom) < 1)
+        fail("a zoom below 1 after a resize");
+    ui::qr::ZoomForRoom(width, height, side, zoom);
     if (!monitors.empty()) {
         // Beside a main window placed from anything stored.
         const RECT& area = monitors.front().work;
-        qr::ZoomToFitWorkArea(area, frame, side, zoom);
-        const RECT main = PlaceStoredRect(AnyRect(in), {400, 700}, monitors);
-        qr::DefaultQrRect(main, area, side, std::max(zoom, 1), frame,
-                          in.ConsumeIntegralInRange(0, 200));
+        ui::qr::ZoomToFitWorkArea(area, frame, side, zoom);
+        const RECT main = ui::windowing::PlaceStoredRect(AnyRect(in), {400, 700}, monitors);
+        ui::qr::DefaultQrRect(main, area, side, std::max(zoom, 1), frame,
+                              in.ConsumeIntegralInRange(0, 200));
     }
-    const WindowSize screen{in.ConsumeIntegral<int32_t>(), in.ConsumeIntegral<int32_t>()};
-    if (qr::ZoomFromSetting(in.ConsumeIntegral<int32_t>(), screen) < 1)
+    const ui::windowing::WindowSize screen{in.ConsumeIntegral<int32_t>(),
+                                           in.ConsumeIntegral<int32_t>()};
+    if (ui::qr::ZoomFromSetting(in.ConsumeIntegral<int32_t>(), screen) < 1)
         fail("a stored zoom below 1");
 }
 
 }  // namespace
 
+}  // namespace kv::fuzz
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzedDataProvider in(data, size);
-    std::vector<kv::face::MonitorInfo> monitors(in.ConsumeIntegralInRange(0, 3));
-    for (auto& m : monitors) m = AnyMonitor(in);
-    MainWindow(in, monitors);
-    KeyLog(in, monitors);
-    Popup(in);
-    Qr(in, monitors);
+    std::vector<kv::ui::windowing::MonitorInfo> monitors(in.ConsumeIntegralInRange(0, 3));
+    for (auto& m : monitors) m = kv::fuzz::AnyMonitor(in);
+    kv::fuzz::MainWindow(in, monitors);
+    kv::fuzz::KeyLog(in, monitors);
+    kv::fuzz::Popup(in);
+    kv::fuzz::Qr(in, monitors);
     return 0;
 }

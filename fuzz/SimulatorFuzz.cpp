@@ -13,9 +13,11 @@
 #include <optional>
 #include <vector>
 
-#include "MachinePowerOn.h"
 #include "simu8/InterruptController.h"
 #include "simu8/Machine.h"
+#include "tests/support/MachinePowerOn.h"
+
+namespace kv::fuzz {
 
 namespace {
 
@@ -157,7 +159,7 @@ class KeptMachine {
 
     Machine& setUpFor(const Setup& s) {
         Machine& m = *machine_;
-        simu8test::clearDataMemory(m);  // under the last input's map
+        tests::support::clearDataMemory(m);  // under the last input's map
         // A default code writes all code memory but the windows, and
         // setUp() the windows, so the code only needs clearing before an
         // input without one.
@@ -171,7 +173,7 @@ class KeptMachine {
             withAllCode(
                 m, [&] { m.chip.writeCode(uint64_t{lastImageAt_}, zeros.data(), zeros.size()); });
         }
-        simu8test::powerOnSettings(m);
+        tests::support::powerOnSettings(m);
         setUp(m, s, true);
         lastDefaultCode_ = s.defaultCode.has_value();
         lastImageAt_ = s.imageAt;
@@ -258,29 +260,33 @@ bool sameMemory(Machine& x, Machine& y) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    if (size > kMostInput) return -1;
-    FuzzedDataProvider in(data, size);
-    const Setup setup = readSetup(in);
+}  // namespace kv::fuzz
 
-    static KeptMachine keptWhole, keptStepped;
-    Machine& whole = keptWhole.setUpFor(setup);
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size > kv::fuzz::kMostInput) return -1;
+    FuzzedDataProvider in(data, size);
+    const kv::fuzz::Setup setup = kv::fuzz::readSetup(in);
+
+    static kv::fuzz::KeptMachine keptWhole, keptStepped;
+    kv::fuzz::Machine& whole = keptWhole.setUpFor(setup);
     // Now and then a new machine takes the input too: a kept one must end
     // exactly as it does, memory and all, or what the fuzzer finds would
     // depend on the inputs before.
     static uint64_t inputs = 0;
-    std::unique_ptr<Machine> fresh = ++inputs % 64 == 0 ? build(setup) : nullptr;
-    const uint64_t a = drive(whole, kInstructions);
+    std::unique_ptr<kv::fuzz::Machine> fresh =
+        ++inputs % 64 == 0 ? kv::fuzz::build(setup) : nullptr;
+    const uint64_t a = kv::fuzz::drive(whole, kv::fuzz::kInstructions);
     if (fresh) {
-        const uint64_t c = drive(*fresh, kInstructions);
-        if (!sameEnd(whole, a, *fresh, c) || !sameMemory(whole, *fresh))
-            fail("a kept machine and a new one disagree", a, c);
+        const uint64_t c = kv::fuzz::drive(*fresh, kv::fuzz::kInstructions);
+        if (!kv::fuzz::sameEnd(whole, a, *fresh, c) || !kv::fuzz::sameMemory(whole, *fresh))
+            kv::fuzz::fail("a kept machine and a new one disagree", a, c);
     }
 
     // One input in four also runs a second chip in single steps.
     if (!setup.checkSteps) return 0;
-    Machine& stepped = keptStepped.setUpFor(setup);
-    const uint64_t b = drive(stepped, 1);
-    if (!sameEnd(whole, a, stepped, b)) fail("one run and single steps disagree", a, b);
+    kv::fuzz::Machine& stepped = keptStepped.setUpFor(setup);
+    const uint64_t b = kv::fuzz::drive(stepped, 1);
+    if (!kv::fuzz::sameEnd(whole, a, stepped, b))
+        kv::fuzz::fail("one run and single steps disagree", a, b);
     return 0;
 }

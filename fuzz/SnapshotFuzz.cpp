@@ -17,14 +17,16 @@
 #include <string>
 #include <vector>
 
-#include "MemoryHostSettings.h"
-#include "SnapshotFormat.h"
-#include "SnapshotKey.h"
-#include "SnapshotStore.h"
+#include "emu/snapshot/SnapshotFormat.h"
+#include "emu/snapshot/SnapshotKey.h"
+#include "emu/snapshot/SnapshotStore.h"
+#include "platform/settings/MemoryHostSettings.h"
+
+namespace kv::fuzz {
 
 namespace {
 
-using kv::snapshot::CalcRam;
+using emu::snapshot::CalcRam;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "%s\n", what);
@@ -58,13 +60,16 @@ void writeFile(const std::filesystem::path& path, const std::vector<uint8_t>& by
               static_cast<std::streamsize>(bytes.size()));
 }
 
-std::vector<uint8_t> crypt(std::vector<uint8_t> bytes, kv::settings::MemoryHostSettings& settings) {
-    auto cipher = kv::snapshot::AcquireSnapshotKey(settings.SnapshotPassword(), settings);
+std::vector<uint8_t> crypt(std::vector<uint8_t> bytes,
+                           platform::settings::MemoryHostSettings& settings) {
+    auto cipher = emu::snapshot::AcquireSnapshotKey(settings.SnapshotPassword(), settings);
     if (!cipher || !cipher->Transform(bytes)) fail("no snapshot key");
     return bytes;
 }
 
 }  // namespace
+
+}  // namespace kv::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size > 20000) return -1;
@@ -80,48 +85,52 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (application.empty()) application = u"App";
     std::vector<uint8_t> rest = in.ConsumeRemainingBytes<uint8_t>();
 
-    kv::settings::MemoryHostSettings settings;
-    CalcRam ram{};
+    kv::platform::settings::MemoryHostSettings settings;
+    kv::emu::snapshot::CalcRam ram{};
     int writes = 0;
-    kv::snapshot::CalcRamAccess access{
-        [&](std::span<uint8_t, emu::CALC_RAM_SIZE> out) {
+    kv::emu::snapshot::CalcRamAccess access{
+        [&](std::span<uint8_t, kv::emu::host::CALC_RAM_SIZE> out) {
             std::copy(ram.begin(), ram.end(), out.begin());
             return true;
         },
-        [&](std::span<const uint8_t, emu::CALC_RAM_SIZE> bytes) {
+        [&](std::span<const uint8_t, kv::emu::host::CALC_RAM_SIZE> bytes) {
             ++writes;
             std::copy(bytes.begin(), bytes.end(), ram.begin());
             return true;
         },
     };
-    kv::snapshot::SnapshotStore store(folderPath(), {u"kv-770LT", application}, access, settings);
-    const std::filesystem::path file = std::filesystem::path(folderPath()) / store.FileName();
-    std::filesystem::remove_all(folderPath());
+    kv::emu::snapshot::SnapshotStore store(kv::fuzz::folderPath(), {u"kv-770LT", application},
+                                           access, settings);
+    const std::filesystem::path file =
+        std::filesystem::path(kv::fuzz::folderPath()) / store.FileName();
+    std::filesystem::remove_all(kv::fuzz::folderPath());
 
     if (mode == 3) {
         rest.resize(ram.size());
         std::copy(rest.begin(), rest.end(), ram.begin());
-        const CalcRam saved = ram;
+        const kv::emu::snapshot::CalcRam saved = ram;
         if (!store.SaveMemorySnapshot()) return 0;  // e.g. a name too long for a file name
         ram.fill(0);
-        if (!store.RestoreMemorySnapshot()) fail("a saved snapshot does not restore");
-        if (ram != saved) fail("a saved snapshot restores other RAM");
+        if (!store.RestoreMemorySnapshot()) kv::fuzz::fail("a saved snapshot does not restore");
+        if (ram != saved) kv::fuzz::fail("a saved snapshot restores other RAM");
         return 0;
     }
-    if (mode == 0) writeFile(file, rest);
-    if (mode == 1) writeFile(file, crypt(rest, settings));
-    if (mode == 2) writeFile(file, crypt(kv::snapshot::BuildSnapshotBody(rest), settings));
+    if (mode == 0) kv::fuzz::writeFile(file, rest);
+    if (mode == 1) kv::fuzz::writeFile(file, kv::fuzz::crypt(rest, settings));
+    if (mode == 2)
+        kv::fuzz::writeFile(file,
+                            kv::fuzz::crypt(kv::emu::snapshot::BuildSnapshotBody(rest), settings));
 
-    const std::vector<uint8_t> before = readFile(file);
+    const std::vector<uint8_t> before = kv::fuzz::readFile(file);
     const bool restored = store.RestoreMemorySnapshot();
-    if (readFile(file) != before) fail("a restore changed the file");
+    if (kv::fuzz::readFile(file) != before) kv::fuzz::fail("a restore changed the file");
     if (!restored) {
-        if (writes != 0) fail("a failed restore wrote RAM");
+        if (writes != 0) kv::fuzz::fail("a failed restore wrote RAM");
         return 0;
     }
-    const std::vector<uint8_t> plain = crypt(before, settings);
+    const std::vector<uint8_t> plain = kv::fuzz::crypt(before, settings);
     if (writes != 1 || plain.size() < ram.size() ||
         !std::equal(ram.begin(), ram.end(), plain.begin()))
-        fail("the restored RAM is not the start of the file");
+        kv::fuzz::fail("the restored RAM is not the start of the file");
     return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The core's speed in two figures, on u8bench's programs and on the firmware
 key bench: host instructions per U8 instruction (callgrind, counted inside
-simu8::Machine::run only, so the machine's set-up is left out) and millions of U8
+kv::simu8::Machine::run only, so the machine's set-up is left out) and millions of U8
 instructions per second (wall clock, noisy on a shared machine).
 
     scripts/bench-core.py [BUILD_DIR]      (default: build; needs valgrind)
@@ -16,7 +16,7 @@ import sys
 import tempfile
 
 U8BENCH_COUNT = 2_000_000
-RUN_ONLY = "--toggle-collect=simu8::Machine::run*"
+RUN_ONLY = "--toggle-collect=kv::simu8::Machine::run*"
 
 
 def callgrind(out_file, command):

@@ -1,8 +1,10 @@
-#include "AnswerParser.h"
+#include "update/AnswerParser.h"
 
 #include <array>
 #include <cstdint>
 #include <limits>
+
+namespace kv::update {
 
 namespace {
 
@@ -34,3 +36,5 @@ int ParseAnswer(QByteArrayView body) {
     return static_cast<int>(
         std::min<std::int64_t>(value, std::numeric_limits<std::int32_t>::max()));
 }
+
+}  // namespace kv::update

@@ -2,6 +2,8 @@
 
 #include <QByteArrayView>
 
+namespace kv::update {
+
 // The update server's answer: the body's bytes read as little-endian UTF-16
 // up to the first zero character (at most kAnswerBufferSize bytes), then the
 // decimal number at its start the way strtol reads one: leading white space,
@@ -12,3 +14,5 @@
 inline constexpr int kAnswerBufferSize = 2048;
 
 int ParseAnswer(QByteArrayView body);
+
+}  // namespace kv::update

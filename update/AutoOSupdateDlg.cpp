@@ -1,4 +1,4 @@
-#include "AutoOSupdateDlg.h"
+#include "update/AutoOSupdateDlg.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -6,8 +6,10 @@
 #include <QPushButton>
 #include <algorithm>
 
-#include "CUrlLinkedStaticText.h"
-#include "WebAddresses.h"
+#include "ui/help/WebAddresses.h"
+#include "ui/hyperlink/CUrlLinkedStaticText.h"
+
+namespace kv::update {
 
 AutoOSupdateDlg::AutoOSupdateDlg(bool notificationEnabled, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Auto Notification of Update"));
@@ -18,8 +20,8 @@ AutoOSupdateDlg::AutoOSupdateDlg(bool notificationEnabled, QWidget* parent) : QD
     auto* available = new QLabel(QStringLiteral("A new update is available."));
     auto* access = new QLabel(QStringLiteral("To access the update page."));
     auto* click = new QLabel(QStringLiteral("click here:"));
-    link_ = new CUrlLinkedStaticText;
-    link_->SetLink(WebSiteUrl(), WebSiteUrl());
+    link_ = new ui::hyperlink::CUrlLinkedStaticText;
+    link_->SetLink(ui::help::WebSiteUrl(), ui::help::WebSiteUrl());
     click->setBuddy(link_);
     disable_ = new QCheckBox(QStringLiteral("Disable Auto Notification of Update."));
     disable_->setChecked(!notificationEnabled);
@@ -48,3 +50,5 @@ void AutoOSupdateDlg::OnBnClickedOk() {
     enableNotification_ = disable_->isChecked() ? 0 : 1;
     accept();
 }
+
+}  // namespace kv::update

@@ -2,9 +2,14 @@
 
 #include <QDialog>
 
+namespace kv::ui::hyperlink {
 class CUrlLinkedStaticText;
+}  // namespace kv::ui::hyperlink
+
 class QCheckBox;
 class QPushButton;
+
+namespace kv::update {
 
 // The notice that a newer version exists: a link to the product's web site
 // and a box that switches the automatic notification off. OK stores the
@@ -20,13 +25,15 @@ class AutoOSupdateDlg : public QDialog {
 
     QCheckBox* DisableBox() const { return disable_; }
     QPushButton* OkButton() const { return ok_; }
-    CUrlLinkedStaticText* Link() const { return link_; }
+    ui::hyperlink::CUrlLinkedStaticText* Link() const { return link_; }
 
   private:
     void OnBnClickedOk();
 
-    CUrlLinkedStaticText* link_ = nullptr;
+    ui::hyperlink::CUrlLinkedStaticText* link_ = nullptr;
     QCheckBox* disable_ = nullptr;
     QPushButton* ok_ = nullptr;
     int enableNotification_ = 1;
 };
+
+}  // namespace kv::update

@@ -1,6 +1,8 @@
-#include "CAppUpdateManager.h"
+#include "update/CAppUpdateManager.h"
 
-#include "platform/Messages.h"
+#include "platform/messages/Messages.h"
+
+namespace kv::update {
 
 namespace {
 
@@ -12,7 +14,8 @@ QString WithUnderscores(QString text) {
 
 }  // namespace
 
-CAppUpdateManager::CAppUpdateManager(platform::WindowHandle notifyWindow, const QString& endpoint)
+CAppUpdateManager::CAppUpdateManager(platform::messages::WindowHandle notifyWindow,
+                                     const QString& endpoint)
     : NotifyWindow(std::move(notifyWindow)),
       EndpointUrl(endpoint.isEmpty() ? QString()
                                      : endpoint + QStringLiteral("/API/check/os_check")) {}
@@ -54,5 +57,9 @@ int CAppUpdateManager::RunRequest() {
 
 void CAppUpdateManager::OnRequestComplete() {
     CheckResult = CurrentRequest->Answer;
-    if (NotifyWindow) platform::PostMessageW(NotifyWindow, platform::WM_EMU_UPDATE_RESULT, 0, 0);
+    if (NotifyWindow)
+        platform::messages::PostMessageW(NotifyWindow, platform::messages::WM_EMU_UPDATE_RESULT, 0,
+                                         0);
 }
+
+}  // namespace kv::update

@@ -3,9 +3,11 @@
 #include <QString>
 #include <memory>
 
-#include "CPHttpRequest.h"
-#include "CPHttpRequestCB.h"
-#include "platform/WindowHandle.h"
+#include "platform/messages/WindowHandle.h"
+#include "update/CPHttpRequest.h"
+#include "update/CPHttpRequestCB.h"
+
+namespace kv::update {
 
 // Asks the update server whether a newer version exists: each check sends
 // one request to EndpointUrl with the query of version, app, appsub, lang
@@ -15,7 +17,7 @@
 class CAppUpdateManager final : public CPHttpRequestCB {
   public:
     // `endpoint`: scheme, host and port (UpdateEndpoint.h); empty for none.
-    CAppUpdateManager(platform::WindowHandle notifyWindow, const QString& endpoint);
+    CAppUpdateManager(platform::messages::WindowHandle notifyWindow, const QString& endpoint);
     ~CAppUpdateManager();
     CAppUpdateManager(const CAppUpdateManager&) = delete;
     CAppUpdateManager& operator=(const CAppUpdateManager&) = delete;
@@ -38,7 +40,7 @@ class CAppUpdateManager final : public CPHttpRequestCB {
     void OnRequestComplete() override;
     bool IsUpdateAvailable() const { return CheckResult == 1; }
 
-    platform::WindowHandle NotifyWindow;
+    platform::messages::WindowHandle NotifyWindow;
     QString EndpointUrl;  // endpoint and path; empty: no check
     QString RequestUrl;
     QString QueryVersion = QStringLiteral("0.0.0.0");
@@ -50,3 +52,5 @@ class CAppUpdateManager final : public CPHttpRequestCB {
     int CheckResult = -1;
     std::unique_ptr<CPHttpRequest> CurrentRequest;
 };
+
+}  // namespace kv::update

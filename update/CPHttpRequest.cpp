@@ -1,12 +1,14 @@
-#include "CPHttpRequest.h"
+#include "update/CPHttpRequest.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkProxyFactory>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
-#include "AnswerParser.h"
-#include "CPHttpRequestCB.h"
+#include "update/AnswerParser.h"
+#include "update/CPHttpRequestCB.h"
+
+namespace kv::update {
 
 namespace {
 
@@ -134,3 +136,5 @@ void CPHttpRequest::Complete(int answer) {
     // Last: the owner may start the next check from here.
     if (owner_ != nullptr) owner_->OnRequestComplete();
 }
+
+}  // namespace kv::update

@@ -6,9 +6,12 @@
 #include <QTimer>
 #include <QUrl>
 
-class CPHttpRequestCB;
 class QNetworkAccessManager;
 class QNetworkReply;
+
+namespace kv::update {
+
+class CPHttpRequestCB;
 
 // One HTTP GET of the update check, asynchronous on the user-interface
 // thread: it reads at most the first kAnswerBufferSize bytes of the body and
@@ -76,3 +79,5 @@ class CPHttpRequest : public QObject {
     QByteArray body_;
     QTimer timer_;
 };
+
+}  // namespace kv::update

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace kv::update {
+
 // What a request tells its owner: that it has ended (its answer is then in
 // the request's Answer). Called on the user-interface thread.
 class CPHttpRequestCB {
@@ -9,3 +11,5 @@ class CPHttpRequestCB {
   protected:
     ~CPHttpRequestCB() = default;
 };
+
+}  // namespace kv::update

@@ -1,8 +1,10 @@
-#include "SystemInfo.h"
+#include "update/SystemInfo.h"
 
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSysInfo>
+
+namespace kv::update {
 
 namespace {
 
@@ -28,3 +30,5 @@ QString GetOsVersionString() {
 }
 
 int GetOsCode() { return kLinuxOsCode; }
+
+}  // namespace kv::update

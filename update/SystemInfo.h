@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kv::update {
+
 // What the update check tells the server about the system it runs on.
 
 // The ISO 639 code of the system locale's language ("en", "ja"); empty when
@@ -15,3 +17,5 @@ QString GetOsVersionString();
 
 // The update query's code of the system: 2 for Linux (1 was Windows).
 int GetOsCode();
+
+}  // namespace kv::update

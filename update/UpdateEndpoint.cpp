@@ -1,7 +1,9 @@
-#include "UpdateEndpoint.h"
+#include "update/UpdateEndpoint.h"
 
 #include <QLoggingCategory>
 #include <QUrl>
+
+namespace kv::update {
 
 namespace {
 
@@ -31,3 +33,5 @@ QString ConfiguredUpdateEndpoint() {
         qCWarning(lcUpdate) << "no update check: the endpoint is not scheme://host[:port]";
     return endpoint;
 }
+
+}  // namespace kv::update

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kv::update {
+
 // Where the update check asks: scheme, host and optional port, such as
 // "https://updates.example.org" or "http://127.0.0.1:8080". The build
 // setting KV770LT_UPDATE_ENDPOINT gives it (empty by default); the
@@ -13,3 +15,5 @@ QString ConfiguredUpdateEndpoint();
 // with a host and nothing else (no path beyond "/", no query, fragment or
 // user name); empty otherwise.
 QString NormaliseUpdateEndpoint(const QString& endpoint);
+
+}  // namespace kv::update

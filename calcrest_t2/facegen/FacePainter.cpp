@@ -1,4 +1,4 @@
-#include "FacePainter.h"
+#include "calcrest_t2/facegen/FacePainter.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -6,16 +6,16 @@
 #include <QPainterPath>
 #include <algorithm>
 
-#include "KeyPainter.h"
-#include "Palette.h"
+#include "calcrest_t2/facegen/KeyPainter.h"
+#include "calcrest_t2/facegen/Palette.h"
 
-namespace calcrest::facegen {
+namespace kv::calcrest::facegen {
 
 namespace {
 
 using layout::kFace;
 
-QRectF ToRectF(const layout::Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
+QRectF ToRectF(const calcrest::layout::Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
 
 void PaintBody(QPainter& p) {
     const QRectF all(0, 0, kFace.width, kFace.height);
@@ -125,9 +125,9 @@ QImage PaintFace() {
     PaintDisplay(p);
 
     int lowestFunctionKey = 0, highestNumberKey = kFace.height;
-    for (const layout::KeyInfo& key : layout::kKeys) {
-        if (key.look == layout::Look::Num || key.look == layout::Look::Op ||
-            key.look == layout::Look::Alert || key.look == layout::Look::Eq) {
+    for (const calcrest::layout::KeyInfo& key : layout::kKeys) {
+        if (key.look == calcrest::layout::Look::Num || key.look == calcrest::layout::Look::Op ||
+            key.look == calcrest::layout::Look::Alert || key.look == calcrest::layout::Look::Eq) {
             highestNumberKey = std::min(highestNumberKey, key.rect.y);
         } else {
             lowestFunctionKey = std::max(lowestFunctionKey, key.rect.y + key.rect.height);
@@ -136,9 +136,9 @@ QImage PaintFace() {
     PaintGroove(p, (lowestFunctionKey + highestNumberKey - 22) / 2.0);
 
     PaintCursorPad(p, kFace.pad);
-    for (const layout::KeyInfo& key : layout::kKeys) PaintKey(p, key);
+    for (const calcrest::layout::KeyInfo& key : layout::kKeys) PaintKey(p, key);
     p.end();
     return image;
 }
 
-}  // namespace calcrest::facegen
+}  // namespace kv::calcrest::facegen

@@ -3,8 +3,8 @@
 
 #include <QImage>
 
-namespace calcrest::facegen {
+namespace kv::calcrest::facegen {
 
 QImage PaintFace();
 
-}  // namespace calcrest::facegen
+}  // namespace kv::calcrest::facegen

@@ -1,4 +1,4 @@
-#include "KeyPainter.h"
+#include "calcrest_t2/facegen/KeyPainter.h"
 
 #include <QFontMetricsF>
 #include <QLinearGradient>
@@ -8,16 +8,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "Palette.h"
+#include "calcrest_t2/facegen/Palette.h"
 
-namespace calcrest::facegen {
+namespace kv::calcrest::facegen {
 
 namespace {
 
-using layout::KeyInfo;
-using layout::Look;
+using calcrest::layout::KeyInfo;
+using calcrest::layout::Look;
 
-QRectF ToRectF(const layout::Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
+QRectF ToRectF(const calcrest::layout::Rect& r) { return QRectF(r.x, r.y, r.width, r.height); }
 
 // The largest font up to maxPixels in which the text fits the width.
 QFont FitFont(const QString& family, bool bold, double maxPixels, const QString& text,
@@ -158,7 +158,7 @@ void PaintKey(QPainter& p, const KeyInfo& key) {
     }
 }
 
-void PaintCursorPad(QPainter& p, const layout::Rect& padRect) {
+void PaintCursorPad(QPainter& p, const calcrest::layout::Rect& padRect) {
     const QRectF pad = ToRectF(padRect);
     const double radius = pad.height() / 2 - 4;
     const KeyColours c = ColoursOf(Look::Pad);
@@ -194,4 +194,4 @@ void PaintCursorPad(QPainter& p, const layout::Rect& padRect) {
     p.drawRoundedRect(pad.adjusted(0.6, 0.6, -0.6, -0.6), radius, radius);
 }
 
-}  // namespace calcrest::facegen
+}  // namespace kv::calcrest::facegen

@@ -3,13 +3,13 @@
 
 #include <QPainter>
 
-#include "KeyLayout.h"
+#include "calcrest_t2/layout/KeyLayout.h"
 
-namespace calcrest::facegen {
+namespace kv::calcrest::facegen {
 
-void PaintKey(QPainter& p, const layout::KeyInfo& key);
+void PaintKey(QPainter& p, const calcrest::layout::KeyInfo& key);
 
 // The round cursor pad under the four cursor keys.
-void PaintCursorPad(QPainter& p, const layout::Rect& pad);
+void PaintCursorPad(QPainter& p, const calcrest::layout::Rect& pad);
 
-}  // namespace calcrest::facegen
+}  // namespace kv::calcrest::facegen

@@ -4,9 +4,9 @@
 #include <QColor>
 #include <QString>
 
-#include "KeyLayout.h"
+#include "calcrest_t2/layout/KeyLayout.h"
 
-namespace calcrest::facegen {
+namespace kv::calcrest::facegen {
 
 struct KeyColours {
     QColor top, bottom;  // body gradient
@@ -25,24 +25,24 @@ inline const QColor kAlphaLabel{0xf0, 0x65, 0x7a};
 inline const QColor kBrand{0xd0, 0xd5, 0xdc};
 inline const QColor kModel{0x8f, 0xa8, 0xc8};
 
-inline KeyColours ColoursOf(layout::Look look) {
+inline KeyColours ColoursOf(calcrest::layout::Look look) {
     switch (look) {
-        case layout::Look::Ctl:
+        case calcrest::layout::Look::Ctl:
             return {{0x64, 0x6b, 0x78}, {0x4c, 0x52, 0x5d}, Qt::white};
-        case layout::Look::Fn:
+        case calcrest::layout::Look::Fn:
             return {{0x44, 0x4a, 0x54}, {0x32, 0x37, 0x3f}, {0xf2, 0xf4, 0xf7}};
-        case layout::Look::Num:
+        case calcrest::layout::Look::Num:
             return {{0xf4, 0xf5, 0xf7}, {0xd8, 0xdc, 0xe2}, {0x1c, 0x20, 0x26}};
-        case layout::Look::Op:
+        case calcrest::layout::Look::Op:
             return {{0xcf, 0xd5, 0xde}, {0xb3, 0xbb, 0xc7}, {0x1c, 0x20, 0x26}};
-        case layout::Look::Alert:
+        case calcrest::layout::Look::Alert:
             return {{0xf5, 0x93, 0x2e}, {0xd9, 0x68, 0x16}, Qt::white};
-        case layout::Look::Eq:
+        case calcrest::layout::Look::Eq:
             return {{0x45, 0x8c, 0xe6}, {0x2a, 0x64, 0xb8}, Qt::white};
-        case layout::Look::Pad:
+        case calcrest::layout::Look::Pad:
             return {{0x5a, 0x61, 0x6d}, {0x44, 0x4a, 0x55}, {0xe8, 0xeb, 0xf0}};
     }
     return {Qt::gray, Qt::darkGray, Qt::white};
 }
 
-}  // namespace calcrest::facegen
+}  // namespace kv::calcrest::facegen

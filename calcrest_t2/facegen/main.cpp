@@ -4,7 +4,7 @@
 #include <QSaveFile>
 #include <cstdio>
 
-#include "FacePainter.h"
+#include "calcrest_t2/facegen/FacePainter.h"
 
 int main(int argc, char** argv) {
     // A picture tool: no screen needed.
@@ -14,7 +14,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: calcrest-facegen OUT.argb [OUT.png]\n");
         return 2;
     }
-    const QImage face = calcrest::facegen::PaintFace();
+    const QImage face = kv::calcrest::facegen::PaintFace();
     QSaveFile raw(QString::fromLocal8Bit(argv[1]));
     if (!raw.open(QIODevice::WriteOnly)) {
         std::fprintf(stderr, "calcrest-facegen: cannot write %s\n", argv[1]);

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace calcrest::vk {
+namespace kv::calcrest::vk {
 
 inline constexpr int32_t Back = 0x08;
 inline constexpr int32_t Tab = 0x09;
@@ -47,4 +47,4 @@ constexpr bool TypesCharacter(int32_t code) {
            (code >= Numpad0 && code <= Divide) || (code >= 0xBA && code <= 0xE2);
 }
 
-}  // namespace calcrest::vk
+}  // namespace kv::calcrest::vk

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "CalcrestVirtualKeys.h"
+#include "calcrest_t2/include/CalcrestVirtualKeys.h"
 
-namespace calcrest::layout {
+namespace kv::calcrest::layout {
 
 struct Rect {
     int32_t x, y, width, height;
@@ -67,4 +67,4 @@ constexpr const KeyInfo* FindById(int32_t id0, int32_t id1) {
     return nullptr;
 }
 
-}  // namespace calcrest::layout
+}  // namespace kv::calcrest::layout

@@ -1,4 +1,4 @@
-#include "FaceData.h"
+#include "calcrest_t2/src/FaceData.h"
 
 // The picture that the face generator wrote, taken into the library as
 // read-only data; CALCREST_FACE_FILE names the file.
@@ -19,10 +19,10 @@ calcrest_face_end:
 extern "C" const uint8_t calcrest_face_begin[];
 extern "C" const uint8_t calcrest_face_end[];
 
-namespace calcrest::t2 {
+namespace kv::calcrest {
 
 std::span<const uint8_t> EmbeddedFace() {
     return {calcrest_face_begin, static_cast<std::size_t>(calcrest_face_end - calcrest_face_begin)};
 }
 
-}  // namespace calcrest::t2
+}  // namespace kv::calcrest

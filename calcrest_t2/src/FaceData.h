@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <span>
 
-namespace calcrest::t2 {
+namespace kv::calcrest {
 
 std::span<const uint8_t> EmbeddedFace();
 
-}  // namespace calcrest::t2
+}  // namespace kv::calcrest

@@ -5,12 +5,12 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "Colours.h"
-#include "FaceData.h"
-#include "KeyLayout.h"
-#include "Operations.h"
+#include "calcrest_t2/layout/KeyLayout.h"
+#include "calcrest_t2/src/Colours.h"
+#include "calcrest_t2/src/FaceData.h"
+#include "calcrest_t2/src/Operations.h"
 
-namespace calcrest::t2 {
+namespace kv::calcrest {
 
 using layout::kFace;
 
@@ -72,4 +72,4 @@ void LoadSkinBitmap(SkinBitmap* out) {
 COLORREF GetPressColor() { return kPressColor; }
 COLORREF GetBorderColor() { return kBorderColor; }
 
-}  // namespace calcrest::t2
+}  // namespace kv::calcrest

@@ -1,10 +1,10 @@
 #include <algorithm>
 #include <string_view>
 
-#include "KeyLayout.h"
-#include "Operations.h"
+#include "calcrest_t2/layout/KeyLayout.h"
+#include "calcrest_t2/src/Operations.h"
 
-namespace calcrest::t2 {
+namespace kv::calcrest {
 
 using namespace calcrest::layout;
 
@@ -18,7 +18,7 @@ static_assert(kFontName.size() <= kFaceFieldChars);
 // A glyph without a key of its own exports as a space, which has a text too.
 constexpr std::string_view TextOfByte(uint8_t byte) {
     if (byte == ' ') return " ";
-    for (const KeyInfo& key : kKeys) {
+    for (const calcrest::layout::KeyInfo& key : kKeys) {
         if (static_cast<uint8_t>(key.glyph) == byte) return key.text;
     }
     return {};
@@ -46,7 +46,7 @@ int32_t GetKeyText(int16_t code, char16_t* buffer, int32_t size) {
 
 // A KeyId that is not in the table shows as a space.
 char16_t GetKeyGlyph(int32_t id0, int32_t id1) {
-    const KeyInfo* key = FindById(id0, id1);
+    const calcrest::layout::KeyInfo* key = calcrest::layout::FindById(id0, id1);
     return key ? static_cast<char16_t>(static_cast<uint8_t>(key->glyph)) : u' ';
 }
 
@@ -61,4 +61,4 @@ void GetKeyFontNameAnsi(char* buffer, int32_t size) {
     CopyTerminated(kFontName, buffer, size, kFaceFieldChars);
 }
 
-}  // namespace calcrest::t2
+}  // namespace kv::calcrest

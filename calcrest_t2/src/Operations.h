@@ -1,9 +1,9 @@
 // The library's operations, one per ordinal; Ordinals.cpp lists them.
 #pragma once
 
-#include "CALCREST_T2.h"
+#include "calcrest_t2/include/CALCREST_T2.h"
 
-namespace calcrest::t2 {
+namespace kv::calcrest {
 
 // Face (FaceOperations.cpp)
 void GetSkinSize(int32_t* width, int32_t* height);
@@ -27,4 +27,4 @@ char16_t GetKeyGlyph(int32_t id0, int32_t id1);
 int32_t GetKeyFontName(char16_t* buffer, int32_t size);
 void GetKeyFontNameAnsi(char* buffer, int32_t size);
 
-}  // namespace calcrest::t2
+}  // namespace kv::calcrest

@@ -1,8 +1,8 @@
-#include "Operations.h"
+#include "calcrest_t2/src/Operations.h"
 
 namespace {
 
-using namespace calcrest::t2;
+using namespace kv::calcrest;
 
 template <typename Fn>
 void* Entry(Fn fn) {

@@ -1,12 +1,12 @@
-#include "Companion.h"
+#include "emu/companion/Companion.h"
 
 #include <atomic>
 #include <mutex>
 
-#include "CompanionLibrary.h"
-#include "platform/ProgramDirectory.h"
+#include "emu/companion/CompanionLibrary.h"
+#include "platform/programdir/ProgramDirectory.h"
 
-namespace calcrest {
+namespace kv::emu::companion {
 
 namespace {
 
@@ -27,7 +27,7 @@ std::string DirectoryOf(const std::string& path) {
 }  // namespace
 
 std::string DefaultLibraryPath() {
-    const std::string folder = platform::ProgramDirectory();
+    const std::string folder = platform::programdir::ProgramDirectory();
     return (folder.empty() ? std::string(".") : folder) + "/libCALCREST_T2.so";
 }
 
@@ -151,4 +151,4 @@ COLORREF GetBorderColor() {
     return o ? o->getBorderColor() : 0;
 }
 
-}  // namespace calcrest
+}  // namespace kv::emu::companion

@@ -9,9 +9,9 @@
 #include <memory>
 #include <string>
 
-#include "CALCREST_T2.h"
+#include "calcrest_t2/include/CALCREST_T2.h"
 
-namespace calcrest {
+namespace kv::emu::companion {
 
 // libCALCREST_T2.so beside the running executable.
 std::string DefaultLibraryPath();
@@ -52,4 +52,4 @@ void GetKeyFontNameAnsi(char* buffer, int32_t size);                     // 17
 COLORREF GetPressColor();                                                // 18
 COLORREF GetBorderColor();                                               // 19
 
-}  // namespace calcrest
+}  // namespace kv::emu::companion

@@ -1,8 +1,8 @@
-#include "CompanionLibrary.h"
+#include "emu/companion/CompanionLibrary.h"
 
 #include <dlfcn.h>
 
-namespace calcrest {
+namespace kv::emu::companion {
 
 namespace {
 
@@ -75,4 +75,4 @@ CompanionLibrary::CompanionLibrary(void* handle, std::string path, const Ordinal
 
 CompanionLibrary::~CompanionLibrary() { dlclose(handle_); }
 
-}  // namespace calcrest
+}  // namespace kv::emu::companion

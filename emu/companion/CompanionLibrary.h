@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "CALCREST_T2.h"
+#include "calcrest_t2/include/CALCREST_T2.h"
 
-namespace calcrest {
+namespace kv::emu::companion {
 
 // The operations of the library, by ordinal.
 struct Ordinals {
@@ -49,4 +49,4 @@ class CompanionLibrary {
     Ordinals ordinals_;
 };
 
-}  // namespace calcrest
+}  // namespace kv::emu::companion

@@ -1,7 +1,7 @@
-#include "Companion.h"
-#include "FaceLayout.h"
+#include "emu/companion/Companion.h"
+#include "emu/display/FaceLayout.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 namespace {
 
 // The face as the companion library describes it.
@@ -10,25 +10,25 @@ class CompanionLayout final : public FaceLayout {
     void GetSkinSize(int& width, int& height) const override {
         int32_t w = 0;
         int32_t h = 0;
-        calcrest::GetSkinSize(w, h);
+        emu::companion::GetSkinSize(w, h);
         width = w;
         height = h;
     }
     void GetLcdPosition(int& x, int& y) const override {
         int32_t px = 0;
         int32_t py = 0;
-        calcrest::GetLcdPosition(px, py);
+        emu::companion::GetLcdPosition(px, py);
         x = px;
         y = py;
     }
     void GetIndicatorPosition(int& x, int& y) const override {
         int32_t px = 0;
         int32_t py = 0;
-        calcrest::GetIndicatorPosition(px, py);
+        emu::companion::GetIndicatorPosition(px, py);
         x = px;
         y = py;
     }
-    int GetSkinTopHeight() const override { return calcrest::GetSkinTopHeight(); }
+    int GetSkinTopHeight() const override { return emu::companion::GetSkinTopHeight(); }
 };
 
 }  // namespace
@@ -38,4 +38,4 @@ const FaceLayout& CompanionFaceLayout() {
     return layout;
 }
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

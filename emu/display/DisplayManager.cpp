@@ -1,12 +1,12 @@
 // Geometry of a display view: scales, content size and where the parts of
 // the display lie. Every size is a double truncated toward zero, computed in
 // the order written (this file is built without floating-point contraction).
-#include "DisplayManager.h"
+#include "emu/display/DisplayManager.h"
 
-#include "FaceLayout.h"
-#include "ModelDataHolder.h"
+#include "emu/display/FaceLayout.h"
+#include "emu/display/ModelDataHolder.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 namespace {
 
 constexpr int kCompactBaseWidth = 194;
@@ -177,4 +177,4 @@ double DisplayManager::GetScale(double* scaleX, double* scaleY) const {
     return ScaleX;
 }
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -3,11 +3,11 @@
 #include <QRect>
 #include <cstdint>
 
-#include "LcdPictures.h"
-#include "ShownLcd.h"
-#include "WinTypes.h"
+#include "emu/display/LcdPictures.h"
+#include "emu/display/ShownLcd.h"
+#include "platform/wintypes/WinTypes.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 
 class FaceLayout;
 class ViewWindow;
@@ -190,4 +190,4 @@ QRect ChangedDotsRect(const QRect& matrix, const ShownLcd::Change& change);
 // picture, replacing what was there; silent when that cannot be done.
 void CopyBitmapToClipboard(const QImage* source, int width, int height);
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

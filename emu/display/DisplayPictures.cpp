@@ -1,13 +1,13 @@
-#include "DisplayPictures.h"
+#include "emu/display/DisplayPictures.h"
 
 #include <cstring>
 
-#include "DisplayPictureData.h"
+#include "emu/lcd/DisplayPictureData.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 
 QImage LoadDisplayPicture(uint16_t id) {
-    const RawDisplayPicture* raw = FindRawDisplayPicture(id);
+    const emu::lcd::RawDisplayPicture* raw = emu::lcd::FindRawDisplayPicture(id);
     if (raw == nullptr) return {};
     const bool mono = raw->bitsPerPixel == 1;
     QImage image(raw->width, raw->height, mono ? QImage::Format_Mono : QImage::Format_RGB888);
@@ -21,8 +21,8 @@ QImage LoadDisplayPicture(uint16_t id) {
 }
 
 int DisplayPictureHeight(uint16_t id) {
-    const RawDisplayPicture* raw = FindRawDisplayPicture(id);
+    const emu::lcd::RawDisplayPicture* raw = emu::lcd::FindRawDisplayPicture(id);
     return raw != nullptr ? raw->height : 0;
 }
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

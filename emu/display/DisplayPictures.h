@@ -3,7 +3,7 @@
 #include <QImage>
 #include <cstdint>
 
-namespace kv::display {
+namespace kv::emu::display {
 
 // A new image of display picture `id` (see DisplayPictureId): RGB888 for
 // the colour pictures, Mono with the colour table black, white for the
@@ -15,4 +15,4 @@ QImage LoadDisplayPicture(uint16_t id);
 // unknown number.
 int DisplayPictureHeight(uint16_t id);
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace kv::display {
+namespace kv::emu::display {
 
 // Where the calculator face puts the display, in face (skin) pixels. The
 // program answers from the companion library (CompanionFaceLayout); tests
@@ -19,4 +19,4 @@ class FaceLayout {
 // The layout the companion library gives; lives as long as the program.
 const FaceLayout& CompanionFaceLayout();
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

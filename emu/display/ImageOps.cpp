@@ -1,8 +1,8 @@
-#include "ImageOps.h"
+#include "emu/display/ImageOps.h"
 
 #include <cstring>
 
-namespace kv::display {
+namespace kv::emu::display {
 namespace {
 
 bool HasPalette(const QImage& image) {
@@ -64,7 +64,7 @@ QImage StretchSmooth(const QImage& source, int width, int height) {
 }
 
 QRect ResizeInto(QImage& target, int x, int y, int width, int height, const QImage& source,
-                 Resampling resampling) {
+                 platform::resample::Resampling resampling) {
     if (width <= 0 || height <= 0 || source.isNull() || target.isNull()) return {};
     const int depth = source.depth();
     const QImage input =
@@ -72,18 +72,19 @@ QRect ResizeInto(QImage& target, int x, int y, int width, int height, const QIma
     // Each byte of a pixel is a channel of its own; an opaque byte stays
     // opaque under either resampling.
     const int channels = input.depth() / 8;
-    const platform::PixelRows from{input.constBits(), input.width(), input.height(),
-                                   static_cast<int>(input.bytesPerLine())};
+    const platform::resample::PixelRows from{input.constBits(), input.width(), input.height(),
+                                             static_cast<int>(input.bytesPerLine())};
     const QRect rect(x, y, width, height);
     if (target.format() == input.format() && target.rect().contains(rect)) {
-        const platform::MutablePixelRows to{target.scanLine(y) + x * channels, width, height,
-                                            static_cast<int>(target.bytesPerLine())};
-        return platform::Resample(from, to, channels, resampling) ? rect : QRect();
+        const platform::resample::MutablePixelRows to{target.scanLine(y) + x * channels, width,
+                                                      height,
+                                                      static_cast<int>(target.bytesPerLine())};
+        return platform::resample::Resample(from, to, channels, resampling) ? rect : QRect();
     }
     QImage resized(width, height, input.format());
-    const platform::MutablePixelRows to{resized.bits(), width, height,
-                                        static_cast<int>(resized.bytesPerLine())};
-    if (!platform::Resample(from, to, channels, resampling)) return {};
+    const platform::resample::MutablePixelRows to{resized.bits(), width, height,
+                                                  static_cast<int>(resized.bytesPerLine())};
+    if (!platform::resample::Resample(from, to, channels, resampling)) return {};
     return BlitImage(target, x, y, resized);
 }
 
@@ -95,4 +96,4 @@ void FillRect32(QImage& target, int x, int y, int width, int height, QRgb colour
     }
 }
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

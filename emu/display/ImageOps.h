@@ -3,11 +3,11 @@
 #include <QImage>
 #include <QRgb>
 
-#include "platform/Resample.h"
+#include "platform/resample/Resample.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 
-using platform::Resampling;
+using platform::resample::Resampling;
 
 // Copies `source` into `target` with its top left at (x, y), clipped to the
 // target, converted to the target's format (palette and one-bit targets get
@@ -31,9 +31,9 @@ QImage StretchSmooth(const QImage& source, int width, int height);
 // or 24-bit source is resized as it is, any other as RGB32. Returns the
 // rectangle of the target written; empty when the resampler is missing.
 QRect ResizeInto(QImage& target, int x, int y, int width, int height, const QImage& source,
-                 Resampling resampling);
+                 platform::resample::Resampling resampling);
 
 // Fills the rectangle, clipped, of a 32-bit target with `colour`.
 void FillRect32(QImage& target, int x, int y, int width, int height, QRgb colour);
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -1,12 +1,12 @@
 // The indicator strip: one slice of a strip picture per indicator, lit or
 // unlit, scaled into the view on the screen or copied into a capture.
-#include "DisplayManager.h"
-#include "DisplayPictures.h"
-#include "ImageOps.h"
-#include "ModelDataHolder.h"
-#include "ViewWindow.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/DisplayPictures.h"
+#include "emu/display/ImageOps.h"
+#include "emu/display/ModelDataHolder.h"
+#include "emu/display/ViewWindow.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 
 void DisplayManager::DrawViewIndicators(const uint8_t* vram, bool capture) {
     ModelDataHolder model(ModelType, this);
@@ -61,4 +61,4 @@ void DisplayManager::BlitIndicatorSlice(uint16_t bitmapId, int sourceX, int sour
               picture.copy(sourceX, 0, sourceWidth, picture.height()));
 }
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

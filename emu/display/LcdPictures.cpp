@@ -1,10 +1,10 @@
-#include "LcdPictures.h"
+#include "emu/display/LcdPictures.h"
 
-#include "DisplayPictures.h"
-#include "ImageOps.h"
-#include "IndicatorTable.h"
+#include "emu/display/DisplayPictures.h"
+#include "emu/display/ImageOps.h"
+#include "emu/lcd/IndicatorTable.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 namespace {
 
 // Picture 135 in the pixel format of a target of that colour depth; null
@@ -40,7 +40,7 @@ const QImage& LcdPictures::Background(const QImage& target) {
     // a premultiplied target, as it always has.
     const bool fits = !background_.isNull() && background_.depth() == target.depth() &&
                       (target.depth() >= 24 || SameFormat(background_, target));
-    if (!fits) background_ = BackgroundFor(Picture(kIdbLcdColour), target);
+    if (!fits) background_ = BackgroundFor(Picture(emu::lcd::kIdbLcdColour), target);
     return background_;
 }
 
@@ -62,4 +62,4 @@ const QImage& LcdPictures::Slice(uint16_t id, int sourceX, int sourceWidth, int 
     return found->second;
 }
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -5,7 +5,7 @@
 #include <map>
 #include <tuple>
 
-namespace kv::display {
+namespace kv::emu::display {
 
 // The pictures one view draws its display from, made once and kept: the
 // display pictures as loaded, the dot matrix's background in the target's
@@ -47,4 +47,4 @@ class LcdPictures {
     std::map<SliceKey, QImage> slices_;
 };
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

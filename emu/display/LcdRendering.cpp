@@ -3,18 +3,20 @@
 // choose (bilinear resize, area-averaging stretch, or a one-bit stretch).
 #include <cstring>
 
-#include "DisplayManager.h"
-#include "ImageOps.h"
-#include "IndicatorTable.h"
-#include "LcdVram.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/ImageOps.h"
+#include "emu/display/LcdVram.h"
+#include "emu/lcd/IndicatorTable.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 
-uint8_t LcdDrawCopy[kLcdVramSize];
+uint8_t LcdDrawCopy[emu::lcd::kLcdVramSize];
 
 uint8_t* MakeLcdDrawCopy(const uint8_t* vram, int blank) {
-    std::memcpy(LcdDrawCopy, vram, kLcdVramSize);
-    if (blank != 0) std::memset(LcdDrawCopy + kLcdRowBytes, 0, kLcdVramSize - kLcdRowBytes);
+    std::memcpy(LcdDrawCopy, vram, emu::lcd::kLcdVramSize);
+    if (blank != 0)
+        std::memset(LcdDrawCopy + emu::lcd::kLcdRowBytes, 0,
+                    emu::lcd::kLcdVramSize - emu::lcd::kLcdRowBytes);
     return LcdDrawCopy;
 }
 
@@ -24,9 +26,9 @@ namespace {
 // dot complemented. P is a constant here, so the inner loop unrolls.
 template <int P>
 void ComplementLitDots(uint8_t* colour, const uint8_t* dotRows) {
-    for (int row = 0; row < kLcdDotRows; ++row) {
-        const uint8_t* line = dotRows + row * kLcdRowBytes;
-        for (int b = 0; b < kLcdShownRowBytes; ++b, colour += 8 * P) {
+    for (int row = 0; row < emu::lcd::kLcdDotRows; ++row) {
+        const uint8_t* line = dotRows + row * emu::lcd::kLcdRowBytes;
+        for (int b = 0; b < emu::lcd::kLcdShownRowBytes; ++b, colour += 8 * P) {
             const uint8_t dots = line[b];
             if (dots == 0) continue;  // the common case: eight unlit dots
             for (int j = 0; j < 8; ++j) {
@@ -45,9 +47,9 @@ bool ApplyDotsToBitmap(uint16_t bitsPerPixel, uint8_t* colour, const uint8_t* do
     const int p = bitsPerPixel / 8;
     switch (p) {
         case 0:
-            for (int row = 0; row < kLcdDotRows; ++row) {
-                const uint8_t* line = dotRows + row * kLcdRowBytes;
-                for (int b = 0; b < kLcdShownRowBytes; ++b)
+            for (int row = 0; row < emu::lcd::kLcdDotRows; ++row) {
+                const uint8_t* line = dotRows + row * emu::lcd::kLcdRowBytes;
+                for (int b = 0; b < emu::lcd::kLcdShownRowBytes; ++b)
                     *mono++ &= static_cast<uint8_t>(~line[b]);
             }
             return false;
@@ -64,9 +66,9 @@ bool ApplyDotsToBitmap(uint16_t bitsPerPixel, uint8_t* colour, const uint8_t* do
             ComplementLitDots<4>(colour, dotRows);
             return true;
         default:  // wider pixels than any display has; the same rule
-            for (int row = 0; row < kLcdDotRows; ++row) {
-                const uint8_t* line = dotRows + row * kLcdRowBytes;
-                for (int b = 0; b < kLcdShownRowBytes; ++b) {
+            for (int row = 0; row < emu::lcd::kLcdDotRows; ++row) {
+                const uint8_t* line = dotRows + row * emu::lcd::kLcdRowBytes;
+                for (int b = 0; b < emu::lcd::kLcdShownRowBytes; ++b) {
                     for (int j = 0; j < 8; ++j, colour += p) {
                         if ((line[b] & (0x80 >> j)) == 0) continue;
                         for (int k = 0; k < p; ++k) colour[k] = static_cast<uint8_t>(~colour[k]);
@@ -79,10 +81,10 @@ bool ApplyDotsToBitmap(uint16_t bitsPerPixel, uint8_t* colour, const uint8_t* do
 
 QRect ResizeLcdBitmap(const QImage& colour, QImage* dc, int x, int y, double scale) {
     if (dc == nullptr || colour.isNull()) return {};
-    const int w = static_cast<int>(kLcdDotColumns * scale);
-    const int h = static_cast<int>(kLcdDotRows * scale);
+    const int w = static_cast<int>(emu::lcd::kLcdDotColumns * scale);
+    const int h = static_cast<int>(emu::lcd::kLcdDotRows * scale);
     return ResizeInto(*dc, x, y, w, h, colour.convertToFormat(QImage::Format_RGB32),
-                      Resampling::kBilinear);
+                      platform::resample::Resampling::kBilinear);
 }
 
 namespace {
@@ -144,8 +146,8 @@ QRect DisplayManager::DrawIndicators(QImage& dc, const uint8_t* vram) {
 QRect ChangedDotsRect(const QRect& matrix, const ShownLcd::Change& change) {
     // A resampled pixel mixes the dots next to the one under it, so the
     // changed block grows by one dot, and by a pixel for the rounding.
-    const double across = static_cast<double>(matrix.width()) / kLcdDotColumns;
-    const double down = static_cast<double>(matrix.height()) / kLcdDotRows;
+    const double across = static_cast<double>(matrix.width()) / emu::lcd::kLcdDotColumns;
+    const double down = static_cast<double>(matrix.height()) / emu::lcd::kLcdDotRows;
     const int left = static_cast<int>((change.firstColumn - 1) * across) - 1;
     const int right = static_cast<int>((change.lastColumn + 2) * across) + 1;
     const int top = static_cast<int>((change.firstRow - 1) * down) - 1;
@@ -158,11 +160,11 @@ QRect DisplayManager::DrawDotMatrix(QImage& dc, const uint8_t* copy) {
     const QImage& background = pictures_.Background(dc);
     QImage colour = background;  // the copy the dots are marked in
     QImage mono;
-    if (background.isNull()) mono = pictures_.Picture(kIdbLcdMono);
+    if (background.isNull()) mono = pictures_.Picture(emu::lcd::kIdbLcdMono);
     const auto depth = static_cast<uint16_t>(colour.isNull() ? dc.depth() : colour.depth());
     const bool coloured =
-        ApplyDotsToBitmap(depth, colour.isNull() ? nullptr : colour.bits(), copy + kLcdRowBytes,
-                          mono.isNull() ? nullptr : mono.bits());
+        ApplyDotsToBitmap(depth, colour.isNull() ? nullptr : colour.bits(),
+                          copy + emu::lcd::kLcdRowBytes, mono.isNull() ? nullptr : mono.bits());
 
     const int x = GetScaledLcdOrigin(true, false);
     const int y = GetScaledLcdOrigin(false, false);
@@ -179,7 +181,7 @@ QRect DisplayManager::DrawDotMatrix(QImage& dc, const uint8_t* copy) {
         MakeOpaque(colour);
         if (ScaleX * k < 2) return ResizeLcdBitmap(colour, &dc, x, y, ScaleX * k);
     }
-    return ResizeInto(dc, x, y, w, h, colour, Resampling::kAreaAveraged);
+    return ResizeInto(dc, x, y, w, h, colour, platform::resample::Resampling::kAreaAveraged);
 }
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
-#include "LcdLayout.h"
+#include "emu/lcd/LcdLayout.h"
 
 class QImage;
 class QRect;
 
-namespace kv::display {
+namespace kv::emu::display {
 
 // The one copy that every drawing and capture takes its dots from
 // (user-interface thread only).
-extern uint8_t LcdDrawCopy[kLcdVramSize];
+extern uint8_t LcdDrawCopy[emu::lcd::kLcdVramSize];
 
 // Copies the 2048 bytes at vram into LcdDrawCopy; non-zero blank then clears
 // rows 1..63 of the copy (row 0 stays). The caller's memory is not changed.
@@ -28,4 +28,4 @@ bool ApplyDotsToBitmap(uint16_t bitsPerPixel, uint8_t* colour, const uint8_t* do
 // sizes from the one scale), copied to (x, y) of dc; the rectangle written.
 QRect ResizeLcdBitmap(const QImage& colour, QImage* dc, int x, int y, double scale);
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

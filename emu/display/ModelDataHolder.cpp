@@ -1,6 +1,6 @@
-#include "ModelDataHolder.h"
+#include "emu/display/ModelDataHolder.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 
 ModelDataHolder::ModelDataHolder(int modelType, DisplayManager* view)
     : modelType_(modelType), model_(nullptr) {
@@ -24,4 +24,4 @@ void ModelDataHolder::GetCaptureSize(int zoom, int stripHeight, int* width, int*
     if (model_ != nullptr) model_->GetCaptureSize(zoom, stripHeight, width, height);
 }
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Qd597Data.h"
+#include "emu/display/Qd597Data.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 
 // The model data of one view for one use: built on the caller's stack from
 // the view's ModelType (0: this calculator's Qd597Data; anything else: no
@@ -25,4 +25,4 @@ class ModelDataHolder {
     Qd597Data qd597_;
 };
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace kv::display {
+namespace kv::emu::display {
 
 // What the display code knows of the emulated model's LCD beyond the dot
 // matrix: strip pictures, indicator edges, where the matrix lies and how
@@ -35,4 +35,4 @@ class ModelDataManage {
     ~ModelDataManage() = default;
 };
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -1,48 +1,52 @@
-#include "Qd597Data.h"
+#include "emu/display/Qd597Data.h"
 
 #include <cstring>
 
-#include "DisplayManager.h"
-#include "DisplayPictures.h"
-#include "FaceLayout.h"
-#include "IndicatorTable.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/DisplayPictures.h"
+#include "emu/display/FaceLayout.h"
+#include "emu/lcd/IndicatorTable.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 namespace {
 
 int ClampZoom(int zoom) { return zoom < 1 || zoom > 3 ? 2 : zoom; }
 
-DisplayPictureId CaptureLitPicture(int zoom) {
-    return zoom == 1 ? kIdbStripZoom1Lit : zoom == 2 ? kIdbStripZoom2Lit : kIdbStripZoom3Lit;
+emu::lcd::DisplayPictureId CaptureLitPicture(int zoom) {
+    return zoom == 1   ? emu::lcd::kIdbStripZoom1Lit
+           : zoom == 2 ? emu::lcd::kIdbStripZoom2Lit
+                       : emu::lcd::kIdbStripZoom3Lit;
 }
 
-DisplayPictureId CaptureUnlitPicture(int zoom) {
-    return zoom == 1 ? kIdbStripZoom1Unlit : zoom == 2 ? kIdbStripZoom2Unlit : kIdbStripZoom3Unlit;
+emu::lcd::DisplayPictureId CaptureUnlitPicture(int zoom) {
+    return zoom == 1   ? emu::lcd::kIdbStripZoom1Unlit
+           : zoom == 2 ? emu::lcd::kIdbStripZoom2Unlit
+                       : emu::lcd::kIdbStripZoom3Unlit;
 }
 
 }  // namespace
 
 int Qd597Data::GetStripHeight(int zoom, bool captureStrip) {
     zoom = ClampZoom(zoom);
-    const uint16_t id = captureStrip ? CaptureLitPicture(zoom) : kIdbStripScreenLit;
+    const uint16_t id = captureStrip ? CaptureLitPicture(zoom) : emu::lcd::kIdbStripScreenLit;
     return DisplayPictureHeight(id);
 }
 
 int Qd597Data::GetIndicatorEdge(int selector, int index) {
-    if (index < 0 || index >= kIndicatorCount) return 0;
-    return IndicatorEdges(selector)[static_cast<size_t>(index)];
+    if (index < 0 || index >= emu::lcd::kIndicatorCount) return 0;
+    return emu::lcd::IndicatorEdges(selector)[static_cast<size_t>(index)];
 }
 
 void Qd597Data::DrawIndicators(const uint8_t* vram, bool capture, int zoom, bool /*compact*/) {
     if (Owner == nullptr || vram == nullptr) return;
     zoom = ClampZoom(zoom);
     const int selector = capture ? zoom + 1 : 4;
-    const uint16_t lit = capture ? CaptureLitPicture(zoom) : kIdbStripScreenLit;
-    const uint16_t unlit = capture ? CaptureUnlitPicture(zoom) : kIdbStripScreenUnlit;
-    for (int i = 0; i < kIndicatorCount; ++i) {
+    const uint16_t lit = capture ? CaptureLitPicture(zoom) : emu::lcd::kIdbStripScreenLit;
+    const uint16_t unlit = capture ? CaptureUnlitPicture(zoom) : emu::lcd::kIdbStripScreenUnlit;
+    for (int i = 0; i < emu::lcd::kIndicatorCount; ++i) {
         const int left = i == 0 ? 0 : GetIndicatorEdge(selector, i - 1);
         const int right = GetIndicatorEdge(selector, i);
-        const bool on = (vram[kIndicatorByte[static_cast<size_t>(i)]] & 1) != 0;
+        const bool on = (vram[emu::lcd::kIndicatorByte[static_cast<size_t>(i)]] & 1) != 0;
         Owner->DrawIndicatorSlice(on ? lit : unlit, left, right - left, capture);
     }
 }
@@ -71,4 +75,4 @@ void Qd597Data::GetCaptureSize(int zoom, int stripHeight, int* width, int* heigh
     *height = 65 * zoom + stripHeight;
 }
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

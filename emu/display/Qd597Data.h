@@ -1,8 +1,8 @@
 #pragma once
 
-#include "ModelDataManage.h"
+#include "emu/display/ModelDataManage.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 
 class DisplayManager;
 
@@ -25,4 +25,4 @@ class Qd597Data final : public ModelDataManage {
     DisplayManager* Owner = nullptr;
 };
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -1,14 +1,14 @@
 // The display as a black-on-white picture on the clipboard: margins of one
 // zoom step, an optional one-pixel frame, the capture strips' indicator
 // slices and the dots as zoom x zoom squares.
-#include "DisplayManager.h"
-#include "DisplayPictures.h"
-#include "ImageClipboard.h"
-#include "ImageOps.h"
-#include "IndicatorTable.h"
-#include "LcdVram.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/DisplayPictures.h"
+#include "emu/display/ImageOps.h"
+#include "emu/display/LcdVram.h"
+#include "emu/lcd/IndicatorTable.h"
+#include "platform/clipboard/ImageClipboard.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 
 void DisplayManager::CaptureToClipboard(QImage* windowDc, const uint8_t* vram, int zoom, bool frame,
                                         bool blank) {
@@ -42,24 +42,26 @@ void DisplayManager::CaptureToClipboard(QImage* windowDc, const uint8_t* vram, i
 
 void DisplayManager::DrawCaptureDots(const uint8_t* vram) {
     if (CaptureDc == nullptr) return;
-    QImage dots = LoadDisplayPicture(kIdbLcdMono);
+    QImage dots = LoadDisplayPicture(emu::lcd::kIdbLcdMono);
     if (dots.isNull()) return;
-    for (int row = 0; row < kLcdDotRows; ++row) {
-        const uint8_t* source = vram + (row + 1) * kLcdRowBytes;
+    for (int row = 0; row < emu::lcd::kLcdDotRows; ++row) {
+        const uint8_t* source = vram + (row + 1) * emu::lcd::kLcdRowBytes;
         uint8_t* bits = dots.scanLine(row);
-        for (int b = 0; b < kLcdShownRowBytes; ++b) bits[b] &= static_cast<uint8_t>(~source[b]);
+        for (int b = 0; b < emu::lcd::kLcdShownRowBytes; ++b)
+            bits[b] &= static_cast<uint8_t>(~source[b]);
     }
     const int x = GetScaledLcdOrigin(true, true);
     const int y = GetScaledLcdOrigin(false, true);
     // A whole-number factor: every dot becomes a zoom x zoom square.
-    const QImage zoomed = dots.scaled(kLcdDotColumns * CaptureZoom, kLcdDotRows * CaptureZoom,
-                                      Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QImage zoomed =
+        dots.scaled(emu::lcd::kLcdDotColumns * CaptureZoom, emu::lcd::kLcdDotRows * CaptureZoom,
+                    Qt::IgnoreAspectRatio, Qt::FastTransformation);
     BlitImage(*CaptureDc, x, y, zoomed);
 }
 
 void CopyBitmapToClipboard(const QImage* source, int width, int height) {
     if (source == nullptr || width <= 0 || height <= 0) return;
-    kv::clipboard::PutImage(source->copy(0, 0, width, height));
+    platform::clipboard::PutImage(source->copy(0, 0, width, height));
 }
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

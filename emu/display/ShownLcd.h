@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "LcdLayout.h"
+#include "emu/lcd/LcdLayout.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 
 // What a view last drew of the display into which image: the dots as drawn
 // (rows 1..63 cleared when blank), where and at what scale, and the image's
@@ -30,9 +30,9 @@ class ShownLcd {
     // and the dots in a block of rows and columns (none when first > last).
     struct Change {
         bool indicators = false;
-        int firstRow = kLcdDotRows;
+        int firstRow = emu::lcd::kLcdDotRows;
         int lastRow = -1;
-        int firstColumn = kLcdDotColumns;
+        int firstColumn = emu::lcd::kLcdDotColumns;
         int lastColumn = -1;
         bool Dots() const { return firstRow <= lastRow; }
         bool None() const { return !indicators && !Dots(); }
@@ -50,10 +50,11 @@ class ShownLcd {
         Change change;
         // Most updates change nothing at all: one comparison says so.
         if (std::equal(frame_.begin(), frame_.end(), drawCopy)) return change;
-        change.indicators = !std::equal(drawCopy, drawCopy + kLcdRowBytes, frame_.begin());
-        for (int row = 0; row < kLcdDotRows; ++row) {
-            const int at = (row + 1) * kLcdRowBytes;
-            for (int b = 0; b < kLcdShownRowBytes; ++b) {
+        change.indicators =
+            !std::equal(drawCopy, drawCopy + emu::lcd::kLcdRowBytes, frame_.begin());
+        for (int row = 0; row < emu::lcd::kLcdDotRows; ++row) {
+            const int at = (row + 1) * emu::lcd::kLcdRowBytes;
+            for (int b = 0; b < emu::lcd::kLcdShownRowBytes; ++b) {
                 if (drawCopy[at + b] == frame_[static_cast<size_t>(at + b)]) continue;
                 change.firstRow = std::min(change.firstRow, row);
                 change.lastRow = std::max(change.lastRow, row);
@@ -68,7 +69,7 @@ class ShownLcd {
     // in `target`.
     void Remember(const QImage& target, const uint8_t* drawCopy, const Placement& placement,
                   const QRect& rect) {
-        std::copy(drawCopy, drawCopy + kLcdVramSize, frame_.begin());
+        std::copy(drawCopy, drawCopy + emu::lcd::kLcdVramSize, frame_.begin());
         target_ = &target;
         key_ = target.cacheKey();
         placement_ = placement;
@@ -79,11 +80,11 @@ class ShownLcd {
     QRect Rect() const { return rect_; }
 
   private:
-    std::array<uint8_t, kLcdVramSize> frame_{};
+    std::array<uint8_t, emu::lcd::kLcdVramSize> frame_{};
     const QImage* target_ = nullptr;
     qint64 key_ = 0;
     Placement placement_;
     QRect rect_;
 };
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

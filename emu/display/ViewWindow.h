@@ -2,7 +2,7 @@
 
 class QImage;
 
-namespace kv::display {
+namespace kv::emu::display {
 
 // The window that owns a display view. Its back buffer stands for the
 // window's client area: drawing that has no target of its own goes there,
@@ -18,4 +18,4 @@ class ViewWindow {
     ~ViewWindow() = default;
 };
 
-}  // namespace kv::display
+}  // namespace kv::emu::display

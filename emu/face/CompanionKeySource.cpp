@@ -1,20 +1,22 @@
-#include "CompanionKeySource.h"
+#include "emu/face/CompanionKeySource.h"
 
 #include <cstdlib>
 
-#include "Companion.h"
+#include "emu/companion/Companion.h"
 
-namespace kv::face {
+namespace kv::emu::face {
 namespace {
 
 class CompanionKeys final : public KeySource {
   public:
-    int32_t GetKeyCount() const override { return calcrest::GetKeyCount(); }
-    KeyRecord GetKeyRecord(int32_t index) const override { return calcrest::GetKeyRecord(index); }
-    COLORREF GetPressColor() const override { return calcrest::GetPressColor(); }
+    int32_t GetKeyCount() const override { return emu::companion::GetKeyCount(); }
+    KeyRecord GetKeyRecord(int32_t index) const override {
+        return emu::companion::GetKeyRecord(index);
+    }
+    COLORREF GetPressColor() const override { return emu::companion::GetPressColor(); }
 
     QImage LoadSkinBitmap() const override {
-        calcrest::Skin skin = calcrest::LoadSkinBitmap();
+        emu::companion::Skin skin = emu::companion::LoadSkinBitmap();
         // A picture whose rows cannot hold its width is taken as none.
         if (!skin.pixels || skin.width <= 0 || skin.height <= 0 || skin.stride / 4 < skin.width) {
             return {};
@@ -34,4 +36,4 @@ const KeySource& CompanionKeySource() {
     return keys;
 }
 
-}  // namespace kv::face
+}  // namespace kv::emu::face

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "KeySource.h"
+#include "emu/face/KeySource.h"
 
-namespace kv::face {
+namespace kv::emu::face {
 
 // The keys, skin and press colour of the loaded companion library.
 const KeySource& CompanionKeySource();
 
-}  // namespace kv::face
+}  // namespace kv::emu::face

@@ -2,9 +2,9 @@
 
 #include <QImage>
 
-#include "CALCREST_T2.h"
+#include "calcrest_t2/include/CALCREST_T2.h"
 
-namespace kv::face {
+namespace kv::emu::face {
 
 // What the face needs of the companion library: the key table in its order,
 // the skin picture and the colour of a pressed key's outline. The program
@@ -21,4 +21,4 @@ class KeySource {
     ~KeySource() = default;
 };
 
-}  // namespace kv::face
+}  // namespace kv::emu::face

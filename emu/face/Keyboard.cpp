@@ -1,15 +1,15 @@
-#include "Keyboard.h"
+#include "emu/face/Keyboard.h"
 
 #include <QPainter>
 #include <algorithm>
 #include <cstdlib>
 
-#include "ColorRef.h"
-#include "FaceLayout.h"
-#include "ImageOps.h"
-#include "ViewWindow.h"
+#include "emu/display/FaceLayout.h"
+#include "emu/display/ImageOps.h"
+#include "emu/display/ViewWindow.h"
+#include "emu/face/ColorRef.h"
 
-namespace kv::face {
+namespace kv::emu::face {
 namespace {
 
 bool SameKey(const KeyId& a, int32_t id0, int32_t id1) { return a.id0 == id0 && a.id1 == id1; }
@@ -45,7 +45,7 @@ void InvertRect(QImage& image, const RECT& r) {
 
 }  // namespace
 
-Keyboard::Keyboard(const KeySource& keys, const display::FaceLayout* face)
+Keyboard::Keyboard(const KeySource& keys, const emu::display::FaceLayout* face)
     : DisplayManager(false, face), keys_(keys), scaledFace_(keys) {}
 
 RECT Keyboard::KeyRect(const KeyRecord& r) const {
@@ -178,8 +178,8 @@ void Keyboard::DrawFace(QImage* dc, bool lowerOnly) {
     const QImage& face = scaledFace_.At(ContentWidth, ContentHeight, topH, split, dc->format());
     if (face.isNull()) return;
     const int from = lowerOnly ? std::clamp(split, 0, face.height()) : 0;
-    display::BlitImagePart(*dc, 0, TopOffset + from, face,
-                           QRect(0, from, face.width(), face.height() - from));
+    emu::display::BlitImagePart(*dc, 0, TopOffset + from, face,
+                                QRect(0, from, face.width(), face.height() - from));
 }
 
 void Keyboard::PrepareFace(QImage::Format format) {
@@ -187,4 +187,4 @@ void Keyboard::PrepareFace(QImage::Format format) {
     scaledFace_.Prepare(ContentWidth, ContentHeight, topH, static_cast<int>(topH * ScaleY), format);
 }
 
-}  // namespace kv::face
+}  // namespace kv::emu::face

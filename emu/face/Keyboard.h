@@ -2,11 +2,11 @@
 
 #include <QColor>
 
-#include "DisplayManager.h"
-#include "KeySource.h"
-#include "ScaledFace.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/face/KeySource.h"
+#include "emu/face/ScaledFace.h"
 
-namespace kv::face {
+namespace kv::emu::face {
 
 enum FindKeyMode : int {
     kFindByPoint = 1,  // the first key whose hit rectangle holds the point
@@ -20,10 +20,10 @@ enum FindKeyMode : int {
 // TopOffset. A key's hit rectangle is one column and one row larger than its
 // drawn rectangle. Drawing goes into the owner window's back buffer, which is
 // then shown again. User-interface thread only.
-class Keyboard : public display::DisplayManager {
+class Keyboard : public emu::display::DisplayManager {
   public:
     // keys must outlive the keyboard; face null means the companion library.
-    explicit Keyboard(const KeySource& keys, const display::FaceLayout* face = nullptr);
+    explicit Keyboard(const KeySource& keys, const emu::display::FaceLayout* face = nullptr);
 
     // Writes the first matching key (skin pixels) to record; false, leaving
     // record alone, when none matches. point is used in kFindByPoint mode,
@@ -74,4 +74,4 @@ class Keyboard : public display::DisplayManager {
     ScaledFace scaledFace_;
 };
 
-}  // namespace kv::face
+}  // namespace kv::emu::face

@@ -1,11 +1,11 @@
-#include "ScaledFace.h"
+#include "emu/face/ScaledFace.h"
 
 #include <QPainter>
 #include <utility>
 
-#include "KeySource.h"
+#include "emu/face/KeySource.h"
 
-namespace kv::face {
+namespace kv::emu::face {
 
 ScaledFace::~ScaledFace() { WaitForMaker(); }
 
@@ -60,4 +60,4 @@ void ScaledFace::Make(const Size& wanted) {
                       QRect(0, 0, skin.width(), wanted.topHeight));
 }
 
-}  // namespace kv::face
+}  // namespace kv::emu::face

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <thread>
 
-namespace kv::face {
+namespace kv::emu::face {
 
 class KeySource;
 
@@ -59,4 +59,4 @@ class ScaledFace {
     QImage face_;
 };
 
-}  // namespace kv::face
+}  // namespace kv::emu::face

@@ -1,22 +1,23 @@
 #include "emu/host/DefaultBindings.h"
 
-#include "FirmwareLoaders.h"
 #include "emu/host/RealClock.h"
 #include "emu/host/RealSimApi.h"
+#include "firmware/include/FirmwareLoaders.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 HostBindings DefaultHostBindings(KeyTest isResetKey, KeyTest isBreakKey) {
     static RealClock realClock;
     return HostBindings{
         RealSimApi(),
-        {&LoadFirmwarePart1, &LoadFirmwarePart2, &LoadFirmwarePart3, &LoadFirmwarePart4,
-         &LoadFirmwarePart5, &LoadFirmwarePart6, &LoadFirmwarePart7, &LoadFirmwarePart8,
-         &LoadFirmwarePart9, &LoadFirmwarePart10},
+        {&firmware::LoadFirmwarePart1, &firmware::LoadFirmwarePart2, &firmware::LoadFirmwarePart3,
+         &firmware::LoadFirmwarePart4, &firmware::LoadFirmwarePart5, &firmware::LoadFirmwarePart6,
+         &firmware::LoadFirmwarePart7, &firmware::LoadFirmwarePart8, &firmware::LoadFirmwarePart9,
+         &firmware::LoadFirmwarePart10},
         isResetKey,
         isBreakKey,
         &realClock,
     };
 }
 
-}  // namespace emu
+}  // namespace kv::emu::host

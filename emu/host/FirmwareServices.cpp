@@ -5,7 +5,7 @@
 
 #include "emu/host/U8Control.h"
 
-namespace emu {
+namespace kv::emu::host {
 namespace {
 
 constexpr std::int32_t kReasonService = 2;
@@ -94,9 +94,9 @@ void U8Control::ServeKeyWait() {
     if (auto text = QrText()) {
         // The handler reads the text through QrText(); a reset meanwhile
         // leaves it null there, never dangling.
-        Send(platform::WM_EMU_QR_DISPLAY, 1, QrKind());
+        Send(platform::messages::WM_EMU_QR_DISPLAY, 1, QrKind());
     }
-    Send(platform::WM_EMU_LCD_UPDATE);
+    Send(platform::messages::WM_EMU_LCD_UPDATE);
 
     std::int32_t id0 = 0;
     std::int32_t id1 = 0;
@@ -127,7 +127,7 @@ void U8Control::ServeKeyWait() {
 void U8Control::ServeBusyPoll() {
     RefreshVramCopy();
     BusyFlag = true;
-    Send(platform::WM_EMU_LCD_UPDATE);
+    Send(platform::messages::WM_EMU_LCD_UPDATE);
     if (Interrupted()) return;
     std::uint8_t answer = 0;
     if (TakeBreakKey()) {
@@ -140,13 +140,13 @@ void U8Control::ServeBusyPoll() {
 }
 
 void U8Control::ServeNotice() {
-    Send(platform::WM_EMU_SERVICE_NOTICE);
+    Send(platform::messages::WM_EMU_SERVICE_NOTICE);
     RaiseInterrupt(TM0INT_BIT);
 }
 
 void U8Control::ServeRepaint() {
     RefreshVramCopy();
-    Send(platform::WM_PAINT);
+    Send(platform::messages::WM_PAINT);
     RaiseInterrupt(TM0INT_BIT);
 }
 
@@ -184,7 +184,7 @@ std::string U8Control::ReadMailboxText() {
 
 void U8Control::ServeClearText() {
     FreeQrText();
-    Send(platform::WM_EMU_QR_DISPLAY, 0, 0);
+    Send(platform::messages::WM_EMU_QR_DISPLAY, 0, 0);
     RaiseInterrupt(TM0INT_BIT);
 }
 
@@ -203,4 +203,4 @@ void U8Control::ServeTimerWait() {
     WriteByte(EMU_MBOX_KEY1, 0);
 }
 
-}  // namespace emu
+}  // namespace kv::emu::host

@@ -4,7 +4,7 @@
 
 #include "emu/host/CalcAddresses.h"
 
-namespace emu {
+namespace kv::emu::host {
 namespace {
 
 struct Source {
@@ -54,4 +54,4 @@ std::array<InterruptSourceRecord, kInterruptSourceCount> MakeInterruptTable() {
     return table;
 }
 
-}  // namespace emu
+}  // namespace kv::emu::host

@@ -1,6 +1,6 @@
 #include "emu/host/KeyCodeRX.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 bool KeyCodeRX::PushKey(std::int32_t id0, std::int32_t id1) {
     if (queueCount_.load() >= QueueCapacity) return false;
@@ -45,4 +45,4 @@ void KeyCodeRX::EmptyQueue() {
     queueCount_.store(0);
 }
 
-}  // namespace emu
+}  // namespace kv::emu::host

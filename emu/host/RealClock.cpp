@@ -2,7 +2,7 @@
 
 #include <thread>
 
-namespace emu {
+namespace kv::emu::host {
 
 bool RealClock::Pause(PauseKind, std::uint32_t milliseconds, Waker& waker,
                       const std::function<bool()>& done) {
@@ -13,4 +13,4 @@ bool RealClock::Pause(PauseKind, std::uint32_t milliseconds, Waker& waker,
     return waker.WaitFor(milliseconds, done);
 }
 
-}  // namespace emu
+}  // namespace kv::emu::host

@@ -1,6 +1,6 @@
 #include "emu/host/RealSimApi.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 SimApi RealSimApi() {
     return SimApi{
@@ -22,4 +22,4 @@ SimApi RealSimApi() {
     };
 }
 
-}  // namespace emu
+}  // namespace kv::emu::host

@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "emu/host/InterruptTable.h"
-#include "platform/Codepage.h"
+#include "platform/codepage/Codepage.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 U8Control::U8Control(const HostBindings& bindings) : bindings_(bindings) {}
 
@@ -34,7 +34,7 @@ void U8Control::PrepareSimulator(const HostBindings& bindings) {
     }
 }
 
-void U8Control::SetUpSimulator(platform::WindowHandle mainWindow, bool prepared) {
+void U8Control::SetUpSimulator(platform::messages::WindowHandle mainWindow, bool prepared) {
     const SimApi& sim = bindings_.sim;
     mainWindow_ = std::move(mainWindow);
     stopping_ = false;
@@ -61,7 +61,7 @@ void U8Control::ResetSimulator() {
 }
 
 void U8Control::ResetAll() {
-    Send(platform::WM_EMU_QR_DISPLAY, 0, 0);
+    Send(platform::messages::WM_EMU_QR_DISPLAY, 0, 0);
     EmptyQueue();
     ResetSimulator();
 }
@@ -93,7 +93,7 @@ std::int32_t U8Control::CopyAnsiToWide(const char* text, char16_t* out, std::int
     if (out == nullptr || size <= 0) return 0;
     out[0] = 0;
     if (text == nullptr) return 0;
-    std::u16string wide = platform::AnsiToWide(text);
+    std::u16string wide = platform::codepage::AnsiToWide(text);
     auto needed = static_cast<std::int32_t>(wide.size()) + 1;
     // A text longer than the buffer is cut, never overrun.
     const std::int32_t count = std::min(needed, size);
@@ -146,8 +146,9 @@ bool U8Control::TakeBreakKey() {
     return bindings_.isBreakKey(id0, id1);
 }
 
-void U8Control::Send(platform::UINT message, platform::WPARAM wParam, platform::LPARAM lParam) {
-    platform::SendMessageW(mainWindow_, message, wParam, lParam);
+void U8Control::Send(platform::messages::UINT message, platform::messages::WPARAM wParam,
+                     platform::messages::LPARAM lParam) {
+    platform::messages::SendMessageW(mainWindow_, message, wParam, lParam);
 }
 
 // Every service ends here; one that a reset overtook (the reset key pressed
@@ -167,4 +168,4 @@ void U8Control::WriteByte(std::uint32_t address, std::uint8_t value) {
     bindings_.sim.WriteDataMemory(address, 1, &value);
 }
 
-}  // namespace emu
+}  // namespace kv::emu::host

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace kv::display {
+namespace kv::emu::lcd {
 
 // One display picture as the build generated it: rows from the top, each
 // `bytesPerRow` long. 24 bits per pixel: R, G, B bytes. 1 bit per pixel:
@@ -19,4 +19,4 @@ struct RawDisplayPicture {
 // The picture with that resource number, or null.
 const RawDisplayPicture* FindRawDisplayPicture(uint16_t id);
 
-}  // namespace kv::display
+}  // namespace kv::emu::lcd

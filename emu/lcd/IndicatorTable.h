@@ -3,9 +3,9 @@
 #include <array>
 #include <cstdint>
 
-#include "LcdLayout.h"
+#include "emu/lcd/LcdLayout.h"
 
-namespace kv::display {
+namespace kv::emu::lcd {
 
 // The right edge (exclusive) of each indicator's slice in the strips of each
 // width (the indicators and their row-0 bytes: LcdLayout.h). Slices tile a
@@ -44,4 +44,4 @@ enum DisplayPictureId : uint16_t {
 inline constexpr uint32_t kLcdBackground = 0xD6E3D6;  // RGB(214, 227, 214)
 inline constexpr uint32_t kLcdScreenInk = 0x313131;   // RGB(49, 49, 49)
 
-}  // namespace kv::display
+}  // namespace kv::emu::lcd

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace kv::display {
+namespace kv::emu::lcd {
 
 // The calculator's display memory (data 0xF800..0xFFFF): 64 rows of 32
 // bytes. Row 0 holds the indicator bits; rows 1..63 the 192 x 63 dots, bytes
@@ -21,4 +21,4 @@ inline constexpr int kIndicatorCount = 20;
 inline constexpr std::array<int, kIndicatorCount> kIndicatorByte = {
     0, 1, 2, 3, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 16, 17, 18, 19, 21, 22};
 
-}  // namespace kv::display
+}  // namespace kv::emu::lcd

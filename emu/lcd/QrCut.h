@@ -7,9 +7,9 @@
 #include <array>
 #include <cstdint>
 
-#include "LcdLayout.h"
+#include "emu/lcd/LcdLayout.h"
 
-namespace kv::display {
+namespace kv::emu::lcd {
 
 // The kind the firmware hands over with the link: the small picture (58 x 58)
 // or the large one (61 x 61). Any other kind shows the large picture.
@@ -57,4 +57,4 @@ constexpr QrPicture CutQrFromVram(const std::uint8_t* keptVram, std::int32_t kin
     return picture;
 }
 
-}  // namespace kv::display
+}  // namespace kv::emu::lcd

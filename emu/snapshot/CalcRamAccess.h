@@ -4,16 +4,16 @@
 #include <functional>
 #include <span>
 
-#include "SnapshotFormat.h"
+#include "emu/snapshot/SnapshotFormat.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 
 // How the snapshot reaches the calculator RAM (0xD000-0xEFFF): the host's
 // ReadCalcRam and WriteCalcRam. Each reports whether the simulator took the
 // whole transfer.
 struct CalcRamAccess {
-    std::function<bool(std::span<uint8_t, emu::CALC_RAM_SIZE>)> read;
-    std::function<bool(std::span<const uint8_t, emu::CALC_RAM_SIZE>)> write;
+    std::function<bool(std::span<uint8_t, emu::host::CALC_RAM_SIZE>)> read;
+    std::function<bool(std::span<const uint8_t, emu::host::CALC_RAM_SIZE>)> write;
 };
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <span>
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 
 // The cipher of one snapshot operation: one keystream from its start.
 class SnapshotCipher {
@@ -13,4 +13,4 @@ class SnapshotCipher {
     virtual bool Transform(std::span<uint8_t> data) = 0;
 };
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

@@ -1,6 +1,6 @@
-#include "SnapshotFileName.h"
+#include "emu/snapshot/SnapshotFileName.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 
 std::string BuildSnapshotFileName(std::u16string_view model, std::u16string_view application) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -16,4 +16,4 @@ std::string BuildSnapshotFileName(std::u16string_view model, std::u16string_view
     return name + ".tmp";
 }
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 
 // The snapshot's file name: the low byte of each character of the model name
 // and then the application name in "%x" form, up to the first character whose
@@ -11,4 +11,4 @@ namespace kv::snapshot {
 // application name gives a plain file name.
 std::string BuildSnapshotFileName(std::u16string_view model, std::u16string_view application);
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

@@ -1,4 +1,4 @@
-#include "SnapshotFolder.h"
+#include "emu/snapshot/SnapshotFolder.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,7 +13,7 @@
 #include <string_view>
 #include <utility>
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 namespace {
 
 constexpr const char* kFolderName = "kv-770LT";
@@ -205,4 +205,4 @@ bool SnapshotFolder::Replace(const std::string& name, std::span<const uint8_t> b
     return true;
 }
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

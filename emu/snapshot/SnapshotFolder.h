@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 
 // The user's private folder that holds the snapshot files. The folder is
 // ours alone (mode 0700, owned by us, never a symbolic link), files are made
@@ -54,4 +54,4 @@ class SnapshotFolder {
     int fd_ = -1;
 };
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

@@ -1,11 +1,11 @@
-#include "SnapshotFormat.h"
+#include "emu/snapshot/SnapshotFormat.h"
 
 #include <algorithm>
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 namespace {
 
-constexpr size_t kMarkerOffset = emu::CALC_RAM_SIZE;
+constexpr size_t kMarkerOffset = emu::host::CALC_RAM_SIZE;
 constexpr size_t kModelOffset = kMarkerOffset + 4;
 
 // UTF-16 little-endian bytes of text, then `terminatorBytes` zero bytes.
@@ -36,7 +36,7 @@ size_t SnapshotRecordLength(std::u16string_view model, std::u16string_view appli
     return kModelOffset + 2 * model.size() + 1 + 2 * application.size() + 2;
 }
 
-std::vector<uint8_t> BuildSnapshotRecord(std::span<const uint8_t, emu::CALC_RAM_SIZE> ram,
+std::vector<uint8_t> BuildSnapshotRecord(std::span<const uint8_t, emu::host::CALC_RAM_SIZE> ram,
                                          std::u16string_view model,
                                          std::u16string_view application) {
     std::vector<uint8_t> record(ram.begin(), ram.end());
@@ -80,8 +80,8 @@ std::optional<CalcRam> ExtractCalcRam(std::span<const uint8_t> body, std::u16str
         return std::nullopt;
     }
     CalcRam ram;
-    std::copy_n(body.begin(), emu::CALC_RAM_SIZE, ram.begin());
+    std::copy_n(body.begin(), emu::host::CALC_RAM_SIZE, ram.begin());
     return ram;
 }
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

@@ -9,14 +9,14 @@
 
 #include "emu/host/CalcAddresses.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 
 inline constexpr uint32_t kSnapshotMarker = 0x100;
 // Bytes after the record: 12 zeros, then the checksum's high byte, 0, low byte, 0.
 inline constexpr size_t kTrailerSize = 16;
 
 // The calculator RAM that survives between runs.
-using CalcRam = std::array<uint8_t, emu::CALC_RAM_SIZE>;
+using CalcRam = std::array<uint8_t, emu::host::CALC_RAM_SIZE>;
 
 // Two's complement in 16 bits of the byte sum: sum + checksum == 0 mod 0x10000.
 uint16_t SnapshotChecksum(std::span<const uint8_t> data);
@@ -26,7 +26,7 @@ size_t SnapshotRecordLength(std::u16string_view model, std::u16string_view appli
 
 // The record: the RAM, the marker, the model name with half its terminator,
 // then the application name (at an odd offset) with its whole terminator.
-std::vector<uint8_t> BuildSnapshotRecord(std::span<const uint8_t, emu::CALC_RAM_SIZE> ram,
+std::vector<uint8_t> BuildSnapshotRecord(std::span<const uint8_t, emu::host::CALC_RAM_SIZE> ram,
                                          std::u16string_view model,
                                          std::u16string_view application);
 
@@ -42,4 +42,4 @@ bool SnapshotChecksumHolds(std::span<const uint8_t> body);
 std::optional<CalcRam> ExtractCalcRam(std::span<const uint8_t> body, std::u16string_view model,
                                       std::u16string_view application);
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

@@ -4,10 +4,10 @@
 #include <memory>
 #include <string_view>
 
-#include "HostSettings.h"
-#include "SnapshotCipher.h"
+#include "emu/snapshot/SnapshotCipher.h"
+#include "platform/settings/HostSettings.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 
 // Stage codes of a failing key step. LAST_ER receives the stage code OR-ed
 // with the crypto library's reason code (at most 12 bits).
@@ -21,6 +21,6 @@ enum SnapshotKeyStage : int32_t {
 // RC4 keyed with the first 16 bytes of the SHA-1 digest of the pass phrase.
 // A failing step writes its code with settings.WriteLastError and gives null.
 std::unique_ptr<SnapshotCipher> AcquireSnapshotKey(std::string_view password,
-                                                   settings::HostSettings& settings);
+                                                   platform::settings::HostSettings& settings);
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

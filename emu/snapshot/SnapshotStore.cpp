@@ -1,14 +1,14 @@
-#include "SnapshotStore.h"
+#include "emu/snapshot/SnapshotStore.h"
 
 #include <string.h>
 
 #include <cerrno>
 #include <cstdio>
 
-#include "SnapshotFileName.h"
-#include "SnapshotFolder.h"
+#include "emu/snapshot/SnapshotFileName.h"
+#include "emu/snapshot/SnapshotFolder.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 namespace {
 
 // Far above any real snapshot (8 KiB plus the names), so a huge file planted
@@ -18,7 +18,8 @@ constexpr size_t kMaxSnapshotFile = 1 << 20;
 }  // namespace
 
 SnapshotStore::SnapshotStore(std::string folderPath, Names names, CalcRamAccess ram,
-                             settings::HostSettings& settings, SnapshotKeySource keySource)
+                             platform::settings::HostSettings& settings,
+                             SnapshotKeySource keySource)
     : folderPath_(std::move(folderPath)),
       names_(std::move(names)),
       ram_(std::move(ram)),
@@ -86,4 +87,4 @@ bool SnapshotStore::RestoreMemorySnapshot() {
     return ram_.write(*ram);
 }
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

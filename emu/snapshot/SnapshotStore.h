@@ -4,12 +4,12 @@
 #include <memory>
 #include <string>
 
-#include "CalcRamAccess.h"
-#include "HostSettings.h"
-#include "SnapshotCipher.h"
-#include "SnapshotKey.h"
+#include "emu/snapshot/CalcRamAccess.h"
+#include "emu/snapshot/SnapshotCipher.h"
+#include "emu/snapshot/SnapshotKey.h"
+#include "platform/settings/HostSettings.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 
 class SnapshotFolder;
 
@@ -19,7 +19,7 @@ inline constexpr int32_t kStageFileNameTooLong = 0x21000;
 
 // Makes the cipher of one operation; writes LAST_ER itself when it fails.
 using SnapshotKeySource =
-    std::function<std::unique_ptr<SnapshotCipher>(settings::HostSettings& settings)>;
+    std::function<std::unique_ptr<SnapshotCipher>(platform::settings::HostSettings& settings)>;
 
 // Keeps the calculator RAM between runs in an encrypted file of the user's
 // snapshot folder. Nothing is shown; failures of the key steps land in
@@ -35,7 +35,7 @@ class SnapshotStore {
 
     // keySource defaults to AcquireSnapshotKey with the settings' pass phrase.
     SnapshotStore(std::string folderPath, Names names, CalcRamAccess ram,
-                  settings::HostSettings& settings, SnapshotKeySource keySource = {});
+                  platform::settings::HostSettings& settings, SnapshotKeySource keySource = {});
 
     // Reads the RAM and replaces the snapshot file. Nothing is written when the
     // RAM cannot be read or the cipher fails; the old file then stays. A file
@@ -61,9 +61,9 @@ class SnapshotStore {
     std::string folderPath_;
     Names names_;
     CalcRamAccess ram_;
-    settings::HostSettings& settings_;
+    platform::settings::HostSettings& settings_;
     SnapshotKeySource keySource_;
     std::string saveFailure_;
 };
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

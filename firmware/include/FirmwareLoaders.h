@@ -5,6 +5,8 @@
 // are generated from the image at build time.
 #pragma once
 
+namespace kv::firmware {
+
 void LoadFirmwarePart1();
 void LoadFirmwarePart2();
 void LoadFirmwarePart3();
@@ -15,3 +17,5 @@ void LoadFirmwarePart7();
 void LoadFirmwarePart8();
 void LoadFirmwarePart9();
 void LoadFirmwarePart10();
+
+}  // namespace kv::firmware

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 inline constexpr uint32_t kCodeSize = 0x40000;  // code memory 0x00000-0x3FFFF
 inline constexpr uint32_t kLineSize = 16;
@@ -46,4 +46,4 @@ struct Range {
     bool operator==(const Range&) const = default;
 };
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

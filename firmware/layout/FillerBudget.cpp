@@ -1,12 +1,12 @@
-#include "FillerBudget.h"
+#include "firmware/layout/FillerBudget.h"
 
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "LayoutTargets.h"
+#include "firmware/layout/LayoutTargets.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 const std::array<HoleMix, kRoutineCount>& holeMixes() {
     // The 489 single unwritten bytes lie in segment 0 between 0x00033 and
@@ -462,4 +462,4 @@ FillerBudget computeFillerBudget(const Territory& territory,
     return budget;
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

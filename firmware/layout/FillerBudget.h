@@ -6,9 +6,9 @@
 #include <array>
 #include <string>
 
-#include "FixedLayout.h"
+#include "firmware/layout/FixedLayout.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 // Lines of a routine that take single unwritten bytes.
 struct HoleMix {
@@ -48,4 +48,4 @@ struct FillerBudget {
 FillerBudget computeFillerBudget(const Territory& territory,
                                  const std::array<int, kSegmentCount>& freeLines);
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

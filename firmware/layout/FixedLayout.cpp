@@ -1,10 +1,10 @@
-#include "FixedLayout.h"
+#include "firmware/layout/FixedLayout.h"
 
 #include <vector>
 
-#include "LayoutTargets.h"
+#include "firmware/layout/LayoutTargets.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 void cutLine(Territory& territory, uint32_t line, LineCut cut) {
     const uint32_t base = line * kLineSize;
@@ -180,4 +180,4 @@ FixedLayout paintFixedLayout(Territory& territory) {
     return layout;
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

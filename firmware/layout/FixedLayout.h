@@ -5,9 +5,9 @@
 
 #include <array>
 
-#include "Territory.h"
+#include "firmware/layout/Territory.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 struct FixedLayout {
     // Block that must come first, or last, in a routine's sequence; -1: any.
@@ -28,4 +28,4 @@ enum class LineCut {
 };
 void cutLine(Territory& territory, uint32_t line, LineCut cut);
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -1,4 +1,4 @@
-#include "GapFiller.h"
+#include "firmware/layout/GapFiller.h"
 
 #include <algorithm>
 #include <deque>
@@ -6,10 +6,10 @@
 #include <numeric>
 #include <stdexcept>
 
-#include "LayoutTargets.h"
-#include "MaxFlow.h"
+#include "firmware/layout/LayoutTargets.h"
+#include "firmware/layout/MaxFlow.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -553,4 +553,4 @@ void fillGaps(Territory& territory, const FixedLayout& fixed, const FillerBudget
         SegmentFiller(territory, fixed, budget, segment).run();
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

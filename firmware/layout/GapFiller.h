@@ -3,11 +3,11 @@
 // bytes, whole lines and runs.
 #pragma once
 
-#include "FillerBudget.h"
+#include "firmware/layout/FillerBudget.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 // Throws std::runtime_error when the budget does not fit the free lines.
 void fillGaps(Territory& territory, const FixedLayout& fixed, const FillerBudget& budget);
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

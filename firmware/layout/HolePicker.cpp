@@ -1,12 +1,12 @@
-#include "HolePicker.h"
+#include "firmware/layout/HolePicker.h"
 
 #include <algorithm>
 #include <optional>
 #include <stdexcept>
 
-#include "LayoutTargets.h"
+#include "firmware/layout/LayoutTargets.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -142,4 +142,4 @@ void pickHoles(Territory& territory, const Image& image) {
     }
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

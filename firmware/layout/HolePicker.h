@@ -2,11 +2,11 @@
 // 0x09303 where the image holds 0, in lines that one block writes whole.
 #pragma once
 
-#include "FillerBudget.h"
+#include "firmware/layout/FillerBudget.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 // Throws std::runtime_error when the image leaves too few zero bytes there.
 void pickHoles(Territory& territory, const Image& image);
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -1,13 +1,13 @@
-#include "LayoutBuilder.h"
+#include "firmware/layout/LayoutBuilder.h"
 
 #include <stdexcept>
 
-#include "GapFiller.h"
-#include "HolePicker.h"
-#include "LayoutTargets.h"
-#include "Sequencer.h"
+#include "firmware/layout/GapFiller.h"
+#include "firmware/layout/HolePicker.h"
+#include "firmware/layout/LayoutTargets.h"
+#include "firmware/layout/Sequencer.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -148,4 +148,4 @@ Layout buildLayout(const Image& image) {
     return layout;
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "PieceStats.h"
+#include "firmware/layout/PieceStats.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 struct Layout {
     std::vector<Piece> sequence;  // the ten routines' calls, routine by routine
@@ -28,4 +28,4 @@ std::vector<std::string> fixedFigureFaults(const std::vector<Piece>& sequence,
 // The figures that the layout matches as far as practical, as "name: got / wanted".
 std::vector<std::string> approximateFigureNotes(const LayoutStats& stats);
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -1,6 +1,6 @@
-#include "LayoutTargets.h"
+#include "firmware/layout/LayoutTargets.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 const std::array<RoutineTarget, kRoutineCount>& routineTargets() {
     static const std::array<RoutineTarget, kRoutineCount> targets{{
@@ -73,4 +73,4 @@ const std::array<RoutineTarget, kRoutineCount>& routineTargets() {
     return targets;
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -6,9 +6,9 @@
 #include <array>
 #include <optional>
 
-#include "CodeImage.h"
+#include "firmware/layout/CodeImage.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 struct LargestRun {
     uint32_t first;
@@ -63,4 +63,4 @@ inline constexpr uint32_t kRomChecksumAddress = 0x3FFF6;
 
 const std::array<RoutineTarget, kRoutineCount>& routineTargets();
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

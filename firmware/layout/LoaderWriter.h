@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "CodeImage.h"
+#include "firmware/layout/CodeImage.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 // One file LoadFirmwarePartN.cpp per routine in `folder`; each routine walks
 // a constant table of its pieces in order and makes one WriteCodeMemory call
@@ -13,4 +13,4 @@ namespace fwlayout {
 void writeLoaderSources(const std::vector<Piece>& sequence, const Image& image,
                         const std::string& folder);
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

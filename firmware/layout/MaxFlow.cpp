@@ -1,10 +1,10 @@
-#include "MaxFlow.h"
+#include "firmware/layout/MaxFlow.h"
 
 #include <algorithm>
 #include <deque>
 #include <limits>
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 long MaxFlow::run(int source, int sink) {
     const int n = static_cast<int>(capacity_.size());
@@ -39,4 +39,4 @@ long MaxFlow::run(int source, int sink) {
     }
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 class MaxFlow {
   public:
@@ -37,4 +37,4 @@ class MaxFlow {
     long seeded_ = 0;
 };
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -1,8 +1,8 @@
-#include "PieceStats.h"
+#include "firmware/layout/PieceStats.h"
 
 #include <algorithm>
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -155,4 +155,4 @@ LayoutStats computeStats(const std::vector<Piece>& sequence) {
     return stats;
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "CodeImage.h"
+#include "firmware/layout/CodeImage.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 // A longest sequence of consecutive writes of one routine in which each piece
 // begins at or after the end of the one before, in the same line or the next.
@@ -57,4 +57,4 @@ std::vector<std::string> pieceRuleFaults(const std::vector<Piece>& sequence);
 // Figures of a sequence that keeps the piece rules.
 LayoutStats computeStats(const std::vector<Piece>& sequence);
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -1,11 +1,11 @@
-#include "RomStamp.h"
+#include "firmware/layout/RomStamp.h"
 
 #include <cstdio>
 #include <stdexcept>
 
-#include "LayoutTargets.h"
+#include "firmware/layout/LayoutTargets.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -59,4 +59,4 @@ void stampRomIdentification(Image& image, const std::string& id, const std::stri
     image[kRomChecksumAddress + 1] = static_cast<uint8_t>(sum);
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "CodeImage.h"
+#include "firmware/layout/CodeImage.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 // Nonzero bytes where no loader writes, or where the stamp goes (at most
 // `limit` of them, each as "0xADDRES = 0xVV"). Empty when the image is fit.
@@ -20,4 +20,4 @@ uint16_t imageChecksum(const Image& image);
 // spaces) and the checksum, high byte first, at 0x3FFF6.
 void stampRomIdentification(Image& image, const std::string& id, const std::string& version);
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

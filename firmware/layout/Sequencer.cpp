@@ -1,11 +1,11 @@
-#include "Sequencer.h"
+#include "firmware/layout/Sequencer.h"
 
 #include <algorithm>
 #include <cstdlib>
 
-#include "LayoutTargets.h"
+#include "firmware/layout/LayoutTargets.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -150,4 +150,4 @@ std::vector<Piece> buildSequence(const Territory& territory, const FixedLayout& 
     return orderer.sequence();
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -1,12 +1,12 @@
 // Puts the blocks of each routine in the order its calls are made.
 #pragma once
 
-#include "FixedLayout.h"
+#include "firmware/layout/FixedLayout.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 // The ten routines' pieces, routine by routine, each routine's blocks in an
 // order where no block continues the one before it as a single run.
 std::vector<Piece> buildSequence(const Territory& territory, const FixedLayout& fixed);
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

@@ -1,9 +1,9 @@
-#include "Territory.h"
+#include "firmware/layout/Territory.h"
 
 #include <stdexcept>
 #include <string>
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 Territory::Territory() : blockOf_(kCodeSize, -1), cut_(kCodeSize, 0) {}
 
@@ -49,4 +49,4 @@ std::vector<std::vector<Piece>> Territory::piecesByBlock() const {
     return pieces;
 }
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

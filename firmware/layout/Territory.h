@@ -6,9 +6,9 @@
 
 #include <vector>
 
-#include "CodeImage.h"
+#include "firmware/layout/CodeImage.h"
 
-namespace fwlayout {
+namespace kv::firmware::layout {
 
 enum class BlockKind {
     Fixed,       // placed whole by the fixed part of the layout
@@ -48,4 +48,4 @@ class Territory {
     std::vector<Block> blocks_;
 };
 
-}  // namespace fwlayout
+}  // namespace kv::firmware::layout

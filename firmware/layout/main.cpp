@@ -11,13 +11,13 @@
 #include <string>
 #include <string_view>
 
-#include "LayoutBuilder.h"
-#include "LoaderWriter.h"
-#include "RomStamp.h"
+#include "firmware/layout/LayoutBuilder.h"
+#include "firmware/layout/LoaderWriter.h"
+#include "firmware/layout/RomStamp.h"
 #include "u8/AtomicFile.h"
 #include "u8/ReadWholeFile.h"
 
-using namespace fwlayout;
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -74,18 +74,20 @@ int loaders(std::map<std::string, std::string>& options) {
 
 }  // namespace
 
+}  // namespace kv::firmware::layout
+
 int main(int argc, char** argv) {
-    if (argc < 2) return usage();
+    if (argc < 2) return kv::firmware::layout::usage();
     const std::string command = argv[1];
     std::map<std::string, std::string> options;
     for (int i = 2; i + 1 < argc; i += 2) options[argv[i]] = argv[i + 1];
-    if ((argc - 2) % 2 != 0) return usage();
+    if ((argc - 2) % 2 != 0) return kv::firmware::layout::usage();
     try {
         if (command == "stamp" && options.count("--in") && options.count("--out"))
-            return stamp(options);
+            return kv::firmware::layout::stamp(options);
         if (command == "loaders" && options.count("--image") && options.count("--out-dir"))
-            return loaders(options);
-        return usage();
+            return kv::firmware::layout::loaders(options);
+        return kv::firmware::layout::usage();
     } catch (const std::exception& e) {
         std::cerr << "fwlayout: " << e.what() << "\n";
         return 1;

@@ -1,8 +1,8 @@
-#include "HtmlClipboardFormat.h"
+#include "keylog/export/HtmlClipboardFormat.h"
 
 #include <cstdio>
 
-namespace keylog {
+namespace kv::keylog::export_ {
 namespace {
 
 // The document around the fragment, piece by piece; the header's offsets
@@ -67,4 +67,4 @@ std::string HtmlDocument(std::string_view fragment) {
     return document;
 }
 
-}  // namespace keylog
+}  // namespace kv::keylog::export_

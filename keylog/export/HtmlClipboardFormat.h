@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace keylog {
+namespace kv::keylog::export_ {
 
 /// Byte offsets of a CF_HTML document around a fragment of n bytes.
 struct HtmlFormatOffsets {
@@ -27,4 +27,4 @@ std::string WrapHtmlFormat(std::string_view fragment);
 /// The fragment in a small UTF-8 HTML document of its own.
 std::string HtmlDocument(std::string_view fragment);
 
-}  // namespace keylog
+}  // namespace kv::keylog::export_

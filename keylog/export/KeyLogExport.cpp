@@ -1,11 +1,11 @@
-#include "KeyLogExport.h"
+#include "keylog/export/KeyLogExport.h"
 
 #include <array>
 
-#include "RtfText.h"
-#include "Utf8.h"
+#include "keylog/export/RtfText.h"
+#include "keylog/export/Utf8.h"
 
-namespace keylog {
+namespace kv::keylog::export_ {
 namespace {
 
 constexpr char16_t kSpace = u' ';
@@ -139,4 +139,4 @@ KeyLogExport BuildKeyLogExport(std::span<const ExportGlyph> glyphs, const KeyTex
     return writer.Finish();
 }
 
-}  // namespace keylog
+}  // namespace kv::keylog::export_

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-namespace keylog {
+namespace kv::keylog::export_ {
 
 /// One logged key as the view shows it: its glyph in the key font and the
 /// glyph's size in whole points.
@@ -58,4 +58,4 @@ char HtmlFontSizeDigit(int points);
 /// its glyphs by one byte, so a glyph beyond 0xFF has no code.
 std::optional<int16_t> KeyTextCode(char16_t glyph);
 
-}  // namespace keylog
+}  // namespace kv::keylog::export_

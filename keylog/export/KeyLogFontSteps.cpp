@@ -1,8 +1,8 @@
-#include "KeyLogFontSteps.h"
+#include "keylog/export/KeyLogFontSteps.h"
 
 #include <iterator>
 
-namespace keylog {
+namespace kv::keylog::export_ {
 
 int StepKeyLogFont(int points, int direction) {
     constexpr int smallest = kKeyLogFontSteps[0];
@@ -20,4 +20,4 @@ int StepKeyLogFont(int points, int direction) {
     return points;
 }
 
-}  // namespace keylog
+}  // namespace kv::keylog::export_

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace keylog {
+namespace kv::keylog::export_ {
 
 /// The sizes the key log's font commands step through, in points.
 inline constexpr int kKeyLogFontSteps[] = {12, 24, 48};
@@ -13,4 +13,4 @@ inline constexpr int kKeyLogFontSteps[] = {12, 24, 48};
 /// to 48 or 24, and a size beyond the steps comes back to 12 or 48.
 int StepKeyLogFont(int points, int direction);
 
-}  // namespace keylog
+}  // namespace kv::keylog::export_

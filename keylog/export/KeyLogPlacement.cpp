@@ -1,9 +1,9 @@
-#include "KeyLogPlacement.h"
+#include "keylog/export/KeyLogPlacement.h"
 
 #include <algorithm>
 #include <cstdint>
 
-namespace keylog {
+namespace kv::keylog::export_ {
 namespace {
 
 bool IsUnset(const RECT& r) { return r.left == 0 && r.top == 0 && r.right == 0 && r.bottom == 0; }
@@ -81,4 +81,4 @@ RECT GetKeyLogRect(const RECT& stored, const RECT& owner, std::span<const RECT> 
     return FitInto(r, area != nullptr ? *area : screen);
 }
 
-}  // namespace keylog
+}  // namespace kv::keylog::export_

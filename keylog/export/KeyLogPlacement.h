@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "WinTypes.h"
+#include "platform/wintypes/WinTypes.h"
 
-namespace keylog {
+namespace kv::keylog::export_ {
 
 /// The smallest key-log rectangle that still shows its toolbar and a line of
 /// glyphs; a stored or computed rectangle is never made smaller than this.
@@ -29,4 +29,4 @@ inline constexpr int kFallbackScreenWidth = 1024;
 RECT GetKeyLogRect(const RECT& stored, const RECT& owner, std::span<const RECT> workAreas,
                    int toolBarHeight);
 
-}  // namespace keylog
+}  // namespace kv::keylog::export_

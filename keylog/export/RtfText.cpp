@@ -1,10 +1,10 @@
-#include "RtfText.h"
+#include "keylog/export/RtfText.h"
 
 #include <cstdio>
 
-#include "platform/Codepage.h"
+#include "platform/codepage/Codepage.h"
 
-namespace keylog {
+namespace kv::keylog::export_ {
 namespace {
 
 void AppendHexByte(std::string& out, unsigned char byte) {
@@ -21,7 +21,7 @@ void AppendRtfChar(std::string& out, char16_t unit, bool inFontTable) {
         AppendHexByte(out, ';');
     } else if (unit >= 0x20 && unit < 0x7F) {
         out.push_back(static_cast<char>(unit));
-    } else if (auto byte = platform::WideCharToAnsi(unit)) {
+    } else if (auto byte = platform::codepage::WideCharToAnsi(unit)) {
         AppendHexByte(out, *byte);
     } else {
         // \u takes a signed 16-bit number; the '?' is what older readers show.
@@ -39,4 +39,4 @@ void AppendRtfFontName(std::string& out, std::u16string_view name) {
     for (char16_t unit : name) AppendRtfChar(out, unit, true);
 }
 
-}  // namespace keylog
+}  // namespace kv::keylog::export_

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace keylog {
+namespace kv::keylog::export_ {
 
 /// Appends text to an RTF document in 7-bit form: '\', '{' and '}' escaped
 /// with a backslash, characters of the code page beyond ASCII and the
@@ -15,4 +15,4 @@ void AppendRtfText(std::string& out, std::u16string_view text);
 /// is written as \'3b.
 void AppendRtfFontName(std::string& out, std::u16string_view name);
 
-}  // namespace keylog
+}  // namespace kv::keylog::export_

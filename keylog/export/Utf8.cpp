@@ -1,6 +1,6 @@
-#include "Utf8.h"
+#include "keylog/export/Utf8.h"
 
-namespace keylog {
+namespace kv::keylog::export_ {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -44,4 +44,4 @@ void AppendUtf8(std::string& out, std::u16string_view text) {
     }
 }
 
-}  // namespace keylog
+}  // namespace kv::keylog::export_

@@ -1,4 +1,4 @@
-#include "CmRichEdit.h"
+#include "keylog/window/CmRichEdit.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -7,14 +7,16 @@
 #include <memory>
 #include <new>
 
-#include "CCalcrestDialog.h"
-#include "CommandIds.h"
-#include "CommandTarget.h"
-#include "KeyLogClipboard.h"
-#include "KeyLogCopy.h"
-#include "MenuBuilder.h"
-#include "MenuTable.h"
-#include "OwnerKeys.h"
+#include "keylog/window/KeyLogClipboard.h"
+#include "keylog/window/KeyLogCopy.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/commands/CommandTarget.h"
+#include "ui/commands/MenuBuilder.h"
+#include "ui/commands/MenuTable.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
+#include "ui/windowing/OwnerKeys.h"
+
+namespace kv::keylog::window {
 
 namespace {
 
@@ -39,7 +41,7 @@ bool IsNavigationKey(int key) {
 CmRichEdit::OwnKey CmRichEdit::ClassifyKey(const QKeyEvent& event) {
     const int key = event.key();
     const Qt::KeyboardModifiers modifiers = event.modifiers();
-    if (IsWindowManagerKey(event)) return OwnKey::Swallowed;
+    if (ui::windowing::IsWindowManagerKey(event)) return OwnKey::Swallowed;
     if (key == Qt::Key_Menu) return OwnKey::ContextMenuKey;
     if (IsNavigationKey(key)) return OwnKey::Navigation;
     if (key == Qt::Key_F10 && modifiers == Qt::ShiftModifier) return OwnKey::ContextMenu;
@@ -60,8 +62,8 @@ CmRichEdit::OwnKey CmRichEdit::ClassifyKey(const QKeyEvent& event) {
     }
 }
 
-CmRichEdit::CmRichEdit(CommandTarget& commands, QWidget* parent)
-    : QTextEdit(parent), commands_(commands), clipboard_(&keylog::KeyLogClipboard::System()) {
+CmRichEdit::CmRichEdit(ui::commands::CommandTarget& commands, QWidget* parent)
+    : QTextEdit(parent), commands_(commands), clipboard_(&KeyLogClipboard::System()) {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     setUndoRedoEnabled(false);
@@ -71,7 +73,7 @@ CmRichEdit::CmRichEdit(CommandTarget& commands, QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
-void CmRichEdit::CopySelection() { keylog::CopyKeyLog(*this, *clipboard_); }
+void CmRichEdit::CopySelection() { CopyKeyLog(*this, *clipboard_); }
 
 void CmRichEdit::keyPressEvent(QKeyEvent* event) {
     const OwnKey own = ClassifyKey(*event);
@@ -97,10 +99,10 @@ void CmRichEdit::keyPressEvent(QKeyEvent* event) {
             break;
         case OwnKey::FontLarger:
             // The font buttons take no focus; these keys reach them.
-            commands_.OnCommand(ID_KEYLOG_FONTLARGER);
+            commands_.OnCommand(ui::commands::ID_KEYLOG_FONTLARGER);
             break;
         case OwnKey::FontSmaller:
-            commands_.OnCommand(ID_KEYLOG_FONTSMALLER);
+            commands_.OnCommand(ui::commands::ID_KEYLOG_FONTSMALLER);
             break;
         case OwnKey::ContextMenuKey:
         case OwnKey::Swallowed:
@@ -118,7 +120,7 @@ void CmRichEdit::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 bool CmRichEdit::HandOverToModalDialog() {
-    auto* log = dynamic_cast<CCalcrestDialog*>(window());
+    auto* log = dynamic_cast<ui::toolwindow::CCalcrestDialog*>(window());
     if (log == nullptr || log->ModalActive == 0) return false;
     if (QWidget* dialog = log->GetModalDialog()) {
         dialog->activateWindow();
@@ -130,17 +132,19 @@ bool CmRichEdit::HandOverToModalDialog() {
 void CmRichEdit::ShowContextMenu(const QPoint& globalPos) {
     // A frozen key log never sees a context-menu event; Shift+F10 gets here.
     if (HandOverToModalDialog()) return;
-    const std::unique_ptr<QMenu> menu(BuildMenu(
-        KeyLogPopupMenu(), commands_, [this](QMenu* m) { UpdateMenuItems(*m, commands_); },
-        nullptr));
+    const std::unique_ptr<QMenu> menu(ui::commands::BuildMenu(
+        ui::commands::KeyLogPopupMenu(), commands_,
+        [this](QMenu* m) { ui::commands::UpdateMenuItems(*m, commands_); }, nullptr));
     menu->exec(globalPos);
 }
 
 // Drags and the X11 selection take their data from here.
 QMimeData* CmRichEdit::createMimeDataFromSelection() const {
     try {
-        return keylog::KeyLogMimeData(keylog::ExportSelection(*this)).release();
+        return KeyLogMimeData(ExportSelection(*this)).release();
     } catch (const std::bad_alloc&) {
         return new QMimeData;  // an empty drag rather than an exception through Qt
     }
 }
+
+}  // namespace kv::keylog::window

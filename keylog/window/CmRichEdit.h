@@ -2,11 +2,13 @@
 
 #include <QTextEdit>
 
+namespace kv::ui::commands {
 class CommandTarget;
+}  // namespace kv::ui::commands
 
-namespace keylog {
+namespace kv::keylog::window {
+
 class KeyLogClipboard;
-}
 
 // The key log's text: read-only glyphs that may break onto a new line
 // between any two. The keyboard can only move the caret and the selection
@@ -35,13 +37,13 @@ class CmRichEdit final : public QTextEdit {
     static OwnKey ClassifyKey(const QKeyEvent& event);
     static bool KeepsKey(const QKeyEvent& event) { return ClassifyKey(event) != OwnKey::None; }
 
-    CmRichEdit(CommandTarget& commands, QWidget* parent);
+    CmRichEdit(ui::commands::CommandTarget& commands, QWidget* parent);
 
     // Copies the selection in the key log's clipboard types.
     void CopySelection();
     // Where copies go; the system clipboard unless a test sets its own.
-    void SetClipboard(keylog::KeyLogClipboard& clipboard) { clipboard_ = &clipboard; }
-    keylog::KeyLogClipboard& Clipboard() const { return *clipboard_; }
+    void SetClipboard(KeyLogClipboard& clipboard) { clipboard_ = &clipboard; }
+    KeyLogClipboard& Clipboard() const { return *clipboard_; }
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -54,6 +56,8 @@ class CmRichEdit final : public QTextEdit {
     bool HandOverToModalDialog();
     void ShowContextMenu(const QPoint& globalPos);
 
-    CommandTarget& commands_;
-    keylog::KeyLogClipboard* clipboard_;
+    ui::commands::CommandTarget& commands_;
+    KeyLogClipboard* clipboard_;
 };
+
+}  // namespace kv::keylog::window

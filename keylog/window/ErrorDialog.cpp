@@ -1,10 +1,12 @@
-#include "ErrorDialog.h"
+#include "keylog/window/ErrorDialog.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QVBoxLayout>
+
+namespace kv::keylog::window {
 
 ErrorDialog::ErrorDialog(QWidget* parent, const QString& text)
     // A caption with a close box only: the question cannot be minimised or resized.
@@ -50,3 +52,5 @@ ErrorDialog::ErrorDialog(QWidget* parent, const QString& text)
 
     yes_->setFocus(Qt::OtherFocusReason);
 }
+
+}  // namespace kv::keylog::window

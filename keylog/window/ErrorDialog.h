@@ -5,6 +5,8 @@
 class QLabel;
 class QPushButton;
 
+namespace kv::keylog::window {
+
 // A small modal question with the error icon, a text and the answers "&Yes"
 // (the default, also Enter) and "&No" (also Esc and the close box), in a
 // window captioned "Error". exec() gives Accepted for Yes and Rejected for No.
@@ -24,8 +26,8 @@ class ErrorDialog final : public QDialog {
     QPushButton* no_;
 };
 
-namespace keylog {
 // The question asked when a key no longer fits into the key log.
 inline constexpr char kKeyLogFullText[] =
     "No more key logs can be added.\nDelete all current key logs?";
-}  // namespace keylog
+
+}  // namespace kv::keylog::window

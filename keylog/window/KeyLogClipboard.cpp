@@ -1,13 +1,13 @@
-#include "KeyLogClipboard.h"
+#include "keylog/window/KeyLogClipboard.h"
 
 #include <QApplication>
 #include <QMessageBox>
 #include <QMimeData>
 
-#include "HtmlClipboardFormat.h"
-#include "MimeClipboard.h"
+#include "keylog/export/HtmlClipboardFormat.h"
+#include "platform/clipboard/MimeClipboard.h"
 
-namespace keylog {
+namespace kv::keylog::window {
 namespace {
 
 QByteArray Bytes(const std::string& text) {
@@ -24,7 +24,7 @@ QByteArray Terminated(const std::string& text) {
 class SystemClipboard final : public KeyLogClipboard {
   public:
     bool Publish(std::unique_ptr<QMimeData> data) override {
-        return kv::clipboard::PutMimeData(std::move(data));
+        return platform::clipboard::PutMimeData(std::move(data));
     }
     void ReportFailure(const QString& text) override {
         QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
@@ -35,14 +35,16 @@ class SystemClipboard final : public KeyLogClipboard {
 
 }  // namespace
 
-std::unique_ptr<QMimeData> KeyLogMimeData(const KeyLogExport& texts) {
+std::unique_ptr<QMimeData> KeyLogMimeData(const keylog::export_::KeyLogExport& texts) {
     auto data = std::make_unique<QMimeData>();
     data->setData(QString::fromLatin1(kMimePlainText), Bytes(texts.plainText));
     data->setText(QString::fromStdString(texts.plainText));
-    data->setData(QString::fromLatin1(kMimeHtml), Bytes(HtmlDocument(texts.htmlFragment)));
+    data->setData(QString::fromLatin1(kMimeHtml),
+                  Bytes(keylog::export_::HtmlDocument(texts.htmlFragment)));
     data->setData(QString::fromLatin1(kMimeRtf), Bytes(texts.rtf));
     data->setData(QString::fromLatin1(kMimeRtfApplication), Bytes(texts.rtf));
-    data->setData(QString::fromLatin1(kFormatHtml), Terminated(WrapHtmlFormat(texts.htmlFragment)));
+    data->setData(QString::fromLatin1(kFormatHtml),
+                  Terminated(keylog::export_::WrapHtmlFormat(texts.htmlFragment)));
     data->setData(QString::fromLatin1(kFormatRtf), Terminated(texts.rtf));
     return data;
 }
@@ -52,4 +54,4 @@ KeyLogClipboard& KeyLogClipboard::System() {
     return clipboard;
 }
 
-}  // namespace keylog
+}  // namespace kv::keylog::window

@@ -8,11 +8,11 @@
 #include <QString>
 #include <memory>
 
-#include "KeyLogExport.h"
+#include "keylog/export/KeyLogExport.h"
 
 class QMimeData;
 
-namespace keylog {
+namespace kv::keylog::window {
 
 inline constexpr char kMimePlainText[] = "text/plain;charset=utf-8";
 inline constexpr char kMimeHtml[] = "text/html";
@@ -25,7 +25,7 @@ inline constexpr char kFormatRtf[] = "Rich Text Format";
 inline constexpr char kClipboardErrorText[] = "Clipboard ERROR";
 
 /// Every clipboard type of one export.
-std::unique_ptr<QMimeData> KeyLogMimeData(const KeyLogExport& texts);
+std::unique_ptr<QMimeData> KeyLogMimeData(const keylog::export_::KeyLogExport& texts);
 
 /// Where a copy goes and who hears of a failure. The key log uses the
 /// system clipboard and a message box; tests put their own in its place.
@@ -41,4 +41,4 @@ class KeyLogClipboard {
     static KeyLogClipboard& System();
 };
 
-}  // namespace keylog
+}  // namespace kv::keylog::window

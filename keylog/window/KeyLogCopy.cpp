@@ -1,15 +1,15 @@
-#include "KeyLogCopy.h"
+#include "keylog/window/KeyLogCopy.h"
 
 #include <QMimeData>
 #include <QTextEdit>
 #include <new>
 
-#include "Companion.h"
-#include "KeyLogClipboard.h"
-#include "KeyLogExport.h"
-#include "KeyLogGlyphs.h"
+#include "emu/companion/Companion.h"
+#include "keylog/export/KeyLogExport.h"
+#include "keylog/window/KeyLogClipboard.h"
+#include "keylog/window/KeyLogGlyphs.h"
 
-namespace keylog {
+namespace kv::keylog::window {
 namespace {
 
 constexpr int kFaceNameSize = 64;
@@ -18,15 +18,15 @@ constexpr int kFaceNameSize = 64;
 
 std::u16string KeyFontName() {
     char16_t name[kFaceNameSize] = {};
-    calcrest::GetKeyFontName(name, kFaceNameSize);
+    emu::companion::GetKeyFontName(name, kFaceNameSize);
     return name;
 }
 
-KeyLogExport ExportSelection(const QTextEdit& edit) {
+keylog::export_::KeyLogExport ExportSelection(const QTextEdit& edit) {
     const QTextCursor selection = edit.textCursor();
-    const std::vector<ExportGlyph> glyphs =
+    const std::vector<keylog::export_::ExportGlyph> glyphs =
         GlyphsInRange(*edit.document(), selection.selectionStart(), selection.selectionEnd());
-    return BuildKeyLogExport(glyphs, &calcrest::GetKeyText, KeyFontName());
+    return keylog::export_::BuildKeyLogExport(glyphs, &emu::companion::GetKeyText, KeyFontName());
 }
 
 bool CopyKeyLog(const QTextEdit& edit, KeyLogClipboard& clipboard) {
@@ -45,4 +45,4 @@ bool CopyKeyLog(const QTextEdit& edit, KeyLogClipboard& clipboard) {
     return true;
 }
 
-}  // namespace keylog
+}  // namespace kv::keylog::window

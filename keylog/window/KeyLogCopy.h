@@ -4,10 +4,13 @@
 
 class QTextEdit;
 
-namespace keylog {
+namespace kv::keylog::export_ {
+struct KeyLogExport;
+}  // namespace kv::keylog::export_
+
+namespace kv::keylog::window {
 
 class KeyLogClipboard;
-struct KeyLogExport;
 
 /// The companion library's key font name: the face the key log shows its
 /// glyphs in and names in its HTML and RTF copies.
@@ -15,7 +18,7 @@ std::u16string KeyFontName();
 
 /// The three texts of the edit's selection, with the companion library's key
 /// texts and key font name.
-KeyLogExport ExportSelection(const QTextEdit& edit);
+keylog::export_::KeyLogExport ExportSelection(const QTextEdit& edit);
 
 /// Copies the edit's selection to the clipboard in every key-log type. An
 /// empty selection does nothing and leaves the clipboard as it was. A copy
@@ -23,4 +26,4 @@ KeyLogExport ExportSelection(const QTextEdit& edit);
 /// is never changed. True when the clipboard took the copy.
 bool CopyKeyLog(const QTextEdit& edit, KeyLogClipboard& clipboard);
 
-}  // namespace keylog
+}  // namespace kv::keylog::window

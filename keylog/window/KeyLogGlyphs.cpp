@@ -1,4 +1,4 @@
-#include "KeyLogGlyphs.h"
+#include "keylog/window/KeyLogGlyphs.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace keylog {
+namespace kv::keylog::window {
 namespace {
 
 int PointsOf(const QTextCharFormat& format, const QTextDocument& document) {
@@ -17,8 +17,9 @@ int PointsOf(const QTextCharFormat& format, const QTextDocument& document) {
 
 }  // namespace
 
-std::vector<ExportGlyph> GlyphsInRange(const QTextDocument& document, int start, int end) {
-    std::vector<ExportGlyph> glyphs;
+std::vector<keylog::export_::ExportGlyph> GlyphsInRange(const QTextDocument& document, int start,
+                                                        int end) {
+    std::vector<keylog::export_::ExportGlyph> glyphs;
     if (end <= start) return glyphs;
     glyphs.reserve(static_cast<std::size_t>(end - start));
     for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() < end;
@@ -37,4 +38,4 @@ std::vector<ExportGlyph> GlyphsInRange(const QTextDocument& document, int start,
     return glyphs;
 }
 
-}  // namespace keylog
+}  // namespace kv::keylog::window

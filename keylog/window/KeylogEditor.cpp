@@ -1,4 +1,4 @@
-#include "KeylogEditor.h"
+#include "keylog/window/KeylogEditor.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -9,16 +9,18 @@
 #include <QTextDocument>
 #include <vector>
 
-#include "AppPictures.h"
-#include "Calcrest_ToolBar.h"
-#include "CmRichEdit.h"
-#include "CommandIds.h"
-#include "Companion.h"
-#include "KeyLogCopy.h"
-#include "KeyLogPlacement.h"
-#include "ProfileSettings.h"
-#include "ToolBarButton.h"
-#include "WindowFrame.h"
+#include "emu/companion/Companion.h"
+#include "keylog/export/KeyLogPlacement.h"
+#include "keylog/window/CmRichEdit.h"
+#include "keylog/window/KeyLogCopy.h"
+#include "res/app/AppPictures.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+#include "ui/toolbar/ToolBarButton.h"
+#include "ui/windowing/WindowFrame.h"
+
+namespace kv::keylog::window {
 
 namespace {
 
@@ -26,35 +28,36 @@ namespace {
 std::vector<RECT> WorkAreas() {
     std::vector<RECT> areas;
     const QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary != nullptr) areas.push_back(ToRect(primary->availableGeometry()));
+    if (primary != nullptr) areas.push_back(ui::windowing::ToRect(primary->availableGeometry()));
     for (const QScreen* screen : QGuiApplication::screens())
-        if (screen != primary) areas.push_back(ToRect(screen->availableGeometry()));
+        if (screen != primary) areas.push_back(ui::windowing::ToRect(screen->availableGeometry()));
     return areas;
 }
 
 }  // namespace
 
-KeylogEditor::KeylogEditor(const ToolWindowOwner& owner)
-    : CCalcrestDialog(owner),
+KeylogEditor::KeylogEditor(const ui::toolwindow::ToolWindowOwner& owner)
+    : ui::toolwindow::CCalcrestDialog(owner),
       // The key log handles none of its toolbar's commands: they go on to
       // the main window.
-      toolBar_(std::make_unique<Calcrest_ToolBar>(KeyLogToolBarButtons(), this, Commands(),
-                                                  IDR_TOOLBAR_KEYLOG)),
+      toolBar_(std::make_unique<ui::toolbar::Calcrest_ToolBar>(
+          ui::toolbar::KeyLogToolBarButtons(), this, Commands(), ui::commands::IDR_TOOLBAR_KEYLOG)),
       // A resize by the user needs nothing more than the layout.
       frame_(*this, owner.window, [] {}) {
     LogEdit = new CmRichEdit(Commands(), this);
 }
 
 KeylogEditor::~KeylogEditor() {
-    ProfileSettings settings(*Owner().profile, false);
+    ui::settings::ProfileSettings settings(*Owner().profile, false);
     settings.KEYLOGPOS = frame_.FrameRect();
-    settings.WriteRect(SETTING_KEYLOGPOS);
+    settings.WriteRect(ui::settings::SETTING_KEYLOGPOS);
 }
 
 void KeylogEditor::Create() {
-    setWindowIcon(AppIcon());
+    setWindowIcon(res::app::AppIcon());
     setWindowTitle(QStringLiteral("KeyLog"));
-    FontSize = ProfileSettings(*Owner().profile, false).ReadInt(SETTING_KEYLOGFONT);
+    FontSize = ui::settings::ProfileSettings(*Owner().profile, false)
+                   .ReadInt(ui::settings::SETTING_KEYLOGFONT);
     SetKeyLogFont(FontSize);
     if (toolBar_) {
         toolBar_->CreateBar();
@@ -66,10 +69,11 @@ void KeylogEditor::Create() {
 }
 
 RECT KeylogEditor::GetKeyLogRect() const {
-    const RECT stored = ProfileSettings(*Owner().profile, false).ReadRect(SETTING_KEYLOGPOS);
+    const RECT stored = ui::settings::ProfileSettings(*Owner().profile, false)
+                            .ReadRect(ui::settings::SETTING_KEYLOGPOS);
     const QWidget* main = Owner().window;
-    const RECT owner = main != nullptr ? ToRect(main->frameGeometry()) : RECT{};
-    return keylog::GetKeyLogRect(stored, owner, WorkAreas(), ToolBarHeight);
+    const RECT owner = main != nullptr ? ui::windowing::ToRect(main->frameGeometry()) : RECT{};
+    return keylog::export_::GetKeyLogRect(stored, owner, WorkAreas(), ToolBarHeight);
 }
 
 bool KeylogEditor::KeepsKey(const QKeyEvent& key) const { return CmRichEdit::KeepsKey(key); }
@@ -78,7 +82,7 @@ int KeylogEditor::KeyCount() const { return LogEdit->document()->characterCount(
 
 int KeylogEditor::AppendKey(int32_t id0, int32_t id1) {
     if (KeyCount() >= MaxKeys) return 0;
-    const QChar glyph(calcrest::GetKeyGlyph(id0, id1));
+    const QChar glyph(emu::companion::GetKeyGlyph(id0, id1));
     // Inserted at the end by a cursor of its own: the user's caret and
     // selection stay, and no key costs more than its own glyph.
     QTextCursor end(LogEdit->document());
@@ -106,7 +110,7 @@ void KeylogEditor::ClearKeyLog() {
 }
 
 void KeylogEditor::SetKeyLogFont(int points) {
-    const QString family = QString::fromStdU16String(keylog::KeyFontName());
+    const QString family = QString::fromStdU16String(KeyFontName());
     QFont font(family);
     font.setPointSize(points);
     LogEdit->document()->setDefaultFont(font);
@@ -120,7 +124,7 @@ void KeylogEditor::SetKeyLogFont(int points) {
 
 void KeylogEditor::SelectAllKeys() { LogEdit->selectAll(); }
 
-void KeylogEditor::CopyToClipboard() { keylog::CopyKeyLog(*LogEdit, LogEdit->Clipboard()); }
+void KeylogEditor::CopyToClipboard() { CopyKeyLog(*LogEdit, LogEdit->Clipboard()); }
 
 void KeylogEditor::LayoutKeyLog() {
     if (toolBar_) toolBar_->FitToOwner();
@@ -153,5 +157,7 @@ void KeylogEditor::closeEvent(QCloseEvent* event) {
     // The window hides at once; the main window destroys it when the notice
     // arrives.
     event->accept();
-    PostToOwner(platform::WM_EMU_KEYLOG_CLOSED);
+    PostToOwner(platform::messages::WM_EMU_KEYLOG_CLOSED);
 }
+
+}  // namespace kv::keylog::window

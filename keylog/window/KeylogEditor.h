@@ -3,11 +3,16 @@
 #include <QTextCharFormat>
 #include <memory>
 
-#include "CCalcrestDialog.h"
-#include "FrameTracker.h"
-#include "WinTypes.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
+#include "ui/windowing/FrameTracker.h"
 
+namespace kv::ui::toolbar {
 class Calcrest_ToolBar;
+}  // namespace kv::ui::toolbar
+
+namespace kv::keylog::window {
+
 class CmRichEdit;
 
 // The key log: a resizable tool window of the main window that shows every
@@ -19,11 +24,11 @@ class CmRichEdit;
 // font size KEYLOGFONT. Closing it by its close box hides it and posts
 // WM_EMU_KEYLOG_CLOSED to the main window, which then destroys it.
 // User-interface thread only.
-class KeylogEditor final : public CCalcrestDialog {
+class KeylogEditor final : public ui::toolwindow::CCalcrestDialog {
   public:
     static constexpr int KEYLOG_MAX_KEYS = 1500;
 
-    explicit KeylogEditor(const ToolWindowOwner& owner);
+    explicit KeylogEditor(const ui::toolwindow::ToolWindowOwner& owner);
     // Stores the window's rectangle as KEYLOGPOS.
     ~KeylogEditor() override;
 
@@ -47,7 +52,7 @@ class KeylogEditor final : public CCalcrestDialog {
     // Where the key log belongs now (see keylog::GetKeyLogRect).
     RECT GetKeyLogRect() const;
     int KeyCount() const;
-    Calcrest_ToolBar* ToolBar() const override { return toolBar_.get(); }
+    ui::toolbar::Calcrest_ToolBar* ToolBar() const override { return toolBar_.get(); }
     // The text's own keys (see CmRichEdit::KeepsKey); the rest are the
     // calculator's.
     bool KeepsKey(const QKeyEvent& key) const override;
@@ -67,8 +72,10 @@ class KeylogEditor final : public CCalcrestDialog {
   private:
     void LayoutKeyLog();
 
-    std::unique_ptr<Calcrest_ToolBar> toolBar_;
+    std::unique_ptr<ui::toolbar::Calcrest_ToolBar> toolBar_;
     QTextCharFormat glyphFormat_;
     // KEYLOGPOS and GetKeyLogRect are frame rectangles, as the main window's.
-    FrameTracker frame_;
+    ui::windowing::FrameTracker frame_;
 };
+
+}  // namespace kv::keylog::window

@@ -1,10 +1,10 @@
-#include "ImageClipboard.h"
+#include "platform/clipboard/ImageClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
 
-namespace kv::clipboard {
+namespace kv::platform::clipboard {
 
 bool PutImage(const QImage& image) {
     if (image.isNull() || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
@@ -16,4 +16,4 @@ bool PutImage(const QImage& image) {
     return true;
 }
 
-}  // namespace kv::clipboard
+}  // namespace kv::platform::clipboard

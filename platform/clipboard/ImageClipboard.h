@@ -2,11 +2,11 @@
 
 class QImage;
 
-namespace kv::clipboard {
+namespace kv::platform::clipboard {
 
 // Replaces everything on the system clipboard with `image`. False, with the
 // clipboard unchanged, when there is no clipboard to reach (no GUI
 // application) or the image is empty.
 bool PutImage(const QImage& image);
 
-}  // namespace kv::clipboard
+}  // namespace kv::platform::clipboard

@@ -1,10 +1,10 @@
-#include "MimeClipboard.h"
+#include "platform/clipboard/MimeClipboard.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
 
-namespace kv::clipboard {
+namespace kv::platform::clipboard {
 
 bool PutMimeData(std::unique_ptr<QMimeData> data) {
     if (!data || qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
@@ -19,4 +19,4 @@ bool PutMimeData(std::unique_ptr<QMimeData> data) {
     return clipboard->mimeData(QClipboard::Clipboard) == placed;
 }
 
-}  // namespace kv::clipboard
+}  // namespace kv::platform::clipboard

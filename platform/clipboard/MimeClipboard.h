@@ -4,7 +4,7 @@
 
 class QMimeData;
 
-namespace kv::clipboard {
+namespace kv::platform::clipboard {
 
 // Replaces everything on the system clipboard with `data`, in all of its
 // formats. True when the clipboard took it; false, with the clipboard as it
@@ -12,4 +12,4 @@ namespace kv::clipboard {
 // system refused to make this program the clipboard's owner.
 bool PutMimeData(std::unique_ptr<QMimeData> data);
 
-}  // namespace kv::clipboard
+}  // namespace kv::platform::clipboard

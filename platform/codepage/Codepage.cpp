@@ -1,8 +1,8 @@
-#include "platform/Codepage.h"
+#include "platform/codepage/Codepage.h"
 
 #include <array>
 
-namespace platform {
+namespace kv::platform::codepage {
 namespace {
 
 // Bytes 0x80 to 0x9F; all others stand for the Unicode code point of their value.
@@ -45,4 +45,4 @@ std::string WideToAnsi(std::u16string_view text, char replacement) {
     return narrow;
 }
 
-}  // namespace platform
+}  // namespace kv::platform::codepage

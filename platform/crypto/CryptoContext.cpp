@@ -1,4 +1,4 @@
-#include "CryptoContext.h"
+#include "platform/crypto/CryptoContext.h"
 
 #include <openssl/core.h>
 #include <openssl/err.h>
@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace kv::crypto {
+namespace kv::platform::crypto {
 
 struct CryptoContext::ProviderPair {
     OSSL_PROVIDER* base = nullptr;
@@ -85,4 +85,4 @@ uint32_t LastCryptoError() {
     return static_cast<uint32_t>(ERR_GET_REASON(error)) & 0xFFFu;
 }
 
-}  // namespace kv::crypto
+}  // namespace kv::platform::crypto

@@ -8,7 +8,7 @@
 struct ossl_lib_ctx_st;
 struct ossl_dispatch_st;
 
-namespace kv::crypto {
+namespace kv::platform::crypto {
 
 // An algorithm as a provider publishes it: the table of its functions, and
 // the provider's context that its constructor takes.
@@ -52,4 +52,4 @@ const ossl_dispatch_st* DispatchEntry(const ossl_dispatch_st* functions, int id)
 // the thread's error queue.
 uint32_t LastCryptoError();
 
-}  // namespace kv::crypto
+}  // namespace kv::platform::crypto

@@ -1,11 +1,11 @@
-#include "Rc4.h"
+#include "platform/crypto/Rc4.h"
 
 #include <openssl/core_dispatch.h>
 
 #include <algorithm>
 #include <climits>
 
-namespace kv::crypto {
+namespace kv::platform::crypto {
 
 std::unique_ptr<Rc4> Rc4::Create(const CryptoContext& context, std::span<const uint8_t> key) {
     if (key.empty()) return nullptr;
@@ -45,4 +45,4 @@ bool Rc4::Transform(std::span<uint8_t> data) {
     return true;
 }
 
-}  // namespace kv::crypto
+}  // namespace kv::platform::crypto

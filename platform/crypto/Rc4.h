@@ -4,9 +4,9 @@
 #include <memory>
 #include <span>
 
-#include "CryptoContext.h"
+#include "platform/crypto/CryptoContext.h"
 
-namespace kv::crypto {
+namespace kv::platform::crypto {
 
 // An RC4 keystream. Encryption and decryption are the same transform; the
 // keystream runs on across calls, from the start given by the key.
@@ -28,4 +28,4 @@ class Rc4 {
     void* state_ = nullptr;  // the provider's cipher context
 };
 
-}  // namespace kv::crypto
+}  // namespace kv::platform::crypto

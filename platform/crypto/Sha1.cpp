@@ -1,8 +1,8 @@
-#include "Sha1.h"
+#include "platform/crypto/Sha1.h"
 
 #include <openssl/core_dispatch.h>
 
-namespace kv::crypto {
+namespace kv::platform::crypto {
 
 std::unique_ptr<Sha1> Sha1::Create(const CryptoContext& context) {
     const auto algorithm = context.Find(OSSL_OP_DIGEST, "SHA1");
@@ -41,4 +41,4 @@ std::optional<Sha1::Digest> Sha1::Finish() {
     return digest;
 }
 
-}  // namespace kv::crypto
+}  // namespace kv::platform::crypto

@@ -6,9 +6,9 @@
 #include <optional>
 #include <span>
 
-#include "CryptoContext.h"
+#include "platform/crypto/CryptoContext.h"
 
-namespace kv::crypto {
+namespace kv::platform::crypto {
 
 // An SHA-1 hash in progress.
 class Sha1 {
@@ -32,4 +32,4 @@ class Sha1 {
     void* state_ = nullptr;  // the provider's hash context
 };
 
-}  // namespace kv::crypto
+}  // namespace kv::platform::crypto

@@ -1,4 +1,4 @@
-#include "platform/InstallationValues.h"
+#include "platform/installkey/InstallationValues.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +9,7 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
-namespace platform {
+namespace kv::platform::installkey {
 
 namespace {
 
@@ -76,4 +76,4 @@ std::optional<QString> InstallationValues::Value(const QString& name) const {
     return *it;
 }
 
-}  // namespace platform
+}  // namespace kv::platform::installkey

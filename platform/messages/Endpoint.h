@@ -8,10 +8,10 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/MessageReceiver.h"
-#include "platform/Messages.h"
+#include "platform/messages/MessageReceiver.h"
+#include "platform/messages/Messages.h"
 
-namespace platform::detail {
+namespace kv::platform::messages::detail {
 
 // One send waiting for the receiver's thread.
 struct PendingSend {
@@ -102,4 +102,4 @@ class Endpoint : public std::enable_shared_from_this<Endpoint> {
     std::vector<std::shared_ptr<PendingSend>> pending_;
 };
 
-}  // namespace platform::detail
+}  // namespace kv::platform::messages::detail

@@ -1,8 +1,8 @@
-#include "platform/HeadlessReceiver.h"
+#include "platform/messages/HeadlessReceiver.h"
 
 #include <chrono>
 
-namespace platform {
+namespace kv::platform::messages {
 
 HeadlessReceiver::HeadlessReceiver(Handler onMessage)
     : onMessage_(std::move(onMessage)), window_(*this), thread_([this] { Run(); }) {}
@@ -70,4 +70,4 @@ void HeadlessReceiver::Run() {
     }
 }
 
-}  // namespace platform
+}  // namespace kv::platform::messages

@@ -1,14 +1,14 @@
-#include "platform/MessageWindow.h"
+#include "platform/messages/MessageWindow.h"
 
-#include "Endpoint.h"
+#include "platform/messages/Endpoint.h"
 
-namespace platform {
+namespace kv::platform::messages {
 
 MessageWindow::MessageWindow(MessageReceiver& receiver)
-    : endpoint_(std::make_shared<detail::Endpoint>(receiver)) {}
+    : endpoint_(std::make_shared<platform::messages::detail::Endpoint>(receiver)) {}
 
 MessageWindow::~MessageWindow() { Close(); }
 
 void MessageWindow::Close() { endpoint_->Close(); }
 
-}  // namespace platform
+}  // namespace kv::platform::messages

@@ -1,8 +1,8 @@
-#include "platform/WindowHandle.h"
+#include "platform/messages/WindowHandle.h"
 
-#include "Endpoint.h"
+#include "platform/messages/Endpoint.h"
 
-namespace platform {
+namespace kv::platform::messages {
 
 LRESULT SendMessageW(const WindowHandle& window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (!window.endpoint_) return 0;
@@ -14,4 +14,4 @@ bool PostMessageW(const WindowHandle& window, UINT message, WPARAM wParam, LPARA
     return window.endpoint_->Post(Message{message, wParam, lParam});
 }
 
-}  // namespace platform
+}  // namespace kv::platform::messages

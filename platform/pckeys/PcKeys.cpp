@@ -1,27 +1,28 @@
-#include "PcKeys.h"
+#include "platform/pckeys/PcKeys.h"
 
-#include "CalcrestVirtualKeys.h"
+#include "calcrest_t2/include/CalcrestVirtualKeys.h"
 
-namespace pckeys {
+namespace kv::platform::pckeys {
 
 namespace vk = calcrest::vk;
 
 namespace {
 
 int32_t KeypadCode(int qtKey) {
-    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return vk::Numpad0 + (qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
+        return calcrest::vk::Numpad0 + (qtKey - Qt::Key_0);
     switch (qtKey) {
         case Qt::Key_Asterisk:
-            return vk::Multiply;
+            return calcrest::vk::Multiply;
         case Qt::Key_Plus:
-            return vk::Add;
+            return calcrest::vk::Add;
         case Qt::Key_Minus:
-            return vk::Subtract;
+            return calcrest::vk::Subtract;
         case Qt::Key_Period:
         case Qt::Key_Comma:
-            return vk::Decimal;
+            return calcrest::vk::Decimal;
         case Qt::Key_Slash:
-            return vk::Divide;
+            return calcrest::vk::Divide;
         default:
             return 0;
     }
@@ -33,50 +34,51 @@ int32_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers) {
     if (modifiers & Qt::KeypadModifier) {
         if (const int32_t code = KeypadCode(qtKey)) return code;
     }
-    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return vk::Digit0 + (qtKey - Qt::Key_0);
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z) return vk::LetterA + (qtKey - Qt::Key_A);
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return vk::F1 + (qtKey - Qt::Key_F1);
+    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9) return calcrest::vk::Digit0 + (qtKey - Qt::Key_0);
+    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
+        return calcrest::vk::LetterA + (qtKey - Qt::Key_A);
+    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12) return calcrest::vk::F1 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
         case Qt::Key_Backspace:
-            return vk::Back;
+            return calcrest::vk::Back;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
-            return vk::Tab;
+            return calcrest::vk::Tab;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return vk::Return;
+            return calcrest::vk::Return;
         case Qt::Key_Shift:
-            return vk::Shift;
+            return calcrest::vk::Shift;
         case Qt::Key_Control:
-            return vk::Control;
+            return calcrest::vk::Control;
         case Qt::Key_Alt:
-            return vk::Menu;
+            return calcrest::vk::Menu;
         case Qt::Key_Pause:
-            return vk::Pause;
+            return calcrest::vk::Pause;
         case Qt::Key_Escape:
-            return vk::Escape;
+            return calcrest::vk::Escape;
         case Qt::Key_Space:
-            return vk::Space;
+            return calcrest::vk::Space;
         case Qt::Key_PageUp:
-            return vk::PageUp;
+            return calcrest::vk::PageUp;
         case Qt::Key_PageDown:
-            return vk::PageDown;
+            return calcrest::vk::PageDown;
         case Qt::Key_End:
-            return vk::End;
+            return calcrest::vk::End;
         case Qt::Key_Home:
-            return vk::Home;
+            return calcrest::vk::Home;
         case Qt::Key_Left:
-            return vk::Left;
+            return calcrest::vk::Left;
         case Qt::Key_Up:
-            return vk::Up;
+            return calcrest::vk::Up;
         case Qt::Key_Right:
-            return vk::Right;
+            return calcrest::vk::Right;
         case Qt::Key_Down:
-            return vk::Down;
+            return calcrest::vk::Down;
         case Qt::Key_Insert:
-            return vk::Insert;
+            return calcrest::vk::Insert;
         case Qt::Key_Delete:
-            return vk::Delete;
+            return calcrest::vk::Delete;
         default:
             return 0;
     }
@@ -94,4 +96,4 @@ std::vector<PcKeyInput> PcKeyInputs(const QKeyEvent& event) {
     return inputs;
 }
 
-}  // namespace pckeys
+}  // namespace kv::platform::pckeys

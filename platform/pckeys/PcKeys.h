@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace pckeys {
+namespace kv::platform::pckeys {
 
 struct PcKeyInput {
     int32_t character;   // UTF-16 unit, 0 for a key-down
@@ -23,4 +23,4 @@ int32_t VirtualKeyOf(int qtKey, Qt::KeyboardModifiers modifiers);
 // Backspace "\b", Escape, Tab, Ctrl+letter), but Delete types none.
 std::vector<PcKeyInput> PcKeyInputs(const QKeyEvent& event);
 
-}  // namespace pckeys
+}  // namespace kv::platform::pckeys

@@ -1,8 +1,8 @@
-#include "platform/ProgramDirectory.h"
+#include "platform/programdir/ProgramDirectory.h"
 
 #include <unistd.h>
 
-namespace platform {
+namespace kv::platform::programdir {
 
 std::string ProgramDirectory() {
     char buffer[4096];
@@ -13,4 +13,4 @@ std::string ProgramDirectory() {
     return slash == std::string::npos ? std::string() : exe.substr(0, slash);
 }
 
-}  // namespace platform
+}  // namespace kv::platform::programdir

@@ -1,4 +1,4 @@
-#include "platform/Resample.h"
+#include "platform/resample/Resample.h"
 
 #include <dlfcn.h>
 
@@ -7,9 +7,9 @@
 #include <mutex>
 #include <string>
 
-#include "platform/ProgramDirectory.h"
+#include "platform/programdir/ProgramDirectory.h"
 
-namespace platform {
+namespace kv::platform::resample {
 namespace {
 
 using ResampleFunction = int (*)(const unsigned char*, int, int, int, unsigned char*, int, int, int,
@@ -29,7 +29,7 @@ bool InBuildTree(const std::string& folder) {
 // kept for the life of the process.
 ResampleFunction LoadResampler() {
     std::string error;
-    const std::string programFolder = ProgramDirectory();
+    const std::string programFolder = platform::programdir::ProgramDirectory();
     const std::string buildFolder = InBuildTree(programFolder) ? KV_RESAMPLE_BUILD_DIR : "";
     for (const std::string& folder : {programFolder, buildFolder}) {
         if (folder.empty()) continue;
@@ -78,4 +78,4 @@ bool Resample(const PixelRows& from, const MutablePixelRows& to, int channels,
                     resampling == Resampling::kBilinear ? 0 : 1) == 1;
 }
 
-}  // namespace platform
+}  // namespace kv::platform::resample

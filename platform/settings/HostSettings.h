@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace kv::settings {
+namespace kv::platform::settings {
 
 // Profile names of the values below, in the model's section "kv-770LT".
 inline constexpr std::string_view kLastErrorName = "LAST_ER";
@@ -27,4 +27,4 @@ class HostSettings {
     virtual void WriteLastError(int32_t code) = 0;
 };
 
-}  // namespace kv::settings
+}  // namespace kv::platform::settings

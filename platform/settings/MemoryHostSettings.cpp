@@ -1,6 +1,6 @@
-#include "MemoryHostSettings.h"
+#include "platform/settings/MemoryHostSettings.h"
 
-namespace kv::settings {
+namespace kv::platform::settings {
 
 std::string MemoryHostSettings::SnapshotPassword() const {
     return password_.value_or(std::string(kDefaultSnapshotPassword));
@@ -8,4 +8,4 @@ std::string MemoryHostSettings::SnapshotPassword() const {
 
 void MemoryHostSettings::WriteLastError(int32_t code) { lastError_ = code; }
 
-}  // namespace kv::settings
+}  // namespace kv::platform::settings

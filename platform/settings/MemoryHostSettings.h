@@ -2,9 +2,9 @@
 
 #include <optional>
 
-#include "HostSettings.h"
+#include "platform/settings/HostSettings.h"
 
-namespace kv::settings {
+namespace kv::platform::settings {
 
 // HostSettings held in memory for one run.
 class MemoryHostSettings final : public HostSettings {
@@ -20,4 +20,4 @@ class MemoryHostSettings final : public HostSettings {
     std::optional<int32_t> lastError_;
 };
 
-}  // namespace kv::settings
+}  // namespace kv::platform::settings

@@ -1,4 +1,4 @@
-#include "platform/UrlOpener.h"
+#include "platform/urlopen/UrlOpener.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -6,9 +6,9 @@
 #include <QLoggingCategory>
 #include <QMessageBox>
 
-#include "platform/WebAddressCheck.h"
+#include "platform/urlopen/WebAddressCheck.h"
 
-namespace platform {
+namespace kv::platform::urlopen {
 
 namespace {
 
@@ -92,4 +92,4 @@ void UrlOpener::SetReportFunction(ReportFunction report) {
     ReportFunctionSlot() = report ? std::move(report) : ReportFunction(&ShowMessageBox);
 }
 
-}  // namespace platform
+}  // namespace kv::platform::urlopen

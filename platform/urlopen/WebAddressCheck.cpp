@@ -1,6 +1,6 @@
-#include "platform/WebAddressCheck.h"
+#include "platform/urlopen/WebAddressCheck.h"
 
-namespace platform {
+namespace kv::platform::urlopen {
 
 namespace {
 
@@ -36,4 +36,4 @@ std::optional<QUrl> CheckWebAddress(const QString& address, QString* why) {
     return url;
 }
 
-}  // namespace platform
+}  // namespace kv::platform::urlopen

@@ -1,9 +1,11 @@
-#include "AppPictures.h"
+#include "res/app/AppPictures.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <functional>
 #include <vector>
+
+namespace kv::res::app {
 
 namespace {
 
@@ -185,3 +187,5 @@ QIcon AppIcon() {
     for (int size : {16, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(AppIconImage(size)));
     return icon;
 }
+
+}  // namespace kv::res::app

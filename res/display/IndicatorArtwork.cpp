@@ -1,4 +1,4 @@
-#include "IndicatorArtwork.h"
+#include "res/display/IndicatorArtwork.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -8,9 +8,9 @@
 #include <QTransform>
 #include <functional>
 
-#include "IndicatorTable.h"
+#include "emu/lcd/IndicatorTable.h"
 
-namespace kv::display {
+namespace kv::res::display {
 namespace {
 
 // A symbol in its own design units: `ink` is filled first, then `knockout`
@@ -255,7 +255,7 @@ QTransform FitDesign(const QRectF& design, const QRectF& box) {
 }  // namespace
 
 QImage DrawLitStrip(int selector, int height, QColor ink, QColor paper) {
-    const auto& edges = IndicatorEdges(selector);
+    const auto& edges = emu::lcd::IndicatorEdges(selector);
     const int width = edges.back() + 1;
     QImage strip(width, height, QImage::Format_RGB32);
     strip.fill(paper);
@@ -266,7 +266,7 @@ QImage DrawLitStrip(int selector, int height, QColor ink, QColor paper) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     int left = 0;
-    for (int i = 0; i < kIndicatorCount; ++i) {
+    for (int i = 0; i < emu::lcd::kIndicatorCount; ++i) {
         const int right = edges[i];
         const QRectF box(left + padX, padY, right - left - 2 * padX, height - 2 * padY);
         const Symbol symbol = MakeSymbol(i);
@@ -282,4 +282,4 @@ QImage DrawLitStrip(int selector, int height, QColor ink, QColor paper) {
     return strip;
 }
 
-}  // namespace kv::display
+}  // namespace kv::res::display

@@ -1,4 +1,4 @@
-#include "EmulatorFixture.h"
+#include "tests/app/EmulatorFixture.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -6,13 +6,13 @@
 #include <QTest>
 #include <array>
 
-#include "Companion.h"
-#include "DisplayText.h"
-#include "KeyNames.h"
-#include "SimU8.h"
+#include "emu/companion/Companion.h"
 #include "emu/host/DefaultBindings.h"
+#include "simu8/include/SimU8.h"
+#include "tools/calc-run/DisplayText.h"
+#include "tools/calc-run/KeyNames.h"
 
-namespace apptest {
+namespace kv::app {
 namespace {
 
 std::string LastLine(const std::string& text) {
@@ -29,8 +29,9 @@ std::string LastLine(const std::string& text) {
 
 void EmulatorTest::SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(calcrest::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error)) << error;
-    QFontDatabase::addApplicationFont(QString::fromStdString(calcrest::KeyFontPath()));
+    ASSERT_TRUE(emu::companion::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error))
+        << error;
+    QFontDatabase::addApplicationFont(QString::fromStdString(emu::companion::KeyFontPath()));
 }
 
 void EmulatorTest::SetUp() { ASSERT_TRUE(state_.isValid()); }
@@ -40,9 +41,10 @@ void EmulatorTest::TearDown() { window_.reset(); }
 CCalcrestEmulatorDlg& EmulatorTest::Show() {
     // The simulator lives as long as the process: blank the calculator RAM
     // so nothing of an earlier window survives but through the snapshot.
-    static const std::array<uint8_t, emu::CALC_RAM_SIZE> blank{};
-    WriteDataMemory(emu::CALC_RAM_ADDR, emu::CALC_RAM_SIZE, blank.data());
-    EmulatorSetup setup{emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey),
+    static const std::array<uint8_t, emu::host::CALC_RAM_SIZE> blank{};
+    WriteDataMemory(emu::host::CALC_RAM_ADDR, emu::host::CALC_RAM_SIZE, blank.data());
+    EmulatorSetup setup{emu::host::DefaultHostBindings(&kv::emu::companion::IsResetKey,
+                                                       &kv::emu::companion::IsBreakKey),
                         QStringLiteral("kv770lt-emulator-test"), SnapshotFolder(), &profile_};
     window_ = std::make_unique<CCalcrestEmulatorDlg>(setup);
     window_->show();
@@ -74,7 +76,7 @@ void EmulatorTest::Close() {
 }
 
 std::string EmulatorTest::Text() {
-    return calcrun::DecodeDisplayText(window_->VramCopy()).value_or("<no decoder>");
+    return tools::calc_run::DecodeDisplayText(window_->VramCopy()).value_or("<no decoder>");
 }
 
 std::optional<std::string> EmulatorTest::WaitForText(
@@ -105,7 +107,7 @@ bool EmulatorTest::WaitForLastLine(const std::string& line, int maxWaitMs) {
 
 void EmulatorTest::ClickKey(KeyId key) {
     KeyRecord record{};
-    ASSERT_TRUE(window_->FindKey(kv::face::kFindById, record, {}, key));
+    ASSERT_TRUE(window_->FindKey(emu::face::kFindById, record, {}, key));
     const QPoint middle(static_cast<int>((record.x + record.width / 2) * window_->GetScaleX()),
                         static_cast<int>((record.y + record.height / 2) * window_->GetScaleY()) +
                             window_->GetTopOffset());
@@ -113,17 +115,17 @@ void EmulatorTest::ClickKey(KeyId key) {
 }
 
 KeyId EmulatorTest::KeyNamed(const char* name) {
-    const auto key = calcrun::FindKey(name);
+    const auto key = tools::calc_run::FindKey(name);
     EXPECT_TRUE(key.has_value()) << name;
     return key ? KeyId{key->id0, key->id1} : KeyId{-1, -1};
 }
 
 KeyId EmulatorTest::ResetKey() {
-    for (int32_t i = 0; i < calcrest::GetKeyCount(); ++i) {
-        const KeyRecord r = calcrest::GetKeyRecord(i);
-        if (calcrest::IsResetKey(r.id0, r.id1)) return {r.id0, r.id1};
+    for (int32_t i = 0; i < kv::emu::companion::GetKeyCount(); ++i) {
+        const KeyRecord r = kv::emu::companion::GetKeyRecord(i);
+        if (kv::emu::companion::IsResetKey(r.id0, r.id1)) return {r.id0, r.id1};
     }
     return {-1, -1};
 }
 
-}  // namespace apptest
+}  // namespace kv::app

@@ -11,10 +11,10 @@
 #include <optional>
 #include <string>
 
-#include "CCalcrestEmulatorDlg.h"
-#include "MemoryProfileStore.h"
+#include "app/CCalcrestEmulatorDlg.h"
+#include "ui/settings/MemoryProfileStore.h"
 
-namespace apptest {
+namespace kv::app {
 
 class EmulatorTest : public ::testing::Test {
   protected:
@@ -51,9 +51,9 @@ class EmulatorTest : public ::testing::Test {
 
     std::string SnapshotFolder() const { return state_.path().toStdString(); }
 
-    MemoryProfileStore profile_;
+    ui::settings::MemoryProfileStore profile_;
     QTemporaryDir state_;
     std::unique_ptr<CCalcrestEmulatorDlg> window_;
 };
 
-}  // namespace apptest
+}  // namespace kv::app

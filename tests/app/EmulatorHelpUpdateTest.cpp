@@ -9,16 +9,16 @@
 #include <QTimer>
 #include <functional>
 
-#include "AutoOSupdateDlg.h"
-#include "CAboutDlg.h"
-#include "CAppUpdateManager.h"
-#include "CommandIds.h"
-#include "EmulatorFixture.h"
-#include "ProfileSettings.h"
-#include "RecordingUrlOpener.h"
-#include "WebAddresses.h"
+#include "tests/app/EmulatorFixture.h"
+#include "tests/support/RecordingUrlOpener.h"
+#include "ui/about/CAboutDlg.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/help/WebAddresses.h"
+#include "ui/settings/ProfileSettings.h"
+#include "update/AutoOSupdateDlg.h"
+#include "update/CAppUpdateManager.h"
 
-namespace apptest {
+namespace kv::app {
 namespace {
 
 constexpr int kWaitMs = 5000;
@@ -34,7 +34,7 @@ class HelpUpdateTest : public EmulatorTest {
             if (dialog == nullptr) return;
             poll->deleteLater();
             poll->stop();
-            if (dynamic_cast<AutoOSupdateDlg*>(dialog) != nullptr) ++noticesShown_;
+            if (dynamic_cast<update::AutoOSupdateDlg*>(dialog) != nullptr) ++noticesShown_;
             act(*dialog);
         });
         poll->start(10);
@@ -43,7 +43,8 @@ class HelpUpdateTest : public EmulatorTest {
     // the posted message.
     void ReportUpdate(CCalcrestEmulatorDlg& window) {
         window.GetUpdateManager()->CheckResult = 1;
-        platform::PostMessageW(window.Handle(), platform::WM_EMU_UPDATE_RESULT, 0, 0);
+        platform::messages::PostMessageW(window.Handle(), platform::messages::WM_EMU_UPDATE_RESULT,
+                                         0, 0);
     }
     void Settle() { QTest::qWait(100); }
 
@@ -55,7 +56,7 @@ TEST_F(HelpUpdateTest, TheNoticeShowsOncePerCheckAndOkStoresItsBox) {
     EXPECT_EQ(window.GetUpdateNoticePending(), 1)
         << "a check was started (without an endpoint it asks nobody)";
     OnNextModal([](QDialog& notice) {
-        auto& update = static_cast<AutoOSupdateDlg&>(notice);
+        auto& update = static_cast<update::AutoOSupdateDlg&>(notice);
         EXPECT_FALSE(update.DisableBox()->isChecked());
         update.DisableBox()->click();
         QTest::keyClick(&update, Qt::Key_Return);
@@ -71,10 +72,10 @@ TEST_F(HelpUpdateTest, TheNoticeShowsOncePerCheckAndOkStoresItsBox) {
 
 TEST_F(HelpUpdateTest, TheBoxStartsFromTheSettingSoAChoiceMadeMeanwhileStays) {
     CCalcrestEmulatorDlg& window = Start();
-    window.OnCommand(ID_HELP_AUTONOTIFICATION);  // off while the check runs
+    window.OnCommand(ui::commands::ID_HELP_AUTONOTIFICATION);  // off while the check runs
     EXPECT_EQ(window.Settings().OSUPDATE, 0);
     OnNextModal([](QDialog& notice) {
-        EXPECT_TRUE(static_cast<AutoOSupdateDlg&>(notice).DisableBox()->isChecked());
+        EXPECT_TRUE(static_cast<update::AutoOSupdateDlg&>(notice).DisableBox()->isChecked());
         QTest::keyClick(&notice, Qt::Key_Return);
     });
     ReportUpdate(window);
@@ -82,7 +83,7 @@ TEST_F(HelpUpdateTest, TheBoxStartsFromTheSettingSoAChoiceMadeMeanwhileStays) {
     Settle();
     EXPECT_EQ(window.Settings().OSUPDATE, 0);
 
-    window.OnCommand(ID_HELP_AUTONOTIFICATION);  // on again: a new check
+    window.OnCommand(ui::commands::ID_HELP_AUTONOTIFICATION);  // on again: a new check
     EXPECT_EQ(window.Settings().OSUPDATE, 1);
     EXPECT_EQ(window.GetUpdateNoticePending(), 1);
 }
@@ -109,7 +110,7 @@ TEST_F(HelpUpdateTest, ANoticeWaitsUntilAnotherModalDialogHasGone) {
 TEST_F(HelpUpdateTest, ClosingTheMainWindowClosesTheNoticeAndStoresNothing) {
     CCalcrestEmulatorDlg& window = Start();
     OnNextModal([&window](QDialog& notice) {
-        static_cast<AutoOSupdateDlg&>(notice).DisableBox()->click();
+        static_cast<update::AutoOSupdateDlg&>(notice).DisableBox()->click();
         window.close();
     });
     ReportUpdate(window);
@@ -128,7 +129,7 @@ TEST_F(HelpUpdateTest, AboutsRomIdentificationOutlivesTheSaveAtExit) {
         title = about.windowTitle();
         about.accept();
     });
-    window.OnCommand(ID_APP_ABOUT);
+    window.OnCommand(ui::commands::ID_APP_ABOUT);
     EXPECT_EQ(title, QStringLiteral("About kv-770LT Emulator"));
     const QString romVersion = window.Settings().R_VER;
     EXPECT_NE(romVersion, QStringLiteral("old text"));
@@ -139,17 +140,17 @@ TEST_F(HelpUpdateTest, AboutsRomIdentificationOutlivesTheSaveAtExit) {
 
 TEST_F(HelpUpdateTest, HelpItemsGoThroughTheOpener) {
     CCalcrestEmulatorDlg& window = Start();
-    kvtest::RecordingUrlOpener opener;
-    window.OnCommand(ID_HELP_MANUAL);
+    tests::support::RecordingUrlOpener opener;
+    window.OnCommand(ui::commands::ID_HELP_MANUAL);
     ASSERT_EQ(opener.opened.size(), 1u);
-    EXPECT_EQ(opener.opened[0], QUrl(ManualUrl()));
+    EXPECT_EQ(opener.opened[0], QUrl(ui::help::ManualUrl()));
     // This test program has no installation values: the document items do
     // nothing, silently.
-    window.OnCommand(ID_HELP_EMULATORMANUAL);
-    window.OnCommand(ID_HELP_LICENSE);
+    window.OnCommand(ui::commands::ID_HELP_EMULATORMANUAL);
+    window.OnCommand(ui::commands::ID_HELP_LICENSE);
     EXPECT_EQ(opener.opened.size(), 1u);
     EXPECT_TRUE(opener.messages.isEmpty());
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace kv::app

@@ -11,16 +11,16 @@
 #include <QTest>
 #include <QTimer>
 
-#include "Calcrest_ToolBar.h"
-#include "CmRichEdit.h"
-#include "CommandIds.h"
-#include "EmulatorFixture.h"
-#include "ErrorDialog.h"
-#include "KeylogEditor.h"
-#include "MenuBuilder.h"
-#include "ProfileSettings.h"
+#include "keylog/window/CmRichEdit.h"
+#include "keylog/window/ErrorDialog.h"
+#include "keylog/window/KeylogEditor.h"
+#include "tests/app/EmulatorFixture.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/commands/MenuBuilder.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
 
-namespace apptest {
+namespace kv::app {
 namespace {
 
 QString LogText(const CCalcrestEmulatorDlg& window) {
@@ -34,7 +34,8 @@ bool KeyLogMenuChecked(CCalcrestEmulatorDlg& window) {
         if (menu == nullptr) continue;
         window.OnInitMenuPopup(menu);
         for (QAction* action : menu->actions())
-            if (CommandIdOf(action) == ID_TOOLS_KEYLOG) return action->isChecked();
+            if (ui::commands::CommandIdOf(action) == ui::commands::ID_TOOLS_KEYLOG)
+                return action->isChecked();
     }
     ADD_FAILURE() << "no KeyLog item";
     return false;
@@ -46,7 +47,8 @@ class QuestionAnswerer {
   public:
     explicit QuestionAnswerer(bool yes) {
         QObject::connect(&timer_, &QTimer::timeout, [this, yes] {
-            auto* dialog = dynamic_cast<ErrorDialog*>(QApplication::activeModalWidget());
+            auto* dialog =
+                dynamic_cast<keylog::window::ErrorDialog*>(QApplication::activeModalWidget());
             if (dialog == nullptr || !dialog->isVisible()) return;
             ++questions;
             (yes ? dialog->YesButton() : dialog->NoButton())->click();
@@ -61,30 +63,30 @@ class QuestionAnswerer {
 
 TEST_F(EmulatorTest, KeyLogOpensAndClosesFromToolbarMenuAndCloseBox) {
     CCalcrestEmulatorDlg& window = Start();
-    ASSERT_TRUE(window.MainToolBar()->HasButton(ID_TOOLBAR_KEYLOG));
-    window.OnCommand(ID_TOOLBAR_KEYLOG);
+    ASSERT_TRUE(window.MainToolBar()->HasButton(ui::commands::ID_TOOLBAR_KEYLOG));
+    window.OnCommand(ui::commands::ID_TOOLBAR_KEYLOG);
     ASSERT_NE(window.GetKeyLogWindow(), nullptr);
     EXPECT_TRUE(window.GetKeyLogWindow()->isVisible());
-    EXPECT_TRUE(window.MainToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
+    EXPECT_TRUE(window.MainToolBar()->IsButtonChecked(ui::commands::ID_TOOLBAR_KEYLOG));
     EXPECT_TRUE(KeyLogMenuChecked(window));
 
-    window.OnCommand(ID_TOOLS_KEYLOG);
+    window.OnCommand(ui::commands::ID_TOOLS_KEYLOG);
     EXPECT_EQ(window.GetKeyLogWindow(), nullptr);
-    EXPECT_FALSE(window.MainToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
+    EXPECT_FALSE(window.MainToolBar()->IsButtonChecked(ui::commands::ID_TOOLBAR_KEYLOG));
     EXPECT_FALSE(KeyLogMenuChecked(window));
 
-    window.OnCommand(ID_TOOLS_KEYLOG);
+    window.OnCommand(ui::commands::ID_TOOLS_KEYLOG);
     ASSERT_NE(window.GetKeyLogWindow(), nullptr);
     window.GetKeyLogWindow()
         ->close();  // the close box: hidden now, destroyed once the notice arrives
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.GetKeyLogWindow() == nullptr; }));
-    EXPECT_FALSE(window.MainToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
+    EXPECT_FALSE(window.MainToolBar()->IsButtonChecked(ui::commands::ID_TOOLBAR_KEYLOG));
 }
 
 TEST_F(EmulatorTest, EveryKeyIsLoggedAndStillReachesTheCalculator) {
     CCalcrestEmulatorDlg& window = Start();
     EXPECT_EQ(window.AppendKeyLog(KeyNamed("1").id0, KeyNamed("1").id1), 0) << "no key log";
-    window.OnCommand(ID_TOOLBAR_KEYLOG);
+    window.OnCommand(ui::commands::ID_TOOLBAR_KEYLOG);
     QTest::keyClicks(window.Client(), QStringLiteral("1+2"));
     ClickKey(KeyNamed("="));
     EXPECT_TRUE(WaitForLastLine("3")) << Text();
@@ -94,20 +96,21 @@ TEST_F(EmulatorTest, EveryKeyIsLoggedAndStillReachesTheCalculator) {
 
 TEST_F(EmulatorTest, KeyLogCommandsActOnTheOpenLogOnly) {
     CCalcrestEmulatorDlg& window = Start();
-    for (int id : {ID_KEYLOG_COPY, ID_POPUP_SELECTALL, ID_KEYLOG_CLEARALL, ID_KEYLOG_FONTLARGER})
+    for (int id : {ui::commands::ID_KEYLOG_COPY, ui::commands::ID_POPUP_SELECTALL,
+                   ui::commands::ID_KEYLOG_CLEARALL, ui::commands::ID_KEYLOG_FONTLARGER})
         window.OnCommand(id);  // closed: nothing happens
     EXPECT_EQ(window.Settings().KEYLOGFONT, 24);
 
-    window.OnCommand(ID_TOOLBAR_KEYLOG);
+    window.OnCommand(ui::commands::ID_TOOLBAR_KEYLOG);
     QTest::keyClicks(window.Client(), QStringLiteral("12"));
-    window.OnCommand(ID_KEYLOG_SELECTALL);
+    window.OnCommand(ui::commands::ID_KEYLOG_SELECTALL);
     EXPECT_EQ(window.GetKeyLogWindow()->LogEdit->textCursor().selectedText(), "12");
-    window.OnCommand(ID_POPUP_COPY);
+    window.OnCommand(ui::commands::ID_POPUP_COPY);
     const QMimeData* copied = QGuiApplication::clipboard()->mimeData();
     ASSERT_NE(copied, nullptr);
     EXPECT_EQ(copied->data("text/plain;charset=utf-8"), "12");
     EXPECT_TRUE(copied->hasFormat("HTML Format"));
-    window.OnCommand(ID_POPUP_CLEARALL);
+    window.OnCommand(ui::commands::ID_POPUP_CLEARALL);
     EXPECT_EQ(LogText(window), "");
 }
 
@@ -117,23 +120,29 @@ TEST_F(EmulatorTest, FontCommandsStepAndStoreTheSize) {
         int command;
         int shown;
     };
-    const Case cases[] = {{24, ID_KEYLOG_FONTLARGER, 48},  {24, ID_KEYLOG_FONTSMALLER, 12},
-                          {48, ID_KEYLOG_FONTLARGER, 48},  {12, ID_KEYLOG_FONTSMALLER, 12},
-                          {36, ID_KEYLOG_FONTLARGER, 48},  {36, ID_KEYLOG_FONTSMALLER, 24},
-                          {72, ID_KEYLOG_FONTSMALLER, 48}, {6, ID_KEYLOG_FONTLARGER, 12}};
+    const Case cases[] = {{24, ui::commands::ID_KEYLOG_FONTLARGER, 48},
+                          {24, ui::commands::ID_KEYLOG_FONTSMALLER, 12},
+                          {48, ui::commands::ID_KEYLOG_FONTLARGER, 48},
+                          {12, ui::commands::ID_KEYLOG_FONTSMALLER, 12},
+                          {36, ui::commands::ID_KEYLOG_FONTLARGER, 48},
+                          {36, ui::commands::ID_KEYLOG_FONTSMALLER, 24},
+                          {72, ui::commands::ID_KEYLOG_FONTSMALLER, 48},
+                          {6, ui::commands::ID_KEYLOG_FONTLARGER, 12}};
     CCalcrestEmulatorDlg& window = Start();
     for (const Case& c : cases) {
         window.Settings().KEYLOGFONT = c.stored;
-        window.Settings().WriteSetting(SETTING_KEYLOGFONT);
-        window.OnCommand(ID_TOOLBAR_KEYLOG);
+        window.Settings().WriteSetting(ui::settings::SETTING_KEYLOGFONT);
+        window.OnCommand(ui::commands::ID_TOOLBAR_KEYLOG);
         ASSERT_EQ(window.GetKeyLogWindow()->FontSize, c.stored);
         window.OnCommand(c.command);
         EXPECT_EQ(window.GetKeyLogWindow()->FontSize, c.shown) << c.stored;
         EXPECT_EQ(window.GetKeyLogWindow()->LogEdit->document()->defaultFont().pointSize(),
                   c.shown);
-        EXPECT_EQ(ProfileSettings(profile_, false).ReadInt(SETTING_KEYLOGFONT), c.shown)
+        EXPECT_EQ(ui::settings::ProfileSettings(profile_, false)
+                      .ReadInt(ui::settings::SETTING_KEYLOGFONT),
+                  c.shown)
             << c.stored;
-        window.OnCommand(ID_TOOLBAR_KEYLOG);
+        window.OnCommand(ui::commands::ID_TOOLBAR_KEYLOG);
     }
 }
 
@@ -141,7 +150,7 @@ TEST_F(EmulatorTest, FontCommandsStepAndStoreTheSize) {
 // asks again; Yes empties it. The calculator gets every key meanwhile.
 TEST_F(EmulatorTest, AFullLogAsksOnceForABurstOfKeys) {
     CCalcrestEmulatorDlg& window = Start();
-    window.OnCommand(ID_TOOLBAR_KEYLOG);
+    window.OnCommand(ui::commands::ID_TOOLBAR_KEYLOG);
     window.GetKeyLogWindow()->MaxKeys = 3;
     QTest::keyClicks(window.Client(), QStringLiteral("1+2"));
     {
@@ -168,16 +177,17 @@ TEST_F(EmulatorTest, AFullLogAsksOnceForABurstOfKeys) {
 
 TEST_F(EmulatorTest, AnsweringYesAfterTheLogClosedClearsNothing) {
     CCalcrestEmulatorDlg& window = Start();
-    window.OnCommand(ID_TOOLBAR_KEYLOG);
+    window.OnCommand(ui::commands::ID_TOOLBAR_KEYLOG);
     window.GetKeyLogWindow()->MaxKeys = 1;
     QTest::keyClicks(window.Client(), QStringLiteral("12"));
     bool asked = false;
     QTimer::singleShot(50, [&] {
-        auto* dialog = dynamic_cast<ErrorDialog*>(QApplication::activeModalWidget());
+        auto* dialog =
+            dynamic_cast<keylog::window::ErrorDialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         asked = true;
         EXPECT_EQ(window.GetKeyLogWindow()->ModalActive, 1) << "the key log freezes";
-        window.OnCommand(ID_TOOLBAR_KEYLOG);  // closed meanwhile
+        window.OnCommand(ui::commands::ID_TOOLBAR_KEYLOG);  // closed meanwhile
         dialog->YesButton()->click();
     });
     EXPECT_TRUE(QTest::qWaitFor([&] { return asked && window.GetKeyLogFullPending() == 0; }));
@@ -185,4 +195,4 @@ TEST_F(EmulatorTest, AnsweringYesAfterTheLogClosedClearsNothing) {
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace kv::app

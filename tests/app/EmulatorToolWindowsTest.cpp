@@ -6,18 +6,18 @@
 #include <QElapsedTimer>
 #include <QTest>
 
-#include "Calcrest_ToolBar.h"
-#include "CommandIds.h"
-#include "DisplayDialog.h"
-#include "DisplayManager.h"
-#include "EmulatorFixture.h"
-#include "IndicatorTable.h"
-#include "KeylogEditor.h"
-#include "ProfileSettings.h"
-#include "QRDialog.h"
-#include "QrPictureImage.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/lcd/IndicatorTable.h"
+#include "keylog/window/KeylogEditor.h"
+#include "tests/app/EmulatorFixture.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/popup/DisplayDialog.h"
+#include "ui/qr/QRDialog.h"
+#include "ui/qr/QrPictureImage.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
 
-namespace apptest {
+namespace kv::app {
 namespace {
 
 // Runs the events of `ms` milliseconds, and the deletions a running event
@@ -32,55 +32,55 @@ void Idle(int ms) {
 }
 
 bool PopupMenuChecked(CCalcrestEmulatorDlg& window) {
-    CommandUi ui;
-    window.UpdateCommandUi(ID_WINDOW_POPUPDISPLAY, ui);
+    ui::commands::CommandUi ui;
+    window.UpdateCommandUi(ui::commands::ID_WINDOW_POPUPDISPLAY, ui);
     return ui.checked.value_or(false);
 }
 
 // What the pop-up display shows below its toolbar, and what it must show:
 // the display memory as the display drawing draws it at the pop-up's scale.
-QImage Shown(DisplayDialog& popup) {
+QImage Shown(ui::popup::DisplayDialog& popup) {
     return popup
         .grab(QRect(0, popup.GetTopOffset(), popup.width(), popup.height() - popup.GetTopOffset()))
         .toImage()
         .convertToFormat(QImage::Format_RGB32);
 }
 
-QImage Expected(DisplayDialog& popup, const emu::U8Control::Vram& vram) {
-    kv::display::DisplayManager view(true);
+QImage Expected(ui::popup::DisplayDialog& popup, const emu::host::U8Control::Vram& vram) {
+    emu::display::DisplayManager view(true);
     view.FitToSize(popup.GetContentWidth(), popup.GetContentHeight(), true);
     QImage image(popup.width(), popup.height() - popup.GetTopOffset(), QImage::Format_RGB32);
-    image.fill(QColor(QRgb(kv::display::kLcdBackground)));
+    image.fill(QColor(QRgb(emu::lcd::kLcdBackground)));
     view.DrawLcd(&image, vram.data(), 0);
     return image;
 }
 
 TEST_F(EmulatorTest, PopupDisplayOpensAndClosesFromTheMenuAndTheToolbarAlike) {
     CCalcrestEmulatorDlg& window = Start();
-    Calcrest_ToolBar& bar = *window.MainToolBar();
-    EXPECT_TRUE(bar.HasButton(ID_TOOLBAR_POPUPDISPLAY));
+    ui::toolbar::Calcrest_ToolBar& bar = *window.MainToolBar();
+    EXPECT_TRUE(bar.HasButton(ui::commands::ID_TOOLBAR_POPUPDISPLAY));
     struct Step {
         int command;
         bool open;
-    } const steps[] = {{ID_WINDOW_POPUPDISPLAY, true},
-                       {ID_TOOLBAR_POPUPDISPLAY, false},
-                       {ID_TOOLBAR_POPUPDISPLAY, true},
-                       {ID_WINDOW_POPUPDISPLAY, false}};
+    } const steps[] = {{ui::commands::ID_WINDOW_POPUPDISPLAY, true},
+                       {ui::commands::ID_TOOLBAR_POPUPDISPLAY, false},
+                       {ui::commands::ID_TOOLBAR_POPUPDISPLAY, true},
+                       {ui::commands::ID_WINDOW_POPUPDISPLAY, false}};
     for (const Step& step : steps) {
         window.OnCommand(step.command);
         EXPECT_EQ(window.GetPopupDisplay() != nullptr, step.open);
         EXPECT_EQ(PopupMenuChecked(window), step.open);
-        EXPECT_EQ(bar.IsButtonChecked(ID_TOOLBAR_POPUPDISPLAY), step.open);
+        EXPECT_EQ(bar.IsButtonChecked(ui::commands::ID_TOOLBAR_POPUPDISPLAY), step.open);
         EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("POPUPDISP"), -1), step.open ? 1 : 0);
         Idle(0);
-        EXPECT_EQ(window.findChildren<DisplayDialog*>().size(), step.open ? 1 : 0);
+        EXPECT_EQ(window.findChildren<ui::popup::DisplayDialog*>().size(), step.open ? 1 : 0);
     }
 }
 
 TEST_F(EmulatorTest, PopupDisplayFollowsEveryKeyTypedInEitherWindow) {
     CCalcrestEmulatorDlg& window = Start();
-    window.OnCommand(ID_TOOLBAR_POPUPDISPLAY);
-    DisplayDialog& popup = *window.GetPopupDisplay();
+    window.OnCommand(ui::commands::ID_TOOLBAR_POPUPDISPLAY);
+    ui::popup::DisplayDialog& popup = *window.GetPopupDisplay();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&popup));
     const struct {
         QWidget* typedIn;
@@ -101,8 +101,8 @@ TEST_F(EmulatorTest, PopupDisplayFollowsEveryKeyTypedInEitherWindow) {
 
 TEST_F(EmulatorTest, PopupDisplayOpenAtExitOpensAgainWhereItWas) {
     CCalcrestEmulatorDlg& first = Start();
-    first.OnCommand(ID_WINDOW_POPUPDISPLAY);
-    DisplayDialog* popup = first.GetPopupDisplay();
+    first.OnCommand(ui::commands::ID_WINDOW_POPUPDISPLAY);
+    ui::popup::DisplayDialog* popup = first.GetPopupDisplay();
     ASSERT_NE(popup, nullptr);
     popup->setGeometry(QRect(popup->pos() + QPoint(30, 40), popup->size() * 2));
     Idle(700);  // the drag ends and the frame is fitted
@@ -116,31 +116,35 @@ TEST_F(EmulatorTest, PopupDisplayOpenAtExitOpensAgainWhereItWas) {
     ASSERT_NE(second.GetPopupDisplay(), nullptr);
     EXPECT_EQ(second.GetPopupDisplay()->WindowRect(), placed);
     EXPECT_EQ(second.GetPopupDisplay()->GetScaleX(), scale);
-    EXPECT_TRUE(second.MainToolBar()->IsButtonChecked(ID_TOOLBAR_POPUPDISPLAY));
+    EXPECT_TRUE(second.MainToolBar()->IsButtonChecked(ui::commands::ID_TOOLBAR_POPUPDISPLAY));
 
     // Closed by its close box: closed at the next start too.
     second.GetPopupDisplay()->close();
     Idle(50);
     EXPECT_EQ(second.GetPopupDisplay(), nullptr);
-    EXPECT_FALSE(second.MainToolBar()->IsButtonChecked(ID_TOOLBAR_POPUPDISPLAY));
+    EXPECT_FALSE(second.MainToolBar()->IsButtonChecked(ui::commands::ID_TOOLBAR_POPUPDISPLAY));
     Close();
     EXPECT_EQ(Start().GetPopupDisplay(), nullptr);
 }
 
 TEST_F(EmulatorTest, ThePopupDisplaysKeyLogButtonFollowsTheKeyLog) {
     CCalcrestEmulatorDlg& window = Start();
-    window.OnCommand(ID_TOOLBAR_POPUPDISPLAY);
-    window.OnCommand(ID_TOOLBAR_KEYLOG);
+    window.OnCommand(ui::commands::ID_TOOLBAR_POPUPDISPLAY);
+    window.OnCommand(ui::commands::ID_TOOLBAR_KEYLOG);
     ASSERT_NE(window.GetKeyLogWindow(), nullptr);
-    EXPECT_TRUE(window.GetPopupDisplay()->ToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
-    window.GetPopupDisplay()->Commands().OnCommand(ID_TOOLBAR_KEYLOG);  // its own button
+    EXPECT_TRUE(
+        window.GetPopupDisplay()->ToolBar()->IsButtonChecked(ui::commands::ID_TOOLBAR_KEYLOG));
+    window.GetPopupDisplay()->Commands().OnCommand(
+        ui::commands::ID_TOOLBAR_KEYLOG);  // its own button
     EXPECT_EQ(window.GetKeyLogWindow(), nullptr);
-    EXPECT_FALSE(window.GetPopupDisplay()->ToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
+    EXPECT_FALSE(
+        window.GetPopupDisplay()->ToolBar()->IsButtonChecked(ui::commands::ID_TOOLBAR_KEYLOG));
 
-    window.OnCommand(ID_TOOLBAR_POPUPDISPLAY);
-    window.OnCommand(ID_TOOLBAR_KEYLOG);
-    window.OnCommand(ID_TOOLBAR_POPUPDISPLAY);
-    EXPECT_TRUE(window.GetPopupDisplay()->ToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG))
+    window.OnCommand(ui::commands::ID_TOOLBAR_POPUPDISPLAY);
+    window.OnCommand(ui::commands::ID_TOOLBAR_KEYLOG);
+    window.OnCommand(ui::commands::ID_TOOLBAR_POPUPDISPLAY);
+    EXPECT_TRUE(
+        window.GetPopupDisplay()->ToolBar()->IsButtonChecked(ui::commands::ID_TOOLBAR_KEYLOG))
         << "checked from the start";
 }
 
@@ -203,14 +207,14 @@ TEST_F(EmulatorTest, QrWindowFollowsTheFirmwaresQrDisplayAndTheUsersClosing) {
         Idle(300);  // the key waits that follow
         EXPECT_EQ(window.GetQrWindow() != nullptr, step.open);
         EXPECT_EQ(window.GetQrAllowed(), step.allowed);
-        EXPECT_EQ(window.findChildren<QRDialog*>().size(), step.open ? 1 : 0);
+        EXPECT_EQ(window.findChildren<ui::qr::QRDialog*>().size(), step.open ? 1 : 0);
         if (step.open && window.GetQrWindow() != nullptr) {
-            const QRDialog& qr = *window.GetQrWindow();
+            const ui::qr::QRDialog& qr = *window.GetQrWindow();
             EXPECT_EQ(qr.LinkText, QStringLiteral("https://www.example.com/calc?e=1%2B2&r=3&u=D"));
             EXPECT_EQ(qr.Kind, window.QrKind());
-            const emu::U8Control::Vram vram = window.VramCopy();
-            EXPECT_EQ(QrPictureImage(qr.PictureVram.data(), qr.Kind),
-                      QrPictureImage(vram.data(), window.QrKind()));
+            const emu::host::U8Control::Vram vram = window.VramCopy();
+            EXPECT_EQ(ui::qr::QrPictureImage(qr.PictureVram.data(), qr.Kind),
+                      ui::qr::QrPictureImage(vram.data(), window.QrKind()));
         }
     }
 }
@@ -223,7 +227,7 @@ TEST_F(EmulatorTest, AQrWindowOpenAtExitKeepsItsZoomButNotItsPlace) {
     ASSERT_TRUE(WaitForText([&](const std::string&) {
                     return first.GetQrWindow() != nullptr;
                 }).has_value());
-    first.GetQrWindow()->Commands().OnCommand(ID_QR_FIT);
+    first.GetQrWindow()->Commands().OnCommand(ui::commands::ID_QR_FIT);
     const int zoom = first.GetQrWindow()->Zoom;
     EXPECT_GT(zoom, 1);
     Close();
@@ -237,4 +241,4 @@ TEST_F(EmulatorTest, AQrWindowOpenAtExitKeepsItsZoomButNotItsPlace) {
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace kv::app

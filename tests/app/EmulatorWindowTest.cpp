@@ -19,23 +19,23 @@
 #include <future>
 #include <thread>
 
-#include "CCalcrestDialog.h"
-#include "Calcrest_ToolBar.h"
-#include "CommandIds.h"
-#include "Companion.h"
-#include "EmulatorFixture.h"
-#include "Eventually.h"
-#include "ProfileSettings.h"
-#include "SimU8.h"
+#include "emu/companion/Companion.h"
+#include "simu8/include/SimU8.h"
+#include "tests/app/EmulatorFixture.h"
+#include "tests/support/Eventually.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
 
-namespace apptest {
+namespace kv::app {
 namespace {
 
 constexpr uint32_t kKeptStateSize = 0x200;  // the firmware's state kept across resets
 
 std::array<uint8_t, kKeptStateSize> KeptState() {
     std::array<uint8_t, kKeptStateSize> state{};
-    ReadDataMemory(emu::CALC_RAM_ADDR, kKeptStateSize, state.data());
+    ReadDataMemory(emu::host::CALC_RAM_ADDR, kKeptStateSize, state.data());
     return state;
 }
 
@@ -60,7 +60,7 @@ TEST_F(EmulatorTest, ClickedKeysShowPressedUntilReleasedAndCompute) {
     CCalcrestEmulatorDlg& window = Start();
     const KeyId one = KeyNamed("1");
     KeyRecord record{};
-    ASSERT_TRUE(window.FindKey(kv::face::kFindById, record, {}, one));
+    ASSERT_TRUE(window.FindKey(emu::face::kFindById, record, {}, one));
     const QPoint middle(static_cast<int>((record.x + record.width / 2) * window.GetScaleX()),
                         static_cast<int>((record.y + record.height / 2) * window.GetScaleY()) +
                             window.GetTopOffset());
@@ -95,7 +95,7 @@ TEST_F(EmulatorTest, ADragShowsStripsBesideTheFaceAndItsEndTrimsTheWindow) {
     QApplication::processEvents();
     const QImage& image = *window.ClientImage();
     ASSERT_EQ(image.size(), window.Client()->size());
-    const COLORREF c = calcrest::GetBorderColor();
+    const COLORREF c = kv::emu::companion::GetBorderColor();
     const QRgb border = qRgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
     const int w = image.width();
     const int h = image.height();
@@ -141,11 +141,11 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
     EXPECT_EQ(first.Settings().CAPTZOOM, 1);
     EXPECT_EQ(first.Settings().FRAME, 0);
     EXPECT_EQ(first.Settings().KEYLOGFONT, 24);
-    EXPECT_EQ(first.MainToolBar()->HasButton(ID_TOOLBAR_CAPTURE), true);
-    EXPECT_TRUE(first.MainToolBar()->HasButton(ID_TOOLBAR_POPUPDISPLAY));
+    EXPECT_EQ(first.MainToolBar()->HasButton(ui::commands::ID_TOOLBAR_CAPTURE), true);
+    EXPECT_TRUE(first.MainToolBar()->HasButton(ui::commands::ID_TOOLBAR_POPUPDISPLAY));
 
-    first.OnCommand(ID_CAPTURESETTING_OUTERFRAME);
-    first.OnCommand(ID_CAPTURESETTING_ZOOM3);
+    first.OnCommand(ui::commands::ID_CAPTURESETTING_OUTERFRAME);
+    first.OnCommand(ui::commands::ID_CAPTURESETTING_ZOOM3);
     EXPECT_EQ(profile_.GetProfileInt(QStringLiteral("FRAME"), 0), 1) << "written at once";
     first.SetWindowRect({40, 50, 300, 560});
     QApplication::processEvents();
@@ -165,7 +165,7 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
 
     CCalcrestEmulatorDlg& second = Start();
     EXPECT_EQ(second.Settings().FRAME, 1);
-    EXPECT_EQ(second.MainToolBar()->IsButtonChecked(ID_TOOLBAR_CAPTUREFRAME), true);
+    EXPECT_EQ(second.MainToolBar()->IsButtonChecked(ui::commands::ID_TOOLBAR_CAPTUREFRAME), true);
     EXPECT_EQ(second.WindowRect(), placed);
     ASSERT_TRUE(WaitForFirstScreen().has_value());
     EXPECT_EQ(KeptState(), saved) << "the answer and history came back from the snapshot";
@@ -179,9 +179,9 @@ TEST_F(EmulatorTest, SettingsAndCalculatorMemorySurviveARestart) {
         }
     }
     ASSERT_NE(tools, nullptr);
-    QAction* zoom3 = FindAction(tools, ID_CAPTURESETTING_ZOOM3);
-    QAction* zoom1 = FindAction(tools, ID_CAPTURESETTING_ZOOM1);
-    QAction* frame = FindAction(tools, ID_CAPTURESETTING_OUTERFRAME);
+    QAction* zoom3 = FindAction(tools, ui::commands::ID_CAPTURESETTING_ZOOM3);
+    QAction* zoom1 = FindAction(tools, ui::commands::ID_CAPTURESETTING_ZOOM1);
+    QAction* frame = FindAction(tools, ui::commands::ID_CAPTURESETTING_OUTERFRAME);
     ASSERT_TRUE(zoom3 && zoom1 && frame);
     second.OnInitMenuPopup(qobject_cast<QMenu*>(zoom3->parent()));
     EXPECT_TRUE(zoom3->isChecked());
@@ -234,7 +234,7 @@ TEST_F(EmulatorTest, AWindowClosedBeforeItsCalculatorStartedKeepsTheLastSnapshot
 TEST_F(EmulatorTest, CtrlCCapturesTheDisplayAtTheChosenZoom) {
     CCalcrestEmulatorDlg& window = Start();
     ASSERT_TRUE(TypeAndWait(QStringLiteral("1+2="), "3")) << Text();
-    window.OnCommand(ID_CAPTURESETTING_ZOOM2);
+    window.OnCommand(ui::commands::ID_CAPTURESETTING_ZOOM2);
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
 
     // Key events as the keyboard gives them, without the modifier presses
@@ -264,39 +264,42 @@ TEST_F(EmulatorTest, CtrlCCapturesTheDisplayAtTheChosenZoom) {
 }
 
 // A tool window with the pop-up display's toolbar.
-class BarWindow final : public CCalcrestDialog {
+class BarWindow final : public ui::toolwindow::CCalcrestDialog {
   public:
-    explicit BarWindow(const ToolWindowOwner& owner)
-        : CCalcrestDialog(owner), bar_(PopupToolBarButtons(), this, Commands(), IDR_TOOLBAR_POPUP) {
+    explicit BarWindow(const ui::toolwindow::ToolWindowOwner& owner)
+        : ui::toolwindow::CCalcrestDialog(owner),
+          bar_(ui::toolbar::PopupToolBarButtons(), this, Commands(),
+               ui::commands::IDR_TOOLBAR_POPUP) {
         bar_.CreateBar();
     }
-    Calcrest_ToolBar* ToolBar() const override { return &bar_; }
+    ui::toolbar::Calcrest_ToolBar* ToolBar() const override { return &bar_; }
 
   private:
-    mutable Calcrest_ToolBar bar_;
+    mutable ui::toolbar::Calcrest_ToolBar bar_;
 };
 
 TEST_F(EmulatorTest, ToolBarMarksFollowTheMenuRulesOnEveryBar) {
     CCalcrestEmulatorDlg& window = Start();
     bool keyLogOpen = false;
-    window.Commands().AddUpdateRule(ID_TOOLS_KEYLOG,
-                                    [&](CommandUi& ui) { ui.checked = keyLogOpen; });
+    window.Commands().AddUpdateRule(ui::commands::ID_TOOLS_KEYLOG,
+                                    [&](ui::commands::CommandUi& ui) { ui.checked = keyLogOpen; });
     auto* tool = new BarWindow(window.AsToolWindowOwner());
     keyLogOpen = true;
-    window.SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
-    EXPECT_TRUE(window.MainToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
-    EXPECT_TRUE(tool->ToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
-    window.OnCommand(ID_CAPTURESETTING_OUTERFRAME);
-    EXPECT_TRUE(tool->ToolBar()->IsButtonChecked(ID_TOOLBAR_CAPTUREFRAME));
+    window.SyncToolBarChecks(ui::commands::ID_TOOLBAR_KEYLOG);
+    EXPECT_TRUE(window.MainToolBar()->IsButtonChecked(ui::commands::ID_TOOLBAR_KEYLOG));
+    EXPECT_TRUE(tool->ToolBar()->IsButtonChecked(ui::commands::ID_TOOLBAR_KEYLOG));
+    window.OnCommand(ui::commands::ID_CAPTURESETTING_OUTERFRAME);
+    EXPECT_TRUE(tool->ToolBar()->IsButtonChecked(ui::commands::ID_TOOLBAR_CAPTUREFRAME));
     keyLogOpen = false;
-    window.SyncToolBarChecks(ID_TOOLBAR_KEYLOG);
-    EXPECT_FALSE(tool->ToolBar()->IsButtonChecked(ID_TOOLBAR_KEYLOG));
+    window.SyncToolBarChecks(ui::commands::ID_TOOLBAR_KEYLOG);
+    EXPECT_FALSE(tool->ToolBar()->IsButtonChecked(ui::commands::ID_TOOLBAR_KEYLOG));
 }
 
 TEST_F(EmulatorTest, ToolWindowsSendTheirCommandsHereAndFreezeWithAModalDialog) {
     CCalcrestEmulatorDlg& window = Start();
-    auto* tool = new CCalcrestDialog(window.AsToolWindowOwner());  // owned by the window
-    tool->Commands().OnCommand(ID_CAPTURESETTING_ZOOM2);
+    auto* tool =
+        new ui::toolwindow::CCalcrestDialog(window.AsToolWindowOwner());  // owned by the window
+    tool->Commands().OnCommand(ui::commands::ID_CAPTURESETTING_ZOOM2);
     EXPECT_EQ(window.Settings().CAPTZOOM, 2);
 
     QDialog dialog(&window);
@@ -309,10 +312,10 @@ TEST_F(EmulatorTest, ToolWindowsSendTheirCommandsHereAndFreezeWithAModalDialog) 
     EXPECT_EQ(window.GetModalDialog(), nullptr);
 
     // Around a modal loop, and a tool window that opens during it starts free.
-    CCalcrestDialog* late = nullptr;
+    ui::toolwindow::CCalcrestDialog* late = nullptr;
     QTimer::singleShot(0, &dialog, [&] {
         EXPECT_EQ(tool->ModalActive, 1);
-        late = new CCalcrestDialog(window.AsToolWindowOwner());
+        late = new ui::toolwindow::CCalcrestDialog(window.AsToolWindowOwner());
         EXPECT_EQ(late->ModalActive, 0);
         dialog.done(7);
     });
@@ -383,11 +386,11 @@ TEST_F(EmulatorTest, ClosingWhileTheSimulatorWaitsInASendDoesNotHang) {
     // A key makes the firmware update the display; with no event loop
     // running here, the simulator thread waits in that send.
     QTest::keyClicks(window.Client(), QStringLiteral("7"));
-    kvtest::waitUntil([&] { return window.GetQueuedMessages() > 0; },
-                      "the simulator thread to wait in a send to the window");
+    tests::support::waitUntil([&] { return window.GetQueuedMessages() > 0; },
+                              "the simulator thread to wait in a send to the window");
     std::promise<void> closed;
     std::thread watchdog([done = closed.get_future()] {
-        kvtest::waitReady(done, "the window to close while the simulator waited in a send");
+        tests::support::waitReady(done, "the window to close while the simulator waited in a send");
     });
     window_->close();
     window_.reset();  // returns: the waiting send was let go
@@ -396,4 +399,4 @@ TEST_F(EmulatorTest, ClosingWhileTheSimulatorWaitsInASendDoesNotHang) {
 }
 
 }  // namespace
-}  // namespace apptest
+}  // namespace kv::app

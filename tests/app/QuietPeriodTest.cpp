@@ -5,12 +5,14 @@
 #include <QTest>
 #include <memory>
 
-#include "QuietPeriod.h"
+#include "ui/windowing/QuietPeriod.h"
+
+namespace kv::app {
 
 namespace {
 
 // A timer whose time passes only when the test lets it.
-class ManualTimer final : public OneShotTimer {
+class ManualTimer final : public ui::windowing::OneShotTimer {
   public:
     void Start(int ms) override {
         remainingMs_ = ms;
@@ -39,7 +41,7 @@ struct ManualQuietPeriod {
         : period(
               quietMs, [this] { ++quiet; }, std::move(busy), Take()) {}
 
-    std::unique_ptr<OneShotTimer> Take() {
+    std::unique_ptr<ui::windowing::OneShotTimer> Take() {
         auto owned = std::make_unique<ManualTimer>();
         timer = owned.get();
         return owned;
@@ -47,7 +49,7 @@ struct ManualQuietPeriod {
 
     int quiet = 0;
     ManualTimer* timer = nullptr;
-    QuietPeriod period;
+    ui::windowing::QuietPeriod period;
 };
 
 TEST(QuietPeriod, RunsOnceAfterTheLastPoke) {
@@ -79,7 +81,7 @@ TEST(QuietPeriod, WaitsWhileBusyButNotForever) {
 
     held = true;  // a button state that never clears
     p.period.Poke();
-    p.timer->Advance(QuietPeriod::kMaxPostponeMs);
+    p.timer->Advance(ui::windowing::QuietPeriod::kMaxPostponeMs);
     EXPECT_EQ(p.quiet, 1) << "postponed up to the limit";
     p.timer->Advance(20);
     EXPECT_EQ(p.quiet, 2) << "and not longer";
@@ -88,7 +90,7 @@ TEST(QuietPeriod, WaitsWhileBusyButNotForever) {
 // The program's period runs on Qt's event loop.
 TEST(QuietPeriod, WithoutATimerItRunsOnTheEventLoop) {
     int quiet = 0;
-    QuietPeriod period(10, [&] { ++quiet; });
+    ui::windowing::QuietPeriod period(10, [&] { ++quiet; });
     period.Poke();
     EXPECT_TRUE(period.Pending());
     ASSERT_TRUE(QTest::qWaitFor([&] { return quiet == 1; }, 5000));
@@ -96,3 +98,5 @@ TEST(QuietPeriod, WithoutATimerItRunsOnTheEventLoop) {
 }
 
 }  // namespace
+
+}  // namespace kv::app

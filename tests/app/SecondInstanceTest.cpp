@@ -10,6 +10,8 @@
 #include <QThread>
 #include <functional>
 
+namespace kv::app {
+
 namespace {
 
 QProcessEnvironment Environment(const QString& home) {
@@ -85,3 +87,5 @@ TEST(SecondInstance, EndsAtOnceWhileTheFirstKeepsRunning) {
 }
 
 }  // namespace
+
+}  // namespace kv::app

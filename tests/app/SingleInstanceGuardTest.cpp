@@ -18,8 +18,10 @@
 #include <functional>
 #include <future>
 
-#include "ErrorBox.h"
-#include "SingleInstanceGuard.h"
+#include "app/ErrorBox.h"
+#include "app/SingleInstanceGuard.h"
+
+namespace kv::app {
 
 namespace {
 
@@ -298,3 +300,5 @@ TEST(ErrorBox, ShowsTheCodeInEightDigitsOrTheSystemsText) {
 }
 
 }  // namespace
+
+}  // namespace kv::app

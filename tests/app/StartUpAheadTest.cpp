@@ -6,18 +6,20 @@
 #include <memory>
 #include <vector>
 
-#include "FakeSimulator.h"
-#include "MemoryHostSettings.h"
-#include "SnapshotCipher.h"
-#include "SnapshotKey.h"
-#include "StartUpAhead.h"
+#include "app/StartUpAhead.h"
+#include "emu/snapshot/SnapshotCipher.h"
+#include "emu/snapshot/SnapshotKey.h"
+#include "platform/settings/MemoryHostSettings.h"
+#include "tests/emu/host/FakeSimulator.h"
+
+namespace kv::app {
 
 namespace {
 
-using kv::settings::MemoryHostSettings;
+using kv::platform::settings::MemoryHostSettings;
 
 // The first bytes of the keystream a cipher gives.
-std::vector<uint8_t> Keystream(kv::snapshot::SnapshotCipher& cipher) {
+std::vector<uint8_t> Keystream(kv::emu::snapshot::SnapshotCipher& cipher) {
     std::vector<uint8_t> bytes(32, 0);
     EXPECT_TRUE(cipher.Transform(bytes));
     return bytes;
@@ -25,13 +27,13 @@ std::vector<uint8_t> Keystream(kv::snapshot::SnapshotCipher& cipher) {
 
 std::vector<uint8_t> KeystreamOf(const std::string& password) {
     MemoryHostSettings settings;
-    auto cipher = kv::snapshot::AcquireSnapshotKey(password, settings);
+    auto cipher = kv::emu::snapshot::AcquireSnapshotKey(password, settings);
     EXPECT_NE(cipher, nullptr);
     return cipher ? Keystream(*cipher) : std::vector<uint8_t>{};
 }
 
 TEST(StartUpAhead, PreparesTheSimulatorWithoutStartingIt) {
-    fake::FakeSimulator sim;
+    emu::host::fake::FakeSimulator sim;
     StartUpAhead ahead(sim.Bindings());
     ahead.WaitForSimulator();
     const std::vector<std::string> log = sim.Log();
@@ -44,7 +46,7 @@ TEST(StartUpAhead, PreparesTheSimulatorWithoutStartingIt) {
 // The restore takes the key made ahead; every later operation (the save at
 // the end) makes its own from the pass phrase the settings hold then.
 TEST(StartUpAhead, TheKeyMadeAheadServesOnceThenTheSettingsPassPhrase) {
-    fake::FakeSimulator sim;
+    emu::host::fake::FakeSimulator sim;
     StartUpAhead ahead(sim.Bindings());
     ahead.StartSnapshotKey("first phrase");
     MemoryHostSettings settings;
@@ -61,12 +63,15 @@ TEST(StartUpAhead, TheKeyMadeAheadServesOnceThenTheSettingsPassPhrase) {
 }
 
 TEST(StartUpAhead, WithoutAKeyAheadTheSettingsPassPhraseServes) {
-    fake::FakeSimulator sim;
+    emu::host::fake::FakeSimulator sim;
     StartUpAhead ahead(sim.Bindings());
     MemoryHostSettings settings;
     auto cipher = ahead.TakeSnapshotKey(settings);
     ASSERT_NE(cipher, nullptr);
-    EXPECT_EQ(Keystream(*cipher), KeystreamOf(std::string(kv::settings::kDefaultSnapshotPassword)));
+    EXPECT_EQ(Keystream(*cipher),
+              KeystreamOf(std::string(kv::platform::settings::kDefaultSnapshotPassword)));
 }
 
 }  // namespace
+
+}  // namespace kv::app

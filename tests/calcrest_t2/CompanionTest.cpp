@@ -5,7 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "LoadedCompanion.h"
+#include "tests/calcrest_t2/LoadedCompanion.h"
+
+namespace kv::calcrest {
 
 namespace {
 
@@ -17,13 +19,14 @@ struct Box {
 
 Box FaceBox() {
     Box b{0, 0, 0, 0};
-    calcrest::GetSkinSize(b.w, b.h);
+    kv::emu::companion::GetSkinSize(b.w, b.h);
     return b;
 }
 
 std::vector<KeyRecord> Keys() {
     std::vector<KeyRecord> keys;
-    for (int32_t i = 0; i < calcrest::GetKeyCount(); ++i) keys.push_back(calcrest::GetKeyRecord(i));
+    for (int32_t i = 0; i < kv::emu::companion::GetKeyCount(); ++i)
+        keys.push_back(kv::emu::companion::GetKeyRecord(i));
     return keys;
 }
 
@@ -36,9 +39,9 @@ TEST_F(Face, SizesArePositiveAndTheDisplayLiesInTheTopPart) {
     EXPECT_EQ(again.h, face.h);
 
     int32_t lx = 0, ly = 0, ix = 0, iy = 0;
-    calcrest::GetLcdPosition(lx, ly);
-    calcrest::GetIndicatorPosition(ix, iy);
-    const int32_t top = calcrest::GetSkinTopHeight();
+    kv::emu::companion::GetLcdPosition(lx, ly);
+    kv::emu::companion::GetIndicatorPosition(ix, iy);
+    const int32_t top = kv::emu::companion::GetSkinTopHeight();
     // 192 x 63 dots at two pixels per dot, the 16-pixel strip just above.
     EXPECT_GE(lx, 0);
     EXPECT_LE(lx + 384, face.w);
@@ -52,11 +55,11 @@ TEST_F(Face, SizesArePositiveAndTheDisplayLiesInTheTopPart) {
 
 TEST_F(Face, EveryBitmapIsANewCopyOfTheFaceSize) {
     const Box face = FaceBox();
-    calcrest::Skin first = calcrest::LoadSkinBitmap();
-    calcrest::Skin second = calcrest::LoadSkinBitmap();
+    emu::companion::Skin first = kv::emu::companion::LoadSkinBitmap();
+    emu::companion::Skin second = kv::emu::companion::LoadSkinBitmap();
     ASSERT_TRUE(first.pixels && second.pixels);
     EXPECT_NE(first.pixels.get(), second.pixels.get());
-    for (const calcrest::Skin* skin : {&first, &second}) {
+    for (const emu::companion::Skin* skin : {&first, &second}) {
         EXPECT_EQ(skin->width, face.w);
         EXPECT_EQ(skin->height, face.h);
         EXPECT_EQ(skin->stride, face.w * 4);
@@ -66,11 +69,11 @@ TEST_F(Face, EveryBitmapIsANewCopyOfTheFaceSize) {
     EXPECT_EQ(std::memcmp(first.pixels.get(), second.pixels.get(), bytes), 0);
     // A caller that spoils its copy does not spoil the next one.
     std::memset(first.pixels.get(), 0, bytes);
-    calcrest::Skin third = calcrest::LoadSkinBitmap();
+    emu::companion::Skin third = kv::emu::companion::LoadSkinBitmap();
     EXPECT_EQ(std::memcmp(third.pixels.get(), second.pixels.get(), bytes), 0);
 }
 
-uint32_t PixelAt(const calcrest::Skin& skin, int32_t x, int32_t y) {
+uint32_t PixelAt(const emu::companion::Skin& skin, int32_t x, int32_t y) {
     return skin.pixels.get()[static_cast<std::size_t>(y) * static_cast<std::size_t>(skin.width) +
                              static_cast<std::size_t>(x)];
 }
@@ -80,26 +83,26 @@ uint32_t PixelAt(const calcrest::Skin& skin, int32_t x, int32_t y) {
 // colour of the window's border strips.
 TEST_F(Face, PictureAgreesWithTheDisplayAndTheBorder) {
     if (!KV_FACE_EMBEDDED) GTEST_SKIP() << "built without the face painter";
-    const calcrest::Skin skin = calcrest::LoadSkinBitmap();
+    const emu::companion::Skin skin = kv::emu::companion::LoadSkinBitmap();
     ASSERT_TRUE(skin.pixels);
     int32_t lx = 0, ly = 0, ix = 0, iy = 0;
-    calcrest::GetLcdPosition(lx, ly);
-    calcrest::GetIndicatorPosition(ix, iy);
+    kv::emu::companion::GetLcdPosition(lx, ly);
+    kv::emu::companion::GetIndicatorPosition(ix, iy);
     const uint32_t lcd = 0xFFD6E3D6u;  // RGB(214, 227, 214)
     for (const auto& [x, y] : std::vector<std::pair<int32_t, int32_t>>{
              {lx, ly}, {lx + 383, ly + 125}, {lx + 200, ly + 60}, {ix, iy}, {ix + 383, iy + 15}}) {
         EXPECT_EQ(PixelAt(skin, x, y), lcd) << x << "," << y;
     }
-    const COLORREF border = calcrest::GetBorderColor();
+    const COLORREF border = kv::emu::companion::GetBorderColor();
     const uint32_t rim =
         0xFF000000u | ((border & 0xFF) << 16) | (border & 0xFF00) | ((border >> 16) & 0xFF);
     EXPECT_EQ(PixelAt(skin, skin.width - 1, skin.height - 1), rim);
-    EXPECT_NE(calcrest::GetPressColor(), border);
+    EXPECT_NE(kv::emu::companion::GetPressColor(), border);
 }
 
 TEST_F(Face, KeysLieBelowTheTopPartInsideTheFaceWithoutOverlap) {
     const Box face = FaceBox();
-    const int32_t top = calcrest::GetSkinTopHeight();
+    const int32_t top = kv::emu::companion::GetSkinTopHeight();
     const std::vector<KeyRecord> keys = Keys();
     ASSERT_GT(keys.size(), 40u);
     for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -126,15 +129,15 @@ TEST_F(Face, RecordsAreStableAndIdsAreOneBitEachAndUnique) {
     const std::vector<KeyRecord> keys = Keys();
     std::set<std::pair<int32_t, int32_t>> ids;
     for (std::size_t i = 0; i < keys.size(); ++i) {
-        const KeyRecord again = calcrest::GetKeyRecord(static_cast<int32_t>(i));
+        const KeyRecord again = kv::emu::companion::GetKeyRecord(static_cast<int32_t>(i));
         EXPECT_EQ(std::memcmp(&again, &keys[i], sizeof again), 0);
         EXPECT_EQ(std::popcount(static_cast<uint32_t>(keys[i].id0)), 1);
         EXPECT_EQ(std::popcount(static_cast<uint32_t>(keys[i].id1)), 1);
         EXPECT_LE(std::max(keys[i].id0, keys[i].id1), 0x80);  // the firmware reads one byte of each
         EXPECT_TRUE(ids.insert({keys[i].id0, keys[i].id1}).second) << "key " << i;
     }
-    for (const int32_t outside : {-1, calcrest::GetKeyCount(), 1000}) {
-        const KeyRecord none = calcrest::GetKeyRecord(outside);
+    for (const int32_t outside : {-1, kv::emu::companion::GetKeyCount(), 1000}) {
+        const KeyRecord none = kv::emu::companion::GetKeyRecord(outside);
         EXPECT_EQ(none.id0, -1);
         EXPECT_EQ(none.id1, -1);
     }
@@ -143,12 +146,12 @@ TEST_F(Face, RecordsAreStableAndIdsAreOneBitEachAndUnique) {
 TEST_F(Face, OnlyOnResetsAndOnlyAcBreaks) {
     int resets = 0, breaks = 0;
     for (const KeyRecord& k : Keys()) {
-        if (calcrest::IsResetKey(k.id0, k.id1)) {
+        if (kv::emu::companion::IsResetKey(k.id0, k.id1)) {
             ++resets;
             EXPECT_EQ(k.id0, 0x80);  // ON: row 0, column 7
             EXPECT_EQ(k.id1, 0x01);
         }
-        if (calcrest::IsBreakKey(k.id0, k.id1)) {
+        if (kv::emu::companion::IsBreakKey(k.id0, k.id1)) {
             ++breaks;
             EXPECT_EQ(k.id0, 0x10);  // AC: row 3, column 4
             EXPECT_EQ(k.id1, 0x08);
@@ -156,8 +159,10 @@ TEST_F(Face, OnlyOnResetsAndOnlyAcBreaks) {
     }
     EXPECT_EQ(resets, 1);
     EXPECT_EQ(breaks, 1);
-    EXPECT_FALSE(calcrest::IsResetKey(-1, -1));
-    EXPECT_FALSE(calcrest::IsBreakKey(-1, -1));
+    EXPECT_FALSE(kv::emu::companion::IsResetKey(-1, -1));
+    EXPECT_FALSE(kv::emu::companion::IsBreakKey(-1, -1));
 }
 
 }  // namespace
+
+}  // namespace kv::calcrest

@@ -5,8 +5,10 @@
 #include <thread>
 #include <vector>
 
-#include "Companion.h"
-#include "Eventually.h"
+#include "emu/companion/Companion.h"
+#include "tests/support/Eventually.h"
+
+namespace kv::calcrest {
 
 namespace {
 
@@ -19,21 +21,23 @@ TEST(CompanionThreads, KeyTestsMayRunWhileTheLibraryLoads) {
     for (int t = 0; t < 3; ++t) {
         askers.emplace_back([&] {
             while (!stop.load()) {
-                if (calcrest::IsResetKey(0x80, 0x01)) resets.fetch_add(1);
-                calcrest::IsBreakKey(0x10, 0x08);
+                if (kv::emu::companion::IsResetKey(0x80, 0x01)) resets.fetch_add(1);
+                kv::emu::companion::IsBreakKey(0x10, 0x08);
             }
         });
     }
     std::string error;
-    const bool loaded = calcrest::Load(KV_BIN_DIR "/libCALCREST_T2.so", error);
+    const bool loaded = emu::companion::Load(KV_BIN_DIR "/libCALCREST_T2.so", error);
     if (loaded)
-        kvtest::waitUntil([&] { return resets.load() > 0; },
-                          "another thread's key test to see the loaded library");
+        tests::support::waitUntil([&] { return resets.load() > 0; },
+                                  "another thread's key test to see the loaded library");
     stop = true;
     for (std::thread& t : askers) t.join();
     ASSERT_TRUE(loaded) << error;
-    EXPECT_TRUE(calcrest::IsResetKey(0x80, 0x01));
-    EXPECT_FALSE(calcrest::IsResetKey(0x10, 0x08));
+    EXPECT_TRUE(kv::emu::companion::IsResetKey(0x80, 0x01));
+    EXPECT_FALSE(kv::emu::companion::IsResetKey(0x10, 0x08));
 }
 
 }  // namespace
+
+}  // namespace kv::calcrest

@@ -1,7 +1,7 @@
 // A broken companion library for the loader's error tests.
 #include <array>
 
-#include "CALCREST_T2.h"
+#include "calcrest_t2/include/CALCREST_T2.h"
 
 namespace {
 

@@ -6,7 +6,9 @@
 #include <sstream>
 #include <string>
 
-#include "KeyLayout.h"
+#include "calcrest_t2/layout/KeyLayout.h"
+
+namespace kv::calcrest {
 
 namespace {
 
@@ -58,3 +60,5 @@ TEST(KeyTable, FirmwareIncludeGivesEveryKeyItsMatrixCode) {
 }
 
 }  // namespace
+
+}  // namespace kv::calcrest

@@ -5,12 +5,16 @@
 
 #include <string>
 
-#include "Companion.h"
+#include "emu/companion/Companion.h"
+
+namespace kv::calcrest {
 
 class LoadedCompanion : public testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(calcrest::Load(KV_BIN_DIR "/libCALCREST_T2.so", error)) << error;
+        ASSERT_TRUE(emu::companion::Load(KV_BIN_DIR "/libCALCREST_T2.so", error)) << error;
     }
 };
+
+}  // namespace kv::calcrest

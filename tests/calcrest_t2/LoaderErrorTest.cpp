@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "CompanionLibrary.h"
+#include "emu/companion/CompanionLibrary.h"
+
+namespace kv::calcrest {
 
 namespace {
 
@@ -13,7 +15,7 @@ class LoaderError : public testing::TestWithParam<BrokenLibrary> {};
 
 TEST_P(LoaderError, NamesTheLibraryAndTheFault) {
     std::string error;
-    EXPECT_EQ(calcrest::CompanionLibrary::Open(GetParam().path, error), nullptr);
+    EXPECT_EQ(emu::companion::CompanionLibrary::Open(GetParam().path, error), nullptr);
     EXPECT_NE(error.find(GetParam().path), std::string::npos) << error;
     EXPECT_NE(error.find(GetParam().messagePart), std::string::npos) << error;
 }
@@ -26,7 +28,8 @@ INSTANTIATE_TEST_SUITE_P(Companion, LoaderError,
 
 TEST(Loader, ResolvesEveryOrdinalOfTheRealLibrary) {
     std::string error;
-    const auto library = calcrest::CompanionLibrary::Open(KV_BIN_DIR "/libCALCREST_T2.so", error);
+    const auto library =
+        emu::companion::CompanionLibrary::Open(KV_BIN_DIR "/libCALCREST_T2.so", error);
     ASSERT_NE(library, nullptr) << error;
     EXPECT_TRUE(error.empty());
     int32_t width = 0, height = 0;
@@ -36,3 +39,5 @@ TEST(Loader, ResolvesEveryOrdinalOfTheRealLibrary) {
 }
 
 }  // namespace
+
+}  // namespace kv::calcrest

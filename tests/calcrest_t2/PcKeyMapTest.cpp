@@ -2,9 +2,11 @@
 #include <string>
 #include <utility>
 
-#include "CalcrestVirtualKeys.h"
-#include "KeyLayout.h"
-#include "LoadedCompanion.h"
+#include "calcrest_t2/include/CalcrestVirtualKeys.h"
+#include "calcrest_t2/layout/KeyLayout.h"
+#include "tests/calcrest_t2/LoadedCompanion.h"
+
+namespace kv::calcrest {
 
 namespace {
 
@@ -34,11 +36,11 @@ const PcCase kCases[] = {
     {'^', 0, "POW"},
     {'\b', 0, "DEL"},
     {0x1B, 0, "AC"},
-    {0, vk::Delete, "AC"},
-    {0, vk::Up, "UP"},
-    {0, vk::Down, "DOWN"},
-    {0, vk::Left, "LEFT"},
-    {0, vk::Right, "RIGHT"},
+    {0, calcrest::vk::Delete, "AC"},
+    {0, calcrest::vk::Up, "UP"},
+    {0, calcrest::vk::Down, "DOWN"},
+    {0, calcrest::vk::Left, "LEFT"},
+    {0, calcrest::vk::Right, "RIGHT"},
     {'s', 0, "SIN"},
     {'c', 0, "COS"},
     {'t', 0, "TAN"},
@@ -46,14 +48,14 @@ const PcCase kCases[] = {
     {'n', 0, "LN"},
     {'e', 0, "EXP"},
     {'a', 0, "ANS"},
-    {0, vk::F1, "SHIFT"},
-    {0, vk::F2, "ALPHA"},
-    {0, vk::F3, "MODE"},
+    {0, calcrest::vk::F1, "SHIFT"},
+    {0, calcrest::vk::F2, "ALPHA"},
+    {0, calcrest::vk::F3, "MODE"},
     // Keys that type nothing the calculator knows, and Ctrl+C's parts.
     {'#', 0, nullptr},
     {0x03, 0, nullptr},
     {0, 'C', nullptr},
-    {0, vk::Shift, nullptr},
+    {0, calcrest::vk::Shift, nullptr},
     {0, 0, nullptr},
 };
 
@@ -69,7 +71,7 @@ TEST_F(PcKeyMap, TranslatesTheKeysAKeyboardUserReachesFor) {
         SCOPED_TRACE(testing::Message()
                      << "character " << c.character << ", virtual key " << c.virtualKey);
         KeyId out{-7, -7};
-        const bool mapped = calcrest::TranslatePcKey(c.character, c.virtualKey, out);
+        const bool mapped = kv::emu::companion::TranslatePcKey(c.character, c.virtualKey, out);
         if (!c.key) {
             EXPECT_FALSE(mapped);
             EXPECT_EQ(out.id0, -7);  // nothing written on 0
@@ -85,8 +87,8 @@ TEST_F(PcKeyMap, TranslatesTheKeysAKeyboardUserReachesFor) {
 TEST_F(PcKeyMap, NoKeyArrivesBothAsKeyDownAndAsCharacter) {
     for (int32_t code = 1; code < 256; ++code) {
         KeyId out{};
-        if (vk::TypesCharacter(code)) {
-            EXPECT_FALSE(calcrest::TranslatePcKey(0, code, out)) << code;
+        if (calcrest::vk::TypesCharacter(code)) {
+            EXPECT_FALSE(kv::emu::companion::TranslatePcKey(0, code, out)) << code;
         }
     }
 }
@@ -95,11 +97,13 @@ TEST_F(PcKeyMap, EveryKeyOfTheFaceCanBeTyped) {
     std::set<std::pair<int32_t, int32_t>> reached;
     for (int32_t code = 1; code < 256; ++code) {
         KeyId out{};
-        if (calcrest::TranslatePcKey(code, 0, out)) reached.insert({out.id0, out.id1});
-        if (calcrest::TranslatePcKey(0, code, out)) reached.insert({out.id0, out.id1});
+        if (kv::emu::companion::TranslatePcKey(code, 0, out)) reached.insert({out.id0, out.id1});
+        if (kv::emu::companion::TranslatePcKey(0, code, out)) reached.insert({out.id0, out.id1});
     }
     for (const auto& key : calcrest::layout::kKeys)
         EXPECT_EQ(reached.count(IdOf(key.name)), 1u) << key.name;
 }
 
 }  // namespace
+
+}  // namespace kv::calcrest

@@ -1,10 +1,12 @@
 #include <QKeyEvent>
 #include <vector>
 
-#include "CalcrestVirtualKeys.h"
-#include "KeyLayout.h"
-#include "LoadedCompanion.h"
-#include "PcKeys.h"
+#include "calcrest_t2/include/CalcrestVirtualKeys.h"
+#include "calcrest_t2/layout/KeyLayout.h"
+#include "platform/pckeys/PcKeys.h"
+#include "tests/calcrest_t2/LoadedCompanion.h"
+
+namespace kv::calcrest {
 
 namespace {
 
@@ -15,7 +17,7 @@ struct QtCase {
     int key;
     Qt::KeyboardModifiers modifiers;
     QString text;
-    std::vector<pckeys::PcKeyInput> inputs;
+    std::vector<platform::pckeys::PcKeyInput> inputs;
     const char* calculatorKey;  // what the press gives, once; nullptr: none
 };
 
@@ -23,24 +25,29 @@ struct QtCase {
 // a press must give its calculator key exactly once.
 TEST_F(QtKeys, PressesGiveTheirCalculatorKeyExactlyOnce) {
     const QtCase cases[] = {
-        {Qt::Key_7, Qt::NoModifier, "7", {{0, vk::Digit0 + 7}, {'7', 0}}, "D7"},
-        {Qt::Key_7, Qt::KeypadModifier, "7", {{0, vk::Numpad0 + 7}, {'7', 0}}, "D7"},
-        {Qt::Key_Asterisk, Qt::KeypadModifier, "*", {{0, vk::Multiply}, {'*', 0}}, "MUL"},
-        {Qt::Key_Return, Qt::NoModifier, "\r", {{0, vk::Return}, {'\r', 0}}, "EQ"},
-        {Qt::Key_Enter, Qt::KeypadModifier, "\r", {{0, vk::Return}, {'\r', 0}}, "EQ"},
-        {Qt::Key_Backspace, Qt::NoModifier, "\b", {{0, vk::Back}, {'\b', 0}}, "DEL"},
-        {Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)), {{0, vk::Delete}}, "AC"},
-        {Qt::Key_Escape, Qt::NoModifier, "\x1b", {{0, vk::Escape}, {0x1B, 0}}, "AC"},
-        {Qt::Key_Left, Qt::NoModifier, "", {{0, vk::Left}}, "LEFT"},
-        {Qt::Key_F1, Qt::NoModifier, "", {{0, vk::F1}}, "SHIFT"},
-        {Qt::Key_S, Qt::NoModifier, "s", {{0, vk::LetterA + 18}, {'s', 0}}, "SIN"},
-        {Qt::Key_C, Qt::ControlModifier, "\x03", {{0, vk::LetterA + 2}, {0x03, 0}}, nullptr},
-        {Qt::Key_Shift, Qt::ShiftModifier, "", {{0, vk::Shift}}, nullptr},
+        {Qt::Key_7, Qt::NoModifier, "7", {{0, calcrest::vk::Digit0 + 7}, {'7', 0}}, "D7"},
+        {Qt::Key_7, Qt::KeypadModifier, "7", {{0, calcrest::vk::Numpad0 + 7}, {'7', 0}}, "D7"},
+        {Qt::Key_Asterisk, Qt::KeypadModifier, "*", {{0, calcrest::vk::Multiply}, {'*', 0}}, "MUL"},
+        {Qt::Key_Return, Qt::NoModifier, "\r", {{0, calcrest::vk::Return}, {'\r', 0}}, "EQ"},
+        {Qt::Key_Enter, Qt::KeypadModifier, "\r", {{0, calcrest::vk::Return}, {'\r', 0}}, "EQ"},
+        {Qt::Key_Backspace, Qt::NoModifier, "\b", {{0, calcrest::vk::Back}, {'\b', 0}}, "DEL"},
+        {Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)), {{0, calcrest::vk::Delete}}, "AC"},
+        {Qt::Key_Escape, Qt::NoModifier, "\x1b", {{0, calcrest::vk::Escape}, {0x1B, 0}}, "AC"},
+        {Qt::Key_Left, Qt::NoModifier, "", {{0, calcrest::vk::Left}}, "LEFT"},
+        {Qt::Key_F1, Qt::NoModifier, "", {{0, calcrest::vk::F1}}, "SHIFT"},
+        {Qt::Key_S, Qt::NoModifier, "s", {{0, calcrest::vk::LetterA + 18}, {'s', 0}}, "SIN"},
+        {Qt::Key_C,
+         Qt::ControlModifier,
+         "\x03",
+         {{0, calcrest::vk::LetterA + 2}, {0x03, 0}},
+         nullptr},
+        {Qt::Key_Shift, Qt::ShiftModifier, "", {{0, calcrest::vk::Shift}}, nullptr},
     };
     for (const QtCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "Qt key " << c.key);
         const QKeyEvent event(QEvent::KeyPress, c.key, c.modifiers, c.text);
-        const std::vector<pckeys::PcKeyInput> inputs = pckeys::PcKeyInputs(event);
+        const std::vector<platform::pckeys::PcKeyInput> inputs =
+            platform::pckeys::PcKeyInputs(event);
         ASSERT_EQ(inputs.size(), c.inputs.size());
         for (std::size_t i = 0; i < inputs.size(); ++i) {
             EXPECT_EQ(inputs[i].character, c.inputs[i].character);
@@ -48,9 +55,9 @@ TEST_F(QtKeys, PressesGiveTheirCalculatorKeyExactlyOnce) {
         }
         int presses = 0;
         KeyId pressed{-1, -1};
-        for (const pckeys::PcKeyInput& in : inputs) {
+        for (const platform::pckeys::PcKeyInput& in : inputs) {
             KeyId out{};
-            if (calcrest::TranslatePcKey(in.character, in.virtualKey, out)) {
+            if (kv::emu::companion::TranslatePcKey(in.character, in.virtualKey, out)) {
                 ++presses;
                 pressed = out;
             }
@@ -67,3 +74,5 @@ TEST_F(QtKeys, PressesGiveTheirCalculatorKeyExactlyOnce) {
 }
 
 }  // namespace
+
+}  // namespace kv::calcrest

@@ -11,17 +11,19 @@
 #include <deque>
 #include <mutex>
 
-#include "CalculatorMemoryMap.h"
-#include "FirmwareLoaders.h"
-#include "SimU8.h"
 #include "emu/host/CalcAddresses.h"
+#include "firmware/include/FirmwareLoaders.h"
+#include "simu8/include/SimU8.h"
+#include "tests/support/CalculatorMemoryMap.h"
+
+namespace kv::firmware {
 
 namespace {
 
 // The mailbox, the service codes and the answers are the host's
 // (CalcAddresses.h): the firmware is held to what the host relies on.
 
-using Screen = std::array<uint8_t, emu::LCD_VRAM_SIZE>;
+using Screen = std::array<uint8_t, emu::host::LCD_VRAM_SIZE>;
 
 struct Host {
     std::mutex lock;
@@ -35,9 +37,9 @@ void onSimulatorEvent(int32_t reason, void* user) {
     if (reason != kSimReasonService) return;
     Host& host = *static_cast<Host*>(user);
     uint8_t code = 0;
-    ReadDataMemory(emu::EMU_MBOX_COMMAND, 1, &code);
-    if (code != emu::EMU_SVC_KEY_WAIT) {
-        WriteBitDataMemory(emu::INT_REQUEST_REG0, emu::TM0INT_BIT, 1);
+    ReadDataMemory(emu::host::EMU_MBOX_COMMAND, 1, &code);
+    if (code != emu::host::EMU_SVC_KEY_WAIT) {
+        WriteBitDataMemory(emu::host::INT_REQUEST_REG0, emu::host::TM0INT_BIT, 1);
         return;
     }
     std::unique_lock<std::mutex> guard(host.lock);
@@ -45,13 +47,13 @@ void onSimulatorEvent(int32_t reason, void* user) {
     host.changed.notify_all();
     host.changed.wait(guard, [&] { return !host.keys.empty() || host.quitting; });
     if (host.quitting) {
-        WriteBitDataMemory(emu::INT_REQUEST_REG0, emu::TM0INT_BIT, 1);
+        WriteBitDataMemory(emu::host::INT_REQUEST_REG0, emu::host::TM0INT_BIT, 1);
         return;
     }
     const auto key = host.keys.front();
     host.keys.pop_front();
-    WriteDataMemory(emu::EMU_MBOX_KEY0, 2, key.data());
-    WriteBitDataMemory(emu::INT_REQUEST_REG0, emu::XI0INT_BIT, 1);
+    WriteDataMemory(emu::host::EMU_MBOX_KEY0, 2, key.data());
+    WriteBitDataMemory(emu::host::INT_REQUEST_REG0, emu::host::XI0INT_BIT, 1);
 }
 
 // The simulator may still be inside the callback when SimStop returns, so the
@@ -63,7 +65,7 @@ Host& theHost() {
 
 Screen readScreen() {
     Screen screen{};
-    ReadDataMemory(emu::LCD_VRAM_ADDR, static_cast<uint32_t>(screen.size()), screen.data());
+    ReadDataMemory(emu::host::LCD_VRAM_ADDR, static_cast<uint32_t>(screen.size()), screen.data());
     return screen;
 }
 
@@ -79,17 +81,18 @@ int dots(const Screen& screen) {
 class BootFirmware : public ::testing::Test {
   protected:
     void SetUp() override {
-        kvtest::SetUpCalculatorMemoryMap();
+        tests::support::SetUpCalculatorMemoryMap();
         SetCallbackFunc(onSimulatorEvent, &host_);
-        const std::array<uint8_t, emu::EMU_MBOX_AREA_SIZE> clear{};
-        WriteDataMemory(emu::EMU_MBOX_AREA, static_cast<uint32_t>(clear.size()), clear.data());
+        const std::array<uint8_t, emu::host::EMU_MBOX_AREA_SIZE> clear{};
+        WriteDataMemory(emu::host::EMU_MBOX_AREA, static_cast<uint32_t>(clear.size()),
+                        clear.data());
         for (auto load :
              {LoadFirmwarePart1, LoadFirmwarePart2, LoadFirmwarePart3, LoadFirmwarePart4,
               LoadFirmwarePart5, LoadFirmwarePart6, LoadFirmwarePart7, LoadFirmwarePart8,
               LoadFirmwarePart9, LoadFirmwarePart10})
             load();
         const uint8_t zero = 0;
-        WriteDataMemory(emu::SETUP_CLEAR_REG, 1, &zero);
+        WriteDataMemory(emu::host::SETUP_CLEAR_REG, 1, &zero);
         SimReset();
         SimStart();
     }
@@ -134,3 +137,5 @@ TEST_F(BootFirmware, DrawsItsFirstScreenAndTakesAKey) {
     EXPECT_NE(after, first) << "the key left the screen as it was";
     EXPECT_GT(dots(after), dots(first));
 }
+
+}  // namespace kv::firmware

@@ -6,13 +6,13 @@
 #include <fstream>
 #include <iterator>
 
-#include "CalculatorMemoryMap.h"
-#include "FirmwareLoaders.h"
-#include "LayoutBuilder.h"
-#include "LayoutTargets.h"
-#include "SimU8.h"
+#include "firmware/include/FirmwareLoaders.h"
+#include "firmware/layout/LayoutBuilder.h"
+#include "firmware/layout/LayoutTargets.h"
+#include "simu8/include/SimU8.h"
+#include "tests/support/CalculatorMemoryMap.h"
 
-using namespace fwlayout;
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -31,7 +31,7 @@ class CodeMemory : public ::testing::Test {
     static void SetUpTestSuite() {
         // The host's configuration, but with the ROM window over all of
         // segment 0 so that every code byte can be read back.
-        kvtest::SetUpCalculatorMemoryMap(0xFFFF);
+        tests::support::SetUpCalculatorMemoryMap(0xFFFF);
     }
 
     void SetUp() override {
@@ -91,3 +91,5 @@ TEST_F(CodeMemory, IsTheSameAsWritingTheWholeImageAtOnce) {
     WriteCodeMemory(0, kCodeSize, rom_.data());
     EXPECT_TRUE(codeMemory() == byRoutines);
 }
+
+}  // namespace kv::firmware::layout

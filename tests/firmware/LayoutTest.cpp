@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "LayoutBuilder.h"
-#include "LayoutTargets.h"
-#include "SyntheticImage.h"
+#include "firmware/layout/LayoutBuilder.h"
+#include "firmware/layout/LayoutTargets.h"
+#include "tests/firmware/SyntheticImage.h"
 
-using namespace fwlayout;
+namespace kv::firmware::layout {
 
 namespace {
 
@@ -123,3 +123,5 @@ TEST(Layout, RefusesAnImageWithNoZeroBytesForTheSingleUntouchedBytes) {
         EXPECT_NE(std::string(e.what()).find("too few zero bytes"), std::string::npos) << e.what();
     }
 }
+
+}  // namespace kv::firmware::layout

@@ -5,12 +5,11 @@
 #include <fstream>
 #include <iterator>
 
-#include "FirmwareLoaders.h"
-#include "LayoutBuilder.h"
-#include "SimU8.h"
+#include "firmware/include/FirmwareLoaders.h"
+#include "firmware/layout/LayoutBuilder.h"
+#include "simu8/include/SimU8.h"
 
-using namespace fwlayout;
-
+namespace kv::firmware::layout {
 namespace {
 
 int g_routine = 0;
@@ -33,14 +32,17 @@ void runAllLoaders() {
 }
 
 }  // namespace
+}  // namespace kv::firmware::layout
 
 extern "C" int32_t WriteCodeMemory(uint32_t address, uint32_t length, const void* buffer) {
-    g_calls.push_back({address, length, g_routine});
+    kv::firmware::layout::g_calls.push_back({address, length, kv::firmware::layout::g_routine});
     const auto* bytes = static_cast<const uint8_t*>(buffer);
-    for (uint32_t i = 0; i < length && address + i < kCodeSize; ++i)
-        g_memory[address + i] = bytes[i];
+    for (uint32_t i = 0; i < length && address + i < kv::firmware::layout::kCodeSize; ++i)
+        kv::firmware::layout::g_memory[address + i] = bytes[i];
     return 0;
 }
+
+namespace kv::firmware::layout {
 
 TEST(Loaders, WriteExactlyTheImageWithZerosWhereTheyWriteNothing) {
     const Image rom = romImage();
@@ -61,3 +63,5 @@ TEST(Loaders, AreTheLayoutThatTheGeneratorMakesOfTheImage) {
     runAllLoaders();
     EXPECT_EQ(g_calls, buildLayout(romImage()).sequence);
 }
+
+}  // namespace kv::firmware::layout

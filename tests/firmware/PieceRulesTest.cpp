@@ -1,9 +1,9 @@
 // The checks that hold the loaders to the piece rules find every kind of fault.
 #include <gtest/gtest.h>
 
-#include "PieceStats.h"
+#include "firmware/layout/PieceStats.h"
 
-using namespace fwlayout;
+namespace kv::firmware::layout {
 
 TEST(PieceRules, AcceptAWellFormedSequence) {
     const std::vector<Piece> good{{0x0, 16, 0}, {0x10, 2, 1}, {0x12, 14, 1}, {0x3FFF0, 16, 2}};
@@ -45,3 +45,5 @@ TEST(PieceStats, CountRunsTouchesAndStretchesAsDefined) {
     EXPECT_EQ(stats.stretchesBelow, 1);
     EXPECT_EQ(stats.linesWrittenWhole, 2);
 }
+
+}  // namespace kv::firmware::layout

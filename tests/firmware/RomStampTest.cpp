@@ -3,10 +3,10 @@
 
 #include <stdexcept>
 
-#include "LayoutTargets.h"
-#include "RomStamp.h"
+#include "firmware/layout/LayoutTargets.h"
+#include "firmware/layout/RomStamp.h"
 
-using namespace fwlayout;
+namespace kv::firmware::layout {
 
 TEST(RomStamp, FindsFirmwareBytesWhereNoLoaderWrites) {
     for (uint32_t address :
@@ -48,3 +48,5 @@ TEST(RomStamp, RefusesTextsThatDoNotFit) {
     Image small(100, 0);
     EXPECT_THROW(stampRomIdentification(small, "KV-770", "LT"), std::runtime_error);
 }
+
+}  // namespace kv::firmware::layout

@@ -1,9 +1,10 @@
-#include "SyntheticImage.h"
+#include "tests/firmware/SyntheticImage.h"
 
-#include "RomStamp.h"
+#include "firmware/layout/RomStamp.h"
 
-fwlayout::Image makeSyntheticImage() {
-    using namespace fwlayout;
+namespace kv::firmware::layout {
+
+Image makeSyntheticImage() {
     Image image(kCodeSize, 0);
     uint32_t state = 12345;
     auto next = [&] {
@@ -19,3 +20,5 @@ fwlayout::Image makeSyntheticImage() {
     stampRomIdentification(image, "KV-770", "LT");
     return image;
 }
+
+}  // namespace kv::firmware::layout

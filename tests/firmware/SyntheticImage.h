@@ -2,6 +2,10 @@
 // firmware keeps its code and tables, zeros where no loader writes.
 #pragma once
 
-#include "CodeImage.h"
+#include "firmware/layout/CodeImage.h"
 
-fwlayout::Image makeSyntheticImage();
+namespace kv::firmware::layout {
+
+Image makeSyntheticImage();
+
+}  // namespace kv::firmware::layout

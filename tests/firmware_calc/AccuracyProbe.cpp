@@ -6,30 +6,34 @@
 #include <iostream>
 #include <string>
 
-#include "FirmwareMachine.h"
-#include "FirmwareRam.h"
-#include "KeyLines.h"
+#include "tests/firmware_calc/FirmwareMachine.h"
+#include "tests/firmware_calc/FirmwareRam.h"
+#include "tests/firmware_calc/KeyLines.h"
+
+namespace kv::firmware {
 
 namespace {
 
-using firmware_calc::FirmwareMachine;
-using namespace firmware_calc::ram;
+using namespace ram;
 
 std::string AnsText(const FirmwareMachine& m) {
-    if (m.Peek(kAnsFirstDigit) == 0) return "0";
-    std::string text = m.Peek(kAns) ? "-" : "";
+    if (m.Peek(firmware::ram::kAnsFirstDigit) == 0) return "0";
+    std::string text = m.Peek(firmware::ram::kAns) ? "-" : "";
     for (uint32_t i = 0; i < 15; ++i) {
-        text += static_cast<char>('0' + m.Peek(kAnsFirstDigit + i));
+        text += static_cast<char>('0' + m.Peek(firmware::ram::kAnsFirstDigit + i));
         if (i == 0) text += '.';
     }
-    const int exponent = static_cast<int16_t>(m.Peek(kAns + 2) | m.Peek(kAns + 3) << 8);
+    const int exponent = static_cast<int16_t>(m.Peek(firmware::ram::kAns + 2) |
+                                              m.Peek(firmware::ram::kAns + 3) << 8);
     return text + "e" + std::to_string(exponent);
 }
 
 }  // namespace
 
+}  // namespace kv::firmware
+
 int main() {
-    FirmwareMachine m;
+    kv::firmware::FirmwareMachine m;
     if (!m.ok()) {
         std::fprintf(stderr, "firmware image or keys.inc missing\n");
         return 1;
@@ -38,7 +42,7 @@ int main() {
     if (!m.RunToKeyWait()) return 1;
     for (std::string line; std::getline(std::cin, line);) {
         bool ran = true;
-        for (const std::string& key : firmware_calc::SplitKeys("AC " + line)) {
+        for (const std::string& key : kv::firmware::SplitKeys("AC " + line)) {
             ran = m.Press(key).has_value();
             if (!ran) break;
         }
@@ -46,10 +50,10 @@ int main() {
             std::printf("stuck\n");
             return 1;
         }
-        if (m.Peek(kEditorState) == kStateError)
-            std::printf("error %d\n", m.Peek(kErrorKind));
+        if (m.Peek(kv::firmware::ram::kEditorState) == kv::firmware::ram::kStateError)
+            std::printf("error %d\n", m.Peek(kv::firmware::ram::kErrorKind));
         else
-            std::printf("%s\n", AnsText(m).c_str());
+            std::printf("%s\n", kv::firmware::AnsText(m).c_str());
         std::fflush(stdout);
     }
     return 0;

@@ -3,9 +3,9 @@
 // shown digits rounded half up) when the case was written.
 #include <gtest/gtest.h>
 
-#include "CalcRun.h"
+#include "tests/firmware_calc/CalcRun.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 using Case = ResultCase;
@@ -114,4 +114,4 @@ INSTANTIATE_TEST_SUITE_P(Kinds, Errors,
                                            ErrorCase{"MUL 2 EQ", "Syntax ERROR"}));
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

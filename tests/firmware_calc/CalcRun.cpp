@@ -1,11 +1,11 @@
-#include "CalcRun.h"
+#include "tests/firmware_calc/CalcRun.h"
 
 #include <sys/wait.h>
 
 #include <cstdio>
 #include <sstream>
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 struct Output {
@@ -82,4 +82,4 @@ std::vector<std::string> Indicators(const std::string& keys) {
     return names;
 }
 
-}  // namespace firmware_calc
+}  // namespace kv::firmware

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace firmware_calc {
+namespace kv::firmware {
 
 struct Screen {
     int exitCode = -1;
@@ -49,4 +49,4 @@ std::vector<std::string> DotRows(const std::string& keys);
 // calc-run with these arguments after --fast; its exit code and output.
 int RunCalc(const std::string& arguments, std::string& output);
 
-}  // namespace firmware_calc
+}  // namespace kv::firmware

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 
-#include "CalcRun.h"
+#include "tests/firmware_calc/CalcRun.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 using Case = ScreenCase;
@@ -114,4 +114,4 @@ TEST(Editor, ResetKeyKeepsAnsAndHistory) {
 }
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

@@ -13,13 +13,12 @@
 #include <cstdio>
 #include <string>
 
-#include "FirmwareMachine.h"
-#include "KeyLines.h"
+#include "tests/firmware_calc/FirmwareMachine.h"
+#include "tests/firmware_calc/KeyLines.h"
+
+namespace kv::firmware {
 
 namespace {
-
-using firmware_calc::FirmwareMachine;
-using firmware_calc::Repeat;
 
 struct Measure {
     uint64_t instructions = 0;  // the whole sequence
@@ -30,7 +29,7 @@ struct Measure {
 
 bool Run(FirmwareMachine& m, const std::string& keys, Measure& out) {
     auto start = std::chrono::steady_clock::now();
-    for (const std::string& key : firmware_calc::SplitKeys(keys)) {
+    for (const std::string& key : SplitKeys(keys)) {
         auto n = m.Press(key);
         if (!n) return false;
         out.instructions += *n;
@@ -75,18 +74,21 @@ struct Sequence {
 
 }  // namespace
 
+}  // namespace kv::firmware
+
 int main() {
-    const Sequence sequences[] = {
+    const kv::firmware::Sequence sequences[] = {
         {"typing a number", "D1 D2 D3 D4 D5 DOT D6 D7 D8 D9"},
         {"1+2×3=", "D1 ADD D2 MUL D3 EQ"},
         {"15-digit ÷ 15-digit =",
          "D9 D8 D7 D6 D5 D4 D3 D2 D1 D9 D8 D7 D6 D5 D4 DIV D1 D2 D3 D4 D5 D6 D7 D8 D9 D1 D2 D3 D4 "
          "D5 D7 EQ"},
-        {"cursor and DEL in a long line", Repeat("D7", 90) + "LEFT LEFT LEFT DEL RIGHT UP"},
-        {"49 divisions =", "D9 " + Repeat("DIV D7", 49) + "EQ"},
-        {"49 multiplications of 15 digits =",
-         "D3 DOT D1 D4 D1 D5 D9 D2 D6 D5 D3 D5 D8 D9 D7 D9 " + Repeat("MUL SHIFT EXP", 41) + "EQ"},
-        {"32 nested parentheses =", Repeat("LPAR D9 DIV", 32) + "D7 EQ"},
+        {"cursor and DEL in a long line",
+         kv::firmware::Repeat("D7", 90) + "LEFT LEFT LEFT DEL RIGHT UP"},
+        {"49 divisions =", "D9 " + kv::firmware::Repeat("DIV D7", 49) + "EQ"},
+        {"49 multiplications of 15 digits =", "D3 DOT D1 D4 D1 D5 D9 D2 D6 D5 D3 D5 D8 D9 D7 D9 " +
+                                                  kv::firmware::Repeat("MUL SHIFT EXP", 41) + "EQ"},
+        {"32 nested parentheses =", kv::firmware::Repeat("LPAR D9 DIV", 32) + "D7 EQ"},
         // Function families, at their slowest arguments.
         {"√ of 15 digits", "SQRT D9 D8 D7 D6 D5 D4 D3 D2 D1 D9 D8 D7 D6 D5 D4 EQ"},
         {"∛ of a negative number", "SHIFT SQRT NEG D9 D8 D7 D6 D5 D4 D3 D2 D1 EXP D7 EQ"},
@@ -108,7 +110,7 @@ int main() {
         {"tan⁻¹ 0.5773", "SHIFT TAN D0 DOT D5 D7 D7 D3 EQ"},
         {"sin(sin(sin(sin(1))))", "SIN SIN SIN SIN D1 EQ"},
         // The heaviest line we know: 97 nested roots, each a busy stretch.
-        {"√ nested 97 times of 3 =", Repeat("SQRT", 97) + "D3 EQ"},
+        {"√ nested 97 times of 3 =", kv::firmware::Repeat("SQRT", 97) + "D3 EQ"},
         // The QR code of the calculation: the link, the codewords, the
         // symbol, the eight masks scored, the picture.
         {"QR of 1+2= (version 3)", "D1 ADD D2 EQ SHIFT ANS"},
@@ -116,13 +118,14 @@ int main() {
          "SIN D3 D0 RPAR ADD SHIFT SQRT D2 D7 RPAR MUL SHIFT EXP ADD D1 D2 D3 D4 D5 D6 D7 D8 D9 "
          "EXP "
          "D5 EQ SHIFT ANS"},
-        {"QR of a line too long for a code", Repeat("SHIFT SIN", 40) + "D1 SHIFT ANS"},
+        {"QR of a line too long for a code",
+         kv::firmware::Repeat("SHIFT SIN", 40) + "D1 SHIFT ANS"},
         {"QR, then AC", "D1 ADD D2 EQ SHIFT ANS AC"},
     };
     // The first machine to run builds the tables that every core shares;
     // no sequence should pay for them.
     {
-        FirmwareMachine warmUp;
+        kv::firmware::FirmwareMachine warmUp;
         warmUp.Reset(true);
         if (!warmUp.ok() || !warmUp.RunToKeyWait()) {
             std::fprintf(stderr, "the firmware does not reach its first key wait\n");
@@ -132,16 +135,16 @@ int main() {
     std::printf("%-36s %12s %12s %-6s %10s %10s %6s %12s\n", "sequence", "instructions",
                 "worst key", "key", "sim MIPS", "stretch", "polls", "all");
     for (const auto& s : sequences) {
-        if (!Measure1(s, "")) return 1;
+        if (!kv::firmware::Measure1(s, "")) return 1;
     }
     // Radians: the reduction of large arguments takes the other path.
-    const Sequence radians[] = {
+    const kv::firmware::Sequence radians[] = {
         {"sin 1e9 (radians)", "SIN D1 EXP D9 EQ"},
         // The other heavy line: 59 nested cosines, each a busy stretch.
-        {"cos nested 59 times of 1 (radians)", Repeat("COS", 59) + "D1 EQ"},
+        {"cos nested 59 times of 1 (radians)", kv::firmware::Repeat("COS", 59) + "D1 EQ"},
     };
     for (const auto& s : radians) {
-        if (!Measure1(s, "MODE D2")) return 1;
+        if (!kv::firmware::Measure1(s, "MODE D2")) return 1;
     }
     return 0;
 }

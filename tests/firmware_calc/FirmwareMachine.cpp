@@ -1,20 +1,20 @@
-#include "FirmwareMachine.h"
+#include "tests/firmware_calc/FirmwareMachine.h"
 
 #include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 
-#include "MachinePowerOn.h"
 #include "emu/host/CalcAddresses.h"
+#include "tests/support/MachinePowerOn.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 // The mailbox and the answers are the host's (CalcAddresses.h): the firmware
 // is held to what the host relies on.
-constexpr uint8_t kKeyAnswer = 1u << emu::XI0INT_BIT;
-constexpr uint8_t kDoneAnswer = 1u << emu::TM0INT_BIT;
+constexpr uint8_t kKeyAnswer = 1u << emu::host::XI0INT_BIT;
+constexpr uint8_t kDoneAnswer = 1u << emu::host::TM0INT_BIT;
 
 // ".equ KEY_NAME, code" lines.
 std::map<std::string, int> ReadKeyCodes(const std::string& path) {
@@ -47,7 +47,7 @@ FirmwareMachine::FirmwareMachine() {
 }
 
 void FirmwareMachine::Restart() {
-    simu8test::powerOn(machine_);  // the firmware cannot write code memory
+    tests::support::powerOn(machine_);  // the firmware cannot write code memory
     sinceService_ = 0;
     longestStretch_ = 0;
     busyPolls_ = 0;
@@ -56,7 +56,7 @@ void FirmwareMachine::Restart() {
 }
 
 void FirmwareMachine::Reset(bool cold) {
-    if (cold) machine_.chip.poke(emu::SETUP_CLEAR_REG, 0);
+    if (cold) machine_.chip.poke(emu::host::SETUP_CLEAR_REG, 0);
     machine_.reset();
 }
 
@@ -73,16 +73,16 @@ std::optional<uint64_t> FirmwareMachine::RunToKeyWait(uint64_t budget) {
         longestStretch_ = std::max(longestStretch_, sinceService_);
         sinceService_ = 0;
         machine_.chip.takeServiceRequest();
-        uint8_t command = machine_.chip.peek(emu::EMU_MBOX_COMMAND);
+        uint8_t command = machine_.chip.peek(emu::host::EMU_MBOX_COMMAND);
         services_.push_back(command);
-        if (command == emu::EMU_SVC_KEY_WAIT) return total;
-        if (command == emu::EMU_SVC_BUSY_POLL) {
+        if (command == emu::host::EMU_SVC_KEY_WAIT) return total;
+        if (command == emu::host::EMU_SVC_BUSY_POLL) {
             ++busyPolls_;
-            machine_.chip.poke(emu::EMU_MBOX_COMMAND, 0);
+            machine_.chip.poke(emu::host::EMU_MBOX_COMMAND, 0);
         }
         machine_.chip.poke(
-            emu::INT_REQUEST_REG0,
-            static_cast<uint8_t>(machine_.chip.peek(emu::INT_REQUEST_REG0) | kDoneAnswer));
+            emu::host::INT_REQUEST_REG0,
+            static_cast<uint8_t>(machine_.chip.peek(emu::host::INT_REQUEST_REG0) | kDoneAnswer));
         machine_.chip.clearEvent();
     }
     return std::nullopt;
@@ -109,13 +109,13 @@ std::vector<std::string> FirmwareMachine::KeyNames() const {
 bool FirmwareMachine::Deliver(const std::string& key) {
     auto found = keys_.find(key);
     if (found == keys_.end()) return false;
-    machine_.chip.poke(emu::EMU_MBOX_KEY0, static_cast<uint8_t>(1u << (found->second % 8)));
-    machine_.chip.poke(emu::EMU_MBOX_KEY1, static_cast<uint8_t>(1u << (found->second / 8)));
+    machine_.chip.poke(emu::host::EMU_MBOX_KEY0, static_cast<uint8_t>(1u << (found->second % 8)));
+    machine_.chip.poke(emu::host::EMU_MBOX_KEY1, static_cast<uint8_t>(1u << (found->second / 8)));
     machine_.chip.poke(
-        emu::INT_REQUEST_REG0,
-        static_cast<uint8_t>(machine_.chip.peek(emu::INT_REQUEST_REG0) | kKeyAnswer));
+        emu::host::INT_REQUEST_REG0,
+        static_cast<uint8_t>(machine_.chip.peek(emu::host::INT_REQUEST_REG0) | kKeyAnswer));
     machine_.chip.clearEvent();
     return true;
 }
 
-}  // namespace firmware_calc
+}  // namespace kv::firmware

@@ -12,7 +12,7 @@
 
 #include "simu8/Machine.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 
 class FirmwareMachine {
   public:
@@ -74,4 +74,4 @@ class FirmwareMachine {
     std::vector<uint8_t> services_;
 };
 
-}  // namespace firmware_calc
+}  // namespace kv::firmware

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace firmware_calc {
+namespace kv::firmware {
 
 class FirmwareMachine;
 
@@ -48,4 +48,4 @@ void Seal(FirmwareMachine& m, uint8_t layoutVersion);
 // Signature and checksum both hold.
 bool IsSealed(const FirmwareMachine& m);
 
-}  // namespace firmware_calc
+}  // namespace kv::firmware

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "KeyLines.h"
-#include "StartedMachine.h"
+#include "tests/firmware_calc/KeyLines.h"
+#include "tests/firmware_calc/StartedMachine.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 constexpr uint32_t kLine = 0xD440;  // the tokens, 0 after the last
@@ -52,4 +52,4 @@ INSTANTIATE_TEST_SUITE_P(Keys, FullLine,
                                            FullLineCase{"full_after_shift", 99, "SHIFT", false}));
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

@@ -4,9 +4,9 @@
 // shown as the calculator shows it (10 significant digits, half up).
 #include <gtest/gtest.h>
 
-#include "CalcRun.h"
+#include "tests/firmware_calc/CalcRun.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 using Case = ResultCase;
@@ -197,4 +197,4 @@ TEST(FunctionErrors, ArrowsGoToTheFunctionThatFailed) {
 }
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

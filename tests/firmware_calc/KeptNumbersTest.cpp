@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "FirmwareRam.h"
-#include "StartedMachine.h"
+#include "tests/firmware_calc/FirmwareRam.h"
+#include "tests/firmware_calc/StartedMachine.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 using namespace ram;
@@ -114,4 +114,4 @@ TEST_F(KeptNumbersOfAnOlderLayout, MoveToTheirNewPlaces) {
 }
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

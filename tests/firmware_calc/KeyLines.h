@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace firmware_calc {
+namespace kv::firmware {
 
 // `unit` `times` over, each time followed by a space.
 inline std::string Repeat(const std::string& unit, int times) {
@@ -23,4 +23,4 @@ inline std::vector<std::string> SplitKeys(const std::string& line) {
     return keys;
 }
 
-}  // namespace firmware_calc
+}  // namespace kv::firmware

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "CalcRun.h"
+#include "tests/firmware_calc/CalcRun.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 bool Lit(const std::vector<std::string>& lit, const std::string& name) {
@@ -146,4 +146,4 @@ TEST(Busy, LongComputationShowsTheBusyDisplayAndAcBreaksIt) {
 }
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

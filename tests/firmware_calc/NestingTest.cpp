@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "CalcRun.h"
-#include "KeyLines.h"
+#include "tests/firmware_calc/CalcRun.h"
+#include "tests/firmware_calc/KeyLines.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 struct DeepCase {
@@ -62,4 +62,4 @@ INSTANTIATE_TEST_SUITE_P(
         DeepCase{"ImplicitProducts49", Repeat("2 LPAR", 49) + "2 EQ", "1.125899907×10^15"}));
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

@@ -9,10 +9,10 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "CalcRun.h"
-#include "QrReference.h"
+#include "tests/firmware_calc/CalcRun.h"
+#include "tests/firmware_calc/QrReference.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 struct Reading {
@@ -78,7 +78,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A plain PBM of the modules, 4 pixels a module, with a white margin of 8
 // modules; the reader takes it as it takes a PNG.
-void WritePbm(const qr_reference::Modules& m, const std::string& path) {
+void WritePbm(const firmware::qr_reference::Modules& m, const std::string& path) {
     constexpr int kZoom = 4, kMargin = 8;
     const int n = static_cast<int>(m.size());
     const int side = (n + 2 * kMargin) * kZoom;
@@ -104,7 +104,7 @@ TEST(QrDecode, EitherCopyOfTheVersionInformationIsRead) {
     const std::string keys = "SHIFT SIN 1 EQ SHIFT ANS";
     const std::vector<std::string> rows = DotRows(keys);
     ASSERT_EQ(rows.size(), 63u);
-    qr_reference::Modules modules(61);
+    firmware::qr_reference::Modules modules(61);
     for (std::size_t y = 0; y < 61; ++y) {
         for (std::size_t x = 0; x < 61; ++x) modules[y].push_back(rows[y + 1][64 + x] == '#');
     }
@@ -115,10 +115,10 @@ TEST(QrDecode, EitherCopyOfTheVersionInformationIsRead) {
     const std::string pbm =
         ::testing::TempDir() + "qr_version_" + std::to_string(getpid()) + ".pbm";
     for (int broken : {1, 2, 3}) {
-        qr_reference::Modules m = modules;
+        firmware::qr_reference::Modules m = modules;
         for (int copy : {1, 2}) {
             if (!(broken & copy)) continue;
-            for (auto [x, y] : qr_reference::VersionPlaces(copy, 61))
+            for (auto [x, y] : firmware::qr_reference::VersionPlaces(copy, 61))
                 m[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] =
                     !m[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
         }
@@ -141,4 +141,4 @@ TEST(QrPicture, NotWrittenWithoutACode) {
 }
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

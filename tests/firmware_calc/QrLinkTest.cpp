@@ -3,9 +3,9 @@
 // and the screen, expression and Ans that AC gives back.
 #include <gtest/gtest.h>
 
-#include "CalcRun.h"
+#include "tests/firmware_calc/CalcRun.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 const std::string kHost = KV770LT_WEB_HOST;
@@ -108,4 +108,4 @@ TEST(QrDisplay, OnlyAcLeavesIt) {
 }
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

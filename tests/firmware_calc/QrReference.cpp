@@ -1,11 +1,11 @@
-#include "QrReference.h"
+#include "tests/firmware_calc/QrReference.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <utility>
 
-namespace qr_reference {
+namespace kv::firmware::qr_reference {
 namespace {
 
 using Position = std::pair<int, int>;  // (x, y)
@@ -344,4 +344,4 @@ std::vector<std::uint8_t> ByteModeData(const std::string& text, const Layout& la
     return bytes;
 }
 
-}  // namespace qr_reference
+}  // namespace kv::firmware::qr_reference

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace qr_reference {
+namespace kv::firmware::qr_reference {
 
 // Modules as rows of columns: m[y][x], true = dark.
 using Modules = std::vector<std::vector<bool>>;
@@ -76,4 +76,4 @@ Blocks Deinterleave(const std::vector<std::uint8_t>& codewords, const Layout& la
 // terminator, pad codewords.
 std::vector<std::uint8_t> ByteModeData(const std::string& text, const Layout& layout);
 
-}  // namespace qr_reference
+}  // namespace kv::firmware::qr_reference

@@ -3,19 +3,19 @@
 // the QR end; and the calculator's memory untouched by the whole display.
 #include <gtest/gtest.h>
 
-#include "FirmwareRam.h"
-#include "StartedMachine.h"
 #include "emu/host/CalcAddresses.h"
+#include "tests/firmware_calc/FirmwareRam.h"
+#include "tests/firmware_calc/StartedMachine.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 // The service codes are the host's (CalcAddresses.h).
-constexpr uint8_t kKeyWait = emu::EMU_SVC_KEY_WAIT;
-constexpr uint8_t kRepaint = emu::EMU_SVC_REPAINT;
-constexpr uint8_t kQrLarge = emu::EMU_SVC_QR_TEXT_LARGE;
-constexpr uint8_t kQrEnd = emu::EMU_SVC_QR_END;
-constexpr uint8_t kQrSmall = emu::EMU_SVC_QR_TEXT_SMALL;
+constexpr uint8_t kKeyWait = emu::host::EMU_SVC_KEY_WAIT;
+constexpr uint8_t kRepaint = emu::host::EMU_SVC_REPAINT;
+constexpr uint8_t kQrLarge = emu::host::EMU_SVC_QR_TEXT_LARGE;
+constexpr uint8_t kQrEnd = emu::host::EMU_SVC_QR_END;
+constexpr uint8_t kQrSmall = emu::host::EMU_SVC_QR_TEXT_SMALL;
 // The input line.
 constexpr uint32_t kLine = 0xD440, kLineEnd = 0xD4A4;
 
@@ -31,7 +31,7 @@ class QrService : public StartedMachine<> {
 
     std::string MailboxText() const {
         std::string text;
-        for (uint32_t a = emu::EMU_MBOX_TEXT; m.Peek(a) != 0 && text.size() < 4096; ++a)
+        for (uint32_t a = emu::host::EMU_MBOX_TEXT; m.Peek(a) != 0 && text.size() < 4096; ++a)
             text += static_cast<char>(m.Peek(a));
         return text;
     }
@@ -45,14 +45,14 @@ class QrService : public StartedMachine<> {
 
 TEST_F(QrService, SmallCodeHandsOverTheLinkRepaintsAndWaitsForAc) {
     Type("D1 ADD D2 EQ");
-    const auto kept = Memory(ram::kSignature, ram::kKeptEnd);
+    const auto kept = Memory(firmware::ram::kSignature, firmware::ram::kKeptEnd);
     const auto line = Memory(kLine, kLineEnd);
     EXPECT_EQ(ServicesOf("SHIFT ANS"),
               (std::vector<uint8_t>{kKeyWait, kQrSmall, kRepaint, kKeyWait}));
     EXPECT_EQ(MailboxText(), "https://" KV770LT_WEB_HOST "/calc?e=1%2B2&r=3&u=D");
     EXPECT_EQ(ServicesOf("D5 SHIFT DEL"), (std::vector<uint8_t>{kKeyWait, kKeyWait, kKeyWait}));
     EXPECT_EQ(ServicesOf("AC"), (std::vector<uint8_t>{kQrEnd, kKeyWait}));
-    EXPECT_EQ(Memory(ram::kSignature, ram::kKeptEnd), kept);
+    EXPECT_EQ(Memory(firmware::ram::kSignature, firmware::ram::kKeptEnd), kept);
     EXPECT_EQ(Memory(kLine, kLineEnd), line);
 }
 
@@ -70,4 +70,4 @@ TEST_F(QrService, TooLongALinkAsksForNoCode) {
 }
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

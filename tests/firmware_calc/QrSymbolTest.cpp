@@ -4,10 +4,10 @@
 // of every block, the byte-mode data, and the mask with the lowest penalty.
 #include <gtest/gtest.h>
 
-#include "CalcRun.h"
-#include "QrReference.h"
+#include "tests/firmware_calc/CalcRun.h"
+#include "tests/firmware_calc/QrReference.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 namespace ref = qr_reference;
@@ -124,4 +124,4 @@ INSTANTIATE_TEST_SUITE_P(
         SymbolCase{"1 DIV 7 EQ SHIFT INV SHIFT SQR ADD LN 2 RPAR SHIFT POW 3 EQ SHIFT ANS", 11}));
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

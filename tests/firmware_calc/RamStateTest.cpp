@@ -2,10 +2,10 @@
 // trusted across resets and restored snapshots only while both hold.
 #include <gtest/gtest.h>
 
-#include "FirmwareRam.h"
-#include "StartedMachine.h"
+#include "tests/firmware_calc/FirmwareRam.h"
+#include "tests/firmware_calc/StartedMachine.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 using namespace ram;
@@ -75,4 +75,4 @@ TEST_F(RamState, ARestartedMachineRunsLikeANewOne) {
 }
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "KeyLines.h"
-#include "StartedMachine.h"
+#include "tests/firmware_calc/KeyLines.h"
+#include "tests/firmware_calc/StartedMachine.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 // 300,000 instructions: some 0.6 ms at the simulator's speed, far below
@@ -51,4 +51,4 @@ INSTANTIATE_TEST_SUITE_P(
                       SlowLine{"NestedSines", "SIN SIN SIN SIN D1 EQ"}));
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

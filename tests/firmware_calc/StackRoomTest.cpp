@@ -3,10 +3,10 @@
 // finds the stack it needs without reaching the expanded line under it.
 #include <gtest/gtest.h>
 
-#include "FirmwareRam.h"
-#include "StartedMachine.h"
+#include "tests/firmware_calc/FirmwareRam.h"
+#include "tests/firmware_calc/StartedMachine.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 namespace {
 
 using namespace ram;
@@ -65,4 +65,4 @@ TEST_F(StackRoom, EveryFunctionFitsBelowTheGuard) {
 }
 
 }  // namespace
-}  // namespace firmware_calc
+}  // namespace kv::firmware

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "FirmwareMachine.h"
-#include "KeyLines.h"
+#include "tests/firmware_calc/FirmwareMachine.h"
+#include "tests/firmware_calc/KeyLines.h"
 
-namespace firmware_calc {
+namespace kv::firmware {
 
 template <class Base = ::testing::Test>
 class StartedMachine : public Base {
@@ -29,4 +29,4 @@ class StartedMachine : public Base {
     FirmwareMachine m;
 };
 
-}  // namespace firmware_calc
+}  // namespace kv::firmware

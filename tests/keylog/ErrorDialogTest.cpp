@@ -6,12 +6,14 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "ErrorDialog.h"
+#include "keylog/window/ErrorDialog.h"
+
+namespace kv::keylog::window {
 
 namespace {
 
 TEST(ErrorDialog, ShowsTheQuestionWithYesAsDefault) {
-    ErrorDialog dialog(nullptr, QString::fromLatin1(keylog::kKeyLogFullText));
+    ErrorDialog dialog(nullptr, QString::fromLatin1(kKeyLogFullText));
     EXPECT_EQ(dialog.windowTitle(), "Error");
     EXPECT_EQ(dialog.MessageLabel()->text(),
               "No more key logs can be added.\nDelete all current key logs?");
@@ -58,3 +60,5 @@ TEST(ErrorDialog, CloseBoxAnswersNo) {
 }
 
 }  // namespace
+
+}  // namespace kv::keylog::window

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "HtmlClipboardFormat.h"
+#include "keylog/export/HtmlClipboardFormat.h"
 
-namespace keylog {
+namespace kv::keylog::export_ {
 namespace {
 
 TEST(HtmlClipboardFormat, EmptyFragmentHeader) {
@@ -53,4 +53,4 @@ TEST(HtmlClipboardFormat, PlainDocumentDeclaresUtf8) {
 }
 
 }  // namespace
-}  // namespace keylog
+}  // namespace kv::keylog::export_

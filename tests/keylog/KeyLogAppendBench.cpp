@@ -7,12 +7,14 @@
 #include <chrono>
 #include <cstdio>
 
-#include "CmRichEdit.h"
-#include "Companion.h"
-#include "KeyLogCopy.h"
-#include "KeyLogExport.h"
-#include "KeylogEditor.h"
-#include "MemoryProfileStore.h"
+#include "emu/companion/Companion.h"
+#include "keylog/export/KeyLogExport.h"
+#include "keylog/window/CmRichEdit.h"
+#include "keylog/window/KeyLogCopy.h"
+#include "keylog/window/KeylogEditor.h"
+#include "ui/settings/MemoryProfileStore.h"
+
+namespace kv::keylog::window {
 
 namespace {
 
@@ -22,7 +24,7 @@ double MicrosecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::micro>(Clock::now() - start).count();
 }
 
-class NoCommands final : public CommandTarget {
+class NoCommands final : public ui::commands::CommandTarget {
   public:
     bool HandlesCommand(int) const override { return true; }
     void OnCommand(int) override {}
@@ -30,40 +32,43 @@ class NoCommands final : public CommandTarget {
 
 }  // namespace
 
+}  // namespace kv::keylog::window
+
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::string error;
-    if (!calcrest::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error)) {
+    if (!kv::emu::companion::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    QFontDatabase::addApplicationFont(QString::fromStdString(calcrest::KeyFontPath()));
-    MemoryProfileStore profile;
-    NoCommands commands;
+    QFontDatabase::addApplicationFont(QString::fromStdString(kv::emu::companion::KeyFontPath()));
+    kv::ui::settings::MemoryProfileStore profile;
+    kv::keylog::window::NoCommands commands;
     {
         QWidget owner;
         owner.show();
-        KeylogEditor log(ToolWindowOwner{&owner, &commands, {}, &profile});
+        kv::keylog::window::KeylogEditor log(
+            kv::ui::toolwindow::ToolWindowOwner{&owner, &commands, {}, &profile});
         log.Create();
         QApplication::processEvents();
 
         const KeyId one{1, 32};
         double first[3] = {};
         double last[3] = {};
-        for (int i = 0; i < KeylogEditor::KEYLOG_MAX_KEYS; ++i) {
-            double* sums = i < 100                                    ? first
-                           : i >= KeylogEditor::KEYLOG_MAX_KEYS - 100 ? last
-                                                                      : nullptr;
-            auto start = Clock::now();
+        for (int i = 0; i < kv::keylog::window::KeylogEditor::KEYLOG_MAX_KEYS; ++i) {
+            double* sums = i < 100                                                        ? first
+                           : i >= kv::keylog::window::KeylogEditor::KEYLOG_MAX_KEYS - 100 ? last
+                                                                                          : nullptr;
+            auto start = kv::keylog::window::Clock::now();
             log.AppendKey(one.id0, one.id1);
-            if (sums) sums[0] += MicrosecondsSince(start);
-            start = Clock::now();
+            if (sums) sums[0] += kv::keylog::window::MicrosecondsSince(start);
+            start = kv::keylog::window::Clock::now();
             log.ScrollToEnd();
-            if (sums) sums[1] += MicrosecondsSince(start);
-            start = Clock::now();
+            if (sums) sums[1] += kv::keylog::window::MicrosecondsSince(start);
+            start = kv::keylog::window::Clock::now();
             QApplication::processEvents();  // the repaint the key causes
-            if (sums) sums[2] += MicrosecondsSince(start);
+            if (sums) sums[2] += kv::keylog::window::MicrosecondsSince(start);
         }
         std::printf("per key, us: append / scroll / repaint\n");
         std::printf("keys 1-100:       %8.1f %8.1f %8.1f\n", first[0] / 100, first[1] / 100,
@@ -72,10 +77,11 @@ int main(int argc, char** argv) {
                     last[2] / 100);
 
         log.SelectAllKeys();
-        const auto start = Clock::now();
-        const keylog::KeyLogExport texts = keylog::ExportSelection(*log.LogEdit);
+        const auto start = kv::keylog::window::Clock::now();
+        const kv::keylog::export_::KeyLogExport texts =
+            kv::keylog::window::ExportSelection(*log.LogEdit);
         std::printf("export of 1500 keys:      %8.1f us (%zu bytes of RTF)\n",
-                    MicrosecondsSince(start), texts.rtf.size());
+                    kv::keylog::window::MicrosecondsSince(start), texts.rtf.size());
     }
     return 0;
 }

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "KeyLogExport.h"
+#include "keylog/export/KeyLogExport.h"
 
-namespace keylog {
+namespace kv::keylog::export_ {
 namespace {
 
 const std::u16string kFace = u"kv-770LT Keys";
@@ -169,4 +169,4 @@ TEST(KeyLogExport, KeyTextCodeIsTheSignedByte) {
 }
 
 }  // namespace
-}  // namespace keylog
+}  // namespace kv::keylog::export_

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "KeyLogFontSteps.h"
+#include "keylog/export/KeyLogFontSteps.h"
 
-namespace keylog {
+namespace kv::keylog::export_ {
 namespace {
 
 struct StepCase {
@@ -27,4 +27,4 @@ TEST(KeyLogFontSteps, Table) {
 }
 
 }  // namespace
-}  // namespace keylog
+}  // namespace kv::keylog::export_

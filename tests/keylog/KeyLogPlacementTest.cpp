@@ -4,9 +4,9 @@
 
 #include <vector>
 
-#include "KeyLogPlacement.h"
+#include "keylog/export/KeyLogPlacement.h"
 
-namespace keylog {
+namespace kv::keylog::export_ {
 namespace {
 
 constexpr int kToolBar = 30;
@@ -101,4 +101,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PlacementCase>& p) { return std::string(p.param.name); });
 
 }  // namespace
-}  // namespace keylog
+}  // namespace kv::keylog::export_

@@ -1,14 +1,14 @@
-#include "KeyLogWindowFixture.h"
+#include "tests/keylog/KeyLogWindowFixture.h"
 
 #include <QApplication>
 #include <QFontDatabase>
 #include <QTest>
 #include <QThread>
 
-#include "CmRichEdit.h"
-#include "Companion.h"
+#include "emu/companion/Companion.h"
+#include "keylog/window/CmRichEdit.h"
 
-namespace keylogtest {
+namespace kv::keylog::window {
 
 bool RecordingReceiver::IsReceiverThread() const {
     return QThread::currentThread() == qApp->thread();
@@ -20,8 +20,9 @@ void RecordingReceiver::PostToReceiverThread(std::function<void()> task) {
 
 void KeyLogWindowTest::SetUpTestSuite() {
     std::string error;
-    ASSERT_TRUE(calcrest::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error)) << error;
-    QFontDatabase::addApplicationFont(QString::fromStdString(calcrest::KeyFontPath()));
+    ASSERT_TRUE(emu::companion::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error))
+        << error;
+    QFontDatabase::addApplicationFont(QString::fromStdString(emu::companion::KeyFontPath()));
 }
 
 void KeyLogWindowTest::TearDown() {
@@ -34,7 +35,7 @@ KeylogEditor& KeyLogWindowTest::Open() {
     owner_->setGeometry(100, 100, 400, 600);
     owner_->show();
     log_ = std::make_unique<KeylogEditor>(
-        ToolWindowOwner{owner_.get(), &commands_, messages_.Handle(), &profile_});
+        ui::toolwindow::ToolWindowOwner{owner_.get(), &commands_, messages_.Handle(), &profile_});
     log_->LogEdit->SetClipboard(clipboard_);
     log_->Create();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(log_.get()));
@@ -50,4 +51,4 @@ void KeyLogWindowTest::Append(std::initializer_list<KeyId> keys) {
 
 QString KeyLogWindowTest::Text() const { return log_->LogEdit->toPlainText(); }
 
-}  // namespace keylogtest
+}  // namespace kv::keylog::window

@@ -7,15 +7,15 @@
 #include <memory>
 #include <vector>
 
-#include "CALCREST_T2.h"
-#include "CommandTarget.h"
-#include "KeyLogClipboard.h"
-#include "KeylogEditor.h"
-#include "MemoryProfileStore.h"
-#include "platform/MessageReceiver.h"
-#include "platform/MessageWindow.h"
+#include "calcrest_t2/include/CALCREST_T2.h"
+#include "keylog/window/KeyLogClipboard.h"
+#include "keylog/window/KeylogEditor.h"
+#include "platform/messages/MessageReceiver.h"
+#include "platform/messages/MessageWindow.h"
+#include "ui/commands/CommandTarget.h"
+#include "ui/settings/MemoryProfileStore.h"
 
-namespace keylogtest {
+namespace kv::keylog::window {
 
 // KeyIds of the real companion library (row and column of the key matrix).
 inline constexpr KeyId kKey1{1, 32};
@@ -24,7 +24,7 @@ inline constexpr KeyId kKeyEq{16, 64};
 inline constexpr KeyId kKeyAns{8, 64};
 
 // The main window's side, as far as the key log sees it: commands recorded.
-class RecordingCommands final : public CommandTarget {
+class RecordingCommands final : public ui::commands::CommandTarget {
   public:
     bool HandlesCommand(int) const override { return true; }
     void OnCommand(int commandId) override { commands.push_back(commandId); }
@@ -32,19 +32,19 @@ class RecordingCommands final : public CommandTarget {
 };
 
 // The main window's message side: posted notices recorded.
-class RecordingReceiver final : public platform::MessageReceiver {
+class RecordingReceiver final : public platform::messages::MessageReceiver {
   public:
-    platform::LRESULT HandleMessage(const platform::Message& message) override {
+    platform::messages::LRESULT HandleMessage(const platform::messages::Message& message) override {
         messages.push_back(message.id);
         return 0;
     }
     bool IsReceiverThread() const override;
     void PostToReceiverThread(std::function<void()> task) override;
-    std::vector<platform::UINT> messages;
+    std::vector<platform::messages::UINT> messages;
 };
 
 // A clipboard that keeps what it is given, or refuses it.
-class RecordingClipboard final : public keylog::KeyLogClipboard {
+class RecordingClipboard final : public KeyLogClipboard {
   public:
     bool Publish(std::unique_ptr<QMimeData> data) override {
         ++publishCount;
@@ -72,13 +72,13 @@ class KeyLogWindowTest : public ::testing::Test {
     void Append(std::initializer_list<KeyId> keys);
     QString Text() const;
 
-    MemoryProfileStore profile_;
+    ui::settings::MemoryProfileStore profile_;
     RecordingCommands commands_;
     RecordingClipboard clipboard_;
     RecordingReceiver receiver_;
-    platform::MessageWindow messages_{receiver_};
+    platform::messages::MessageWindow messages_{receiver_};
     std::unique_ptr<QWidget> owner_;
     std::unique_ptr<KeylogEditor> log_;
 };
 
-}  // namespace keylogtest
+}  // namespace kv::keylog::window

@@ -10,14 +10,14 @@
 #include <QTextDocument>
 #include <QTimer>
 
-#include "Calcrest_ToolBar.h"
-#include "CmRichEdit.h"
-#include "CommandIds.h"
-#include "KeyLogGlyphs.h"
-#include "KeyLogWindowFixture.h"
-#include "ProfileSettings.h"
+#include "keylog/window/CmRichEdit.h"
+#include "keylog/window/KeyLogGlyphs.h"
+#include "tests/keylog/KeyLogWindowFixture.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
 
-namespace keylogtest {
+namespace kv::keylog::window {
 namespace {
 
 const QStringList kAllTypes = {
@@ -30,8 +30,8 @@ void ExpectAllTypes(const QMimeData& data) {
 
 std::vector<int> SizesOf(const KeylogEditor& log) {
     std::vector<int> sizes;
-    for (const keylog::ExportGlyph& g :
-         keylog::GlyphsInRange(*log.LogEdit->document(), 0, log.KeyCount()))
+    for (const keylog::export_::ExportGlyph& g :
+         GlyphsInRange(*log.LogEdit->document(), 0, log.KeyCount()))
         sizes.push_back(g.points);
     return sizes;
 }
@@ -77,9 +77,9 @@ TEST_F(KeyLogWindowTest, ASelectionSurvivesNewKeys) {
 }
 
 TEST_F(KeyLogWindowTest, FontSizeComesFromTheProfileAndCoversAllGlyphs) {
-    ProfileSettings stored(profile_, false);
+    ui::settings::ProfileSettings stored(profile_, false);
     stored.KEYLOGFONT = 36;
-    stored.WriteSetting(SETTING_KEYLOGFONT);
+    stored.WriteSetting(ui::settings::SETTING_KEYLOGFONT);
     KeylogEditor& log = Open();
     EXPECT_EQ(log.FontSize, 36);
     Append({kKey1, kKeyAdd});
@@ -138,8 +138,9 @@ TEST_F(KeyLogWindowTest, KeyboardOnlyMovesSelectsAndCopies) {
     QTest::keyClick(edit, Qt::Key_Plus, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Equal, Qt::ControlModifier);
     QTest::keyClick(edit, Qt::Key_Minus, Qt::ControlModifier);
-    EXPECT_EQ(commands_.commands, (std::vector<int>{ID_KEYLOG_FONTLARGER, ID_KEYLOG_FONTLARGER,
-                                                    ID_KEYLOG_FONTSMALLER}));
+    EXPECT_EQ(commands_.commands, (std::vector<int>{ui::commands::ID_KEYLOG_FONTLARGER,
+                                                    ui::commands::ID_KEYLOG_FONTLARGER,
+                                                    ui::commands::ID_KEYLOG_FONTSMALLER}));
 }
 
 TEST_F(KeyLogWindowTest, CopyWithoutSelectionLeavesTheClipboard) {
@@ -220,7 +221,7 @@ TEST_F(KeyLogWindowTest, ContextMenuSendsItsCommandsToTheMainWindow) {
         QTest::keyClick(&menu, Qt::Key_Return);
     }));
     EXPECT_EQ(texts, (QStringList{"&Copy", "&Select All", "", "Clear &All"}));
-    EXPECT_EQ(commands_.commands, std::vector<int>{ID_POPUP_CLEARALL});
+    EXPECT_EQ(commands_.commands, std::vector<int>{ui::commands::ID_POPUP_CLEARALL});
 }
 
 TEST_F(KeyLogWindowTest, FrozenLogShowsNoMenuAndHandsOverTheFocus) {
@@ -240,14 +241,17 @@ TEST_F(KeyLogWindowTest, FrozenLogShowsNoMenuAndHandsOverTheFocus) {
 TEST_F(KeyLogWindowTest, ToolbarSendsItsCommandsToTheMainWindow) {
     KeylogEditor& log = Open();
     ASSERT_NE(log.ToolBar(), nullptr);
-    for (int id : {ID_KEYLOG_COPY, ID_KEYLOG_SELECTALL, ID_KEYLOG_CLEARALL, ID_KEYLOG_FONTLARGER,
-                   ID_KEYLOG_FONTSMALLER}) {
+    for (int id : {ui::commands::ID_KEYLOG_COPY, ui::commands::ID_KEYLOG_SELECTALL,
+                   ui::commands::ID_KEYLOG_CLEARALL, ui::commands::ID_KEYLOG_FONTLARGER,
+                   ui::commands::ID_KEYLOG_FONTSMALLER}) {
         ASSERT_TRUE(log.ToolBar()->HasButton(id)) << id;
         log.Commands().OnCommand(id);
     }
-    EXPECT_EQ(commands_.commands,
-              (std::vector<int>{ID_KEYLOG_COPY, ID_KEYLOG_SELECTALL, ID_KEYLOG_CLEARALL,
-                                ID_KEYLOG_FONTLARGER, ID_KEYLOG_FONTSMALLER}));
+    EXPECT_EQ(
+        commands_.commands,
+        (std::vector<int>{ui::commands::ID_KEYLOG_COPY, ui::commands::ID_KEYLOG_SELECTALL,
+                          ui::commands::ID_KEYLOG_CLEARALL, ui::commands::ID_KEYLOG_FONTLARGER,
+                          ui::commands::ID_KEYLOG_FONTSMALLER}));
     EXPECT_GT(log.ToolBarHeight, 0);
     EXPECT_EQ(log.LogEdit->geometry().top(), log.ToolBarHeight);
 }
@@ -258,7 +262,8 @@ TEST_F(KeyLogWindowTest, CloseBoxHidesAndTellsTheOwnerOnce) {
     EXPECT_FALSE(log.isVisible());
     EXPECT_TRUE(receiver_.messages.empty());  // posted, not sent
     QApplication::processEvents();
-    EXPECT_EQ(receiver_.messages, std::vector<platform::UINT>{platform::WM_EMU_KEYLOG_CLOSED});
+    EXPECT_EQ(receiver_.messages,
+              std::vector<platform::messages::UINT>{platform::messages::WM_EMU_KEYLOG_CLOSED});
 }
 
 TEST_F(KeyLogWindowTest, EnterAndEscDoNothing) {
@@ -275,18 +280,19 @@ TEST_F(KeyLogWindowTest, EnterAndEscDoNothing) {
 }
 
 TEST_F(KeyLogWindowTest, RectangleIsStoredAndReused) {
-    ProfileSettings stored(profile_, false);
+    ui::settings::ProfileSettings stored(profile_, false);
     stored.KEYLOGPOS = {300, 200, 700, 380};
-    stored.WriteRect(SETTING_KEYLOGPOS);
+    stored.WriteRect(ui::settings::SETTING_KEYLOGPOS);
     KeylogEditor& log = Open();
     // Frame rectangles, title and borders included, as the main window's.
     EXPECT_EQ(log.frameGeometry(), QRect(300, 200, 400, 180));
     log.setGeometry(320, 220, 500, 200);
     const QRect frame = log.frameGeometry();
     log_.reset();
-    const RECT kept = ProfileSettings(profile_, false).ReadRect(SETTING_KEYLOGPOS);
+    const RECT kept =
+        ui::settings::ProfileSettings(profile_, false).ReadRect(ui::settings::SETTING_KEYLOGPOS);
     EXPECT_EQ(kept, (RECT{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}));
 }
 
 }  // namespace
-}  // namespace keylogtest
+}  // namespace kv::keylog::window

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "simu8/Machine.h"
-#include "simu8/ProgramBuilder.h"
+#include "simu8/testing/ProgramBuilder.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
 using u8::Op;
@@ -306,4 +306,4 @@ TEST(DefaultCode, FillsOnlyBytesNeverWritten) {
 }
 
 }  // namespace
-}  // namespace simu8
+}  // namespace kv::simu8

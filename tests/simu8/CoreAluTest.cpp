@@ -1,9 +1,9 @@
 // Results and flags of the arithmetic, logic, shift and adjust instructions.
 #include <gtest/gtest.h>
 
-#include "FlatBus.h"
+#include "tests/simu8/FlatBus.h"
 
-namespace simu8::test {
+namespace kv::simu8 {
 namespace {
 
 constexpr uint8_t C = kPswC, Z = kPswZ, S = kPswS, OV = kPswOV, HC = kPswHC, MIE = kPswMIE;
@@ -181,4 +181,4 @@ TEST(IncDecMemory, FlagsButCarryKept) {
 }
 
 }  // namespace
-}  // namespace simu8::test
+}  // namespace kv::simu8

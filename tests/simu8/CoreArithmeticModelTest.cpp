@@ -2,9 +2,9 @@
 // integer arithmetic rather than against the core's own bit tricks.
 #include <gtest/gtest.h>
 
-#include "FlatBus.h"
+#include "tests/simu8/FlatBus.h"
 
-namespace simu8::test {
+namespace kv::simu8 {
 namespace {
 
 constexpr uint8_t C = kPswC, Z = kPswZ, S = kPswS, OV = kPswOV, HC = kPswHC, MIE = kPswMIE;
@@ -226,4 +226,4 @@ TEST(DecimalAdjust, KeepsOverflowAndReportsItsOwnHalfCarry) {
 }
 
 }  // namespace
-}  // namespace simu8::test
+}  // namespace kv::simu8

@@ -2,9 +2,9 @@
 // nesting), reset and undefined instructions.
 #include <gtest/gtest.h>
 
-#include "FlatBus.h"
+#include "tests/simu8/FlatBus.h"
 
-namespace simu8::test {
+namespace kv::simu8 {
 namespace {
 
 using u8::Op;
@@ -264,4 +264,4 @@ TEST(Undefined, StopsOnTheWordAndStaysStopped) {
 }
 
 }  // namespace
-}  // namespace simu8::test
+}  // namespace kv::simu8

@@ -10,10 +10,10 @@
 #include <memory>
 #include <utility>
 
-#include "FlatBus.h"
 #include "simu8/Machine.h"
+#include "tests/simu8/FlatBus.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
 using u8::Op;
@@ -27,7 +27,7 @@ bool coprocessorForm(const u8::InstructionForm* f) {
 // table decodes it to a form the chip has. A word that decodes to a form
 // without a handler would stop the core as undefined.
 TEST(Decoding, EveryDecodedFormHasItsHandler) {
-    test::FlatMachine m;
+    FlatMachine m;
     for (const bool prefixed : {false, true}) {
         for (uint32_t w = 0; w < 0x10000; ++w) {
             const auto word = static_cast<uint16_t>(w);
@@ -164,7 +164,7 @@ TEST_F(CodeMemory, BranchesAndStraightRunsWrapAtTheSegmentsStart) {
 // add a frame per instruction and overflow this small stack long before
 // the end (the test would crash).
 TEST(Decoding, LongRunsTakeNoMoreStack) {
-    auto m = std::make_unique<test::FlatMachine>();
+    auto m = std::make_unique<FlatMachine>();
     ProgramBuilder p;
     p.op(Op::MovRI, 2, 0x00).op(Op::MovRI, 3, 0x20);  // ER2 = 2000h
     p.label("loop");
@@ -187,11 +187,11 @@ TEST(Decoding, LongRunsTakeNoMoreStack) {
 
     uint64_t ran = 0;
     auto body = [](void* arg) -> void* {
-        auto* run = static_cast<std::pair<test::FlatMachine*, uint64_t*>*>(arg);
+        auto* run = static_cast<std::pair<FlatMachine*, uint64_t*>*>(arg);
         *run->second = run->first->core.run(3'000'000);
         return nullptr;
     };
-    std::pair<test::FlatMachine*, uint64_t*> arg{m.get(), &ran};
+    std::pair<FlatMachine*, uint64_t*> arg{m.get(), &ran};
     pthread_attr_t attr;
     pthread_attr_init(&attr);
     pthread_attr_setstacksize(&attr, 64 * 1024);
@@ -206,9 +206,9 @@ TEST(Decoding, LongRunsTakeNoMoreStack) {
 }
 
 }  // namespace
-}  // namespace simu8
+}  // namespace kv::simu8
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
 using u8::Op;
@@ -219,7 +219,7 @@ using u8::Op;
 // instruction counting as one. Each budget is run twice in a row, the second
 // time starting where the first stopped.
 TEST(Budget, ARunStopsAfterExactlyItsBudget) {
-    test::FlatMachine m;
+    FlatMachine m;
     ProgramBuilder p;
     p.label("loop");
     for (int i = 0; i < 150; ++i) p.op(Op::AddRI, 0, 1);  // R0 counts the straight run
@@ -249,4 +249,4 @@ TEST(Budget, ARunStopsAfterExactlyItsBudget) {
 }
 
 }  // namespace
-}  // namespace simu8
+}  // namespace kv::simu8

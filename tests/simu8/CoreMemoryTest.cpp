@@ -2,9 +2,9 @@
 // stack: PUSH/POP of registers and lists, far calls and returns.
 #include <gtest/gtest.h>
 
-#include "FlatBus.h"
+#include "tests/simu8/FlatBus.h"
 
-namespace simu8::test {
+namespace kv::simu8 {
 namespace {
 
 using u8::Op;
@@ -233,4 +233,4 @@ TEST(Stack, AChangeOfModelBetweenRunsIsFollowed) {
 }
 
 }  // namespace
-}  // namespace simu8::test
+}  // namespace kv::simu8

@@ -7,9 +7,9 @@
 
 #include "simu8/Bus.h"
 #include "simu8/Core.h"
-#include "simu8/ProgramBuilder.h"
+#include "simu8/testing/ProgramBuilder.h"
 
-namespace simu8::test {
+namespace kv::simu8 {
 
 class FlatBus final : public BusDevice {
   public:
@@ -85,4 +85,4 @@ struct FlatMachine {
     Core core;
 };
 
-}  // namespace simu8::test
+}  // namespace kv::simu8

@@ -10,7 +10,7 @@
 
 #include "simu8/Machine.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
 const std::string kImage = std::string(SIMU8_PROGRAM_DIR) + "/primes.bin";
@@ -76,4 +76,4 @@ TEST(U8run, RunsToBreakAndDumps) {
 }
 
 }  // namespace
-}  // namespace simu8
+}  // namespace kv::simu8

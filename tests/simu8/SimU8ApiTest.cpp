@@ -10,15 +10,16 @@
 #include <thread>
 #include <vector>
 
-#include "CalculatorMemoryMap.h"
-#include "SimU8.h"
 #include "simu8/InterruptController.h"
-#include "simu8/ProgramBuilder.h"
+#include "simu8/include/SimU8.h"
+#include "simu8/testing/ProgramBuilder.h"
+#include "tests/support/CalculatorMemoryMap.h"
+
+namespace kv::simu8 {
 
 namespace {
 
 using namespace std::chrono_literals;
-using simu8::ProgramBuilder;
 using u8::Op;
 
 // Counts starts in D004h, services in D000h and answered interrupts in D002h. The
@@ -48,10 +49,10 @@ ProgramBuilder tm0Handler() {
 }
 
 std::vector<uint8_t> interruptRecords() {
-    const auto sources = simu8::standardInterruptSources();
-    std::vector<uint8_t> raw(sources.size() * simu8::kInterruptRecordSize, 0);
+    const auto sources = standardInterruptSources();
+    std::vector<uint8_t> raw(sources.size() * kInterruptRecordSize, 0);
     for (size_t i = 0; i < sources.size(); ++i) {
-        uint8_t* r = &raw[i * simu8::kInterruptRecordSize];
+        uint8_t* r = &raw[i * kInterruptRecordSize];
         const uint32_t words[] = {sources[i].vector, sources[i].enableAddress, 0,
                                   sources[i].requestAddress};
         std::memcpy(r, words, sizeof words);
@@ -142,7 +143,7 @@ void serve(Host& host, int32_t reason) {
 class SimU8Api : public ::testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(kvtest::SetUpCalculatorMemoryMap());
+        ASSERT_TRUE(tests::support::SetUpCalculatorMemoryMap());
         const auto records = interruptRecords();
         ASSERT_EQ(SetInterruptTable(18, records.data()), 0);
         ASSERT_EQ(SetCallbackFunc(onEvent, &host), 0);
@@ -272,3 +273,5 @@ TEST_F(SimU8Api, MemoryFunctionsReportWhatTheyCouldNotDo) {
 }
 
 }  // namespace
+
+}  // namespace kv::simu8

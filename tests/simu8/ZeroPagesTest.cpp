@@ -7,7 +7,7 @@
 
 #include "simu8/ZeroPages.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
 TEST(ZeroPages, StartZeroAndKeepTheirBytesAsTheyGrow) {
@@ -57,4 +57,4 @@ TEST(ZeroPages, ClearExactlyTheRange) {
 }
 
 }  // namespace
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-#include "SimU8.h"
+#include "simu8/include/SimU8.h"
 
-namespace kvtest {
+namespace kv::tests::support {
 
 inline constexpr std::uint32_t kCalculatorRomWindowLast = 0xCFFF;
 
@@ -22,4 +22,4 @@ inline bool SetUpCalculatorMemoryMap(std::uint32_t romWindowLast = kCalculatorRo
            SetWait(0) == 0;
 }
 
-}  // namespace kvtest
+}  // namespace kv::tests::support

@@ -11,7 +11,7 @@
 #include <future>
 #include <thread>
 
-namespace kvtest {
+namespace kv::tests::support {
 
 inline constexpr std::chrono::seconds kWaitLimit{20};
 
@@ -38,4 +38,4 @@ void waitUntil(Step step, const char* what) {
     }
 }
 
-}  // namespace kvtest
+}  // namespace kv::tests::support

@@ -3,9 +3,9 @@
 // companion library).
 #pragma once
 
-#include "FaceLayout.h"
+#include "emu/display/FaceLayout.h"
 
-namespace kvtest {
+namespace kv::tests::support {
 
 struct FaceNumbers {
     int width = 0;  // the skin
@@ -17,7 +17,7 @@ struct FaceNumbers {
     int topHeight = 0;  // the display area above the keys
 };
 
-class FakeFaceLayout final : public kv::display::FaceLayout {
+class FakeFaceLayout final : public emu::display::FaceLayout {
   public:
     explicit FakeFaceLayout(FaceNumbers numbers = {}) : n_(numbers) {}
 
@@ -39,4 +39,4 @@ class FakeFaceLayout final : public kv::display::FaceLayout {
     FaceNumbers n_;
 };
 
-}  // namespace kvtest
+}  // namespace kv::tests::support

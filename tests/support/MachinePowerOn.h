@@ -12,7 +12,7 @@
 #include "simu8/InterruptController.h"
 #include "simu8/Machine.h"
 
-namespace simu8test {
+namespace kv::tests::support {
 
 // Clears every data byte the current map gives storage to (RAM and SFRs):
 // whole pages through the bus's page pointers, pages that show code memory
@@ -73,4 +73,4 @@ inline void powerOn(simu8::Machine& m) {
     powerOnSettings(m);
 }
 
-}  // namespace simu8test
+}  // namespace kv::tests::support

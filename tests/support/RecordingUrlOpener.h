@@ -6,23 +6,23 @@
 #include <QUrl>
 #include <vector>
 
-#include "platform/UrlOpener.h"
+#include "platform/urlopen/UrlOpener.h"
 
-namespace kvtest {
+namespace kv::tests::support {
 
 class RecordingUrlOpener {
   public:
     explicit RecordingUrlOpener(bool desktopAccepts = true) {
-        platform::UrlOpener::SetOpenFunction([this, desktopAccepts](const QUrl& url) {
+        platform::urlopen::UrlOpener::SetOpenFunction([this, desktopAccepts](const QUrl& url) {
             opened.push_back(url);
             return desktopAccepts;
         });
-        platform::UrlOpener::SetReportFunction(
+        platform::urlopen::UrlOpener::SetReportFunction(
             [this](QWidget*, const QString& text) { messages.append(text); });
     }
     ~RecordingUrlOpener() {
-        platform::UrlOpener::SetOpenFunction({});
-        platform::UrlOpener::SetReportFunction({});
+        platform::urlopen::UrlOpener::SetOpenFunction({});
+        platform::urlopen::UrlOpener::SetReportFunction({});
     }
     RecordingUrlOpener(const RecordingUrlOpener&) = delete;
     RecordingUrlOpener& operator=(const RecordingUrlOpener&) = delete;
@@ -31,4 +31,4 @@ class RecordingUrlOpener {
     QStringList messages;
 };
 
-}  // namespace kvtest
+}  // namespace kv::tests::support

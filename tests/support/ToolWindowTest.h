@@ -12,12 +12,12 @@
 #include <memory>
 #include <vector>
 
-#include "CommandDispatcher.h"
-#include "MemoryProfileStore.h"
-#include "ToolWindowOwner.h"
-#include "platform/HeadlessReceiver.h"
+#include "platform/messages/HeadlessReceiver.h"
+#include "ui/commands/CommandDispatcher.h"
+#include "ui/settings/MemoryProfileStore.h"
+#include "ui/toolwindow/ToolWindowOwner.h"
 
-namespace kvtest {
+namespace kv::tests::support {
 
 class KeyTaker final : public QWidget {
   public:
@@ -29,10 +29,10 @@ class KeyTaker final : public QWidget {
 
 template <class Window>
 struct ToolWindowTest : ::testing::Test {
-    MemoryProfileStore profile;
+    ui::settings::MemoryProfileStore profile;
     KeyTaker main;
-    CommandDispatcher mainCommands;
-    platform::HeadlessReceiver notices;
+    ui::commands::CommandDispatcher mainCommands;
+    platform::messages::HeadlessReceiver notices;
     std::unique_ptr<Window> window;
 
     void SetUp() override {
@@ -41,7 +41,9 @@ struct ToolWindowTest : ::testing::Test {
     }
     // The window goes first: it writes its settings as it is destroyed.
     void TearDown() override { window.reset(); }
-    ToolWindowOwner Owner() { return {&main, &mainCommands, notices.Handle(), &profile}; }
+    ui::toolwindow::ToolWindowOwner Owner() {
+        return {&main, &mainCommands, notices.Handle(), &profile};
+    }
 };
 
 // Long enough for the end of a drag of the frame to be noticed and for a
@@ -52,4 +54,4 @@ inline void SettleFrame() {
     while (timer.elapsed() < 600) QApplication::processEvents(QEventLoop::AllEvents, 20);
 }
 
-}  // namespace kvtest
+}  // namespace kv::tests::support

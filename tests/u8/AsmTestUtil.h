@@ -9,14 +9,14 @@
 
 #include "u8/Assembler.h"
 
-namespace u8test {
+namespace kv::u8 {
 
-inline u8::AssemblyResult assemble(const std::string& source, u8::AssemblerOptions options = {}) {
-    return u8::assembleText(source, "t.s", options);
+inline AssemblyResult assemble(const std::string& source, AssemblerOptions options = {}) {
+    return assembleText(source, "t.s", options);
 }
 
 // Words emitted at `address` (little-endian pairs), `count` of them.
-inline std::vector<uint16_t> wordsAt(const u8::AssemblyResult& r, uint32_t address, size_t count) {
+inline std::vector<uint16_t> wordsAt(const AssemblyResult& r, uint32_t address, size_t count) {
     std::vector<uint16_t> w;
     for (size_t i = 0; i < count; ++i)
         w.push_back(
@@ -38,4 +38,4 @@ inline std::vector<uint16_t> encodeLine(const std::string& line, std::string* er
     return wordsAt(r, 0x100, static_cast<size_t>(end - 0x100) / 2);
 }
 
-}  // namespace u8test
+}  // namespace kv::u8

@@ -41,13 +41,13 @@ int main(int argc, char** argv) {
                "  POP EA, PC\n";
         emitted += 16;
     }
-    u8::AssemblerOptions options;
+    kv::u8::AssemblerOptions options;
     options.imageSize = 0x100000;
     const int runs = 5;
     double best = 1e9;
     for (int i = 0; i < runs; ++i) {
         const auto t0 = std::chrono::steady_clock::now();
-        const u8::AssemblyResult r = u8::assembleText(src, "bench.s", options);
+        const kv::u8::AssemblyResult r = kv::u8::assembleText(src, "bench.s", options);
         const double s =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (!r.ok) {

@@ -1,7 +1,9 @@
 // Bad source gives "file:line: message" for the line at fault, and no image.
 #include <gtest/gtest.h>
 
-#include "AsmTestUtil.h"
+#include "tests/u8/AsmTestUtil.h"
+
+namespace kv::u8 {
 
 namespace {
 
@@ -55,7 +57,7 @@ TEST(AssemblerErrors, NameTheLineAndTheProblem) {
         {"  .error \"unsupported model\"\n", "t.s:1", "unsupported model"},
     };
     for (const Case& c : cases) {
-        const auto r = u8test::assemble(c.source);
+        const auto r = assemble(c.source);
         ASSERT_FALSE(r.ok) << c.source;
         EXPECT_TRUE(r.image.empty());
         ASSERT_FALSE(r.errors.empty());
@@ -66,7 +68,7 @@ TEST(AssemblerErrors, NameTheLineAndTheProblem) {
 }
 
 TEST(AssemblerErrors, InsideAMacroTheInvocationLineIsNamedWithTheBodyLine) {
-    const auto r = u8test::assemble(
+    const auto r = assemble(
         ".macro LOADK reg, value\n"
         "  MOV \\reg, #\\value\n"
         ".endm\n"
@@ -79,7 +81,7 @@ TEST(AssemblerErrors, InsideAMacroTheInvocationLineIsNamedWithTheBodyLine) {
 }
 
 TEST(AssemblerErrors, RecursiveMacroStopsWithAMessage) {
-    const auto r = u8test::assemble(".macro LOOP\n  LOOP\n.endm\n  LOOP\n");
+    const auto r = assemble(".macro LOOP\n  LOOP\n.endm\n  LOOP\n");
     ASSERT_FALSE(r.ok);
     EXPECT_NE(r.errorText().find("nested more than"), std::string::npos) << r.errorText();
 }
@@ -87,7 +89,7 @@ TEST(AssemblerErrors, RecursiveMacroStopsWithAMessage) {
 TEST(AssemblerErrors, ManyErrorsAreCappedAndAllReported) {
     std::string src;
     for (int i = 0; i < 500; ++i) src += "  MOV R0, #999\n";
-    const auto r = u8test::assemble(src);
+    const auto r = assemble(src);
     ASSERT_FALSE(r.ok);
     EXPECT_LE(r.errors.size(), 101u);
     EXPECT_EQ(r.errors[1].line, 2u);
@@ -106,7 +108,7 @@ TEST(AssemblerErrors, DeepExpressionsAreRefused) {
         "  NOP\n  .rept " + std::string(deep, '~') + "0\n  .endr\n",
     };
     for (const std::string& source : cases) {
-        const auto r = u8test::assemble(source);
+        const auto r = assemble(source);
         ASSERT_FALSE(r.ok);
         ASSERT_FALSE(r.errors.empty());
         EXPECT_EQ(r.errors[0].line, 2u);
@@ -118,9 +120,9 @@ TEST(AssemblerErrors, DeepExpressionsAreRefused) {
 TEST(AssemblerErrors, DeepButReasonableExpressionsStillAssemble) {
     std::string sum = "0";
     for (int i = 0; i < 100; ++i) sum = "(" + sum + "+1)";
-    const auto r = u8test::assemble("  .dw " + sum + "\n");
+    const auto r = assemble("  .dw " + sum + "\n");
     ASSERT_TRUE(r.ok) << r.errorText();
-    EXPECT_EQ(u8test::wordsAt(r, 0, 1)[0], 100);
+    EXPECT_EQ(wordsAt(r, 0, 1)[0], 100);
 }
 
 // Expansion that would run away (in lines, or in the text it makes) stops at
@@ -141,7 +143,7 @@ class RunawayExpansion : public ::testing::TestWithParam<RunawayCase> {};
 }  // namespace
 
 TEST_P(RunawayExpansion, IsRefused) {
-    const auto r = u8test::assemble(GetParam().source);
+    const auto r = assemble(GetParam().source);
     ASSERT_FALSE(r.ok);
     ASSERT_FALSE(r.errors.empty());
     EXPECT_EQ(r.errors[0].line, GetParam().line) << r.errorText();
@@ -166,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(
                     8}));
 
 TEST(AssemblerErrors, LargeButBoundedRepeatStillAssembles) {
-    const auto r = u8test::assemble("  .rept 300\n  .rept 300\n  .db 1\n  .endr\n  .endr\n");
+    const auto r = assemble("  .rept 300\n  .rept 300\n  .db 1\n  .endr\n  .endr\n");
     ASSERT_TRUE(r.ok) << r.errorText();
     EXPECT_EQ(r.image[89999], 1);
     EXPECT_EQ(r.image[90000], 0);
@@ -176,10 +178,12 @@ TEST(AssemblerErrors, LargeButBoundedRepeatStillAssembles) {
 // memory runs out.
 TEST(AssemblerErrors, EndlessIncludedFileIsRefused) {
     for (const char* directive : {".incbin", ".include"}) {
-        const auto r = u8test::assemble("  NOP\n  " + std::string(directive) + " \"/dev/zero\"\n");
+        const auto r = assemble("  NOP\n  " + std::string(directive) + " \"/dev/zero\"\n");
         ASSERT_FALSE(r.ok);
         ASSERT_FALSE(r.errors.empty());
         EXPECT_EQ(r.errors[0].line, 2u);
         EXPECT_NE(r.errors[0].message.find("/dev/zero"), std::string::npos) << r.errorText();
     }
 }
+
+}  // namespace kv::u8

@@ -3,22 +3,22 @@
 
 #include <map>
 
-#include "AsmTestUtil.h"
+#include "tests/u8/AsmTestUtil.h"
 
-using u8test::assemble;
-using u8test::wordsAt;
+namespace kv::u8 {
+
 using Words = std::vector<uint16_t>;
 
 namespace {
 
-int64_t symbol(const u8::AssemblyResult& r, const std::string& name) {
+int64_t symbol(const AssemblyResult& r, const std::string& name) {
     for (const auto& s : r.symbols)
         if (s.name == name) return s.value;
     ADD_FAILURE() << "no symbol " << name;
     return -1;
 }
 
-std::vector<uint8_t> bytesAt(const u8::AssemblyResult& r, uint32_t a, size_t n) {
+std::vector<uint8_t> bytesAt(const AssemblyResult& r, uint32_t a, size_t n) {
     return {r.image.begin() + a, r.image.begin() + a + static_cast<ptrdiff_t>(n)};
 }
 
@@ -42,7 +42,7 @@ TEST(AssemblerFeatures, ExpressionsAndNumberForms) {
 }
 
 TEST(AssemblerFeatures, DataAndSpaceDirectives) {
-    u8::AssemblerOptions options;
+    AssemblerOptions options;
     options.fill = 0xAA;
     options.imageSize = 0x40;
     const auto r = assemble(
@@ -115,7 +115,7 @@ TEST(AssemblerFeatures, MacrosWithDefaultsUniqueLabelsAndNesting) {
 }
 
 TEST(AssemblerFeatures, ConditionalsRepeatAndCommandLineDefines) {
-    u8::AssemblerOptions options;
+    AssemblerOptions options;
     options.defines = {{"MODEL", 2}, {"DEBUG", 1}};
     const auto r = assemble(
         "  .if MODEL == 1\n"
@@ -159,19 +159,19 @@ TEST(AssemblerFeatures, IncludesResolveBesideTheIncluderThenOnTheSearchPath) {
         {"inc/common.s", "  .db 0Ch, 0\n  MOV R0, #undefined_here\n"},
         {"inc/blob.bin", std::string("\x01\x00\x02", 3)},
     };
-    u8::AssemblerOptions options;
+    AssemblerOptions options;
     options.includeDirs = {"inc"};
     options.readFile = [&](const std::string& path) -> std::optional<std::string> {
         auto it = files.find(path);
         if (it == files.end()) return std::nullopt;
         return it->second;
     };
-    const auto bad = u8::assembleFile("src/main.s", options);
+    const auto bad = assembleFile("src/main.s", options);
     ASSERT_FALSE(bad.ok);
     EXPECT_EQ(bad.errors[0].text(), "inc/common.s:2: undefined symbol 'undefined_here'");
 
     options.defines = {{"undefined_here", 0x42}};
-    const auto r = u8::assembleFile("src/main.s", options);
+    const auto r = assembleFile("src/main.s", options);
     ASSERT_TRUE(r.ok) << r.errorText();
     EXPECT_EQ(bytesAt(r, 0, 9),
               (std::vector<uint8_t>{0x0B, 0x0A, 0x0C, 0, 0x42, 0x00, 0x01, 0x00, 0x02}));
@@ -186,7 +186,7 @@ TEST(AssemblerFeatures, SymbolMapIsSortedByNameWithFiveHexDigits) {
         "Tight=Mid+1\n");
     ASSERT_TRUE(r.ok) << r.errorText();
     EXPECT_EQ(r.symbolMap(), "Mid 0x00007\nTight 0x00008\nalpha 0x12340\nzeta -0x00002\n");
-    const auto parsed = u8::parseSymbolMap(r.symbolMap());
+    const auto parsed = parseSymbolMap(r.symbolMap());
     ASSERT_TRUE(parsed);
     ASSERT_EQ(parsed->size(), 4u);
     EXPECT_EQ((*parsed)[2].value, 0x12340);
@@ -194,7 +194,7 @@ TEST(AssemblerFeatures, SymbolMapIsSortedByNameWithFiveHexDigits) {
 }
 
 TEST(AssemblerFeatures, ListingShowsAddressWordsAndSourceAndAssemblesAgain) {
-    u8::AssemblerOptions options;
+    AssemblerOptions options;
     options.makeListing = true;
     options.imageSize = 0x20000;
     const std::string src =
@@ -215,7 +215,9 @@ TEST(AssemblerFeatures, ListingShowsAddressWordsAndSourceAndAssemblesAgain) {
               std::string::npos)
         << r.listing;
     EXPECT_NE(r.listing.find(".org 10000h"), std::string::npos);
-    const auto again = u8::assembleText(r.listing, "t.lst", options);
+    const auto again = assembleText(r.listing, "t.lst", options);
     ASSERT_TRUE(again.ok) << again.errorText();
     EXPECT_TRUE(again.image == r.image);
 }
+
+}  // namespace kv::u8

@@ -2,9 +2,10 @@
 // of every operand range.
 #include <gtest/gtest.h>
 
-#include "AsmTestUtil.h"
+#include "tests/u8/AsmTestUtil.h"
 
-using u8test::encodeLine;
+namespace kv::u8 {
+
 using Words = std::vector<uint16_t>;
 
 struct Case {
@@ -99,12 +100,14 @@ TEST(Encoding, RangeEdgesAndDisplacementSelection) {
 }
 
 TEST(Encoding, ForwardConstantStillGetsTheShortForm) {
-    const auto r = u8test::assemble(
+    const auto r = assemble(
         "        .org 100h\n"
         "        L ER0, slot[FP]\n"
         "        L ER0, far_slot[FP]\n"
         "slot    .equ -4\n"
         "far_slot .equ 40h\n");
     ASSERT_TRUE(r.ok) << r.errorText();
-    EXPECT_EQ(u8test::wordsAt(r, 0x100, 3), (Words{0xB07C, 0xA0E8, 0x0040}));
+    EXPECT_EQ(wordsAt(r, 0x100, 3), (Words{0xB07C, 0xA0E8, 0x0040}));
 }
+
+}  // namespace kv::u8

@@ -4,7 +4,7 @@
 
 #include "u8/InstructionTable.h"
 
-using namespace u8;
+namespace kv::u8 {
 
 TEST(InstructionTable, NoWordDecodesToTwoForms) {
     for (uint32_t w = 0; w < 0x10000; ++w) {
@@ -68,3 +68,5 @@ TEST(InstructionTable, AcceptedOperandValuesStayInTheirFormAndReadBack) {
         }
     }
 }
+
+}  // namespace kv::u8

@@ -9,6 +9,8 @@
 #include "u8/InstructionTable.h"
 #include "u8/SelfCheck.h"
 
+namespace kv::u8 {
+
 namespace {
 
 void putWord(std::vector<uint8_t>& image, uint16_t w) {
@@ -17,12 +19,12 @@ void putWord(std::vector<uint8_t>& image, uint16_t w) {
 }
 
 // Disassembles `image` and assembles the text again; returns the new image.
-u8::AssemblyResult reassemble(const std::vector<uint8_t>& image, std::string* text = nullptr) {
-    const std::string dis = u8::renderDisassembly(u8::disassemble(image, 0));
+AssemblyResult reassemble(const std::vector<uint8_t>& image, std::string* text = nullptr) {
+    const std::string dis = renderDisassembly(disassemble(image, 0));
     if (text) *text = dis;
-    u8::AssemblerOptions options;
+    AssemblerOptions options;
     options.imageSize = static_cast<uint32_t>(image.size());
-    return u8::assembleText(dis, "dis.s", options);
+    return assembleText(dis, "dis.s", options);
 }
 
 }  // namespace
@@ -35,7 +37,7 @@ TEST(RoundTrip, EveryDefinedFirstWord) {
     std::vector<uint8_t> image;
     size_t nth = 0;
     for (uint32_t w = 0; w < 0x10000; ++w) {
-        const u8::InstructionForm* f = u8::decode(static_cast<uint16_t>(w));
+        const InstructionForm* f = decode(static_cast<uint16_t>(w));
         if (!f) continue;
         while ((image.size() & 0xFFFF) > 0xFFF0) putWord(image, 0xFE8F);
         putWord(image, static_cast<uint16_t>(w));
@@ -43,7 +45,7 @@ TEST(RoundTrip, EveryDefinedFirstWord) {
         if (f->words == 2) putWord(image, seconds[nth++ % std::size(seconds)]);
     }
     std::string text;
-    const u8::AssemblyResult r = reassemble(image, &text);
+    const AssemblyResult r = reassemble(image, &text);
     ASSERT_TRUE(r.ok) << r.errorText().substr(0, 2000);
     EXPECT_TRUE(r.image == image);
     EXPECT_EQ(text.find(".dw"), std::string::npos) << "a defined word came out as data";
@@ -56,7 +58,7 @@ TEST(RoundTrip, ArbitraryBytesIncludingUndefinedWordsAndOrphanPrefixes) {
     // An orphan prefix (before a non-prefixable NOP) and one at the very end.
     image[0x100] = 0x01, image[0x101] = 0xE3, image[0x102] = 0x8F, image[0x103] = 0xFE;
     image[0x1FFFE] = 0x9F, image[0x1FFFF] = 0xFE;
-    const u8::AssemblyResult r = reassemble(image);
+    const AssemblyResult r = reassemble(image);
     ASSERT_TRUE(r.ok) << r.errorText().substr(0, 2000);
     EXPECT_TRUE(r.image == image);
 }
@@ -75,7 +77,7 @@ TEST(RoundTrip, DisassemblerShowsWhatItCannotDecodeAsData) {
         {{0xFF, 0xCE}, {"BAL 00000h"}},
     };
     for (const Case& c : cases) {
-        const auto lines = u8::disassemble(c.bytes, 0);
+        const auto lines = disassemble(c.bytes, 0);
         std::vector<std::string> texts;
         for (const auto& l : lines) texts.push_back(l.text);
         EXPECT_EQ(texts, c.texts);
@@ -85,14 +87,16 @@ TEST(RoundTrip, DisassemblerShowsWhatItCannotDecodeAsData) {
 TEST(RoundTrip, BaseAddressPlacesBranchTargetsAndOrg) {
     const std::vector<uint8_t> bytes = {0xFF, 0xCE, 0x01,
                                         0xF1, 0x44, 0x23};  // BAL self; BL 1:2344h
-    const auto lines = u8::disassemble(bytes, 0x12340);
+    const auto lines = disassemble(bytes, 0x12340);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].text, "BAL 12340h");
     EXPECT_EQ(lines[1].text, "BL 12344h");
-    EXPECT_EQ(u8::renderDisassembly(lines).rfind("        .org 12340h\n", 0), 0u);
+    EXPECT_EQ(renderDisassembly(lines).rfind("        .org 12340h\n", 0), 0u);
 }
 
 TEST(RoundTrip, SelfCheckCoversEveryFormAndHolds) {
-    const u8::SelfCheckResult r = u8::runSelfCheck();
+    const SelfCheckResult r = runSelfCheck();
     EXPECT_TRUE(r.ok) << r.report;
 }
+
+}  // namespace kv::u8

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace kv::u8 {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -134,3 +136,5 @@ TEST_F(Tools, AFolderGivenAsAFileIsRefusedNotReadAsEmpty) {
     }
     EXPECT_FALSE(fs::exists(dir_ / "out.bin"));
 }
+
+}  // namespace kv::u8

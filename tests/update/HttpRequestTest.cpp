@@ -12,12 +12,12 @@
 #include <QTest>
 #include <memory>
 
-#include "AnswerParser.h"
-#include "CPHttpRequest.h"
-#include "CPHttpRequestCB.h"
-#include "LoopbackHttpServer.h"
+#include "tests/update/LoopbackHttpServer.h"
+#include "update/AnswerParser.h"
+#include "update/CPHttpRequest.h"
+#include "update/CPHttpRequestCB.h"
 
-namespace updatetest {
+namespace kv::update {
 namespace {
 
 constexpr int kWaitMs = 10000;
@@ -219,4 +219,4 @@ TEST(AnswerParserTest, SaturatesLikeStrtol) {
 }
 
 }  // namespace
-}  // namespace updatetest
+}  // namespace kv::update

@@ -1,8 +1,8 @@
-#include "LoopbackHttpServer.h"
+#include "tests/update/LoopbackHttpServer.h"
 
 #include <QTcpSocket>
 
-namespace updatetest {
+namespace kv::update {
 
 LoopbackHttpServer::LoopbackHttpServer() {
     server_.listen(QHostAddress::LocalHost, 0);
@@ -53,4 +53,4 @@ void LoopbackHttpServer::OnConnection() {
     }
 }
 
-}  // namespace updatetest
+}  // namespace kv::update

@@ -6,7 +6,7 @@
 #include <QList>
 #include <QTcpServer>
 
-namespace updatetest {
+namespace kv::update {
 
 class LoopbackHttpServer {
   public:
@@ -38,4 +38,4 @@ class LoopbackHttpServer {
     QByteArray firstBytes_;
 };
 
-}  // namespace updatetest
+}  // namespace kv::update

@@ -5,12 +5,12 @@
 
 #include <QTest>
 
-#include "CAppUpdateManager.h"
-#include "LoopbackHttpServer.h"
-#include "UpdateEndpoint.h"
-#include "platform/HeadlessReceiver.h"
+#include "platform/messages/HeadlessReceiver.h"
+#include "tests/update/LoopbackHttpServer.h"
+#include "update/CAppUpdateManager.h"
+#include "update/UpdateEndpoint.h"
 
-namespace updatetest {
+namespace kv::update {
 namespace {
 
 constexpr int kWaitMs = 10000;
@@ -34,7 +34,7 @@ class UpdateManagerTest : public ::testing::Test {
     }
 
     LoopbackHttpServer server_;
-    platform::HeadlessReceiver window_;
+    platform::messages::HeadlessReceiver window_;
 };
 
 TEST_F(UpdateManagerTest, BuildsTheQueryInItsOrderWithoutBlanksOrSlashes) {
@@ -51,7 +51,7 @@ TEST_F(UpdateManagerTest, ACheckAsksTheServerAndPostsTheResult) {
     auto manager = Manager(server_.BaseUrl());
     EXPECT_EQ(manager->StartCheck(), 1);
     ASSERT_TRUE(WaitForPosts(1));
-    EXPECT_EQ(window_.Received()[0].id, platform::WM_EMU_UPDATE_RESULT);
+    EXPECT_EQ(window_.Received()[0].id, platform::messages::WM_EMU_UPDATE_RESULT);
     EXPECT_TRUE(manager->IsUpdateAvailable());
     EXPECT_EQ(server_.LastRequestLine(),
               "GET /API/check/os_check?version=01.00.0000.0000&app=Calcrest_Emulator"
@@ -118,4 +118,4 @@ TEST(UpdateEndpointTest, TheEnvironmentOverridesTheBuildSetting) {
 }
 
 }  // namespace
-}  // namespace updatetest
+}  // namespace kv::update

@@ -6,7 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "AutoOSupdateDlg.h"
+#include "update/AutoOSupdateDlg.h"
+
+namespace kv::update {
 
 namespace {
 
@@ -34,3 +36,5 @@ TEST(UpdateNoticeTest, EscapeEndsItWithoutAnAnswer) {
 }
 
 }  // namespace
+
+}  // namespace kv::update

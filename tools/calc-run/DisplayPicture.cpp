@@ -1,34 +1,34 @@
-#include "DisplayPicture.h"
+#include "tools/calc-run/DisplayPicture.h"
 
-#include "LcdLayout.h"
+#include "emu/lcd/LcdLayout.h"
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 namespace {
 
-using kv::display::kIndicatorByte;
-using kv::display::kIndicatorCount;
+using emu::lcd::kIndicatorByte;
+using emu::lcd::kIndicatorCount;
 
 // The indicators' names, left to right on the strip.
-constexpr const char* kIndicatorNames[kIndicatorCount] = {
+constexpr const char* kIndicatorNames[emu::lcd::kIndicatorCount] = {
     "S", "A", "M",     "STO",  "MATH", "D",    "R",  "G",     "FIX",  "SCI",
     "E", "i", "ANGLE", "DISP", "LEFT", "DOWN", "UP", "RIGHT", "BARS", "SUN",
 };
 
-constexpr int kRowBytes = kv::display::kLcdRowBytes;
-constexpr int kDotRows = kv::display::kLcdDotRows;
-constexpr int kDotColumns = kv::display::kLcdDotColumns;
+constexpr int kRowBytes = emu::lcd::kLcdRowBytes;
+constexpr int kDotRows = emu::lcd::kLcdDotRows;
+constexpr int kDotColumns = emu::lcd::kLcdDotColumns;
 
 }  // namespace
 
-std::vector<std::string> LitIndicators(const emu::U8Control::Vram& vram) {
+std::vector<std::string> LitIndicators(const emu::host::U8Control::Vram& vram) {
     std::vector<std::string> lit;
-    for (int i = 0; i < kIndicatorCount; ++i) {
-        if (vram[kIndicatorByte[i]] & 1) lit.emplace_back(kIndicatorNames[i]);
+    for (int i = 0; i < emu::lcd::kIndicatorCount; ++i) {
+        if (vram[emu::lcd::kIndicatorByte[i]] & 1) lit.emplace_back(kIndicatorNames[i]);
     }
     return lit;
 }
 
-std::string DotPicture(const emu::U8Control::Vram& vram) {
+std::string DotPicture(const emu::host::U8Control::Vram& vram) {
     std::string picture;
     picture.reserve(kDotRows * (kDotColumns + 1));
     for (int row = 1; row <= kDotRows; ++row) {
@@ -41,4 +41,4 @@ std::string DotPicture(const emu::U8Control::Vram& vram) {
     return picture;
 }
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

@@ -7,12 +7,12 @@
 
 #include "emu/host/U8Control.h"
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 
 /// Names of the lit indicators, left to right.
-std::vector<std::string> LitIndicators(const emu::U8Control::Vram& vram);
+std::vector<std::string> LitIndicators(const emu::host::U8Control::Vram& vram);
 
 /// 63 lines of 192 characters, each ending in '\n'.
-std::string DotPicture(const emu::U8Control::Vram& vram);
+std::string DotPicture(const emu::host::U8Control::Vram& vram);
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

@@ -3,7 +3,7 @@
 // "KVFONTS1"): the fonts' glyphs and the character each glyph stands for, and
 // the text bands of the screen (font and top dot row). Each band becomes one
 // line; a raised exponent band joins the line before it after a '^'.
-#include "DisplayText.h"
+#include "tools/calc-run/DisplayText.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "LcdLayout.h"
-#include "platform/ProgramDirectory.h"
+#include "emu/lcd/LcdLayout.h"
+#include "platform/programdir/ProgramDirectory.h"
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 namespace {
 
-constexpr int kDotsWide = kv::display::kLcdDotColumns;
-constexpr int kDotRows = kv::display::kLcdDotRows;
-constexpr std::size_t kRowBytes = kv::display::kLcdRowBytes;
+constexpr int kDotsWide = emu::lcd::kLcdDotColumns;
+constexpr int kDotRows = emu::lcd::kLcdDotRows;
+constexpr std::size_t kRowBytes = emu::lcd::kLcdRowBytes;
 constexpr char kImageName[] = "kv770lt.rom";
 constexpr char kTag[] = "KVFONTS1";
 constexpr std::size_t kTagSize = 8;
@@ -122,8 +122,9 @@ std::optional<FontDirectory> ParseDirectory(const std::vector<std::uint8_t>& ima
 
 const std::optional<FontDirectory>& Directory() {
     static const std::optional<FontDirectory> directory = []() -> std::optional<FontDirectory> {
-        std::ifstream file(std::filesystem::path(platform::ProgramDirectory()) / kImageName,
-                           std::ios::binary);
+        std::ifstream file(
+            std::filesystem::path(platform::programdir::ProgramDirectory()) / kImageName,
+            std::ios::binary);
         if (!file) return std::nullopt;
         std::vector<std::uint8_t> image((std::istreambuf_iterator<char>(file)),
                                         std::istreambuf_iterator<char>());
@@ -132,14 +133,14 @@ const std::optional<FontDirectory>& Directory() {
     return directory;
 }
 
-bool Dot(const emu::U8Control::Vram& vram, int x, int y) {
+bool Dot(const emu::host::U8Control::Vram& vram, int x, int y) {
     if (x < 0 || x >= kDotsWide || y < 0 || y >= kDotRows) return false;
     return (vram[kRowBytes * static_cast<std::size_t>(y + 1) + static_cast<std::size_t>(x / 8)] >>
             (7 - x % 8)) &
            1;
 }
 
-bool GlyphAt(const emu::U8Control::Vram& vram, const Font& font, std::size_t glyph, int x,
+bool GlyphAt(const emu::host::U8Control::Vram& vram, const Font& font, std::size_t glyph, int x,
              int top) {
     for (int r = 0; r < font.height; ++r) {
         for (int c = 0; c < font.width; ++c) {
@@ -152,7 +153,7 @@ bool GlyphAt(const emu::U8Control::Vram& vram, const Font& font, std::size_t gly
 
 // The characters of one band, left to right; a gap of whole cells between
 // two glyphs is read as that many spaces.
-std::string DecodeBand(const emu::U8Control::Vram& vram, const Font& font, int top) {
+std::string DecodeBand(const emu::host::U8Control::Vram& vram, const Font& font, int top) {
     std::string line;
     int next = -1;  // where the next glyph would stand without a gap
     for (int x = 0; x < kDotsWide;) {
@@ -176,7 +177,7 @@ std::string DecodeBand(const emu::U8Control::Vram& vram, const Font& font, int t
 
 }  // namespace
 
-std::optional<std::string> DecodeDisplayText(const emu::U8Control::Vram& vram) {
+std::optional<std::string> DecodeDisplayText(const emu::host::U8Control::Vram& vram) {
     const auto& directory = Directory();
     if (!directory) return std::nullopt;
     std::vector<std::string> lines;
@@ -194,4 +195,4 @@ std::optional<std::string> DecodeDisplayText(const emu::U8Control::Vram& vram) {
     return out;
 }
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

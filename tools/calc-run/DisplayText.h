@@ -7,10 +7,10 @@
 
 #include "emu/host/U8Control.h"
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 
 /// The lines of text the display shows, or nothing when this build cannot
 /// decode the display.
-std::optional<std::string> DecodeDisplayText(const emu::U8Control::Vram& vram);
+std::optional<std::string> DecodeDisplayText(const emu::host::U8Control::Vram& vram);
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

@@ -1,14 +1,14 @@
-#include "KeyFeeder.h"
+#include "tools/calc-run/KeyFeeder.h"
 
 #include <chrono>
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 
 KeyFeeder::KeyFeeder(std::vector<NamedKey> keys, bool fast) : keys_(std::move(keys)), fast_(fast) {}
 
-bool KeyFeeder::Pause(emu::PauseKind kind, std::uint32_t milliseconds, emu::Waker& waker,
-                      const std::function<bool()>& done) {
-    if (kind == emu::PauseKind::KeyWait && FeedNextKey()) return done();
+bool KeyFeeder::Pause(emu::host::PauseKind kind, std::uint32_t milliseconds,
+                      emu::host::Waker& waker, const std::function<bool()>& done) {
+    if (kind == emu::host::PauseKind::KeyWait && FeedNextKey()) return done();
     // A timer wait, or a key wait after the last key: real time unless fast.
     // Once the run has finished the wait is real either way, so the idle
     // firmware does not spin until the stop at the end cuts the wait short.
@@ -58,7 +58,7 @@ bool KeyFeeder::WaitFinished(int maxWaitMs) {
                                      [&] { return finished_; });
 }
 
-emu::U8Control::Vram KeyFeeder::Display() const {
+emu::host::U8Control::Vram KeyFeeder::Display() const {
     std::lock_guard lock(mutex_);
     return finished_ ? display_ : host_->VramCopy();
 }
@@ -84,4 +84,4 @@ std::vector<std::string> KeyFeeder::UnusedBusyKeys() const {
     return unusedBusyKeys_;
 }
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

@@ -14,22 +14,22 @@
 #include <string>
 #include <vector>
 
-#include "KeyNames.h"
-#include "QrPicture.h"
 #include "emu/host/HostClock.h"
 #include "emu/host/U8Control.h"
+#include "tools/calc-run/KeyNames.h"
+#include "tools/calc-run/QrPicture.h"
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 
-class KeyFeeder final : public emu::HostClock {
+class KeyFeeder final : public emu::host::HostClock {
   public:
     /// `fast`: timer waits and key polls take no real time.
     KeyFeeder(std::vector<NamedKey> keys, bool fast);
 
     /// The host whose queue takes the keys; before the simulator starts.
-    void Attach(emu::U8Control& host) { host_ = &host; }
+    void Attach(emu::host::U8Control& host) { host_ = &host; }
 
-    bool Pause(emu::PauseKind kind, std::uint32_t milliseconds, emu::Waker& waker,
+    bool Pause(emu::host::PauseKind kind, std::uint32_t milliseconds, emu::host::Waker& waker,
                const std::function<bool()>& done) override;
 
     /// The host drew its busy display (the firmware polls during a long
@@ -45,7 +45,7 @@ class KeyFeeder final : public emu::HostClock {
     bool WaitFinished(int maxWaitMs);
 
     /// The display as the firmware showed it when the run finished (or now).
-    emu::U8Control::Vram Display() const;
+    emu::host::U8Control::Vram Display() const;
     /// The QR code the firmware showed then (or now), if any.
     std::optional<QrShown> Qr() const;
 
@@ -63,7 +63,7 @@ class KeyFeeder final : public emu::HostClock {
 
     std::vector<NamedKey> keys_;
     bool fast_;
-    emu::U8Control* host_ = nullptr;
+    emu::host::U8Control* host_ = nullptr;
 
     mutable std::mutex mutex_;
     std::condition_variable finishedChanged_;
@@ -71,8 +71,8 @@ class KeyFeeder final : public emu::HostClock {
     std::size_t busyDisplays_ = 0;
     bool finished_ = false;
     std::vector<std::string> unusedBusyKeys_;
-    emu::U8Control::Vram display_{};
+    emu::host::U8Control::Vram display_{};
     std::optional<QrShown> qr_;
 };
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

@@ -1,10 +1,10 @@
-#include "KeyNames.h"
+#include "tools/calc-run/KeyNames.h"
 
 #include <cctype>
 
-#include "KeyLayout.h"
+#include "calcrest_t2/layout/KeyLayout.h"
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 namespace {
 
 using calcrest::layout::KeyInfo;
@@ -85,4 +85,4 @@ std::vector<NamedKey> ParseKeys(std::string_view text, std::vector<std::string>&
     return keys;
 }
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 
 struct NamedKey {
     std::string name;  // the key table's symbolic name
@@ -27,4 +27,4 @@ std::optional<NamedKey> FindKey(std::string_view word);
 /// kBusyPrefix. Unknown words are listed in `unknown` and left out.
 std::vector<NamedKey> ParseKeys(std::string_view text, std::vector<std::string>& unknown);
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

@@ -1,10 +1,10 @@
-#include "Options.h"
+#include "tools/calc-run/Options.h"
 
 #include <charconv>
 #include <fstream>
 #include <sstream>
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 
 const char* const kUsage =
     "usage: calc-run [--keys \"1 + 2 =\"] [--keys-file FILE] [--fast] [--text] [--timeout "
@@ -99,4 +99,4 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
     return options;
 }
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

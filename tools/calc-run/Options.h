@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 
 struct Options {
     std::string keys;        // key words, space separated, of --keys and --keys-file in order
@@ -23,4 +23,4 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args, std::s
 
 extern const char* const kUsage;
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

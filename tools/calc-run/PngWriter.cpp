@@ -1,9 +1,9 @@
-#include "PngWriter.h"
+#include "tools/calc-run/PngWriter.h"
 
 #include <algorithm>
 #include <array>
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 namespace {
 
 constexpr std::size_t kStoredBlockMax = 65535;
@@ -87,4 +87,4 @@ std::string GreyPng(int width, int height, const std::vector<std::uint8_t>& pixe
     return png;
 }
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 
 /// `pixels` holds width x height bytes, row after row, 0 black to 255 white.
 std::string GreyPng(int width, int height, const std::vector<std::uint8_t>& pixels);
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

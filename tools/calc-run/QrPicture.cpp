@@ -1,23 +1,23 @@
-#include "QrPicture.h"
+#include "tools/calc-run/QrPicture.h"
 
 #include <algorithm>
 
-#include "LcdLayout.h"
-#include "PngWriter.h"
-#include "QrCut.h"
+#include "emu/lcd/LcdLayout.h"
+#include "emu/lcd/QrCut.h"
+#include "tools/calc-run/PngWriter.h"
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 
-using kv::display::CutQrFromVram;
-using kv::display::QrPicture;
+using emu::lcd::CutQrFromVram;
+using emu::lcd::QrPicture;
 
-int QrSide(std::int32_t kind) { return kv::display::QrPictureSide(kind); }
+int QrSide(std::int32_t kind) { return emu::lcd::QrPictureSide(kind); }
 
-int QrVersion(std::int32_t kind) { return kind == emu::QR_KIND_SMALL ? 3 : 11; }
+int QrVersion(std::int32_t kind) { return kind == emu::host::QR_KIND_SMALL ? 3 : 11; }
 
-std::vector<bool> CutQrPicture(const emu::U8Control::Vram& vram, std::int32_t kind) {
+std::vector<bool> CutQrPicture(const emu::host::U8Control::Vram& vram, std::int32_t kind) {
     // The window's own cut, so that the PNG shows what the window shows.
-    const QrPicture picture = CutQrFromVram(vram.data(), kind);
+    const emu::lcd::QrPicture picture = emu::lcd::CutQrFromVram(vram.data(), kind);
     const int side = picture.side;
     std::vector<bool> dots(static_cast<std::size_t>(side * side));
     for (int y = 0; y < side; ++y) {
@@ -27,17 +27,17 @@ std::vector<bool> CutQrPicture(const emu::U8Control::Vram& vram, std::int32_t ki
     return dots;
 }
 
-emu::U8Control::Vram WithoutQrPicture(emu::U8Control::Vram vram, std::int32_t kind) {
-    using namespace kv::display;
+emu::host::U8Control::Vram WithoutQrPicture(emu::host::U8Control::Vram vram, std::int32_t kind) {
     for (int y = 0; y < QrSide(kind); ++y) {
-        const auto row = vram.begin() + (kQrFirstVramRow + y) * kLcdRowBytes + kQrFirstVramByte;
-        std::fill(row, row + kQrRowBytes, 0);
+        const auto row = vram.begin() + (emu::lcd::kQrFirstVramRow + y) * emu::lcd::kLcdRowBytes +
+                         emu::lcd::kQrFirstVramByte;
+        std::fill(row, row + emu::lcd::kQrRowBytes, 0);
     }
     return vram;
 }
 
-std::string QrPng(const emu::U8Control::Vram& vram, std::int32_t kind) {
-    const QrPicture picture = CutQrFromVram(vram.data(), kind);
+std::string QrPng(const emu::host::U8Control::Vram& vram, std::int32_t kind) {
+    const emu::lcd::QrPicture picture = emu::lcd::CutQrFromVram(vram.data(), kind);
     const int width = (picture.side + 2 * kQrPngMargin) * kQrPngZoom;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width * width), 255);
     for (int y = 0; y < width; ++y) {
@@ -50,4 +50,4 @@ std::string QrPng(const emu::U8Control::Vram& vram, std::int32_t kind) {
     return GreyPng(width, width, pixels);
 }
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

@@ -9,12 +9,12 @@
 
 #include "emu/host/U8Control.h"
 
-namespace calcrun {
+namespace kv::tools::calc_run {
 
 /// The code the firmware handed over: its link and kind.
 struct QrShown {
     std::string link;
-    std::int32_t kind = emu::QR_KIND_SMALL;
+    std::int32_t kind = emu::host::QR_KIND_SMALL;
 };
 
 /// 58 for QR_KIND_SMALL, 61 for any other kind.
@@ -23,11 +23,11 @@ int QrSide(std::int32_t kind);
 int QrVersion(std::int32_t kind);
 
 /// side x side values, row after row, true for a dark dot.
-std::vector<bool> CutQrPicture(const emu::U8Control::Vram& vram, std::int32_t kind);
+std::vector<bool> CutQrPicture(const emu::host::U8Control::Vram& vram, std::int32_t kind);
 
 /// The display with the picture's dots cleared, so that the text beside the
 /// code can be read.
-emu::U8Control::Vram WithoutQrPicture(emu::U8Control::Vram vram, std::int32_t kind);
+emu::host::U8Control::Vram WithoutQrPicture(emu::host::U8Control::Vram vram, std::int32_t kind);
 
 /// Picture pixels of white margin on every side of the PNG, and screen
 /// pixels a picture pixel.
@@ -36,6 +36,6 @@ inline constexpr int kQrPngZoom = 4;
 
 /// The picture as a PNG file's bytes: black on white, enlarged kQrPngZoom
 /// times, with a white margin of kQrPngMargin picture pixels outside it.
-std::string QrPng(const emu::U8Control::Vram& vram, std::int32_t kind);
+std::string QrPng(const emu::host::U8Control::Vram& vram, std::int32_t kind);
 
-}  // namespace calcrun
+}  // namespace kv::tools::calc_run

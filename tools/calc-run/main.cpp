@@ -6,17 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "Companion.h"
-#include "DisplayPicture.h"
-#include "DisplayText.h"
-#include "KeyFeeder.h"
-#include "KeyNames.h"
-#include "Options.h"
-#include "QrPicture.h"
+#include "emu/companion/Companion.h"
 #include "emu/host/DefaultBindings.h"
 #include "emu/host/U8Control.h"
-#include "platform/HeadlessReceiver.h"
+#include "platform/messages/HeadlessReceiver.h"
+#include "tools/calc-run/DisplayPicture.h"
+#include "tools/calc-run/DisplayText.h"
+#include "tools/calc-run/KeyFeeder.h"
+#include "tools/calc-run/KeyNames.h"
+#include "tools/calc-run/Options.h"
+#include "tools/calc-run/QrPicture.h"
 #include "u8/AtomicFile.h"
+
+namespace kv::tools::calc_run {
 
 namespace {
 
@@ -29,26 +31,27 @@ constexpr int kExitNoQrPicture = 4;
 struct RunResult {
     bool finished;
     std::size_t keysDelivered;
-    emu::U8Control::Vram display;
+    emu::host::U8Control::Vram display;
     std::size_t busyDisplays;
     std::vector<std::string> unusedBusyKeys;
-    std::optional<calcrun::QrShown> qr;
+    std::optional<QrShown> qr;
 };
 
-RunResult Run(const std::vector<calcrun::NamedKey>& keys, const calcrun::Options& options) {
-    calcrun::KeyFeeder feeder(keys, options.fast);
-    emu::HostBindings bindings =
-        emu::DefaultHostBindings(&calcrest::IsResetKey, &calcrest::IsBreakKey);
+RunResult Run(const std::vector<NamedKey>& keys, const Options& options) {
+    KeyFeeder feeder(keys, options.fast);
+    emu::host::HostBindings bindings = emu::host::DefaultHostBindings(
+        &kv::emu::companion::IsResetKey, &kv::emu::companion::IsBreakKey);
     bindings.clock = &feeder;
-    std::atomic<emu::U8Control*> busyHost{nullptr};
-    platform::HeadlessReceiver mainWindow(
-        [&](const platform::Message& message) -> platform::LRESULT {
-            emu::U8Control* host = busyHost.load();
-            if (message.id == platform::WM_EMU_LCD_UPDATE && host != nullptr && host->BusyFlag)
+    std::atomic<emu::host::U8Control*> busyHost{nullptr};
+    platform::messages::HeadlessReceiver mainWindow(
+        [&](const platform::messages::Message& message) -> platform::messages::LRESULT {
+            emu::host::U8Control* host = busyHost.load();
+            if (message.id == platform::messages::WM_EMU_LCD_UPDATE && host != nullptr &&
+                host->BusyFlag)
                 feeder.OnBusyDisplay();
             return 0;
         });
-    emu::U8Control host(bindings);
+    emu::host::U8Control host(bindings);
     busyHost = &host;
     feeder.Attach(host);
     host.SetUpSimulator(mainWindow.Handle());
@@ -64,22 +67,22 @@ RunResult Run(const std::vector<calcrun::NamedKey>& keys, const calcrun::Options
     return result;
 }
 
-void PrintDisplay(const emu::U8Control::Vram& display) {
+void PrintDisplay(const emu::host::U8Control::Vram& display) {
     std::string line = "indicators:";
-    auto lit = calcrun::LitIndicators(display);
+    auto lit = LitIndicators(display);
     if (lit.empty()) line += " -";
     for (const auto& name : lit) line += ' ' + name;
-    std::printf("%s\n%s", line.c_str(), calcrun::DotPicture(display).c_str());
+    std::printf("%s\n%s", line.c_str(), DotPicture(display).c_str());
 }
 
 // The display's text; the QR code's dots are no text, so they are left out
 // and the code is named by its link instead.
 void PrintText(const RunResult& result) {
-    emu::U8Control::Vram display = result.display;
-    if (result.qr) display = calcrun::WithoutQrPicture(display, result.qr->kind);
-    std::printf("%s", calcrun::DecodeDisplayText(display).value_or("").c_str());
+    emu::host::U8Control::Vram display = result.display;
+    if (result.qr) display = WithoutQrPicture(display, result.qr->kind);
+    std::printf("%s", DecodeDisplayText(display).value_or("").c_str());
     if (result.qr) {
-        std::printf("QR code (version %d): %s\n", calcrun::QrVersion(result.qr->kind),
+        std::printf("QR code (version %d): %s\n", QrVersion(result.qr->kind),
                     result.qr->link.c_str());
     }
 }
@@ -91,7 +94,7 @@ bool WriteQrPicture(const RunResult& result, const std::string& path) {
         return false;
     }
     std::string error;
-    if (!u8::writeFileAtomically(path, calcrun::QrPng(result.display, result.qr->kind), error)) {
+    if (!u8::writeFileAtomically(path, QrPng(result.display, result.qr->kind), error)) {
         std::fprintf(stderr, "calc-run: %s\n", error.c_str());
         return false;
     }
@@ -100,39 +103,43 @@ bool WriteQrPicture(const RunResult& result, const std::string& path) {
 
 }  // namespace
 
+}  // namespace kv::tools::calc_run
+
 int main(int argc, char** argv) {
     std::string error;
-    auto options = calcrun::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+    auto options =
+        kv::tools::calc_run::ParseOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::fprintf(stderr, "calc-run: %s\n%s", error.c_str(), calcrun::kUsage);
-        return kExitUsage;
+        std::fprintf(stderr, "calc-run: %s\n%s", error.c_str(), kv::tools::calc_run::kUsage);
+        return kv::tools::calc_run::kExitUsage;
     }
     if (options->help) {
-        std::printf("%s", calcrun::kUsage);
-        return kExitOk;
+        std::printf("%s", kv::tools::calc_run::kUsage);
+        return kv::tools::calc_run::kExitOk;
     }
     std::vector<std::string> unknown;
-    auto keys = calcrun::ParseKeys(options->keys, unknown);
+    auto keys = kv::tools::calc_run::ParseKeys(options->keys, unknown);
     if (!unknown.empty()) {
         for (const auto& word : unknown)
             std::fprintf(stderr, "calc-run: no key named \"%s\"\n", word.c_str());
-        return kExitUsage;
+        return kv::tools::calc_run::kExitUsage;
     }
-    if (options->text && !calcrun::DecodeDisplayText(emu::U8Control::Vram{})) {
+    if (options->text &&
+        !kv::tools::calc_run::DecodeDisplayText(kv::emu::host::U8Control::Vram{})) {
         std::fprintf(stderr, "calc-run: --text is not available in this build\n");
-        return kExitUsage;
+        return kv::tools::calc_run::kExitUsage;
     }
 
-    if (!calcrest::Load(error)) {
+    if (!kv::emu::companion::Load(error)) {
         std::fprintf(stderr, "calc-run: %s\n", error.c_str());
-        return kExitUsage;
+        return kv::tools::calc_run::kExitUsage;
     }
-    RunResult result = Run(keys, *options);
+    kv::tools::calc_run::RunResult result = kv::tools::calc_run::Run(keys, *options);
 
     if (options->text) {
-        PrintText(result);
+        kv::tools::calc_run::PrintText(result);
     } else {
-        PrintDisplay(result.display);
+        kv::tools::calc_run::PrintDisplay(result.display);
     }
     if (options->busyCount) std::printf("busy displays: %zu\n", result.busyDisplays);
     if (!result.finished) {
@@ -140,15 +147,16 @@ int main(int argc, char** argv) {
                      "calc-run: the firmware did not wait for a key after the last key in time "
                      "(%zu of %zu keys taken)\n",
                      result.keysDelivered, keys.size());
-        return kExitUnfinished;
+        return kv::tools::calc_run::kExitUnfinished;
     }
-    const bool pictureWritten = options->qrPng.empty() || WriteQrPicture(result, options->qrPng);
+    const bool pictureWritten =
+        options->qrPng.empty() || kv::tools::calc_run::WriteQrPicture(result, options->qrPng);
     for (const auto& name : result.unusedBusyKeys) {
         std::fprintf(stderr,
                      "calc-run: busy:%s was never used: no busy display came before the firmware "
                      "waited for a key\n",
                      name.c_str());
     }
-    if (!result.unusedBusyKeys.empty()) return kExitBusyKeyUnused;
-    return pictureWritten ? kExitOk : kExitNoQrPicture;
+    if (!result.unusedBusyKeys.empty()) return kv::tools::calc_run::kExitBusyKeyUnused;
+    return pictureWritten ? kv::tools::calc_run::kExitOk : kv::tools::calc_run::kExitNoQrPicture;
 }

@@ -1,13 +1,13 @@
-#include "FaceRender.h"
+#include "tools/face-render/FaceRender.h"
 
 #include <QPainter>
 #include <algorithm>
 
-#include "ColorRef.h"
-#include "Companion.h"
-#include "KeyLayout.h"
+#include "calcrest_t2/layout/KeyLayout.h"
+#include "emu/companion/Companion.h"
+#include "emu/face/ColorRef.h"
 
-namespace facerender {
+namespace kv::tools::face_render {
 
 namespace {
 
@@ -19,7 +19,7 @@ void DrawPressed(QImage& face, const KeyRecord& r) {
         auto* line = reinterpret_cast<QRgb*>(face.scanLine(y));
         for (int x = L; x <= R; ++x) line[x] ^= 0x00FFFFFFu;
     }
-    const QRgb ring = kv::face::ColorFromColorRef(calcrest::GetPressColor()).rgb();
+    const QRgb ring = emu::face::ColorFromColorRef(kv::emu::companion::GetPressColor()).rgb();
     auto span = [&](int y, int x0, int x1) {
         if (y < 0 || y >= face.height()) return;
         auto* line = reinterpret_cast<QRgb*>(face.scanLine(y));
@@ -48,21 +48,21 @@ void DrawPressed(QImage& face, const KeyRecord& r) {
 }  // namespace
 
 QImage RenderFace(const Options& options) {
-    calcrest::Skin skin = calcrest::LoadSkinBitmap();
+    emu::companion::Skin skin = kv::emu::companion::LoadSkinBitmap();
     if (!skin.pixels) return {};
     QImage face = QImage(reinterpret_cast<const uchar*>(skin.pixels.get()), skin.width, skin.height,
                          skin.stride, QImage::Format_ARGB32)
                       .copy();
-    const int32_t count = calcrest::GetKeyCount();
+    const int32_t count = kv::emu::companion::GetKeyCount();
     if (options.outlineKeys) {
         QPainter p(&face);
         p.setPen(QPen(QColor(0, 230, 255), 1));
         for (int32_t i = 0; i < count; ++i) {
-            const KeyRecord r = calcrest::GetKeyRecord(i);
+            const KeyRecord r = kv::emu::companion::GetKeyRecord(i);
             p.drawRect(r.x, r.y, r.width - 1, r.height - 1);
         }
         p.setPen(QPen(QColor(255, 60, 60), 1));
-        const int top = calcrest::GetSkinTopHeight();
+        const int top = kv::emu::companion::GetSkinTopHeight();
         p.drawLine(0, top, face.width() - 1, top);
     }
     if (!options.pressedKey.empty()) {
@@ -70,7 +70,7 @@ QImage RenderFace(const Options& options) {
         if (index < 0) return {};
         const auto& key = calcrest::layout::kKeys[index];
         for (int32_t i = 0; i < count; ++i) {
-            const KeyRecord r = calcrest::GetKeyRecord(i);
+            const KeyRecord r = kv::emu::companion::GetKeyRecord(i);
             if (r.id0 == calcrest::layout::Id0(key) && r.id1 == calcrest::layout::Id1(key))
                 DrawPressed(face, r);
         }
@@ -78,4 +78,4 @@ QImage RenderFace(const Options& options) {
     return face;
 }
 
-}  // namespace facerender
+}  // namespace kv::tools::face_render

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <string>
 
-namespace facerender {
+namespace kv::tools::face_render {
 
 struct Options {
     bool outlineKeys = false;  // every key's rectangle in thin cyan
@@ -16,4 +16,4 @@ struct Options {
 // or the pressed key has no such name.
 QImage RenderFace(const Options& options);
 
-}  // namespace facerender
+}  // namespace kv::tools::face_render

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <string>
 
-#include "Companion.h"
-#include "FaceRender.h"
+#include "emu/companion/Companion.h"
+#include "tools/face-render/FaceRender.h"
 
 int main(int argc, char** argv) {
     // A picture tool: no screen needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    facerender::Options options;
-    std::string out, library = calcrest::DefaultLibraryPath();
+    kv::tools::face_render::Options options;
+    std::string out, library = kv::emu::companion::DefaultLibraryPath();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--keys") == 0) {
             options.outlineKeys = true;
@@ -36,11 +36,11 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string error;
-    if (!calcrest::Load(library, error)) {
+    if (!kv::emu::companion::Load(library, error)) {
         std::fprintf(stderr, "face-render: %s\n", error.c_str());
         return 1;
     }
-    const QImage face = facerender::RenderFace(options);
+    const QImage face = kv::tools::face_render::RenderFace(options);
     if (face.isNull()) {
         std::fprintf(stderr, "face-render: no face picture (or no key named %s)\n",
                      options.pressedKey.c_str());

@@ -1,4 +1,4 @@
-#include "Process.h"
+#include "tools/gui-bench/Process.h"
 
 #include <dirent.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 
 extern char** environ;
 
-namespace guibench {
+namespace kv::tools::gui_bench {
 
 Process::Process(const std::vector<std::string>& argv) {
     std::vector<char*> args;
@@ -80,4 +80,4 @@ std::optional<std::chrono::steady_clock::time_point> Process::WaitForEnd(
     return endedAt_;
 }
 
-}  // namespace guibench
+}  // namespace kv::tools::gui_bench

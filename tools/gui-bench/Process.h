@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-namespace guibench {
+namespace kv::tools::gui_bench {
 
 class Process {
   public:
@@ -46,4 +46,4 @@ class Process {
     std::optional<std::chrono::steady_clock::time_point> endedAt_;
 };
 
-}  // namespace guibench
+}  // namespace kv::tools::gui_bench

@@ -1,4 +1,4 @@
-#include "XWatch.h"
+#include "tools/gui-bench/XWatch.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xatom.h>
@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <utility>
 
-namespace guibench {
+namespace kv::tools::gui_bench {
 namespace {
 
 // The window may go while its damage is still being read; such errors are
@@ -261,4 +261,4 @@ std::optional<Clock::time_point> XWatch::WaitForWindowGone(Clock::time_point dea
     return impl_->goneAt;
 }
 
-}  // namespace guibench
+}  // namespace kv::tools::gui_bench

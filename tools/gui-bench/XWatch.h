@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-namespace guibench {
+namespace kv::tools::gui_bench {
 
 using Clock = std::chrono::steady_clock;
 
@@ -81,4 +81,4 @@ class XWatch {
     Clock::time_point created_;
 };
 
-}  // namespace guibench
+}  // namespace kv::tools::gui_bench

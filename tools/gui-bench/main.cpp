@@ -30,10 +30,10 @@
 #include <thread>
 #include <vector>
 
-#include "Process.h"
-#include "XWatch.h"
+#include "tools/gui-bench/Process.h"
+#include "tools/gui-bench/XWatch.h"
 
-namespace guibench {
+namespace kv::tools::gui_bench {
 namespace {
 
 using std::chrono::milliseconds;
@@ -273,15 +273,15 @@ int Run(const Options& options) {
 }
 
 }  // namespace
-}  // namespace guibench
+}  // namespace kv::tools::gui_bench
 
 int main(int argc, char** argv) {
-    guibench::Options options;
-    if (!guibench::ParseOptions(argc, argv, options)) {
+    kv::tools::gui_bench::Options options;
+    if (!kv::tools::gui_bench::ParseOptions(argc, argv, options)) {
         std::fprintf(stderr,
                      "usage: gui-bench [--idle SECONDS] [--idle-after SECONDS] [--settle SECONDS] "
                      "[--frames DIR] [--line NAME=KEYS]... -- PROGRAM [ARGS...]\n");
         return 2;
     }
-    return guibench::Run(options);
+    return kv::tools::gui_bench::Run(options);
 }

@@ -1,4 +1,4 @@
-#include "GuidePdf.h"
+#include "tools/help-docs/GuidePdf.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -10,7 +10,7 @@
 #include <QTextFrame>
 #include <QUrl>
 
-namespace helpdocs {
+namespace kv::tools::help_docs {
 
 namespace {
 
@@ -92,4 +92,4 @@ bool WriteGuidePdf(const QString& markdown, const QImage& face, const QString& p
     return QFile::exists(pdfPath) && QFile(pdfPath).size() > 0;
 }
 
-}  // namespace helpdocs
+}  // namespace kv::tools::help_docs

@@ -1,8 +1,8 @@
-#include "LicenceRtf.h"
+#include "tools/help-docs/LicenceRtf.h"
 
 #include <QStringList>
 
-namespace helpdocs {
+namespace kv::tools::help_docs {
 
 namespace {
 
@@ -39,4 +39,4 @@ QByteArray LicenceToRtf(const QString& text) {
     return rtf;
 }
 
-}  // namespace helpdocs
+}  // namespace kv::tools::help_docs

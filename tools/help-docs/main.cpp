@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "AppPictures.h"
-#include "GuidePdf.h"
-#include "LicenceRtf.h"
+#include "res/app/AppPictures.h"
+#include "tools/help-docs/GuidePdf.h"
+#include "tools/help-docs/LicenceRtf.h"
+
+namespace kv::tools::help_docs {
 
 namespace {
 
@@ -30,33 +32,37 @@ int Fail(const char* what, const char* path) {
 
 }  // namespace
 
+}  // namespace kv::tools::help_docs
+
 int main(int argc, char** argv) {
     // A document tool: no screen needed.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QString text;
     if (argc == 5 && std::strcmp(argv[1], "guide") == 0) {
-        if (!ReadText(argv[2], text)) return Fail("cannot read", argv[2]);
+        if (!kv::tools::help_docs::ReadText(argv[2], text))
+            return kv::tools::help_docs::Fail("cannot read", argv[2]);
         const QImage face(QString::fromLocal8Bit(argv[3]));
-        if (face.isNull()) return Fail("cannot read the picture", argv[3]);
-        if (!helpdocs::WriteGuidePdf(text, face, QString::fromLocal8Bit(argv[4]),
-                                     QStringLiteral("kv-770LT Emulator User's Guide")))
-            return Fail("cannot write", argv[4]);
+        if (face.isNull()) return kv::tools::help_docs::Fail("cannot read the picture", argv[3]);
+        if (!kv::tools::help_docs::WriteGuidePdf(text, face, QString::fromLocal8Bit(argv[4]),
+                                                 QStringLiteral("kv-770LT Emulator User's Guide")))
+            return kv::tools::help_docs::Fail("cannot write", argv[4]);
         return 0;
     }
     if (argc == 4 && std::strcmp(argv[1], "licence") == 0) {
-        if (!ReadText(argv[2], text)) return Fail("cannot read", argv[2]);
+        if (!kv::tools::help_docs::ReadText(argv[2], text))
+            return kv::tools::help_docs::Fail("cannot read", argv[2]);
         QFile out(QString::fromLocal8Bit(argv[3]));
         if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-            out.write(helpdocs::LicenceToRtf(text)) < 0)
-            return Fail("cannot write", argv[3]);
+            out.write(kv::tools::help_docs::LicenceToRtf(text)) < 0)
+            return kv::tools::help_docs::Fail("cannot write", argv[3]);
         return 0;
     }
     if (argc == 4 && std::strcmp(argv[1], "icon") == 0) {
         const int size = std::atoi(argv[2]);
-        const QImage icon = AppIcon().pixmap(size, size).toImage();
+        const QImage icon = kv::res::app::AppIcon().pixmap(size, size).toImage();
         if (size <= 0 || icon.width() != size || !icon.save(QString::fromLocal8Bit(argv[3]), "PNG"))
-            return Fail("cannot write the icon", argv[3]);
+            return kv::tools::help_docs::Fail("cannot write the icon", argv[3]);
         return 0;
     }
     std::fprintf(stderr,

@@ -1,8 +1,8 @@
-#include "DemoVram.h"
+#include "tools/lcd-render/DemoVram.h"
 
 #include <string_view>
 
-namespace kv::lcdrender {
+namespace kv::tools::lcd_render {
 namespace {
 
 // 5 x 7 glyphs, one byte per row, bit 4 leftmost.
@@ -74,4 +74,4 @@ std::array<uint8_t, 2048> DemoVram() {
     return vram;
 }
 
-}  // namespace kv::lcdrender
+}  // namespace kv::tools::lcd_render

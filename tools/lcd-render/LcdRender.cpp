@@ -15,13 +15,15 @@
 #include <iostream>
 #include <string>
 
-#include "Companion.h"
-#include "DemoVram.h"
-#include "DisplayManager.h"
+#include "emu/companion/Companion.h"
+#include "emu/display/DisplayManager.h"
+#include "tools/lcd-render/DemoVram.h"
+
+namespace kv::tools::lcd_render {
 
 namespace {
 
-using kv::display::DisplayManager;
+using emu::display::DisplayManager;
 using Vram = std::array<uint8_t, 2048>;
 
 bool ReadVram(const std::string& path, Vram& vram) {
@@ -41,10 +43,10 @@ bool Save(const QImage& image, const QString& dir, const QString& name) {
 }
 
 // The face under the display, as the main window would show it.
-QImage FaceAt(const DisplayManager& view) {
+QImage FaceAt(const emu::display::DisplayManager& view) {
     QImage image(view.GetContentWidth(), view.GetContentHeight(), QImage::Format_RGB32);
     image.fill(QColor(90, 90, 96));
-    calcrest::Skin skin = calcrest::LoadSkinBitmap();
+    emu::companion::Skin skin = kv::emu::companion::LoadSkinBitmap();
     if (skin.pixels != nullptr && skin.width > 0 && skin.height > 0) {
         const QImage face(reinterpret_cast<const uchar*>(skin.pixels.get()), skin.width,
                           skin.height, skin.stride, QImage::Format_ARGB32);
@@ -57,6 +59,8 @@ QImage FaceAt(const DisplayManager& view) {
 
 }  // namespace
 
+}  // namespace kv::tools::lcd_render
+
 int main(int argc, char** argv) {
     if (argc < 3) {
         std::cerr << "usage: lcd-render VRAM_FILE|--demo OUT_DIR [--blank]\n";
@@ -64,10 +68,10 @@ int main(int argc, char** argv) {
     }
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    Vram vram{};
+    kv::tools::lcd_render::Vram vram{};
     if (std::strcmp(argv[1], "--demo") == 0) {
-        vram = kv::lcdrender::DemoVram();
-    } else if (!ReadVram(argv[1], vram)) {
+        vram = kv::tools::lcd_render::DemoVram();
+    } else if (!kv::tools::lcd_render::ReadVram(argv[1], vram)) {
         std::cerr << "lcd-render: " << argv[1] << " is not a 2048-byte display memory\n";
         return 1;
     }
@@ -78,7 +82,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::string error;
-    if (!calcrest::Load(error)) {
+    if (!kv::emu::companion::Load(error)) {
         std::cerr << "lcd-render: " << error << '\n';
         return 1;
     }
@@ -86,17 +90,17 @@ int main(int argc, char** argv) {
     bool ok = true;
     int skinWidth = 0;
     int skinHeight = 0;
-    calcrest::GetSkinSize(skinWidth, skinHeight);
+    kv::emu::companion::GetSkinSize(skinWidth, skinHeight);
     for (double scale : {0.5, 0.75, 1.0, 1.5}) {
-        DisplayManager view(false);
+        kv::emu::display::DisplayManager view(false);
         view.FitToSize(static_cast<int>(skinWidth * scale), static_cast<int>(skinHeight * scale),
                        true);
-        QImage window = FaceAt(view);
+        QImage window = kv::tools::lcd_render::FaceAt(view);
         view.DrawLcd(&window, vram.data(), blank);
-        ok &= Save(window, out, QString("main-%1.png").arg(scale));
+        ok &= kv::tools::lcd_render::Save(window, out, QString("main-%1.png").arg(scale));
     }
     for (double scale : {1.0, 1.5, 2.0, 3.0}) {
-        DisplayManager view(true);
+        kv::emu::display::DisplayManager view(true);
         view.FitToSize(static_cast<int>(194 * scale), static_cast<int>(73 * scale), true);
         int w = 0;
         int h = 0;
@@ -104,13 +108,14 @@ int main(int argc, char** argv) {
         QImage window(w, h, QImage::Format_RGB32);
         window.fill(QColor(214, 227, 214));
         view.DrawLcd(&window, vram.data(), blank);
-        ok &= Save(window, out, QString("compact-%1.png").arg(scale));
+        ok &= kv::tools::lcd_render::Save(window, out, QString("compact-%1.png").arg(scale));
     }
     for (int zoom = 1; zoom <= 3; ++zoom) {
-        DisplayManager view(true);
+        kv::emu::display::DisplayManager view(true);
         QImage window(1, 1, QImage::Format_RGB32);
         view.CaptureToClipboard(&window, vram.data(), zoom, true, blank != 0);
-        ok &= Save(QGuiApplication::clipboard()->image(), out, QString("capture-%1.png").arg(zoom));
+        ok &= kv::tools::lcd_render::Save(QGuiApplication::clipboard()->image(), out,
+                                          QString("capture-%1.png").arg(zoom));
     }
     return ok ? 0 : 1;
 }

@@ -1,8 +1,8 @@
-#include "BenchPrograms.h"
+#include "tools/u8bench/BenchPrograms.h"
 
-#include "simu8/ProgramBuilder.h"
+#include "simu8/testing/ProgramBuilder.h"
 
-namespace u8bench {
+namespace kv::tools::u8bench {
 
 using simu8::ProgramBuilder;
 using u8::Op;
@@ -110,4 +110,4 @@ void loadProgram(simu8::Machine& m, const BenchProgram& p) {
     m.reset();
 }
 
-}  // namespace u8bench
+}  // namespace kv::tools::u8bench

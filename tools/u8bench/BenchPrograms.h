@@ -6,7 +6,7 @@
 
 #include "simu8/Machine.h"
 
-namespace u8bench {
+namespace kv::tools::u8bench {
 
 struct BenchProgram {
     std::string name;
@@ -19,4 +19,4 @@ std::vector<BenchProgram> benchPrograms();
 // Loads `p` (vectors included) and resets the machine.
 void loadProgram(simu8::Machine& m, const BenchProgram& p);
 
-}  // namespace u8bench
+}  // namespace kv::tools::u8bench

@@ -13,17 +13,17 @@
 #include <cstring>
 #include <memory>
 
-#include "BenchPrograms.h"
+#include "tools/u8bench/BenchPrograms.h"
+
+namespace kv::tools::u8bench {
 
 namespace {
-
-using u8bench::BenchProgram;
 
 constexpr uint64_t kChunk = 1'000'000;
 
 void runProgram(benchmark::State& state, const BenchProgram& program) {
     auto m = std::make_unique<simu8::Machine>();
-    u8bench::loadProgram(*m, program);
+    loadProgram(*m, program);
     uint64_t total = 0;
     for (auto _ : state) {
         uint64_t executed = 0;
@@ -39,10 +39,10 @@ void runProgram(benchmark::State& state, const BenchProgram& program) {
 }
 
 int runFixedCount(const char* name, const char* count) {
-    for (const BenchProgram& p : u8bench::benchPrograms()) {
+    for (const BenchProgram& p : benchPrograms()) {
         if (p.name != name) continue;
         auto m = std::make_unique<simu8::Machine>();
-        u8bench::loadProgram(*m, p);
+        loadProgram(*m, p);
         const uint64_t n = std::strtoull(count, nullptr, 10);
         uint64_t done = 0;
         while (done < n) {
@@ -60,11 +60,14 @@ int runFixedCount(const char* name, const char* count) {
 
 }  // namespace
 
+}  // namespace kv::tools::u8bench
+
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--run") == 0) return runFixedCount(argv[2], argv[3]);
-    for (const BenchProgram& p : u8bench::benchPrograms())
-        benchmark::RegisterBenchmark(p.name.c_str(),
-                                     [p](benchmark::State& s) { runProgram(s, p); });
+    if (argc == 4 && std::strcmp(argv[1], "--run") == 0)
+        return kv::tools::u8bench::runFixedCount(argv[2], argv[3]);
+    for (const kv::tools::u8bench::BenchProgram& p : kv::tools::u8bench::benchPrograms())
+        benchmark::RegisterBenchmark(
+            p.name.c_str(), [p](benchmark::State& s) { kv::tools::u8bench::runProgram(s, p); });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

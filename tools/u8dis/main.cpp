@@ -9,6 +9,8 @@
 #include "u8/Disassembler.h"
 #include "u8/ReadWholeFile.h"
 
+namespace kv::tools::u8dis {
+
 namespace {
 
 constexpr const char* kUsage =
@@ -30,33 +32,35 @@ bool parseAddress(const std::string& s, long long& out) {
 
 }  // namespace
 
+}  // namespace kv::tools::u8dis
+
 int main(int argc, char** argv) {
     long long base = 0, start = -1, end = -1;
     std::string input;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto number = [&](long long& into) {
-            return i + 1 < argc && parseAddress(argv[++i], into);
+            return i + 1 < argc && kv::tools::u8dis::parseAddress(argv[++i], into);
         };
         if (arg == "-h" || arg == "--help") {
-            std::cout << kUsage;
+            std::cout << kv::tools::u8dis::kUsage;
             return 0;
         } else if (arg == "--base") {
-            if (!number(base)) return usage("--base needs an address");
+            if (!number(base)) return kv::tools::u8dis::usage("--base needs an address");
         } else if (arg == "--start") {
-            if (!number(start)) return usage("--start needs an address");
+            if (!number(start)) return kv::tools::u8dis::usage("--start needs an address");
         } else if (arg == "--end") {
-            if (!number(end)) return usage("--end needs an address");
+            if (!number(end)) return kv::tools::u8dis::usage("--end needs an address");
         } else if (!arg.empty() && arg[0] == '-') {
-            return usage("unknown option " + std::string(arg));
+            return kv::tools::u8dis::usage("unknown option " + std::string(arg));
         } else if (input.empty()) {
             input = arg;
         } else {
-            return usage("only one image");
+            return kv::tools::u8dis::usage("only one image");
         }
     }
-    if (input.empty()) return usage("no image file");
-    const std::optional<std::string> file = u8::readWholeFile(input);
+    if (input.empty()) return kv::tools::u8dis::usage("no image file");
+    const std::optional<std::string> file = kv::u8::readWholeFile(input);
     if (!file) {
         std::cerr << "u8dis: cannot read " << input << "\n";
         return 1;
@@ -66,10 +70,11 @@ int main(int argc, char** argv) {
     if (start < 0) start = base;
     if (end < 0) end = imageEnd;
     if (start < base || end > imageEnd || start > end)
-        return usage("the range must lie within the image (" + std::to_string(base) + ".." +
-                     std::to_string(imageEnd) + ")");
+        return kv::tools::u8dis::usage("the range must lie within the image (" +
+                                       std::to_string(base) + ".." + std::to_string(imageEnd) +
+                                       ")");
     const std::span<const uint8_t> part(image.data() + (start - base),
                                         static_cast<size_t>(end - start));
-    std::cout << u8::renderDisassembly(u8::disassemble(part, static_cast<uint32_t>(start)));
+    std::cout << kv::u8::renderDisassembly(kv::u8::disassemble(part, static_cast<uint32_t>(start)));
     return 0;
 }

@@ -1,8 +1,8 @@
-#include "RunOptions.h"
+#include "tools/u8run/RunOptions.h"
 
 #include <charconv>
 
-namespace u8run {
+namespace kv::tools::u8run {
 namespace {
 
 // Decimal, or hexadecimal with 0x.
@@ -87,4 +87,4 @@ std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args,
     return o;
 }
 
-}  // namespace u8run
+}  // namespace kv::tools::u8run

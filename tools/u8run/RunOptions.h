@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace u8run {
+namespace kv::tools::u8run {
 
 struct Range {
     uint32_t address = 0;
@@ -38,4 +38,4 @@ inline constexpr const char* kUsage =
 // Nothing, with `error` set, when the arguments do not make sense.
 std::optional<RunOptions> parseRunOptions(const std::vector<std::string>& args, std::string& error);
 
-}  // namespace u8run
+}  // namespace kv::tools::u8run

@@ -1,10 +1,10 @@
-#include "Tracer.h"
+#include "tools/u8run/Tracer.h"
 
 #include <cstdio>
 
 #include "u8/Disassembler.h"
 
-namespace u8run {
+namespace kv::tools::u8run {
 
 std::string traceLine(const simu8::Machine& m, uint32_t csr, uint16_t pc) {
     auto word = [&](uint16_t offset) {
@@ -45,4 +45,4 @@ std::string traceLine(const simu8::Machine& m, uint32_t csr, uint16_t pc) {
     return head + words + text;
 }
 
-}  // namespace u8run
+}  // namespace kv::tools::u8run

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "RunOptions.h"
-#include "Tracer.h"
 #include "simu8/Machine.h"
+#include "tools/u8run/RunOptions.h"
+#include "tools/u8run/Tracer.h"
 #include "u8/ReadWholeFile.h"
+
+namespace kv::tools::u8run {
 
 namespace {
 
@@ -33,7 +35,7 @@ void printRegisters(const simu8::CpuState& s) {
                 s.psw & simu8::kPswHC ? 'H' : '-', s.elevel());
 }
 
-void printDump(const Machine& m, const u8run::Range& r) {
+void printDump(const Machine& m, const Range& r) {
     for (uint32_t off = 0; off < r.length; off += 16) {
         std::printf("%05X:", r.address + off);
         for (uint32_t k = off; k < r.length && k < off + 16; ++k)
@@ -46,14 +48,14 @@ void printDump(const Machine& m, const u8run::Range& r) {
 // the first instruction of its handler.
 void traceStep(Machine& m, RunResult& result, uint64_t& executed) {
     const uint64_t interrupts = m.core.interruptsTaken;
-    const std::string line = u8run::traceLine(m, m.core.s.csr, m.core.s.pc);
+    const std::string line = traceLine(m, m.core.s.csr, m.core.s.pc);
     result = m.run(1, executed);
     if (executed == 0) return;
     if (m.core.interruptsTaken != interrupts) {
         const uint16_t entry = static_cast<uint16_t>(m.chip.codeByte(m.core.lastVector) |
                                                      m.chip.codeByte(m.core.lastVector + 1u) << 8);
         std::printf("-- interrupt, vector %02XH\n%s\n", m.core.lastVector,
-                    u8run::traceLine(m, 0, entry & 0xFFFE).c_str());
+                    traceLine(m, 0, entry & 0xFFFE).c_str());
     } else {
         std::printf("%s\n", line.c_str());
     }
@@ -61,28 +63,30 @@ void traceStep(Machine& m, RunResult& result, uint64_t& executed) {
 
 }  // namespace
 
+}  // namespace kv::tools::u8run
+
 int main(int argc, char** argv) {
     std::string error;
     const auto options =
-        u8run::parseRunOptions(std::vector<std::string>(argv + 1, argv + argc), error);
+        kv::tools::u8run::parseRunOptions(std::vector<std::string>(argv + 1, argv + argc), error);
     if (!options) {
-        std::fprintf(stderr, "u8run: %s\n%s", error.c_str(), u8run::kUsage);
+        std::fprintf(stderr, "u8run: %s\n%s", error.c_str(), kv::tools::u8run::kUsage);
         return 1;
     }
-    const auto image = readFile(options->image);
-    if (!image || image->empty() || image->size() > simu8::kCodeSpace) {
+    const auto image = kv::tools::u8run::readFile(options->image);
+    if (!image || image->empty() || image->size() > kv::simu8::kCodeSpace) {
         std::fprintf(stderr, "u8run: cannot use image %s (empty, unreadable or over 1 MiB)\n",
                      options->image.c_str());
         return 1;
     }
 
-    Machine m;
-    simu8::ChipConfig config = m.chip.config();
+    kv::tools::u8run::Machine m;
+    kv::simu8::ChipConfig config = m.chip.config();
     config.codeLast = std::max<uint32_t>(config.codeLast, static_cast<uint32_t>(image->size() - 1));
     m.chip.configure(config);
     for (uint32_t i = 0; i < image->size(); ++i) m.chip.writeCode(i, (*image)[i]);
     for (const auto& d : options->data) {
-        const auto bytes = readFile(d.path);
+        const auto bytes = kv::tools::u8run::readFile(d.path);
         if (!bytes) {
             std::fprintf(stderr, "u8run: cannot read %s\n", d.path.c_str());
             return 1;
@@ -101,25 +105,25 @@ int main(int argc, char** argv) {
     uint64_t steps = 0;
     int status = 3;
     while (steps < options->maxSteps) {
-        RunResult result;
+        kv::tools::u8run::RunResult result;
         uint64_t executed = 0;
         if (options->trace)
-            traceStep(m, result, executed);
+            kv::tools::u8run::traceStep(m, result, executed);
         else
             result = m.run(std::min<uint64_t>(options->maxSteps - steps, 1'000'000), executed);
         steps += executed;
-        if (result == RunResult::Service) {
+        if (result == kv::tools::u8run::RunResult::Service) {
             m.chip.takeServiceRequest();
-            std::printf("service %u at step %llu\n", m.chip.peek(simu8::kDoorbell),
+            std::printf("service %u at step %llu\n", m.chip.peek(kv::simu8::kDoorbell),
                         static_cast<unsigned long long>(steps));
             m.chip.poke(0xF014, static_cast<uint8_t>(m.chip.peek(0xF014) | 0x20));  // TM0INT
-        } else if (result == RunResult::Standby) {
+        } else if (result == kv::tools::u8run::RunResult::Standby) {
             std::printf("standby with no request pending at step %llu\n",
                         static_cast<unsigned long long>(steps));
             status = 2;
             break;
-        } else if (result == RunResult::Halted) {
-            const bool brk = m.core.stopCause == simu8::StopCause::Break;
+        } else if (result == kv::tools::u8run::RunResult::Halted) {
+            const bool brk = m.core.stopCause == kv::simu8::StopCause::Break;
             std::printf("%s at %X:%04X after %llu steps\n", brk ? "BRK" : "undefined instruction",
                         m.core.s.csr, m.core.stopPc, static_cast<unsigned long long>(steps));
             status = brk ? 0 : 2;
@@ -128,7 +132,7 @@ int main(int argc, char** argv) {
     }
     if (status == 3)
         std::printf("step limit %llu reached\n", static_cast<unsigned long long>(steps));
-    printRegisters(m.core.s);
-    for (const auto& r : options->dumps) printDump(m, r);
+    kv::tools::u8run::printRegisters(m.core.s);
+    for (const auto& r : options->dumps) kv::tools::u8run::printDump(m, r);
     return status;
 }

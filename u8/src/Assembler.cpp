@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <sstream>
 
-#include "Assembly.h"
-#include "Text.h"
 #include "u8/ReadWholeFile.h"
+#include "u8/src/Assembly.h"
+#include "u8/src/Text.h"
 
-namespace u8 {
+namespace kv::u8 {
 
 std::string Diagnostic::text() const {
     if (line == 0) return file + ": " + message;
@@ -46,7 +46,7 @@ std::optional<std::vector<SymbolValue>> parseSymbolMap(std::string_view textIn) 
         if (negative) digits.remove_prefix(1);
         if (digits.size() < 3 || digits[0] != '0' || (digits[1] != 'x' && digits[1] != 'X'))
             continue;
-        auto v = text::parseNumber(digits);
+        auto v = parseNumber(digits);
         if (!v) continue;
         out.push_back({name, negative ? -*v : *v});
     }
@@ -86,7 +86,7 @@ AssemblyResult Assembly::run(std::string_view mainSource, const std::string& mai
 
 AssemblyResult assembleText(std::string_view source, const std::string& name,
                             const AssemblerOptions& options) {
-    as::Assembly assembly(options);
+    u8::as::Assembly assembly(options);
     return assembly.run(source, name);
 }
 
@@ -101,4 +101,4 @@ AssemblyResult assembleFile(const std::string& path, const AssemblerOptions& opt
     return assembleText(*content, path, options);
 }
 
-}  // namespace u8
+}  // namespace kv::u8

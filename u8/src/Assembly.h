@@ -9,11 +9,11 @@
 #include <unordered_map>
 #include <vector>
 
-#include "Statement.h"
-#include "SymbolTable.h"
 #include "u8/Assembler.h"
+#include "u8/src/Statement.h"
+#include "u8/src/SymbolTable.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 // Where a line came from: `loc` is the line the user wrote (for a macro
 // expansion, the outermost invocation); `inner` the line of the macro body.
@@ -142,4 +142,4 @@ class Assembly {
 inline constexpr int kMaxDepth = 64;  // macro/include nesting
 inline constexpr size_t kMaxErrors = 100;
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <vector>
 
-namespace u8 {
+namespace kv::u8 {
 
 bool writeFileAtomically(const std::string& path, std::string_view data, std::string& error) {
     const std::filesystem::path target(path);
@@ -52,4 +52,4 @@ bool writeFileAtomically(const std::string& path, std::string_view data, std::st
     return true;
 }
 
-}  // namespace u8
+}  // namespace kv::u8

@@ -1,8 +1,8 @@
 #include "u8/Disassembler.h"
 
-#include "Text.h"
+#include "u8/src/Text.h"
 
-namespace u8 {
+namespace kv::u8 {
 
 namespace {
 
@@ -43,12 +43,11 @@ std::string prefixText(uint16_t p) {
 std::string addressText(const OperandKindInfo& d, uint16_t w, uint16_t w2, uint32_t address) {
     switch (d.use) {
         case FieldUse::BranchWords:
-            return text::hex(
-                (address & 0xF0000u) | relativeTarget(static_cast<uint16_t>(address), w), 5);
+            return hex((address & 0xF0000u) | relativeTarget(static_cast<uint16_t>(address), w), 5);
         case FieldUse::CodeSegment:
-            return text::hex(static_cast<uint32_t>(cadrSegment(w)) << 16 | w2, 5);
+            return hex(static_cast<uint32_t>(cadrSegment(w)) << 16 | w2, 5);
         default:
-            return text::hex(w2, 4);
+            return hex(w2, 4);
     }
 }
 
@@ -64,16 +63,16 @@ std::string operandText(K k, uint16_t w, uint16_t w2, uint32_t address) {
         case OperandSyntax::Fixed:
             return name;
         case OperandSyntax::Immediate:
-            return "#" + (d.hexText() ? text::hex(static_cast<uint32_t>(v), 2) : std::to_string(v));
+            return "#" + (d.hexText() ? hex(static_cast<uint32_t>(v), 2) : std::to_string(v));
         case OperandSyntax::Indirect:
             return "[" + name + std::to_string(v) + "]";
         case OperandSyntax::Displaced:
             if (d.use == FieldUse::Value) return std::to_string(v) + "[" + name + "]";
-            return text::hex(w2, 4) + "[" + name + std::to_string(v) + "]";
+            return hex(w2, 4) + "[" + name + std::to_string(v) + "]";
         case OperandSyntax::Address:
             return addressText(d, w, w2, address);
         case OperandSyntax::Bit:
-            if (d.use == FieldUse::Value) return text::hex(w2, 4) + "." + std::to_string(v);
+            if (d.use == FieldUse::Value) return hex(w2, 4) + "." + std::to_string(v);
             return name + std::to_string(v) + "." + std::to_string(bit3(w));
         case OperandSyntax::List:
             return listText(regList(w), k == K::ListPush);
@@ -110,7 +109,7 @@ std::vector<DisassemblyLine> disassemble(std::span<const uint8_t> bytes, uint32_
     while (pos < bytes.size()) {
         const uint32_t address = static_cast<uint32_t>(base + pos);
         if ((address & 1) || pos + 2 > bytes.size()) {
-            emit(1, text::dataDirective(bytes.subspan(pos, 1), false));
+            emit(1, dataDirective(bytes.subspan(pos, 1), false));
             continue;
         }
         const uint16_t w = word(pos);
@@ -132,7 +131,7 @@ std::vector<DisassemblyLine> disassemble(std::span<const uint8_t> bytes, uint32_
         const size_t end = f ? start + 2u * f->words : pos + 2;
         // A two-word instruction must not run past the data or a segment end.
         if (!f || end > bytes.size() || ((address & 0xFFFF) + (end - pos) > 0x10000)) {
-            emit(2, text::dataDirective(bytes.subspan(pos, 2), true));
+            emit(2, dataDirective(bytes.subspan(pos, 2), true));
             continue;
         }
         uint16_t words[2] = {word(start), f->words == 2 ? word(start + 2) : uint16_t{0}};
@@ -144,7 +143,7 @@ std::vector<DisassemblyLine> disassemble(std::span<const uint8_t> bytes, uint32_
 }
 
 std::string addressAndWords(uint32_t address, std::span<const uint8_t> bytes) {
-    std::string r = text::hex(address, 5);
+    std::string r = hex(address, 5);
     r.pop_back();  // no H suffix in the comment column
     if (r.size() > 5 && r[0] == '0') r.erase(0, 1);
     r += " ";
@@ -164,7 +163,7 @@ std::string addressAndWords(uint32_t address, std::span<const uint8_t> bytes) {
 std::string renderDisassembly(const std::vector<DisassemblyLine>& lines) {
     std::string r;
     if (lines.empty()) return r;
-    r += "        .org " + text::hex(lines.front().address, 5) + "\n";
+    r += "        .org " + hex(lines.front().address, 5) + "\n";
     for (const auto& l : lines) {
         std::string line = "        " + l.text;
         if (line.size() < 40) line.resize(40, ' ');
@@ -173,4 +172,4 @@ std::string renderDisassembly(const std::vector<DisassemblyLine>& lines) {
     return r;
 }
 
-}  // namespace u8
+}  // namespace kv::u8

@@ -1,12 +1,12 @@
-#include "Expression.h"
+#include "u8/src/Expression.h"
 
 #include <algorithm>
 #include <cctype>
 
-#include "Registers.h"
-#include "Text.h"
+#include "u8/src/Registers.h"
+#include "u8/src/Text.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 namespace {
 
@@ -128,10 +128,10 @@ class Parser {
         }
         if (c == '~') return unary(NodeKind::Not, 1);
         if (c == '!' && s_.substr(pos_, 2) != "!=") return unary(NodeKind::LogNot, 1);
-        if (text::isIdentStart(c)) {
+        if (isIdentStart(c)) {
             size_t end = pos_;
-            while (end < s_.size() && text::isIdentChar(s_[end])) ++end;
-            const std::string word = text::upper(s_.substr(pos_, end - pos_));
+            while (end < s_.size() && isIdentChar(s_[end])) ++end;
+            const std::string word = upper(s_.substr(pos_, end - pos_));
             NodeKind k{};
             bool isOperator = true;
             if (word == "LOW")
@@ -161,16 +161,16 @@ class Parser {
                 ++pos_;
             return inner;
         }
-        if (c == '$' && (pos_ + 1 >= s_.size() || !text::isIdentChar(s_[pos_ + 1]))) {
+        if (c == '$' && (pos_ + 1 >= s_.size() || !isIdentChar(s_[pos_ + 1]))) {
             ++pos_;
             return add(Node{NodeKind::Here});
         }
         if (std::isdigit(static_cast<unsigned char>(c))) {
             size_t end = pos_;
-            while (end < s_.size() && text::isIdentChar(s_[end])) ++end;
+            while (end < s_.size() && isIdentChar(s_[end])) ++end;
             const std::string_view token = s_.substr(pos_, end - pos_);
             pos_ = end;
-            auto v = text::parseNumber(token);
+            auto v = parseNumber(token);
             if (!v) fail("bad number '" + std::string(token) + "'");
             return add(Node{NodeKind::Number, v.value_or(0)});
         }
@@ -181,21 +181,20 @@ class Parser {
                 fail("unterminated character literal");
                 return add(Node{NodeKind::Number});
             }
-            auto body = text::unescape(s_.substr(pos_ + 1, end - pos_ - 1));
+            auto body = unescape(s_.substr(pos_ + 1, end - pos_ - 1));
             pos_ = end + 1;
             if (!body || body->size() != 1) fail("a character literal holds one character");
             return add(Node{NodeKind::Number,
                             body && !body->empty() ? static_cast<uint8_t>((*body)[0]) : 0});
         }
-        if (text::isIdentStart(c) ||
-            (c == '.' && pos_ + 1 < s_.size() && text::isIdentStart(s_[pos_ + 1]))) {
+        if (isIdentStart(c) || (c == '.' && pos_ + 1 < s_.size() && isIdentStart(s_[pos_ + 1]))) {
             size_t end = pos_ + 1;
-            while (end < s_.size() && text::isIdentChar(s_[end])) ++end;
+            while (end < s_.size() && isIdentChar(s_[end])) ++end;
             // "global.local" names a local label of another scope.
             if (s_[pos_] != '.' && end + 1 < s_.size() && s_[end] == '.' &&
-                text::isIdentStart(s_[end + 1])) {
+                isIdentStart(s_[end + 1])) {
                 ++end;
-                while (end < s_.size() && text::isIdentChar(s_[end])) ++end;
+                while (end < s_.size() && isIdentChar(s_[end])) ++end;
             }
             const std::string_view name = s_.substr(pos_, end - pos_);
             pos_ = end;
@@ -326,7 +325,7 @@ struct Evaluator {
 
 Expr parseExpression(std::string_view text, SymbolTable& symbols, std::string_view scope,
                      std::string& error) {
-    return Parser(text::trim(text), symbols, scope).run(error);
+    return Parser(trim(text), symbols, scope).run(error);
 }
 
 EvalResult evaluate(const Expr& e, const SymbolTable& symbols, int64_t here) {
@@ -336,4 +335,4 @@ EvalResult evaluate(const Expr& e, const SymbolTable& symbols, int64_t here) {
     return ev.result;
 }
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

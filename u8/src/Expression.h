@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "SymbolTable.h"
+#include "u8/src/SymbolTable.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 enum class NodeKind : uint8_t {
     Number,
@@ -76,4 +76,4 @@ Expr parseExpression(std::string_view text, SymbolTable& symbols, std::string_vi
 // `here` is the value of `$`, the address of the current statement.
 EvalResult evaluate(const Expr& e, const SymbolTable& symbols, int64_t here);
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

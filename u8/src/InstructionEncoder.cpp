@@ -1,12 +1,12 @@
-#include "InstructionEncoder.h"
+#include "u8/src/InstructionEncoder.h"
 
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
 
-#include "Text.h"
+#include "u8/src/Text.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 namespace {
 
@@ -83,14 +83,14 @@ const Operand* prefixedOperand(const InstructionForm& f, const std::vector<Opera
 
 std::string rangeText(int64_t lo, int64_t hi) {
     auto show = [](int64_t v) {
-        return v > 255 ? text::hex(static_cast<uint64_t>(v)) : std::to_string(v);
+        return v > 255 ? hex(static_cast<uint64_t>(v)) : std::to_string(v);
     };
     return show(lo) + ".." + show(hi);
 }
 
 // Immediates are shown in decimal, addresses in hex.
 std::string valueText(int64_t v, bool asAddress = false) {
-    return (asAddress && v >= 0) ? text::hex(static_cast<uint64_t>(v)) : std::to_string(v);
+    return (asAddress && v >= 0) ? hex(static_cast<uint64_t>(v)) : std::to_string(v);
 }
 
 class EncodeContext {
@@ -142,18 +142,18 @@ bool branchWords(const Operand& o, uint32_t address, EncodeContext& cx, int64_t&
         return false;
     }
     if ((target >> 16) != (address >> 16)) {
-        error = "branch target " + text::hex(static_cast<uint64_t>(target), 5) + " is in segment " +
+        error = "branch target " + hex(static_cast<uint64_t>(target), 5) + " is in segment " +
                 std::to_string(target >> 16) + " but the branch is in segment " +
                 std::to_string(address >> 16) + "; near branches stay in their segment (use B)";
         return false;
     }
     if (target & 1) {
-        error = "branch target " + text::hex(static_cast<uint64_t>(target), 5) + " is odd";
+        error = "branch target " + hex(static_cast<uint64_t>(target), 5) + " is odd";
         return false;
     }
     const auto delta = static_cast<int16_t>(static_cast<uint16_t>(target - next));
     if (delta < -256 || delta > 254) {
-        error = "branch target " + text::hex(static_cast<uint64_t>(target), 5) + " out of reach (" +
+        error = "branch target " + hex(static_cast<uint64_t>(target), 5) + " out of reach (" +
                 std::to_string(delta) +
                 " bytes; a relative branch reaches -256..+254 from the next instruction)";
         return false;
@@ -405,4 +405,4 @@ bool encode(const Statement& st, const InstructionForm& f, const SymbolTable& sy
     return true;
 }
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "Statement.h"
+#include "u8/src/Statement.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 bool isMnemonic(std::string_view upperName);
 
@@ -35,4 +35,4 @@ struct Encoded {
 bool encode(const Statement& st, const InstructionForm& f, const SymbolTable& symbols,
             uint32_t address, Encoded& out, std::string& error);
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

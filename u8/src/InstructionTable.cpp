@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace u8 {
+namespace kv::u8 {
 
 namespace {
 
@@ -36,4 +36,4 @@ const InstructionForm* decode(uint16_t firstWord) {
     return i == kUndefined ? nullptr : &kForms[i];
 }
 
-}  // namespace u8
+}  // namespace kv::u8

@@ -1,9 +1,9 @@
 // Layout passes (addresses until they settle) and the final emission.
-#include "Assembly.h"
-#include "InstructionEncoder.h"
-#include "Text.h"
+#include "u8/src/Assembly.h"
+#include "u8/src/InstructionEncoder.h"
+#include "u8/src/Text.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 namespace {
 
@@ -94,13 +94,13 @@ void Assembly::emitBytes(const Statement& st, uint32_t address, const uint8_t* d
                          AssemblyResult& result) {
     if (n == 0) return;
     if (static_cast<uint64_t>(address) + n > options_.imageSize) {
-        error(st, "bytes at " + text::hex(address, 5) + " lie outside the image (size " +
-                      text::hex(options_.imageSize, 5) + ")");
+        error(st, "bytes at " + hex(address, 5) + " lie outside the image (size " +
+                      hex(options_.imageSize, 5) + ")");
         return;
     }
     for (size_t i = 0; i < n; ++i) {
         if (written_[address + i]) {
-            error(st, "overwrites bytes already placed at " + text::hex(address + i, 5));
+            error(st, "overwrites bytes already placed at " + hex(address + i, 5));
             return;
         }
     }
@@ -129,8 +129,8 @@ void Assembly::checkPlacement(const Statement& st) {
     switch (st.kind) {
         case StatementKind::Org:
             if (finalValue(st, st.arg, v, ".org") && (v < 0 || v > options_.imageSize))
-                error(st, "origin " + text::hex(static_cast<uint64_t>(v)) +
-                              " outside the image (size " + text::hex(options_.imageSize, 5) + ")");
+                error(st, "origin " + hex(static_cast<uint64_t>(v)) + " outside the image (size " +
+                              hex(options_.imageSize, 5) + ")");
             break;
         case StatementKind::Align:
             if (finalValue(st, st.arg, v, ".align") && (v <= 0 || v > 0x10000))
@@ -152,7 +152,7 @@ void Assembly::spaceBytes(const Statement& st, std::vector<uint8_t>& bytes) {
         return;
     }
     if (v >= kAddressLimit) {  // layout gave it no room
-        error(st, ".ds size " + text::hex(static_cast<uint64_t>(v)) + " is too large");
+        error(st, ".ds size " + hex(static_cast<uint64_t>(v)) + " is too large");
         return;
     }
     if (st.arg2.empty()) return;
@@ -177,7 +177,7 @@ void Assembly::dataBytes(const Statement& st, std::vector<uint8_t>& bytes) {
         int64_t v = 0;
         if (!finalValue(st, d.expr, v, isByte ? ".db" : ".dw")) break;
         if (v < lo || v > hi) {
-            error(st, "value " + (v < 0 ? std::to_string(v) : text::hex(static_cast<uint64_t>(v))) +
+            error(st, "value " + (v < 0 ? std::to_string(v) : hex(static_cast<uint64_t>(v))) +
                           " does not fit in a " + (isByte ? "byte" : "word") +
                           (!isByte && v > hi ? " (use offset() for a code address)" : ""));
             break;
@@ -190,11 +190,11 @@ void Assembly::dataBytes(const Statement& st, std::vector<uint8_t>& bytes) {
 
 void Assembly::instructionBytes(const Statement& st, std::vector<uint8_t>& bytes) {
     if (st.address & 1) {
-        error(st, "instruction at odd address " + text::hex(st.address, 5));
+        error(st, "instruction at odd address " + hex(st.address, 5));
         return;
     }
     if ((st.address & 0xFFFF) + st.size > 0x10000) {
-        error(st, "instruction at " + text::hex(st.address, 5) + " crosses a 64K segment boundary");
+        error(st, "instruction at " + hex(st.address, 5) + " crosses a 64K segment boundary");
         return;
     }
     const InstructionForm* f = chooseForm(st, symbols_);
@@ -240,4 +240,4 @@ void Assembly::emit(AssemblyResult& result) {
     }
 }
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

@@ -2,11 +2,11 @@
 // comments) and the symbol list.
 #include <algorithm>
 
-#include "Assembly.h"
-#include "Text.h"
 #include "u8/Disassembler.h"
+#include "u8/src/Assembly.h"
+#include "u8/src/Text.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 namespace {
 
@@ -30,7 +30,7 @@ std::string line(std::string_view code, std::string_view comment, std::string_vi
 }  // namespace
 
 void Assembly::listOrg(uint32_t address) {
-    listing_ += "        .org " + text::hex(address, 5) + "\n";
+    listing_ += "        .org " + hex(address, 5) + "\n";
     listNext_ = address;
 }
 
@@ -54,7 +54,7 @@ void Assembly::listStatement(const Statement& st, const std::vector<uint8_t>& by
                                                 std::min(chunk, bytes.size() - i));
             items.push_back({static_cast<uint32_t>(st.address + i),
                              std::vector<uint8_t>(part.begin(), part.end()),
-                             text::dataDirective(part, words)});
+                             dataDirective(part, words)});
         }
     }
     for (size_t i = 0; i < items.size(); ++i)
@@ -73,4 +73,4 @@ void Assembly::collectSymbols(AssemblyResult& result) const {
               [](const SymbolValue& a, const SymbolValue& b) { return a.name < b.name; });
 }
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

@@ -1,8 +1,8 @@
-#include "OperandParser.h"
+#include "u8/src/OperandParser.h"
 
-#include "Text.h"
+#include "u8/src/Text.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 namespace {
 
@@ -28,7 +28,7 @@ std::string badRegisterMessage(std::string_view name, const RegisterName& r) {
             what = "CQR registers are CQR0, CQR8";
             break;
     }
-    return "no register " + text::upper(name) + ": " + what;
+    return "no register " + upper(name) + ": " + what;
 }
 
 // Position of the '.' that separates a bit number, or npos.
@@ -41,8 +41,7 @@ size_t bitDot(std::string_view s) {
             ++depth;
         else if (c == ')')
             --depth;
-        else if (c == '.' && depth == 0 && i > 0 &&
-                 (text::isIdentChar(s[i - 1]) || s[i - 1] == ')'))
+        else if (c == '.' && depth == 0 && i > 0 && (isIdentChar(s[i - 1]) || s[i - 1] == ')'))
             found = i;
     }
     return found;
@@ -59,9 +58,9 @@ class OperandReader {
 
     // A register name, refused with a message when its number is unusable (ER3).
     std::optional<RegisterName> checkedRegister(std::string_view t) {
-        auto r = parseRegister(text::trim(t));
+        auto r = parseRegister(trim(t));
         if (r && r->badParity) {
-            error_ = badRegisterMessage(text::trim(t), *r);
+            error_ = badRegisterMessage(trim(t), *r);
             return std::nullopt;
         }
         return r;
@@ -77,8 +76,7 @@ class OperandReader {
             op.prefix = PrefixType::Reg;
             op.prefixReg = r->number;
         } else if (r) {
-            error_ =
-                "a segment prefix is a constant, a byte register or DSR, not " + text::upper(left);
+            error_ = "a segment prefix is a constant, a byte register or DSR, not " + upper(left);
             return false;
         } else {
             op.prefix = PrefixType::Imm;
@@ -96,7 +94,7 @@ class OperandReader {
         }
         op.type = OperandType::Bit;
         op.bit = expr(s.substr(dot + 1));
-        const std::string_view target = text::trim(s.substr(0, dot));
+        const std::string_view target = trim(s.substr(0, dot));
         if (auto r = checkedRegister(target)) {
             if (r->cls != RegisterClass::R) {
                 error_ = "bit operations take a byte register or an address";
@@ -116,9 +114,9 @@ class OperandReader {
             error_ = "unbalanced '['";
             return;
         }
-        const std::string_view inside = text::trim(s.substr(open + 1, s.size() - open - 2));
-        const std::string_view disp = text::trim(s.substr(0, open));
-        std::string insideUpper = text::upper(inside);
+        const std::string_view inside = trim(s.substr(open + 1, s.size() - open - 2));
+        const std::string_view disp = trim(s.substr(0, open));
+        std::string insideUpper = upper(inside);
         std::erase(insideUpper, ' ');
         if (insideUpper == "EA" || insideUpper == "EA+") {
             if (!disp.empty()) {
@@ -182,7 +180,7 @@ class OperandReader {
 Operand parseOperand(std::string_view textIn, bool bitSyntax, SymbolTable& symbols,
                      std::string_view scope, std::string& error) {
     Operand op;
-    std::string_view s = text::trim(textIn);
+    std::string_view s = trim(textIn);
     if (s.empty()) {
         error = "missing operand";
         return op;
@@ -193,10 +191,10 @@ Operand parseOperand(std::string_view textIn, bool bitSyntax, SymbolTable& symbo
         op.expr = read.expr(s.substr(1));
         return op;
     }
-    const size_t colon = text::findTopLevel(s, ':');
+    const size_t colon = findTopLevel(s, ':');
     if (colon != std::string_view::npos) {
-        if (!read.prefix(text::trim(s.substr(0, colon)), op)) return op;
-        s = text::trim(s.substr(colon + 1));
+        if (!read.prefix(trim(s.substr(0, colon)), op)) return op;
+        s = trim(s.substr(colon + 1));
         if (s.empty()) {
             error = "missing operand after ':'";
             return op;
@@ -211,4 +209,4 @@ Operand parseOperand(std::string_view textIn, bool bitSyntax, SymbolTable& symbo
     return op;
 }
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

@@ -4,13 +4,13 @@
 #include <string>
 #include <string_view>
 
-#include "Statement.h"
+#include "u8/src/Statement.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 // `bitSyntax` selects the Rn.b / expr.b reading (SB, RB, TB). On failure
 // `error` says what is wrong.
 Operand parseOperand(std::string_view text, bool bitSyntax, SymbolTable& symbols,
                      std::string_view scope, std::string& error);
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

@@ -2,7 +2,7 @@
 
 #include <fstream>
 
-namespace u8 {
+namespace kv::u8 {
 
 std::optional<std::string> readWholeFile(const std::string& path, size_t maxBytes) {
     std::ifstream in(path, std::ios::binary);
@@ -19,4 +19,4 @@ std::optional<std::string> readWholeFile(const std::string& path, size_t maxByte
     return data;
 }
 
-}  // namespace u8
+}  // namespace kv::u8

@@ -1,11 +1,11 @@
-#include "Registers.h"
+#include "u8/src/Registers.h"
 
 #include <algorithm>
 #include <array>
 
-#include "Text.h"
+#include "u8/src/Text.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 namespace {
 struct Family {
@@ -48,13 +48,13 @@ constexpr std::array<Fixed, 9> kFixed{{
 
 std::optional<RegisterName> parseRegister(std::string_view name) {
     if (name.size() < 2 || name.size() > 5) return std::nullopt;
-    if (text::equalsNoCase(name, "BP")) return RegisterName{RegisterClass::ER, 12, true, false};
-    if (text::equalsNoCase(name, "FP")) return RegisterName{RegisterClass::ER, 14, true, false};
+    if (equalsNoCase(name, "BP")) return RegisterName{RegisterClass::ER, 12, true, false};
+    if (equalsNoCase(name, "FP")) return RegisterName{RegisterClass::ER, 14, true, false};
     for (const auto& f : kFixed)
-        if (text::equalsNoCase(name, f.name)) return RegisterName{f.cls, 0, false, false};
+        if (equalsNoCase(name, f.name)) return RegisterName{f.cls, 0, false, false};
     for (const auto& f : kFamilies) {
         if (name.size() <= f.prefix.size() ||
-            !text::equalsNoCase(name.substr(0, f.prefix.size()), f.prefix))
+            !equalsNoCase(name.substr(0, f.prefix.size()), f.prefix))
             continue;
         const std::string_view digits = name.substr(f.prefix.size());
         if (digits.size() > 2 || (digits.size() == 2 && digits[0] == '0')) return std::nullopt;
@@ -69,4 +69,4 @@ std::optional<RegisterName> parseRegister(std::string_view name) {
     return std::nullopt;
 }
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

@@ -7,7 +7,7 @@
 
 #include "u8/OperandKinds.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 struct RegisterName {
     RegisterClass cls;
@@ -20,4 +20,4 @@ struct RegisterName {
 // with badParity set so the caller can say what is wrong.
 std::optional<RegisterName> parseRegister(std::string_view name);
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

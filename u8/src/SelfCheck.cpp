@@ -6,7 +6,7 @@
 #include "u8/Disassembler.h"
 #include "u8/InstructionTable.h"
 
-namespace u8 {
+namespace kv::u8 {
 
 namespace {
 
@@ -229,4 +229,4 @@ SelfCheckResult runSelfCheck() {
     return r;
 }
 
-}  // namespace u8
+}  // namespace kv::u8

@@ -2,25 +2,25 @@
 #include <cctype>
 #include <filesystem>
 
-#include "Assembly.h"
-#include "InstructionEncoder.h"
-#include "Text.h"
 #include "u8/ReadWholeFile.h"
+#include "u8/src/Assembly.h"
+#include "u8/src/InstructionEncoder.h"
+#include "u8/src/Text.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 namespace {
 
 std::pair<std::string_view, std::string_view> firstWord(std::string_view line) {
     size_t i = 0;
     while (i < line.size() && !std::isspace(static_cast<unsigned char>(line[i]))) ++i;
-    return {line.substr(0, i), text::trim(line.substr(i))};
+    return {line.substr(0, i), trim(line.substr(i))};
 }
 
 bool isIdentifier(std::string_view s) {
-    if (s.empty() || !text::isIdentStart(s[0])) return false;
+    if (s.empty() || !isIdentStart(s[0])) return false;
     for (char c : s)
-        if (!text::isIdentChar(c)) return false;
+        if (!isIdentChar(c)) return false;
     return true;
 }
 
@@ -45,7 +45,7 @@ std::string substitute(std::string_view line, const Macro& m,
             continue;
         }
         size_t end = i + 1;
-        while (end < line.size() && text::isIdentChar(line[end])) ++end;
+        while (end < line.size() && isIdentChar(line[end])) ++end;
         const std::string_view name = line.substr(i + 1, end - i - 1);
         bool replaced = false;
         for (size_t p = 0; p < m.params.size() && !replaced; ++p) {
@@ -120,13 +120,13 @@ void Assembly::readSource(std::string_view source, uint32_t file, int depth) {
 }
 
 void Assembly::processLine(std::string_view raw, const Origin& o, int depth) {
-    const std::string_view line = text::trim(raw.substr(0, text::commentStart(raw)));
+    const std::string_view line = trim(raw.substr(0, commentStart(raw)));
     if (block_) {
         handleBlockCollection(line, raw);
         return;
     }
     const auto [word, rest] = firstWord(line);
-    const std::string upperWord = text::upper(word);
+    const std::string upperWord = upper(word);
     if (handleConditional(upperWord, rest, o)) return;
     if (!active()) return;
     if (upperWord == ".MACRO") {
@@ -154,7 +154,7 @@ void Assembly::processLine(std::string_view raw, const Origin& o, int depth) {
 }
 
 void Assembly::handleBlockCollection(std::string_view line, std::string_view raw) {
-    const std::string word = text::upper(firstWord(line).first);
+    const std::string word = upper(firstWord(line).first);
     Block& b = *block_;
     if (word == ".MACRO" || word == ".REPT") {
         ++b.nesting;
@@ -173,7 +173,7 @@ void Assembly::handleBlockCollection(std::string_view line, std::string_view raw
                 expandRept(done);
                 return;
             }
-            const std::string key = text::upper(done.macro.name);
+            const std::string key = upper(done.macro.name);
             if (macros_.contains(key)) {
                 error(done.where, "macro '" + done.macro.name + "' is already defined");
                 return;
@@ -201,9 +201,8 @@ bool Assembly::handleConditional(std::string_view word, std::string_view rest, c
                 else if (evaluateNow(e, 0, v, o, ".if"))
                     cond = v != 0;
             } else {
-                const std::string name = qualify(text::trim(rest), scope_);
-                if (!isIdentifier(text::trim(rest)))
-                    error(o, std::string(word) + " needs a symbol name");
+                const std::string name = qualify(trim(rest), scope_);
+                if (!isIdentifier(trim(rest))) error(o, std::string(word) + " needs a symbol name");
                 auto sym = symbols_.find(name);
                 const bool defined = sym && *sym < claimed_.size() && claimed_[*sym];
                 cond = (word == ".IFDEF") == defined;
@@ -250,16 +249,16 @@ void Assembly::beginMacro(std::string_view rest, const Origin& o, int depth) {
     b.macro.defined = o.inner;
     if (!isIdentifier(name)) {
         error(o, ".macro needs a name");
-    } else if (isMnemonic(text::upper(name)) || isReservedName(name)) {
+    } else if (isMnemonic(upper(name)) || isReservedName(name)) {
         error(o, "macro name '" + std::string(name) + "' is an instruction or register name");
     }
     if (!params.empty()) {
-        for (std::string_view p : text::splitTopLevel(params, ',')) {
+        for (std::string_view p : splitTopLevel(params, ',')) {
             std::optional<std::string> def;
             const size_t eq = p.find('=');
             if (eq != std::string_view::npos) {
-                def = std::string(text::trim(p.substr(eq + 1)));
-                p = text::trim(p.substr(0, eq));
+                def = std::string(trim(p.substr(eq + 1)));
+                p = trim(p.substr(0, eq));
             }
             if (!isIdentifier(p)) error(o, "bad macro parameter '" + std::string(p) + "'");
             b.macro.params.emplace_back(p);
@@ -276,7 +275,7 @@ void Assembly::expandMacro(const Macro& m, std::string_view args, const Origin& 
         return;
     }
     std::vector<std::string_view> given;
-    if (!text::trim(args).empty()) given = text::splitTopLevel(args, ',');
+    if (!trim(args).empty()) given = splitTopLevel(args, ',');
     if (given.size() > m.params.size()) {
         error(o, "macro '" + m.name + "' takes " + std::to_string(m.params.size()) +
                      " argument(s), " + std::to_string(given.size()) + " given");
@@ -347,7 +346,7 @@ std::optional<std::string> Assembly::resolveInclude(std::string_view name, const
 void Assembly::handleInclude(std::string_view rest, const Origin& o, int depth,
                              Statement* binaryInto) {
     const char* directive = binaryInto ? ".incbin" : ".include";
-    rest = text::trim(rest);
+    rest = trim(rest);
     if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') {
         error(o, std::string(directive) + " needs a quoted file name");
         return;
@@ -370,4 +369,4 @@ void Assembly::handleInclude(std::string_view rest, const Origin& o, int depth,
     readSource(*content, static_cast<uint32_t>(files_.size() - 1), depth + 1);
 }
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

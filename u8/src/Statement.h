@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "Expression.h"
-#include "Registers.h"
-#include "SymbolTable.h"
 #include "u8/InstructionTable.h"
+#include "u8/src/Expression.h"
+#include "u8/src/Registers.h"
+#include "u8/src/SymbolTable.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 enum class OperandType : uint8_t {
     Register,     // R0, ER2, SP, EA, PC ...
@@ -73,4 +73,4 @@ struct Statement {
     uint32_t size = 0;
 };
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

@@ -1,20 +1,20 @@
 // Parsing one source line into a Statement: labels, directives, instructions.
 #include <cctype>
 
-#include "Assembly.h"
-#include "InstructionEncoder.h"
-#include "OperandParser.h"
-#include "Text.h"
+#include "u8/src/Assembly.h"
+#include "u8/src/InstructionEncoder.h"
+#include "u8/src/OperandParser.h"
+#include "u8/src/Text.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 namespace {
 
 // Length of a label name at the start of `s` ("name" or ".name"), or 0.
 size_t labelLength(std::string_view s) {
     size_t i = (!s.empty() && s[0] == '.') ? 1 : 0;
-    if (i >= s.size() || !text::isIdentStart(s[i])) return 0;
-    while (i < s.size() && text::isIdentChar(s[i])) ++i;
+    if (i >= s.size() || !isIdentStart(s[i])) return 0;
+    while (i < s.size() && isIdentChar(s[i])) ++i;
     return i;
 }
 
@@ -29,7 +29,7 @@ size_t wordLength(std::string_view s) {
 // (`word` NAME, `args` the rest), or nullopt when the line is none of them.
 std::optional<std::string_view> equValue(std::string_view word, std::string_view args) {
     const size_t a = wordLength(args);
-    const std::string second = text::upper(args.substr(0, a));
+    const std::string second = upper(args.substr(0, a));
     if (labelLength(word) != word.size() ||
         !(second == ".EQU" || second == "EQU" || (a == 0 && !args.empty() && args[0] == '=')))
         return std::nullopt;
@@ -107,7 +107,7 @@ void Assembly::defineLabel(std::string_view name, Statement& st, const Origin& o
 
 void Assembly::defineEqu(std::string_view name, std::string_view exprText, Statement& st,
                          const Origin& o) {
-    name = text::trim(name);
+    name = trim(name);
     if (labelLength(name) != name.size() || name.empty()) {
         error(o, ".equ needs a symbol name");
         return;
@@ -141,19 +141,19 @@ bool Assembly::parseData(std::string_view rest, Statement& st, const Origin& o, 
                          bool terminate) {
     st.kind = StatementKind::Data;
     st.width = static_cast<uint8_t>(width);
-    if (text::trim(rest).empty()) {
+    if (trim(rest).empty()) {
         error(o, "data directive needs at least one value");
         return false;
     }
     uint32_t size = 0;
-    for (std::string_view item : text::splitTopLevel(rest, ',')) {
+    for (std::string_view item : splitTopLevel(rest, ',')) {
         DataItem d;
         if (!item.empty() && item.front() == '"') {
             if (item.size() < 2 || item.back() != '"') {
                 error(o, "unterminated string");
                 return false;
             }
-            auto bytes = text::unescape(item.substr(1, item.size() - 2));
+            auto bytes = unescape(item.substr(1, item.size() - 2));
             if (!bytes) {
                 error(o, "bad escape in string");
                 return false;
@@ -200,7 +200,7 @@ bool Assembly::parseDirective(const std::string& word, std::string_view rest, St
     } else if (word == ".ALIGN") {
         if (expr(rest, st.arg)) st.kind = StatementKind::Align;
     } else if (word == ".DS" || word == ".SPACE") {
-        auto parts = text::splitTopLevel(rest, ',');
+        auto parts = splitTopLevel(rest, ',');
         if (parts.size() > 2) {
             error(o, word + " takes a size and an optional fill byte");
             return false;
@@ -215,14 +215,14 @@ bool Assembly::parseDirective(const std::string& word, std::string_view rest, St
     } else if (word == ".DW" || word == ".WORD") {
         return parseData(rest, st, o, 2, false);
     } else if (word == ".EQU") {
-        const size_t comma = text::findTopLevel(rest, ',');
+        const size_t comma = findTopLevel(rest, ',');
         if (comma == std::string_view::npos) {
             error(o, ".equ takes NAME, value");
             return false;
         }
         defineEqu(rest.substr(0, comma), rest.substr(comma + 1), st, o);
     } else if (word == ".ERROR") {
-        std::string_view msg = text::trim(rest);
+        std::string_view msg = trim(rest);
         if (msg.size() >= 2 && msg.front() == '"' && msg.back() == '"')
             msg = msg.substr(1, msg.size() - 2);
         error(o, std::string(msg.empty() ? ".error" : msg));
@@ -244,7 +244,7 @@ void Assembly::parseStatement(std::string_view line, std::string_view raw, const
     std::string_view rest = line;
     if (const size_t n = labelLength(rest); n > 0 && n < rest.size() && rest[n] == ':') {
         defineLabel(rest.substr(0, n), st, o);
-        rest = text::trim(rest.substr(n + 1));
+        rest = trim(rest.substr(n + 1));
     }
     if (rest.empty()) {
         statements_.push_back(std::move(st));
@@ -252,14 +252,14 @@ void Assembly::parseStatement(std::string_view line, std::string_view raw, const
     }
     const size_t w = wordLength(rest);
     const std::string_view word = rest.substr(0, w);
-    const std::string_view args = text::trim(rest.substr(w));
+    const std::string_view args = trim(rest.substr(w));
     if (const auto value = equValue(word, args)) {
         defineEqu(word, *value, st, o);
         statements_.push_back(std::move(st));
         return;
     }
 
-    const std::string upperWord = text::upper(word);
+    const std::string upperWord = upper(word);
     if (upperWord == ".INCLUDE" || upperWord == ".INCBIN") {
         const bool binary = upperWord == ".INCBIN";
         if (binary) st.kind = StatementKind::Incbin;
@@ -286,7 +286,7 @@ void Assembly::parseInstruction(const std::string& upperWord, std::string_view a
     const bool bitSyntax = upperWord == "SB" || upperWord == "RB" || upperWord == "TB";
     std::vector<Operand> operands;
     if (!args.empty()) {
-        for (std::string_view t : text::splitTopLevel(args, ',')) {
+        for (std::string_view t : splitTopLevel(args, ',')) {
             std::string err;
             operands.push_back(parseOperand(t, bitSyntax, symbols_, scope_, err));
             if (!err.empty()) {
@@ -306,4 +306,4 @@ void Assembly::parseInstruction(const std::string& upperWord, std::string_view a
     st.operands = std::move(operands);
 }
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

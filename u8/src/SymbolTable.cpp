@@ -1,9 +1,9 @@
-#include "SymbolTable.h"
+#include "u8/src/SymbolTable.h"
 
-#include "Registers.h"
-#include "Text.h"
+#include "u8/src/Registers.h"
+#include "u8/src/Text.h"
 
-namespace u8::as {
+namespace kv::u8::as {
 
 uint32_t SymbolTable::intern(std::string_view name) {
     auto it = index_.find(std::string(name));
@@ -28,8 +28,8 @@ std::string qualify(std::string_view name, std::string_view scope) {
 bool isReservedName(std::string_view name) {
     if (parseRegister(name)) return true;
     for (const char* op : {"LOW", "HIGH", "SEG", "SEGMENT", "OFFSET"})
-        if (text::equalsNoCase(name, op)) return true;
+        if (equalsNoCase(name, op)) return true;
     return false;
 }
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace u8::as {
+namespace kv::u8::as {
 
 // Where a statement came from: file index and 1-based line.
 struct Location {
@@ -44,4 +44,4 @@ std::string qualify(std::string_view name, std::string_view scope);
 // True for names the assembler reserves (registers, operators).
 bool isReservedName(std::string_view name);
 
-}  // namespace u8::as
+}  // namespace kv::u8::as

@@ -1,8 +1,8 @@
-#include "Text.h"
+#include "u8/src/Text.h"
 
 #include <cctype>
 
-namespace u8::text {
+namespace kv::u8 {
 
 std::string_view trim(std::string_view s) {
     size_t b = 0, e = s.size();
@@ -206,4 +206,4 @@ std::optional<std::string> unescape(std::string_view body) {
     return r;
 }
 
-}  // namespace u8::text
+}  // namespace kv::u8

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace u8::text {
+namespace kv::u8 {
 
 std::string_view trim(std::string_view s);
 std::string upper(std::string_view s);
@@ -38,4 +38,4 @@ std::string dataDirective(std::span<const uint8_t> bytes, bool words);
 // (\n \r \t \0 \\ \" \' \xHH). Returns nullopt on a bad escape.
 std::optional<std::string> unescape(std::string_view body);
 
-}  // namespace u8::text
+}  // namespace kv::u8

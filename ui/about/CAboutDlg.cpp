@@ -1,4 +1,4 @@
-#include "CAboutDlg.h"
+#include "ui/about/CAboutDlg.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -6,9 +6,11 @@
 #include <QPushButton>
 #include <QStyle>
 
-#include "CUrlLinkedStaticText.h"
-#include "ProfileSettings.h"
-#include "WebAddresses.h"
+#include "ui/help/WebAddresses.h"
+#include "ui/hyperlink/CUrlLinkedStaticText.h"
+#include "ui/settings/ProfileSettings.h"
+
+namespace kv::ui::about {
 
 namespace {
 
@@ -37,8 +39,8 @@ CAboutDlg::CAboutDlg(const Setup& setup, QWidget* parent) : QDialog(parent) {
     notice_->setTextFormat(Qt::PlainText);
     auto* visit = new QLabel(QStringLiteral("Visit our Education website at:"));
     visit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    link_ = new CUrlLinkedStaticText;
-    link_->SetLink(WebSiteUrl(), WebSiteUrl());
+    link_ = new ui::hyperlink::CUrlLinkedStaticText;
+    link_->SetLink(ui::help::WebSiteUrl(), ui::help::WebSiteUrl());
     visit->setBuddy(link_);
 
     auto* ok = new QPushButton(QStringLiteral("OK"));
@@ -81,5 +83,7 @@ void CAboutDlg::RecordRomVersion(const Setup& setup) {
     char16_t part3[5] = {};
     setup.readRomVersion(part1, part2, part3);
     setup.settings->R_VER = FormatRomVersion(part1, part2, part3);
-    setup.settings->WriteSetting(SETTING_R_VER);
+    setup.settings->WriteSetting(ui::settings::SETTING_R_VER);
 }
+
+}  // namespace kv::ui::about

@@ -3,9 +3,15 @@
 #include <QDialog>
 #include <functional>
 
-class CUrlLinkedStaticText;
-class ProfileSettings;
 class QLabel;
+namespace kv::ui::hyperlink {
+class CUrlLinkedStaticText;
+}  // namespace kv::ui::hyperlink
+namespace kv::ui::settings {
+class ProfileSettings;
+}  // namespace kv::ui::settings
+
+namespace kv::ui::about {
 
 // The About box: the program's name and version, the notice and a link to
 // the product's web site. Opening it reads the firmware's ROM identification
@@ -22,7 +28,7 @@ class CAboutDlg : public QDialog {
         RomVersionReader readRomVersion;
         // The main window's settings record: R_VER is set there and written
         // at once, so the record's save at exit keeps the new text.
-        ProfileSettings* settings = nullptr;
+        ui::settings::ProfileSettings* settings = nullptr;
     };
 
     explicit CAboutDlg(const Setup& setup, QWidget* parent = nullptr);
@@ -35,7 +41,7 @@ class CAboutDlg : public QDialog {
     QLabel* ProductLine() const { return product_; }
     QLabel* VersionLine() const { return version_; }
     QLabel* Notice() const { return notice_; }
-    CUrlLinkedStaticText* AboutLink() const { return link_; }
+    ui::hyperlink::CUrlLinkedStaticText* AboutLink() const { return link_; }
 
   private:
     void RecordRomVersion(const Setup& setup);
@@ -43,5 +49,7 @@ class CAboutDlg : public QDialog {
     QLabel* product_ = nullptr;
     QLabel* version_ = nullptr;
     QLabel* notice_ = nullptr;
-    CUrlLinkedStaticText* link_ = nullptr;
+    ui::hyperlink::CUrlLinkedStaticText* link_ = nullptr;
 };
+
+}  // namespace kv::ui::about

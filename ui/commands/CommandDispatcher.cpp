@@ -1,4 +1,6 @@
-#include "CommandDispatcher.h"
+#include "ui/commands/CommandDispatcher.h"
+
+namespace kv::ui::commands {
 
 void CommandDispatcher::SetHandler(int commandId, Handler handler) {
     handlers_[commandId] = std::move(handler);
@@ -35,3 +37,5 @@ void CommandDispatcher::UpdateCommandUi(int commandId, CommandUi& ui) const {
         for (const UpdateRule& rule : it->second) rule(ui);
     }
 }
+
+}  // namespace kv::ui::commands

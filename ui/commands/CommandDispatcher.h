@@ -5,7 +5,9 @@
 #include <map>
 #include <vector>
 
-#include "CommandTarget.h"
+#include "ui/commands/CommandTarget.h"
+
+namespace kv::ui::commands {
 
 // The command map of one window: a handler per command id and the update
 // rules that set a menu item's marks and text as its menu opens. A command
@@ -37,3 +39,5 @@ class CommandDispatcher final : public CommandTarget {
     std::map<int, Handler> handlers_;
     std::map<int, std::vector<UpdateRule>> rules_;
 };
+
+}  // namespace kv::ui::commands

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace kv::ui::commands {
+
 // Command numbers of the menus and toolbars. Every command of a tool window's
 // toolbar that the tool window does not handle itself goes to the main window.
 enum CommandId : int {
@@ -44,3 +46,5 @@ enum ToolBarBitmapId : int {
     IDR_TOOLBAR_KEYLOG = 149,
     IDR_TOOLBAR_QR = 153,
 };
+
+}  // namespace kv::ui::commands

@@ -3,6 +3,8 @@
 #include <QString>
 #include <optional>
 
+namespace kv::ui::commands {
+
 // What a menu item shows, as the update rules of its command set it just
 // before its menu opens: enabled, a check mark or none, its text or the
 // menu table's own.
@@ -24,3 +26,5 @@ class CommandTarget {
   protected:
     ~CommandTarget() = default;
 };
+
+}  // namespace kv::ui::commands

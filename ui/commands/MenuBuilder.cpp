@@ -1,8 +1,10 @@
-#include "MenuBuilder.h"
+#include "ui/commands/MenuBuilder.h"
 
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+
+namespace kv::ui::commands {
 
 namespace {
 
@@ -104,3 +106,5 @@ void UpdateMenuBarTitles(QMenuBar& bar, const CommandTarget& target) {
         if (QMenu* menu = action->menu()) action->setVisible(HoldsHandledCommand(*menu, target));
     }
 }
+
+}  // namespace kv::ui::commands

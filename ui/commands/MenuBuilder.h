@@ -3,13 +3,15 @@
 #include <functional>
 #include <span>
 
-#include "CommandTarget.h"
-#include "MenuTable.h"
+#include "ui/commands/CommandTarget.h"
+#include "ui/commands/MenuTable.h"
 
 class QAction;
 class QMenu;
 class QMenuBar;
 class QWidget;
+
+namespace kv::ui::commands {
 
 // Qt menus made from menu tables. Every command item carries its id as the
 // action's data and sends it to `target` when chosen; just before a menu
@@ -34,3 +36,5 @@ void UpdateMenuBarTitles(QMenuBar& bar, const CommandTarget& target);
 // The command id of an action made from a menu table (0 for a separator or a
 // sub-menu).
 int CommandIdOf(const QAction* action);
+
+}  // namespace kv::ui::commands

@@ -1,5 +1,7 @@
-#include "CommandIds.h"
-#include "MenuTable.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/commands/MenuTable.h"
+
+namespace kv::ui::commands {
 
 namespace {
 
@@ -57,3 +59,5 @@ constexpr MenuItem kKeyLogPopup{"POPUP MENU", kMenuPopup, kKeyLogPopupItems};
 std::span<const MenuItem> MainMenuTable() { return kMainMenu; }
 
 const MenuItem& KeyLogPopupMenu() { return kKeyLogPopup; }
+
+}  // namespace kv::ui::commands

@@ -1,10 +1,12 @@
-#include "HelpDocuments.h"
+#include "ui/help/HelpDocuments.h"
 
 #include <QLoggingCategory>
 
-#include "InstallInfo.h"
-#include "WebAddresses.h"
-#include "platform/UrlOpener.h"
+#include "platform/urlopen/UrlOpener.h"
+#include "ui/help/InstallInfo.h"
+#include "ui/help/WebAddresses.h"
+
+namespace kv::ui::help {
 
 namespace {
 
@@ -24,7 +26,7 @@ int OpenHelpDocument(const InstallInfo& install, QString& path, const QString& f
     }
     path = helpDir.endsWith(QLatin1Char('/')) ? helpDir + fileName
                                               : helpDir + QLatin1Char('/') + fileName;
-    return platform::UrlOpener::OpenDocument(path, parent) ? 1 : 0;
+    return platform::urlopen::UrlOpener::OpenDocument(path, parent) ? 1 : 0;
 }
 
 int OpenDocumentByKind(const InstallInfo& install, int kind, QWidget* parent) {
@@ -40,4 +42,8 @@ int OpenDocumentByKind(const InstallInfo& install, int kind, QWidget* parent) {
     }
 }
 
-void OpenOnlineManual(QWidget* parent) { platform::UrlOpener::OpenWebAddress(ManualUrl(), parent); }
+void OpenOnlineManual(QWidget* parent) {
+    platform::urlopen::UrlOpener::OpenWebAddress(ManualUrl(), parent);
+}
+
+}  // namespace kv::ui::help

@@ -2,8 +2,11 @@
 
 #include <QString>
 
-class InstallInfo;
 class QWidget;
+
+namespace kv::ui::help {
+
+class InstallInfo;
 
 // The help documents in the installation's HELP folder and the on-line
 // manual, each handed to the desktop once per command.
@@ -26,3 +29,5 @@ int OpenDocumentByKind(const InstallInfo& install, int kind, QWidget* parent);
 
 // Opens the on-line manual in the web browser.
 void OpenOnlineManual(QWidget* parent);
+
+}  // namespace kv::ui::help

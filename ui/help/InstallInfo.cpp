@@ -1,13 +1,16 @@
-#include "InstallInfo.h"
+#include "ui/help/InstallInfo.h"
 
 #include <QFileInfo>
 #include <optional>
 
-#include "platform/InstallationValues.h"
+#include "platform/installkey/InstallationValues.h"
+
+namespace kv::ui::help {
 
 namespace {
 
-QString ReadHelp(const std::optional<platform::InstallationValues>& key, int& keyOpened) {
+QString ReadHelp(const std::optional<platform::installkey::InstallationValues>& key,
+                 int& keyOpened) {
     keyOpened = key ? 1 : 0;
     return key ? key->Value(QStringLiteral("HELP")).value_or(QString()) : QString();
 }
@@ -19,12 +22,13 @@ QStringList InstallInfo::KeyParts() {
             QStringLiteral("kv-770LT"), QStringLiteral("Version")};
 }
 
-InstallInfo::InstallInfo() : InstallInfo(platform::InstallationValues::Locations(KeyParts())) {}
+InstallInfo::InstallInfo()
+    : InstallInfo(platform::installkey::InstallationValues::Locations(KeyParts())) {}
 
 InstallInfo::InstallInfo(const QStringList& locations) {
     for (const QString& path : locations) {
         if (QFileInfo::exists(path)) {
-            HELP = ReadHelp(platform::InstallationValues::ReadFile(path), KeyOpened);
+            HELP = ReadHelp(platform::installkey::InstallationValues::ReadFile(path), KeyOpened);
             return;
         }
     }
@@ -35,3 +39,5 @@ int InstallInfo::GetHelpDir(QString& helpDir) const {
     helpDir = HELP;
     return 1;
 }
+
+}  // namespace kv::ui::help

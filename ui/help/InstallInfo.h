@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace kv::ui::help {
+
 // The installation values the program needs, read afresh for every use, so
 // each command sees what the installation holds now. The program never
 // writes them.
@@ -23,3 +25,5 @@ class InstallInfo {
     int KeyOpened = 0;  // 1 when the key could be read
     QString HELP;       // the folder of the help documents
 };
+
+}  // namespace kv::ui::help

@@ -1,4 +1,6 @@
-#include "WebAddresses.h"
+#include "ui/help/WebAddresses.h"
+
+namespace kv::ui::help {
 
 namespace {
 
@@ -9,3 +11,5 @@ QString HostUrl() { return QStringLiteral("https://") + QStringLiteral(KV770LT_W
 QString ManualUrl() { return HostUrl() + QStringLiteral("/manual/calc/"); }
 
 QString WebSiteUrl() { return HostUrl() + QLatin1Char('/'); }
+
+}  // namespace kv::ui::help

@@ -1,11 +1,13 @@
-#include "CUrlLinkedStaticText.h"
+#include "ui/hyperlink/CUrlLinkedStaticText.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
-#include "platform/UrlOpener.h"
+#include "platform/urlopen/UrlOpener.h"
+
+namespace kv::ui::hyperlink {
 
 CUrlLinkedStaticText::CUrlLinkedStaticText(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);  // the cursor follows the text, not the control
@@ -78,4 +80,8 @@ void CUrlLinkedStaticText::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void CUrlLinkedStaticText::OpenLink() { platform::UrlOpener::OpenWebAddress(url_, window()); }
+void CUrlLinkedStaticText::OpenLink() {
+    platform::urlopen::UrlOpener::OpenWebAddress(url_, window());
+}
+
+}  // namespace kv::ui::hyperlink

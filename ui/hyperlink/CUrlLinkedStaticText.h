@@ -3,6 +3,8 @@
 #include <QString>
 #include <QWidget>
 
+namespace kv::ui::hyperlink {
+
 // A line of text that is a web link: painted underlined in pure blue at the
 // top left of the control, with the hand cursor only while the mouse is over
 // the text. Pressing the left button on the text (not merely inside the
@@ -40,3 +42,5 @@ class CUrlLinkedStaticText : public QWidget {
     QString url_;
     QString linkText_;
 };
+
+}  // namespace kv::ui::hyperlink

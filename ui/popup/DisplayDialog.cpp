@@ -1,4 +1,4 @@
-#include "DisplayDialog.h"
+#include "ui/popup/DisplayDialog.h"
 
 #include <QKeyEvent>
 #include <QMenuBar>
@@ -9,17 +9,19 @@
 #include <cstring>
 #include <span>
 
-#include "Calcrest_ToolBar.h"
-#include "CommandIds.h"
-#include "DisplayScale.h"
-#include "IndicatorTable.h"
-#include "OwnerKeys.h"
-#include "PopupPlacement.h"
-#include "ProfileSettings.h"
-#include "ToolBarButton.h"
-#include "WindowFrame.h"
-#include "WindowGeometry.h"
-#include "X11Window.h"
+#include "emu/lcd/IndicatorTable.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/popup/DisplayScale.h"
+#include "ui/popup/PopupPlacement.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+#include "ui/toolbar/ToolBarButton.h"
+#include "ui/windowing/OwnerKeys.h"
+#include "ui/windowing/WindowFrame.h"
+#include "ui/windowing/WindowGeometry.h"
+#include "ui/windowing/X11Window.h"
+
+namespace kv::ui::popup {
 
 namespace {
 
@@ -42,22 +44,23 @@ QPoint BelowMainCommands(QWidget* main) {
 }
 
 // Where a pop-up display of `size` without a rectangle of its own opens.
-POINT DefaultCorner(QWidget* main, WindowSize size,
-                    std::span<const kv::face::MonitorInfo> monitors) {
+POINT DefaultCorner(QWidget* main, ui::windowing::WindowSize size,
+                    std::span<const ui::windowing::MonitorInfo> monitors) {
     if (main == nullptr) return {};
-    const RECT mainRect = ToRect(main->frameGeometry());
+    const RECT mainRect = ui::windowing::ToRect(main->frameGeometry());
     RECT area = mainRect;
-    WorkAreaFor(monitors, mainRect, area);
+    ui::windowing::WorkAreaFor(monitors, mainRect, area);
     const QPoint below = BelowMainCommands(main);
     return DefaultPopupCorner(mainRect, area, size, {below.x(), below.y()});
 }
 
 }  // namespace
 
-DisplayDialog::DisplayDialog(const ToolWindowOwner& owner, bool keyLogEnabled)
-    : FramedToolWindow(owner, PopupToolBarButtons(), IDR_TOOLBAR_POPUP,
-                       platform::WM_EMU_POPUP_CLOSED),
-      kv::display::DisplayManager(true),
+DisplayDialog::DisplayDialog(const ui::toolwindow::ToolWindowOwner& owner, bool keyLogEnabled)
+    : ui::toolwindow::FramedToolWindow(owner, ui::toolbar::PopupToolBarButtons(),
+                                       ui::commands::IDR_TOOLBAR_POPUP,
+                                       platform::messages::WM_EMU_POPUP_CLOSED),
+      emu::display::DisplayManager(true),
       KeyLogEnabled(keyLogEnabled ? 1 : 0) {}
 
 DisplayDialog::~DisplayDialog() { DestroyWindow(); }
@@ -70,8 +73,8 @@ void DisplayDialog::Create() {
     SetOwnerWindow(this);
 }
 
-WindowSize DisplayDialog::WindowFor(int width, int height) const {
-    const FrameExtents e = Extents();
+ui::windowing::WindowSize DisplayDialog::WindowFor(int width, int height) const {
+    const ui::windowing::FrameExtents e = Extents();
     return {width + e.dx, height + e.dy};
 }
 
@@ -90,7 +93,7 @@ void DisplayDialog::ApplySizeLimits() {
     // proportions.
     const QScreen* shown = screen();
     const QSize desktop = shown != nullptr ? shown->virtualSize() : QSize(bw + dx, bh + dy);
-    const WindowSize largest = AspectMaxTrackSize(
+    const ui::windowing::WindowSize largest = ui::windowing::AspectMaxTrackSize(
         {std::max(desktop.width(), bw + dx), std::max(desktop.height(), bh + dy)}, {bw, bh},
         {dx, dy});
     setMinimumSize(bw, bh + TopOffset);
@@ -98,7 +101,7 @@ void DisplayDialog::ApplySizeLimits() {
                    std::max(largest.height - frameHeight, bh + TopOffset));
     // The display area is (int)(base x scale) each way, so its proportions
     // may differ from the base size's by a pixel; the hints allow that much.
-    x11::SetAspectHints(*this, bw - 1, bh, bw, bh - 1, 0, TopOffset);
+    ui::windowing::x11::SetAspectHints(*this, bw - 1, bh, bw, bh - 1, 0, TopOffset);
 }
 
 void DisplayDialog::SetWindowRect(RECT rect) {
@@ -107,10 +110,10 @@ void DisplayDialog::SetWindowRect(RECT rect) {
 }
 
 void DisplayDialog::PlaceFittedAt(RECT rect) {
-    const WindowSize fitted = WindowFor(ContentWidth, ContentHeight);
+    const ui::windowing::WindowSize fitted = WindowFor(ContentWidth, ContentHeight);
     rect.right = rect.left + fitted.width;
     rect.bottom = rect.top + fitted.height;
-    KeepOnMonitors(rect, Monitors());
+    ui::windowing::KeepOnMonitors(rect, Monitors());
     SetWindowRect(rect);
 }
 
@@ -121,9 +124,10 @@ void DisplayDialog::PlaceAndShow() {
     int bh = 0;
     GetBaseSize(bw, bh);
     const QMargins m = Frame().Margins();
-    const WindowSize base = WindowFor(bw, bh);
+    const ui::windowing::WindowSize base = WindowFor(bw, bh);
     RECT r = PopupStartRect(
-        ProfileSettings(*Owner().profile, false).ReadRect(SETTING_DISPPOS),
+        ui::settings::ProfileSettings(*Owner().profile, false)
+            .ReadRect(ui::settings::SETTING_DISPPOS),
         DefaultCorner(Owner().window, base, Monitors()), base,
         {maximumWidth() + m.left() + m.right(), maximumHeight() + m.top() + m.bottom()});
     PlaceAt(r);
@@ -214,7 +218,7 @@ void DisplayDialog::Render() {
     if (back_.size() != size) back_ = QImage(size, QImage::Format_RGB32);
     FitScaleToClient();
     // The display's own background, the colour of the face's LCD glass.
-    back_.fill(QColor(QRgb(kv::display::kLcdBackground)));
+    back_.fill(QColor(QRgb(emu::lcd::kLcdBackground)));
     if (hasPicture_) DrawLcd(&back_, picture_.data(), pictureBlank_);
     update();
 }
@@ -222,9 +226,9 @@ void DisplayDialog::Render() {
 void DisplayDialog::DestroyWindow() {
     if (Destroyed) return;
     Destroyed = 1;
-    ProfileSettings settings(*Owner().profile, false);
+    ui::settings::ProfileSettings settings(*Owner().profile, false);
     settings.DISPPOS = WindowRect();
-    settings.WriteRect(SETTING_DISPPOS);
+    settings.WriteRect(ui::settings::SETTING_DISPPOS);
     hide();
 }
 
@@ -239,23 +243,25 @@ void DisplayDialog::paintEvent(QPaintEvent* event) {
 }
 
 void DisplayDialog::resizeEvent(QResizeEvent* event) {
-    FramedToolWindow::resizeEvent(event);
+    ui::toolwindow::FramedToolWindow::resizeEvent(event);
     // Also while the frame is dragged: the display follows it live.
     Render();
 }
 
 void DisplayDialog::keyPressEvent(QKeyEvent* event) {
-    if (HandKeyToMainWindow(Owner().window, *event)) {
+    if (ui::windowing::HandKeyToMainWindow(Owner().window, *event)) {
         event->accept();
         return;
     }
-    FramedToolWindow::keyPressEvent(event);
+    ui::toolwindow::FramedToolWindow::keyPressEvent(event);
 }
 
 void DisplayDialog::keyReleaseEvent(QKeyEvent* event) {
-    if (HandKeyToMainWindow(Owner().window, *event)) {
+    if (ui::windowing::HandKeyToMainWindow(Owner().window, *event)) {
         event->accept();
         return;
     }
-    FramedToolWindow::keyReleaseEvent(event);
+    ui::toolwindow::FramedToolWindow::keyReleaseEvent(event);
 }
+
+}  // namespace kv::ui::popup

@@ -4,12 +4,14 @@
 #include <array>
 #include <cstdint>
 
-#include "DisplayManager.h"
-#include "FramedToolWindow.h"
-#include "LcdLayout.h"
-#include "ViewWindow.h"
-#include "WinTypes.h"
-#include "WindowGeometry.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/ViewWindow.h"
+#include "emu/lcd/LcdLayout.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/toolwindow/FramedToolWindow.h"
+#include "ui/windowing/WindowGeometry.h"
+
+namespace kv::ui::popup {
 
 // The pop-up display: a second, resizable copy of the calculator's display
 // (indicators and dot matrix on the display's own background colour) in a
@@ -27,13 +29,13 @@
 // calculator. Closing it by its close box hides it and posts
 // WM_EMU_POPUP_CLOSED to the main window, which then destroys it.
 // User-interface thread only.
-class DisplayDialog final : public FramedToolWindow,
-                            public kv::display::DisplayManager,
-                            public kv::display::ViewWindow {
+class DisplayDialog final : public ui::toolwindow::FramedToolWindow,
+                            public emu::display::DisplayManager,
+                            public emu::display::ViewWindow {
   public:
     // keyLogEnabled: whether its KeyLog button is enabled (as the main
     // toolbar's is).
-    DisplayDialog(const ToolWindowOwner& owner, bool keyLogEnabled);
+    DisplayDialog(const ui::toolwindow::ToolWindowOwner& owner, bool keyLogEnabled);
     ~DisplayDialog() override;
 
     // Title, icon and toolbar; the window stays hidden.
@@ -65,7 +67,7 @@ class DisplayDialog final : public FramedToolWindow,
 
   private:
     // Window sizes for a display area of (width, height).
-    WindowSize WindowFor(int width, int height) const;
+    ui::windowing::WindowSize WindowFor(int width, int height) const;
     // Smallest (base size) and largest window, and the display's proportions
     // for the window manager to keep while the frame is dragged.
     void ApplySizeLimits();
@@ -93,9 +95,11 @@ class DisplayDialog final : public FramedToolWindow,
 
     // The window size the display was last fitted to: the stored one, or
     // the one the user dragged the frame to.
-    WindowSize asked_;
+    ui::windowing::WindowSize asked_;
     QImage back_;
-    std::array<uint8_t, kv::display::kLcdVramSize> picture_{};
+    std::array<uint8_t, emu::lcd::kLcdVramSize> picture_{};
     int pictureBlank_ = 0;
     bool hasPicture_ = false;
 };
+
+}  // namespace kv::ui::popup

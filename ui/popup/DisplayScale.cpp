@@ -1,8 +1,10 @@
-#include "DisplayScale.h"
+#include "ui/popup/DisplayScale.h"
 
 #include <algorithm>
 
-double WholeDisplayScale(WindowSize content, WindowSize base) {
+namespace kv::ui::popup {
+
+double WholeDisplayScale(ui::windowing::WindowSize content, ui::windowing::WindowSize base) {
     if (content.width <= 0 || content.height <= 0 || base.width <= 0 || base.height <= 0) return 0;
     const double smallest = std::max(static_cast<double>(content.width) / base.width,
                                      static_cast<double>(content.height) / base.height);
@@ -12,3 +14,5 @@ double WholeDisplayScale(WindowSize content, WindowSize base) {
         return smallest;
     return OneScaleFor(content, base);
 }
+
+}  // namespace kv::ui::popup

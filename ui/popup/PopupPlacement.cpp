@@ -1,7 +1,9 @@
-#include "PopupPlacement.h"
+#include "ui/popup/PopupPlacement.h"
 
 #include <algorithm>
 #include <cstdint>
+
+namespace kv::ui::popup {
 
 namespace {
 
@@ -16,8 +18,8 @@ int32_t FarEdge(int32_t near, int size) {
 
 }  // namespace
 
-RECT PopupStartRect(const RECT& stored, POINT defaultCorner, WindowSize minimum,
-                    WindowSize maximum) {
+RECT PopupStartRect(const RECT& stored, POINT defaultCorner, ui::windowing::WindowSize minimum,
+                    ui::windowing::WindowSize maximum) {
     const bool nothingStored = stored == RECT{};
     const int32_t left = nothingStored ? defaultCorner.x : stored.left;
     const int32_t top = nothingStored ? defaultCorner.y : stored.top;
@@ -28,7 +30,7 @@ RECT PopupStartRect(const RECT& stored, POINT defaultCorner, WindowSize minimum,
     return {left, top, FarEdge(left, w), FarEdge(top, h)};
 }
 
-POINT DefaultPopupCorner(const RECT& main, const RECT& workArea, WindowSize size,
+POINT DefaultPopupCorner(const RECT& main, const RECT& workArea, ui::windowing::WindowSize size,
                          POINT belowCommands) {
     // 64 bits: a main window stored anywhere may lie far off the work area.
     const int64_t roomLeft = int64_t{main.left} - 1 - workArea.left;
@@ -41,3 +43,5 @@ POINT DefaultPopupCorner(const RECT& main, const RECT& workArea, WindowSize size
     }
     return belowCommands;
 }
+
+}  // namespace kv::ui::popup

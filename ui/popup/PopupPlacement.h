@@ -1,7 +1,9 @@
 #pragma once
 
-#include "WinTypes.h"
-#include "WindowGeometry.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/windowing/WindowGeometry.h"
+
+namespace kv::ui::popup {
 
 // Where the pop-up display opens, before its size is fitted to the display:
 // the rectangle stored when it last closed, or, when all four values are 0,
@@ -9,8 +11,8 @@
 // `defaultCorner` (DefaultPopupCorner). The size is bounded to [minimum,
 // maximum], so a damaged value never asks for an inside-out or a giant
 // window; the corner stays.
-RECT PopupStartRect(const RECT& stored, POINT defaultCorner, WindowSize minimum,
-                    WindowSize maximum);
+RECT PopupStartRect(const RECT& stored, POINT defaultCorner, ui::windowing::WindowSize minimum,
+                    ui::windowing::WindowSize maximum);
 
 // The corner of a pop-up display of `size` that has no rectangle of its
 // own, so that it covers none of the main window's commands: beside the
@@ -19,5 +21,7 @@ RECT PopupStartRect(const RECT& stored, POINT defaultCorner, WindowSize minimum,
 // main window's monitor), the right one on a tie. When not even that side
 // has room for it, `belowCommands`: over the main window, below its menu bar
 // and toolbar.
-POINT DefaultPopupCorner(const RECT& main, const RECT& workArea, WindowSize size,
+POINT DefaultPopupCorner(const RECT& main, const RECT& workArea, ui::windowing::WindowSize size,
                          POINT belowCommands);
+
+}  // namespace kv::ui::popup

@@ -1,4 +1,4 @@
-#include "QRDialog.h"
+#include "ui/qr/QRDialog.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -10,24 +10,26 @@
 #include <algorithm>
 #include <cstring>
 
-#include "CommandIds.h"
-#include "DisplayManager.h"
-#include "OwnerKeys.h"
-#include "ProfileSettings.h"
-#include "QrPictureImage.h"
-#include "QrZoom.h"
-#include "ToolBarButton.h"
-#include "WindowFrame.h"
-#include "platform/Codepage.h"
-#include "platform/UrlOpener.h"
+#include "emu/display/DisplayManager.h"
+#include "platform/codepage/Codepage.h"
+#include "platform/urlopen/UrlOpener.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/qr/QrPictureImage.h"
+#include "ui/qr/QrZoom.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/toolbar/ToolBarButton.h"
+#include "ui/windowing/OwnerKeys.h"
+#include "ui/windowing/WindowFrame.h"
+
+namespace kv::ui::qr {
 
 namespace {
 
 // String 117.
 const char* const kTitle = "QR Code Display";
 
-WindowSize LargestScreen() {
-    WindowSize largest;
+ui::windowing::WindowSize LargestScreen() {
+    ui::windowing::WindowSize largest;
     for (const QScreen* screen : QGuiApplication::screens()) {
         largest.width = std::max(largest.width, screen->geometry().width());
         largest.height = std::max(largest.height, screen->geometry().height());
@@ -37,13 +39,16 @@ WindowSize LargestScreen() {
 
 }  // namespace
 
-QRDialog::QRDialog(const ToolWindowOwner& owner)
-    : FramedToolWindow(owner, QrToolBarButtons(), IDR_TOOLBAR_QR, platform::WM_EMU_QR_CLOSED),
-      Zoom(qr::ZoomFromSetting(ProfileSettings(*owner.profile, false).ReadInt(SETTING_QR_ZOOM),
-                               LargestScreen())) {
-    Commands().SetHandler(ID_QR_NORMAL, [this] { OnQrNormal(); });
-    Commands().SetHandler(ID_QR_FIT, [this] { OnQrFit(); });
-    Commands().SetHandler(ID_QR_CAPTURE, [this] { OnQrCapture(); });
+QRDialog::QRDialog(const ui::toolwindow::ToolWindowOwner& owner)
+    : ui::toolwindow::FramedToolWindow(owner, ui::toolbar::QrToolBarButtons(),
+                                       ui::commands::IDR_TOOLBAR_QR,
+                                       platform::messages::WM_EMU_QR_CLOSED),
+      Zoom(ZoomFromSetting(ui::settings::ProfileSettings(*owner.profile, false)
+                               .ReadInt(ui::settings::SETTING_QR_ZOOM),
+                           LargestScreen())) {
+    Commands().SetHandler(ui::commands::ID_QR_NORMAL, [this] { OnQrNormal(); });
+    Commands().SetHandler(ui::commands::ID_QR_FIT, [this] { OnQrFit(); });
+    Commands().SetHandler(ui::commands::ID_QR_CAPTURE, [this] { OnQrCapture(); });
     picture_ = QrPictureImage(PictureVram.data(), Kind);
 }
 
@@ -73,7 +78,8 @@ void QRDialog::Create() {
     SetUpWindow(kTitle);
     AddShortcuts();
     ApplySizeLimits();
-    const RECT stored = ProfileSettings(*Owner().profile, false).ReadRect(SETTING_QRPOS);
+    const RECT stored = ui::settings::ProfileSettings(*Owner().profile, false)
+                            .ReadRect(ui::settings::SETTING_QRPOS);
     // At the zoom the last QR window had (QR_ZOOM): at the place it had
     // in this run, else beside the main window.
     if (stored == RECT{}) {
@@ -88,9 +94,9 @@ void QRDialog::Create() {
 void QRDialog::ApplySizeLimits() {
     // From the zoom-1 window to the largest square picture the screens allow.
     const int side = Side();
-    const WindowSize smallest = qr::FittedWindow(side, 1, {0, ToolBarHeight});
-    const WindowSize largest =
-        qr::FittedWindow(side, qr::LargestZoom(LargestScreen()), {0, ToolBarHeight});
+    const ui::windowing::WindowSize smallest = FittedWindow(side, 1, {0, ToolBarHeight});
+    const ui::windowing::WindowSize largest =
+        FittedWindow(side, LargestZoom(LargestScreen()), {0, ToolBarHeight});
     setMinimumSize(smallest.width, smallest.height);
     setMaximumSize(std::max(largest.width, smallest.width),
                    std::max(largest.height, smallest.height));
@@ -103,12 +109,12 @@ void QRDialog::SetWindowRect(const RECT& rect) {
 
 void QRDialog::PlaceAtZoom(const RECT& rect) {
     // A stored zoom too large for every screen gets the largest one.
-    Zoom = std::clamp(Zoom, 1, qr::LargestZoom(LargestScreen()));
-    const WindowSize fitted = qr::FittedWindow(Side(), Zoom, Extents());
+    Zoom = std::clamp(Zoom, 1, LargestZoom(LargestScreen()));
+    const ui::windowing::WindowSize fitted = FittedWindow(Side(), Zoom, Extents());
     RECT r{rect.left, rect.top, 0, 0};
     r.right = static_cast<int>(std::min<int64_t>(int64_t{r.left} + fitted.width, INT32_MAX));
     r.bottom = static_cast<int>(std::min<int64_t>(int64_t{r.top} + fitted.height, INT32_MAX));
-    KeepOnMonitors(r, Monitors());
+    ui::windowing::KeepOnMonitors(r, Monitors());
     SetWindowRect(r);
     update();
 }
@@ -121,7 +127,7 @@ void QRDialog::OnFramed(const RECT& intended) {
 
 void QRDialog::FitWindowToZoom() {
     const RECT now = WindowRect();
-    const WindowSize fitted = qr::FittedWindow(Side(), Zoom, Extents());
+    const ui::windowing::WindowSize fitted = FittedWindow(Side(), Zoom, Extents());
     SetWindowRect({now.left, now.top, now.left + fitted.width, now.top + fitted.height});
     update();
 }
@@ -129,11 +135,11 @@ void QRDialog::FitWindowToZoom() {
 void QRDialog::ResetQrPlacement() {
     if (Closing) return;
     const QWidget* main = Owner().window;
-    const RECT mainRect = main != nullptr ? ToRect(main->frameGeometry()) : RECT{};
-    const std::vector<kv::face::MonitorInfo> monitors = Monitors();
+    const RECT mainRect = main != nullptr ? ui::windowing::ToRect(main->frameGeometry()) : RECT{};
+    const std::vector<ui::windowing::MonitorInfo> monitors = Monitors();
     RECT area{};
-    if (!WorkAreaFor(monitors, mainRect, area)) area = mainRect;
-    PlaceAtZoom(qr::DefaultQrRect(mainRect, area, Side(), Zoom, Extents(), ToolBarHeight));
+    if (!ui::windowing::WorkAreaFor(monitors, mainRect, area)) area = mainRect;
+    PlaceAtZoom(DefaultQrRect(mainRect, area, Side(), Zoom, Extents(), ToolBarHeight));
 }
 
 void QRDialog::SetQrContent(int32_t kind, std::string_view text) {
@@ -144,7 +150,7 @@ void QRDialog::SetQrContent(int32_t kind, std::string_view text) {
     if (Side() != sideBefore && !Closing && isVisible()) FitWindowToZoom();
     // The firmware's bytes in the product's one code page, whatever the
     // locale of the machine.
-    LinkText = QString::fromStdU16String(platform::AnsiToWide(text));
+    LinkText = QString::fromStdU16String(platform::codepage::AnsiToWide(text));
 }
 
 void QRDialog::ShowQrPicture(const uint8_t* vram, bool blank) {
@@ -165,10 +171,9 @@ void QRDialog::OnQrFit() {
     if (Closing) return;
     const RECT now = WindowRect();
     RECT area{};
-    if (!WorkAreaFor(Monitors(), now, area)) return;
-    Zoom = std::min(qr::ZoomToFitWorkArea(area, Extents(), Side(), Zoom),
-                    qr::LargestZoom(LargestScreen()));
-    const WindowSize fitted = qr::FittedWindow(Side(), Zoom, Extents());
+    if (!ui::windowing::WorkAreaFor(Monitors(), now, area)) return;
+    Zoom = std::min(ZoomToFitWorkArea(area, Extents(), Side(), Zoom), LargestZoom(LargestScreen()));
+    const ui::windowing::WindowSize fitted = FittedWindow(Side(), Zoom, Extents());
     SetWindowRect({area.left, area.top, area.left + fitted.width, area.top + fitted.height});
     update();
 }
@@ -177,7 +182,7 @@ void QRDialog::OnQrCapture() {
     if (Closing) return;
     const QImage capture = QrCaptureImage(picture_, Zoom);
     if (capture.isNull()) return;
-    kv::display::CopyBitmapToClipboard(&capture, capture.width(), capture.height());
+    emu::display::CopyBitmapToClipboard(&capture, capture.width(), capture.height());
 }
 
 void QRDialog::OpenLink() {
@@ -188,7 +193,7 @@ void QRDialog::OpenLink() {
     const QString link = LinkText;
     QObject* context = main != nullptr ? static_cast<QObject*>(main.data()) : qApp;
     QMetaObject::invokeMethod(
-        context, [link, main] { platform::UrlOpener::OpenWebAddress(link, main.data()); },
+        context, [link, main] { platform::urlopen::UrlOpener::OpenWebAddress(link, main.data()); },
         Qt::QueuedConnection);
 }
 
@@ -196,21 +201,20 @@ void QRDialog::OnFrameResized() {
     if (Closing) return;
     Sizing = 0;
     const int side = Side();
-    const int width = this->width() - 2 * qr::kQrMargin;
-    const int height = this->height() - ToolBarHeight - 2 * qr::kQrMargin;
-    Zoom =
-        std::min(qr::ZoomAfterResize(width, height, side, Zoom), qr::LargestZoom(LargestScreen()));
+    const int width = this->width() - 2 * kQrMargin;
+    const int height = this->height() - ToolBarHeight - 2 * kQrMargin;
+    Zoom = std::min(ZoomAfterResize(width, height, side, Zoom), LargestZoom(LargestScreen()));
     FitWindowToZoom();
 }
 
 void QRDialog::DestroyWindow() {
     if (Closing) return;
     Closing = true;
-    ProfileSettings settings(*Owner().profile, false);
+    ui::settings::ProfileSettings settings(*Owner().profile, false);
     settings.QR_ZOOM = Zoom;
-    settings.WriteSetting(SETTING_QR_ZOOM);
+    settings.WriteSetting(ui::settings::SETTING_QR_ZOOM);
     settings.QRPOS = WindowRect();
-    settings.WriteRect(SETTING_QRPOS);
+    settings.WriteRect(ui::settings::SETTING_QRPOS);
     hide();
 }
 
@@ -222,11 +226,11 @@ void QRDialog::paintEvent(QPaintEvent* event) {
     // Nothing but the white field while the frame is dragged.
     if (Closing || Sizing != 0 || picture_.isNull()) return;
     const int s = picture_.width() * Zoom;
-    painter.drawImage(QRect(qr::kQrMargin, ToolBarHeight + qr::kQrMargin, s, s), picture_);
+    painter.drawImage(QRect(kQrMargin, ToolBarHeight + kQrMargin, s, s), picture_);
 }
 
 void QRDialog::resizeEvent(QResizeEvent* event) {
-    FramedToolWindow::resizeEvent(event);
+    ui::toolwindow::FramedToolWindow::resizeEvent(event);
     update();
 }
 
@@ -235,16 +239,19 @@ void QRDialog::keyPressEvent(QKeyEvent* event) {
     // first other key typed here makes the main window active, which takes
     // the keys that follow; Enter and Esc do nothing more.
     QWidget* main = Owner().window;
-    if (main != nullptr && !IsWindowManagerKey(*event) && !IsModifierKey(*event)) {
+    if (main != nullptr && !ui::windowing::IsWindowManagerKey(*event) &&
+        !ui::windowing::IsModifierKey(*event)) {
         main->activateWindow();
         event->accept();
         return;
     }
-    FramedToolWindow::keyPressEvent(event);
+    ui::toolwindow::FramedToolWindow::keyPressEvent(event);
 }
 
 void QRDialog::mousePressEvent(QMouseEvent* event) {
     // A left click on the white field opens the link.
     if (event->button() == Qt::LeftButton && event->position().y() >= ToolBarHeight) OpenLink();
-    FramedToolWindow::mousePressEvent(event);
+    ui::toolwindow::FramedToolWindow::mousePressEvent(event);
 }
+
+}  // namespace kv::ui::qr

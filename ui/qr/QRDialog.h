@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "FramedToolWindow.h"
-#include "QrCut.h"
-#include "WinTypes.h"
-#include "WindowGeometry.h"
+#include "emu/lcd/QrCut.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/toolwindow/FramedToolWindow.h"
+#include "ui/windowing/WindowGeometry.h"
+
+namespace kv::ui::qr {
 
 // The QR-code window: the code the calculator shows, cut from the display
 // memory the main window hands over, enlarged by a whole-number zoom inside
@@ -27,9 +29,9 @@
 // again, except the window's own: Ctrl+1 Normal, Ctrl+F Fit, Ctrl+C Capture,
 // Ctrl+O the link.
 // User-interface thread only.
-class QRDialog final : public FramedToolWindow {
+class QRDialog final : public ui::toolwindow::FramedToolWindow {
   public:
-    explicit QRDialog(const ToolWindowOwner& owner);
+    explicit QRDialog(const ui::toolwindow::ToolWindowOwner& owner);
     ~QRDialog() override;
 
     // Toolbar, title and icon, then places and shows the window at the zoom
@@ -57,13 +59,13 @@ class QRDialog final : public FramedToolWindow {
     void OpenLink();
 
     // 58 for the small kind, else 61.
-    int Side() const { return kv::display::QrPictureSide(Kind); }
+    int Side() const { return emu::lcd::QrPictureSide(Kind); }
 
     bool Closing = false;
     int Zoom = 1;
     int32_t Kind = 0;
     QString LinkText;
-    std::array<uint8_t, kv::display::kQrKeptVramBytes> PictureVram{};
+    std::array<uint8_t, emu::lcd::kQrKeptVramBytes> PictureVram{};
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -87,3 +89,5 @@ class QRDialog final : public FramedToolWindow {
     QImage picture_;
     bool pictureBlank_ = false;
 };
+
+}  // namespace kv::ui::qr

@@ -1,9 +1,11 @@
-#include "QrPictureImage.h"
+#include "ui/qr/QrPictureImage.h"
 
-#include "QrCut.h"
+#include "emu/lcd/QrCut.h"
+
+namespace kv::ui::qr {
 
 QImage QrPictureImage(const uint8_t* keptVram, int32_t kind, bool blank) {
-    const kv::display::QrPicture cut = kv::display::CutQrFromVram(keptVram, kind);
+    const emu::lcd::QrPicture cut = emu::lcd::CutQrFromVram(keptVram, kind);
     QImage picture(cut.side, cut.side, QImage::Format_Mono);
     picture.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
     picture.fill(0);
@@ -24,3 +26,5 @@ QImage QrCaptureImage(const QImage& picture, int zoom) {
                 Qt::FastTransformation)
         .convertToFormat(QImage::Format_RGB32);
 }
+
+}  // namespace kv::ui::qr

@@ -3,6 +3,8 @@
 #include <QImage>
 #include <cstdint>
 
+namespace kv::ui::qr {
+
 // The QR-code window's pictures, drawn from its copy of the display memory
 // (rows 0 to 62, kv::display::kQrKeptVramBytes bytes).
 
@@ -13,3 +15,5 @@ QImage QrPictureImage(const uint8_t* keptVram, int32_t kind, bool blank = false)
 // The picture alone enlarged `zoom` times, each pixel a zoom x zoom block:
 // what Capture puts on the clipboard.
 QImage QrCaptureImage(const QImage& picture, int zoom);
+
+}  // namespace kv::ui::qr

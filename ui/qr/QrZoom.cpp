@@ -1,11 +1,11 @@
-#include "QrZoom.h"
+#include "ui/qr/QrZoom.h"
 
 #include <algorithm>
 #include <cstdint>
 
-#include "QrCut.h"
+#include "emu/lcd/QrCut.h"
 
-namespace qr {
+namespace kv::ui::qr {
 namespace {
 
 constexpr int kBothMargins = 2 * kQrMargin;
@@ -17,7 +17,7 @@ int Clip(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, 
 
 }  // namespace
 
-WindowSize FittedWindow(int side, int zoom, FrameExtents frame) {
+ui::windowing::WindowSize FittedWindow(int side, int zoom, ui::windowing::FrameExtents frame) {
     const int64_t picture = int64_t{side} * zoom + kBothMargins;
     return {Clip(picture + frame.dx), Clip(picture + frame.dy)};
 }
@@ -47,7 +47,7 @@ int ZoomForRoom(int width, int height, int side, int zoom) {
     return std::max(std::min(width, height) / side, 1);
 }
 
-int ZoomToFitWorkArea(const RECT& workArea, FrameExtents frame, int side, int zoom) {
+int ZoomToFitWorkArea(const RECT& workArea, ui::windowing::FrameExtents frame, int side, int zoom) {
     if (side <= 0) return zoom;
     const int64_t zh = (int64_t{workArea.bottom} - workArea.top - frame.dy - kBothMargins) / side;
     const int64_t zw = (int64_t{workArea.right} - workArea.left - frame.dx - kBothMargins) / side;
@@ -56,7 +56,7 @@ int ZoomToFitWorkArea(const RECT& workArea, FrameExtents frame, int side, int zo
 }
 
 RECT DefaultQrRect(const RECT& main, const RECT& mainWorkArea, int side, int zoom,
-                   FrameExtents frame, int toolBarHeight) {
+                   ui::windowing::FrameExtents frame, int toolBarHeight) {
     const int width = FittedWindow(side, zoom, frame).width;
     const int64_t roomLeft = int64_t{main.left} - mainWorkArea.left;
     const int64_t roomRight = int64_t{mainWorkArea.right} - main.right;
@@ -73,14 +73,14 @@ RECT DefaultQrRect(const RECT& main, const RECT& mainWorkArea, int side, int zoo
     return r;
 }
 
-int LargestZoom(WindowSize screen) {
+int LargestZoom(ui::windowing::WindowSize screen) {
     // The small picture is the one that could take the largest zoom.
     const int64_t room = int64_t{std::min(screen.width, screen.height)} - kBothMargins;
-    return static_cast<int>(std::max<int64_t>(room / kv::display::kQrSmallSide, 1));
+    return static_cast<int>(std::max<int64_t>(room / emu::lcd::kQrSmallSide, 1));
 }
 
-int ZoomFromSetting(int stored, WindowSize largestScreen) {
+int ZoomFromSetting(int stored, ui::windowing::WindowSize largestScreen) {
     return std::clamp(stored, 1, LargestZoom(largestScreen));
 }
 
-}  // namespace qr
+}  // namespace kv::ui::qr

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "WinTypes.h"
-#include "WindowGeometry.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/windowing/WindowGeometry.h"
 
 // The QR-code window's sizes, worked out without a window. The window shows
 // the picture (side x side pixels, side 58 or 61) enlarged by a whole-number
@@ -10,12 +10,12 @@
 // window adds to the picture and its margins: dx the frame's width, dy the
 // frame's height with the toolbar. "Room" is what a window of some size
 // leaves for the picture: its size less the extents and both margins.
-namespace qr {
+namespace kv::ui::qr {
 
 inline constexpr int kQrMargin = 40;
 
 // The window that fits a picture of `side` at `zoom` exactly.
-WindowSize FittedWindow(int side, int zoom, FrameExtents frame);
+ui::windowing::WindowSize FittedWindow(int side, int zoom, ui::windowing::FrameExtents frame);
 
 // The zoom for a room of (width, height), as the window chooses it after it
 // was resized: 0 for a room it cannot tell (both 0 or less, either
@@ -36,7 +36,7 @@ int ZoomForRoom(int width, int height, int side, int zoom);
 
 // Fit: the largest zoom at which the whole window fits the work area; the
 // zoom kept when not even zoom 1 fits.
-int ZoomToFitWorkArea(const RECT& workArea, FrameExtents frame, int side, int zoom);
+int ZoomToFitWorkArea(const RECT& workArea, ui::windowing::FrameExtents frame, int side, int zoom);
 
 // Where the window opens when it has no rectangle of its own: beside the
 // main window (`main`, a frame rectangle), on the side with more room in the
@@ -44,15 +44,15 @@ int ZoomToFitWorkArea(const RECT& workArea, FrameExtents frame, int side, int zo
 // the same, one pixel apart; fitted in width, `toolBarHeight` + 120 high
 // (less than fitted: the window's smallest size makes up the rest).
 RECT DefaultQrRect(const RECT& main, const RECT& mainWorkArea, int side, int zoom,
-                   FrameExtents frame, int toolBarHeight);
+                   ui::windowing::FrameExtents frame, int toolBarHeight);
 
 // The largest zoom whose picture and margins fit a screen of `screen`, at
 // least 1: what the stored zoom (an edited value may be anything) and a
 // stored rectangle may ask for.
-int LargestZoom(WindowSize screen);
+int LargestZoom(ui::windowing::WindowSize screen);
 
 // The zoom the window starts with from the stored QR_ZOOM: below 1 gives 1,
 // and it never exceeds LargestZoom.
-int ZoomFromSetting(int stored, WindowSize largestScreen);
+int ZoomFromSetting(int stored, ui::windowing::WindowSize largestScreen);
 
-}  // namespace qr
+}  // namespace kv::ui::qr

@@ -1,8 +1,10 @@
-#include "FileProfileStore.h"
+#include "ui/settings/FileProfileStore.h"
 
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <cstdio>
+
+namespace kv::ui::settings {
 
 namespace {
 
@@ -77,3 +79,5 @@ void FileProfileStore::Sync() {
         stderr, "kv-770LT: the settings could not be saved to %s; the settings saved before stay\n",
         qPrintable(saveFailure_));
 }
+
+}  // namespace kv::ui::settings

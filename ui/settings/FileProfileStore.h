@@ -5,7 +5,9 @@
 #include <QVariant>
 #include <memory>
 
-#include "ProfileStore.h"
+#include "ui/settings/ProfileStore.h"
+
+namespace kv::ui::settings {
 
 // ProfileStore over an INI file. Writes change the values in memory; the
 // file is written once per save (Commit), and only when a value changed: a
@@ -43,3 +45,5 @@ class FileProfileStore final : public ProfileStore {
     bool changed_ = false;
     QString saveFailure_;
 };
+
+}  // namespace kv::ui::settings

@@ -1,4 +1,6 @@
-#include "MemoryProfileStore.h"
+#include "ui/settings/MemoryProfileStore.h"
+
+namespace kv::ui::settings {
 
 int MemoryProfileStore::GetProfileInt(const QString& name, int defaultValue) const {
     return ints_.value(name, defaultValue);
@@ -14,3 +16,5 @@ QString MemoryProfileStore::GetProfileString(const QString& name,
 void MemoryProfileStore::WriteProfileString(const QString& name, const QString& value) {
     texts_[name] = value;
 }
+
+}  // namespace kv::ui::settings

@@ -2,7 +2,9 @@
 
 #include <QHash>
 
-#include "ProfileStore.h"
+#include "ui/settings/ProfileStore.h"
+
+namespace kv::ui::settings {
 
 // A profile held in memory: the store before the program installs its file,
 // and the profile of tests.
@@ -17,3 +19,5 @@ class MemoryProfileStore : public ProfileStore {
     QHash<QString, int> ints_;
     QHash<QString, QString> texts_;
 };
+
+}  // namespace kv::ui::settings

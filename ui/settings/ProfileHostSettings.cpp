@@ -1,7 +1,9 @@
-#include "ProfileHostSettings.h"
+#include "ui/settings/ProfileHostSettings.h"
 
-#include "ProfileSettings.h"
-#include "ProfileStore.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/settings/ProfileStore.h"
+
+namespace kv::ui::settings {
 
 namespace {
 QString Name(std::string_view name) {
@@ -11,11 +13,13 @@ QString Name(std::string_view name) {
 
 std::string ProfileHostSettings::SnapshotPassword() const {
     return store_
-        .GetProfileString(Name(kv::settings::kSnapshotPasswordName),
-                          Name(kv::settings::kDefaultSnapshotPassword))
+        .GetProfileString(Name(platform::settings::kSnapshotPasswordName),
+                          Name(platform::settings::kDefaultSnapshotPassword))
         .toStdString();
 }
 
 void ProfileHostSettings::WriteLastError(int32_t code) {
     ProfileSettings(store_, false).WriteLastError(code);
 }
+
+}  // namespace kv::ui::settings

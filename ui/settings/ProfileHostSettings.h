@@ -1,11 +1,13 @@
 #pragma once
 
-#include "HostSettings.h"
+#include "platform/settings/HostSettings.h"
+
+namespace kv::ui::settings {
 
 class ProfileStore;
 
 // The host's settings (snapshot password, LAST_ER) in the user profile.
-class ProfileHostSettings final : public kv::settings::HostSettings {
+class ProfileHostSettings final : public platform::settings::HostSettings {
   public:
     explicit ProfileHostSettings(ProfileStore& store) : store_(store) {}
     std::string SnapshotPassword() const override;
@@ -14,3 +16,5 @@ class ProfileHostSettings final : public kv::settings::HostSettings {
   private:
     ProfileStore& store_;
 };
+
+}  // namespace kv::ui::settings

@@ -1,9 +1,11 @@
-#include "ProfileSettings.h"
+#include "ui/settings/ProfileSettings.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "ProfileStore.h"
+#include "ui/settings/ProfileStore.h"
+
+namespace kv::ui::settings {
 
 namespace {
 
@@ -149,3 +151,5 @@ void ProfileSettings::WriteLastError(int code) {
     store_.WriteProfileInt(QStringLiteral("LAST_ER"), code);
     store_.Commit();
 }
+
+}  // namespace kv::ui::settings

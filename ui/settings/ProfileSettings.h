@@ -2,7 +2,9 @@
 
 #include <QString>
 
-#include "WinTypes.h"
+#include "platform/wintypes/WinTypes.h"
+
+namespace kv::ui::settings {
 
 class ProfileStore;
 
@@ -69,3 +71,5 @@ class ProfileSettings {
   private:
     ProfileStore& store_;
 };
+
+}  // namespace kv::ui::settings

@@ -1,4 +1,6 @@
-#include "ProfileStore.h"
+#include "ui/settings/ProfileStore.h"
+
+namespace kv::ui::settings {
 
 void ProfileStore::Commit() {
     if (openBatches_ > 0) {
@@ -15,3 +17,5 @@ ProfileStore::WriteBatch::~WriteBatch() {
     store_.commitPending_ = false;
     store_.Sync();
 }
+
+}  // namespace kv::ui::settings

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace kv::ui::settings {
+
 // The user profile: named integers and texts in one section. The emulator's
 // profile is a settings file in the user's config folder, under the maker's
 // folders and named after the application: TOVAK/VXSIM/CALCREST/<app>.conf,
@@ -40,3 +42,5 @@ class ProfileStore {
     int openBatches_ = 0;
     bool commitPending_ = false;
 };
+
+}  // namespace kv::ui::settings

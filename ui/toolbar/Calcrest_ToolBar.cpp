@@ -1,4 +1,4 @@
-#include "Calcrest_ToolBar.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
 
 #include <QAction>
 #include <QIcon>
@@ -6,8 +6,10 @@
 #include <QToolBar>
 #include <QToolButton>
 
-#include "AppPictures.h"
-#include "CommandIds.h"
+#include "res/app/AppPictures.h"
+#include "ui/commands/CommandIds.h"
+
+namespace kv::ui::toolbar {
 
 namespace {
 
@@ -15,11 +17,11 @@ constexpr QRgb kMaskColour = qRgb(0, 255, 255);
 
 }  // namespace
 
-Calcrest_ToolBar::Calcrest_ToolBar(QWidget* mainWindow, CommandTarget& target)
-    : Calcrest_ToolBar(MainToolBarButtons(), mainWindow, target, IDR_TOOLBAR_MAIN) {}
+Calcrest_ToolBar::Calcrest_ToolBar(QWidget* mainWindow, ui::commands::CommandTarget& target)
+    : Calcrest_ToolBar(MainToolBarButtons(), mainWindow, target, ui::commands::IDR_TOOLBAR_MAIN) {}
 
 Calcrest_ToolBar::Calcrest_ToolBar(std::span<const ToolBarButton> table, QWidget* toolWindow,
-                                   CommandTarget& target, int bitmapId)
+                                   ui::commands::CommandTarget& target, int bitmapId)
     : bitmapId_(bitmapId),
       buttons_(table.begin(), table.end()),
       owner_(toolWindow),
@@ -49,7 +51,7 @@ void Calcrest_ToolBar::CreateBar() {
     bar_->setIconSize(QSize(kCellWidth, kCellHeight));
     bar_->setToolButtonStyle(Qt::ToolButtonIconOnly);
     bar_->setContextMenuPolicy(Qt::PreventContextMenu);
-    const QImage strip = ToolBarBitmap(bitmapId_);
+    const QImage strip = res::app::ToolBarBitmap(bitmapId_);
     for (const ToolBarButton& button : buttons_) {
         const int id = button.CommandId;
         QAction* action = bar_->addAction(QString());
@@ -67,7 +69,7 @@ void Calcrest_ToolBar::CreateBar() {
 void Calcrest_ToolBar::UpdateButtons() {
     for (const auto& [id, action] : actions_) {
         action->setVisible(target_.HandlesCommand(id));
-        if (id == ID_TOOLBAR_KEYLOG) action->setEnabled(keyLogEnabled_);
+        if (id == ui::commands::ID_TOOLBAR_KEYLOG) action->setEnabled(keyLogEnabled_);
         if (auto it = checks_.find(id); it != checks_.end()) {
             action->setCheckable(true);
             action->setChecked(it->second);
@@ -114,7 +116,7 @@ bool Calcrest_ToolBar::IsButtonChecked(int commandId) const {
 
 void Calcrest_ToolBar::EnableButton(bool enabled) {
     keyLogEnabled_ = enabled;
-    if (QAction* action = ActionFor(ID_TOOLBAR_KEYLOG)) action->setEnabled(enabled);
+    if (QAction* action = ActionFor(ui::commands::ID_TOOLBAR_KEYLOG)) action->setEnabled(enabled);
 }
 
 bool Calcrest_ToolBar::IsButtonEnabled() const { return keyLogEnabled_; }
@@ -127,3 +129,5 @@ void Calcrest_ToolBar::Triggered(int commandId) {
     }
     target_.OnCommand(commandId);
 }
+
+}  // namespace kv::ui::toolbar

@@ -7,11 +7,13 @@
 #include <span>
 #include <vector>
 
-#include "CommandTarget.h"
-#include "ToolBarButton.h"
+#include "ui/commands/CommandTarget.h"
+#include "ui/toolbar/ToolBarButton.h"
 
 class QAction;
 class QWidget;
+
+namespace kv::ui::toolbar {
 
 // The toolbar of the main window and of each tool window: buttons from a
 // button table, pictures cut from the bar's bitmap in 17 x 15 cells with
@@ -26,10 +28,10 @@ class Calcrest_ToolBar {
     static constexpr int kCellHeight = 15;
 
     // The main window's bar (bitmap 130, five buttons).
-    Calcrest_ToolBar(QWidget* mainWindow, CommandTarget& target);
+    Calcrest_ToolBar(QWidget* mainWindow, ui::commands::CommandTarget& target);
     // A tool window's bar.
     Calcrest_ToolBar(std::span<const ToolBarButton> table, QWidget* toolWindow,
-                     CommandTarget& target, int bitmapId);
+                     ui::commands::CommandTarget& target, int bitmapId);
     ~Calcrest_ToolBar();
     Calcrest_ToolBar(const Calcrest_ToolBar&) = delete;
     Calcrest_ToolBar& operator=(const Calcrest_ToolBar&) = delete;
@@ -63,10 +65,12 @@ class Calcrest_ToolBar {
     int bitmapId_;
     std::vector<ToolBarButton> buttons_;
     QWidget* owner_;
-    CommandTarget& target_;
+    ui::commands::CommandTarget& target_;
     QPointer<QToolBar> bar_;
     QPointer<QWidget> focusWindow_;
     std::map<int, QAction*> actions_;
     std::map<int, bool> checks_;
     bool keyLogEnabled_ = true;
 };
+
+}  // namespace kv::ui::toolbar

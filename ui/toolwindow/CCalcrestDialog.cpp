@@ -1,8 +1,10 @@
-#include "CCalcrestDialog.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
+
+namespace kv::ui::toolwindow {
 
 CCalcrestDialog::CCalcrestDialog(const ToolWindowOwner& owner)
     : QWidget(owner.window, Qt::Dialog), owner_(owner), commands_(owner.commands) {
@@ -15,9 +17,10 @@ CCalcrestDialog::~CCalcrestDialog() {
     if (filtering_) qApp->removeEventFilter(this);
 }
 
-bool CCalcrestDialog::PostToOwner(platform::UINT message, platform::WPARAM wParam,
-                                  platform::LPARAM lParam) const {
-    return platform::PostMessageW(owner_.handle, message, wParam, lParam);
+bool CCalcrestDialog::PostToOwner(platform::messages::UINT message,
+                                  platform::messages::WPARAM wParam,
+                                  platform::messages::LPARAM lParam) const {
+    return platform::messages::PostMessageW(owner_.handle, message, wParam, lParam);
 }
 
 int CCalcrestDialog::SetModalState(int active, QWidget* dialog, bool query) {
@@ -101,3 +104,5 @@ void CCalcrestDialog::keyPressEvent(QKeyEvent* event) {
             QWidget::keyPressEvent(event);
     }
 }
+
+}  // namespace kv::ui::toolwindow

@@ -3,12 +3,16 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "CommandDispatcher.h"
-#include "ToolWindowOwner.h"
-#include "WinTypes.h"
-#include "platform/Messages.h"
+#include "platform/messages/Messages.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/commands/CommandDispatcher.h"
+#include "ui/toolwindow/ToolWindowOwner.h"
 
+namespace kv::ui::toolbar {
 class Calcrest_ToolBar;
+}  // namespace kv::ui::toolbar
+
+namespace kv::ui::toolwindow {
 
 // The base of the tool windows: the pop-up display, the QR-code window and
 // the key log. A tool window is a window of its own above the main window.
@@ -33,7 +37,7 @@ class CCalcrestDialog : public QWidget {
 
     // The window's toolbar, when it has one: the main window keeps its check
     // marks in step with its own.
-    virtual Calcrest_ToolBar* ToolBar() const { return nullptr; }
+    virtual ui::toolbar::Calcrest_ToolBar* ToolBar() const { return nullptr; }
 
     // False for a key typed in this window that the main window takes for
     // the calculator as it arrives, before any widget here sees it. A tool
@@ -41,11 +45,11 @@ class CCalcrestDialog : public QWidget {
     virtual bool KeepsKey(const QKeyEvent&) const { return true; }
 
     // This window's commands; what it does not handle goes to the owner.
-    CommandDispatcher& Commands() { return commands_; }
+    ui::commands::CommandDispatcher& Commands() { return commands_; }
     const ToolWindowOwner& Owner() const { return owner_; }
     // Posts a notice to the main window; false when it is gone or closing.
-    bool PostToOwner(platform::UINT message, platform::WPARAM wParam = 0,
-                     platform::LPARAM lParam = 0) const;
+    bool PostToOwner(platform::messages::UINT message, platform::messages::WPARAM wParam = 0,
+                     platform::messages::LPARAM lParam = 0) const;
 
     QWidget* GetModalDialog() const { return ModalDialog; }
     // Freezes (active 1, the dialog shown) or frees (0, null) the window and
@@ -71,8 +75,10 @@ class CCalcrestDialog : public QWidget {
     void RestoreSavedRect();
 
     ToolWindowOwner owner_;
-    CommandDispatcher commands_;
+    ui::commands::CommandDispatcher commands_;
     bool filtering_ = false;
     bool restorePending_ = false;
     QSize savedSize_;
 };
+
+}  // namespace kv::ui::toolwindow

@@ -1,18 +1,21 @@
-#include "FramedToolWindow.h"
+#include "ui/toolwindow/FramedToolWindow.h"
 
 #include <QCloseEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
-#include "AppPictures.h"
-#include "Calcrest_ToolBar.h"
-#include "QtMonitorSource.h"
+#include "res/app/AppPictures.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+#include "ui/windowing/QtMonitorSource.h"
+
+namespace kv::ui::toolwindow {
 
 FramedToolWindow::FramedToolWindow(const ToolWindowOwner& owner,
-                                   std::span<const ToolBarButton> buttons, int toolBarBitmap,
-                                   platform::UINT closedNotice)
+                                   std::span<const ui::toolbar::ToolBarButton> buttons,
+                                   int toolBarBitmap, platform::messages::UINT closedNotice)
     : CCalcrestDialog(owner),
-      toolBar_(std::make_unique<Calcrest_ToolBar>(buttons, this, Commands(), toolBarBitmap)),
+      toolBar_(std::make_unique<ui::toolbar::Calcrest_ToolBar>(buttons, this, Commands(),
+                                                               toolBarBitmap)),
       frame_(
           *this, owner.window, [this] { OnFrameResized(); },
           [this](const RECT& intended) { OnFramed(intended); }),
@@ -26,7 +29,7 @@ FramedToolWindow::FramedToolWindow(const ToolWindowOwner& owner,
 FramedToolWindow::~FramedToolWindow() = default;
 
 void FramedToolWindow::SetUpWindow(const char* title) {
-    setWindowIcon(AppIcon());
+    setWindowIcon(res::app::AppIcon());
     setWindowTitle(QString::fromLatin1(title));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -35,13 +38,13 @@ void FramedToolWindow::SetUpWindow(const char* title) {
     ToolBarHeight = toolBar_->BarHeight();
 }
 
-FrameExtents FramedToolWindow::Extents() const {
+ui::windowing::FrameExtents FramedToolWindow::Extents() const {
     const QMargins m = frame_.Margins();
     return {m.left() + m.right(), m.top() + m.bottom() + ToolBarHeight};
 }
 
 void FramedToolWindow::GetFrameExtents(int& dx, int& dy) const {
-    const FrameExtents e = Extents();
+    const ui::windowing::FrameExtents e = Extents();
     dx = e.dx;
     dy = e.dy;
 }
@@ -50,8 +53,8 @@ void FramedToolWindow::PaintToolBarBand(QPainter& painter, const QRect& dirty) c
     painter.fillRect(dirty.intersected(QRect(0, 0, width(), ToolBarHeight)), palette().window());
 }
 
-std::vector<kv::face::MonitorInfo> FramedToolWindow::Monitors() {
-    return kv::face::QtMonitorSource().Monitors();
+std::vector<ui::windowing::MonitorInfo> FramedToolWindow::Monitors() {
+    return ui::windowing::QtMonitorSource().Monitors();
 }
 
 void FramedToolWindow::resizeEvent(QResizeEvent* event) {
@@ -89,3 +92,5 @@ void FramedToolWindow::closeEvent(QCloseEvent* event) {
     closedByUser_ = true;
     PostToOwner(closedNotice_);
 }
+
+}  // namespace kv::ui::toolwindow

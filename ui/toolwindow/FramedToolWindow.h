@@ -4,14 +4,16 @@
 #include <span>
 #include <vector>
 
-#include "CCalcrestDialog.h"
-#include "FrameTracker.h"
-#include "MonitorInfo.h"
-#include "ToolBarButton.h"
-#include "WinTypes.h"
-#include "WindowGeometry.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/toolbar/ToolBarButton.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
+#include "ui/windowing/FrameTracker.h"
+#include "ui/windowing/MonitorInfo.h"
+#include "ui/windowing/WindowGeometry.h"
 
 class QPainter;
+
+namespace kv::ui::toolwindow {
 
 // A tool window with a toolbar across its top and a frame the user may drag:
 // the pop-up display and the QR-code window. It takes the keyboard focus
@@ -26,11 +28,11 @@ class FramedToolWindow : public CCalcrestDialog {
 
     // What the frame and the toolbar add to the window's content: dx the
     // frame's width, dy the frame's height with the toolbar.
-    FrameExtents Extents() const;
+    ui::windowing::FrameExtents Extents() const;
     void GetFrameExtents(int& dx, int& dy) const;
     RECT WindowRect() const { return frame_.FrameRect(); }
     bool ClosedByUser() const { return closedByUser_; }
-    Calcrest_ToolBar* ToolBar() const override { return toolBar_.get(); }
+    ui::toolbar::Calcrest_ToolBar* ToolBar() const override { return toolBar_.get(); }
 
     // Height of the toolbar once the window is set up; 1 while the user drags
     // the frame.
@@ -38,8 +40,9 @@ class FramedToolWindow : public CCalcrestDialog {
     int Sizing = 0;
 
   protected:
-    FramedToolWindow(const ToolWindowOwner& owner, std::span<const ToolBarButton> buttons,
-                     int toolBarBitmap, platform::UINT closedNotice);
+    FramedToolWindow(const ToolWindowOwner& owner,
+                     std::span<const ui::toolbar::ToolBarButton> buttons, int toolBarBitmap,
+                     platform::messages::UINT closedNotice);
 
     // Title, icon, a frame that resizes but is neither minimised nor
     // maximised, and the toolbar; the window stays hidden.
@@ -50,10 +53,10 @@ class FramedToolWindow : public CCalcrestDialog {
     // rectangle last set is set again with the real margins.
     virtual void OnFramed(const RECT& intended) { frame_.SetFrameRect(intended); }
 
-    FrameTracker& Frame() { return frame_; }
+    ui::windowing::FrameTracker& Frame() { return frame_; }
     // The toolbar's band of the client area, in the window's own colour.
     void PaintToolBarBand(QPainter& painter, const QRect& dirty) const;
-    static std::vector<kv::face::MonitorInfo> Monitors();
+    static std::vector<ui::windowing::MonitorInfo> Monitors();
 
     void resizeEvent(QResizeEvent* event) override;
     void moveEvent(QMoveEvent* event) override;
@@ -64,8 +67,10 @@ class FramedToolWindow : public CCalcrestDialog {
     void closeEvent(QCloseEvent* event) override;
 
   private:
-    std::unique_ptr<Calcrest_ToolBar> toolBar_;
-    FrameTracker frame_;
-    platform::UINT closedNotice_;
+    std::unique_ptr<ui::toolbar::Calcrest_ToolBar> toolBar_;
+    ui::windowing::FrameTracker frame_;
+    platform::messages::UINT closedNotice_;
     bool closedByUser_ = false;
 };
+
+}  // namespace kv::ui::toolwindow

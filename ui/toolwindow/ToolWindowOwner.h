@@ -1,10 +1,14 @@
 #pragma once
 
-#include "CommandTarget.h"
-#include "platform/WindowHandle.h"
+#include "platform/messages/WindowHandle.h"
+#include "ui/commands/CommandTarget.h"
 
-class ProfileStore;
 class QWidget;
+namespace kv::ui::settings {
+class ProfileStore;
+}  // namespace kv::ui::settings
+
+namespace kv::ui::toolwindow {
 
 // What a tool window knows of the main window that owns it: the window
 // (the tool window's Qt parent, so it stays above it and goes with it), the
@@ -13,7 +17,9 @@ class QWidget;
 // profile that keeps the tool window's place and settings.
 struct ToolWindowOwner {
     QWidget* window = nullptr;
-    CommandTarget* commands = nullptr;
-    platform::WindowHandle handle;
-    ProfileStore* profile = nullptr;
+    ui::commands::CommandTarget* commands = nullptr;
+    platform::messages::WindowHandle handle;
+    ui::settings::ProfileStore* profile = nullptr;
 };
+
+}  // namespace kv::ui::toolwindow

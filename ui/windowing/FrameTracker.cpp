@@ -1,11 +1,13 @@
-#include "FrameTracker.h"
+#include "ui/windowing/FrameTracker.h"
 
 #include <QTimer>
 #include <QWidget>
 #include <utility>
 
-#include "WindowFrame.h"
-#include "X11Window.h"
+#include "ui/windowing/WindowFrame.h"
+#include "ui/windowing/X11Window.h"
+
+namespace kv::ui::windowing {
 
 namespace {
 
@@ -24,7 +26,7 @@ FrameTracker::FrameTracker(QWidget& window, const QWidget* like, std::function<v
       onResized_(std::move(onResized)),
       onFramed_(std::move(onFramed)),
       quiet_(
-          kQuietMs, [this] { OnQuiet(); }, &x11::PointerButtonHeld) {}
+          kQuietMs, [this] { OnQuiet(); }, &ui::windowing::x11::PointerButtonHeld) {}
 
 QMargins FrameTracker::Margins() const {
     const QMargins own = WindowFrameMargins(window_);
@@ -103,3 +105,5 @@ void FrameTracker::OnQuiet() {
     sizing_ = false;
     onResized_();
 }
+
+}  // namespace kv::ui::windowing

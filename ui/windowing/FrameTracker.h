@@ -5,10 +5,12 @@
 #include <QSize>
 #include <functional>
 
-#include "QuietPeriod.h"
-#include "WinTypes.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/windowing/QuietPeriod.h"
 
 class QWidget;
+
+namespace kv::ui::windowing {
 
 // Keeps a tool window's frame where the program put it, and tells when the
 // user has resized it. Rectangles are the frame's (title and borders
@@ -65,3 +67,5 @@ class FrameTracker {
     int waitsForFrame_ = 0;
     QuietPeriod quiet_;
 };
+
+}  // namespace kv::ui::windowing

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string>
 
-#include "WinTypes.h"
+#include "platform/wintypes/WinTypes.h"
 
-namespace kv::face {
+namespace kv::ui::windowing {
 
 inline constexpr uint32_t kMonitorPrimary = 1;
 
@@ -21,4 +21,4 @@ struct MonitorInfo {
     friend bool operator==(const MonitorInfo&, const MonitorInfo&) = default;
 };
 
-}  // namespace kv::face
+}  // namespace kv::ui::windowing

@@ -1,8 +1,8 @@
-#include "MonitorList.h"
+#include "ui/windowing/MonitorList.h"
 
 #include <algorithm>
 
-namespace kv::face {
+namespace kv::ui::windowing {
 namespace {
 
 bool Holds(const RECT& r, int x, int y) {
@@ -42,4 +42,4 @@ bool MonitorList::MonitorsChanged() {
     return monitors_ != before;
 }
 
-}  // namespace kv::face
+}  // namespace kv::ui::windowing

@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "MonitorSource.h"
+#include "ui/windowing/MonitorSource.h"
 
-namespace kv::face {
+namespace kv::ui::windowing {
 
 // The list of monitors with their work areas, as of the last refresh. The
 // windows look up the work area under a point to fit or keep themselves on a
@@ -42,4 +42,4 @@ class MonitorList {
     std::vector<MonitorInfo> monitors_;
 };
 
-}  // namespace kv::face
+}  // namespace kv::ui::windowing

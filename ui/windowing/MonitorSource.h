@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
-#include "MonitorInfo.h"
+#include "ui/windowing/MonitorInfo.h"
 
-namespace kv::face {
+namespace kv::ui::windowing {
 
 // Where MonitorList learns the monitors: the Qt screens in the program,
 // a fixed list in tests.
@@ -18,4 +18,4 @@ class MonitorSource {
     virtual std::optional<MonitorInfo> PrimaryMonitor() const = 0;
 };
 
-}  // namespace kv::face
+}  // namespace kv::ui::windowing

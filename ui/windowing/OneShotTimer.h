@@ -3,6 +3,8 @@
 #include <functional>
 #include <utility>
 
+namespace kv::ui::windowing {
+
 // The clock a QuietPeriod waits with: one pending timeout at a time, started
 // again from the full interval by each Start. The program's runs on Qt's
 // event loop (QtOneShotTimer); a test's lets time pass when it says so.
@@ -22,3 +24,5 @@ class OneShotTimer {
   private:
     std::function<void()> onTimeout_;
 };
+
+}  // namespace kv::ui::windowing

@@ -1,8 +1,10 @@
-#include "OwnerKeys.h"
+#include "ui/windowing/OwnerKeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QWidget>
+
+namespace kv::ui::windowing {
 
 namespace {
 
@@ -42,3 +44,5 @@ bool HandKeyToMainWindow(QWidget* mainWindow, const QKeyEvent& key) {
     QApplication::sendEvent(mainWindow, &copy);
     return true;
 }
+
+}  // namespace kv::ui::windowing

@@ -3,6 +3,8 @@
 class QKeyEvent;
 class QWidget;
 
+namespace kv::ui::windowing {
+
 // Keys in the tool windows that show the calculator (the pop-up display, the
 // QR-code window). Alt and the keys held with it belong to the window
 // manager: Alt+F4 closes the tool window, not the main window.
@@ -17,3 +19,5 @@ bool IsModifierKey(const QKeyEvent& key);
 // again and takes the key as if it had been typed there. False, and nothing
 // done, for a window-manager key.
 bool HandKeyToMainWindow(QWidget* mainWindow, const QKeyEvent& key);
+
+}  // namespace kv::ui::windowing

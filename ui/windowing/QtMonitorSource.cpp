@@ -1,10 +1,10 @@
-#include "QtMonitorSource.h"
+#include "ui/windowing/QtMonitorSource.h"
 
 #include <QGuiApplication>
 #include <QRect>
 #include <QScreen>
 
-namespace kv::face {
+namespace kv::ui::windowing {
 namespace {
 
 // Device names keep at most 31 characters, as the monitor records always had.
@@ -39,4 +39,4 @@ std::optional<MonitorInfo> QtMonitorSource::PrimaryMonitor() const {
     return Describe(primary);
 }
 
-}  // namespace kv::face
+}  // namespace kv::ui::windowing

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "MonitorSource.h"
+#include "ui/windowing/MonitorSource.h"
 
-namespace kv::face {
+namespace kv::ui::windowing {
 
 // The screens of the running QGuiApplication; the work area is the screen's
 // available geometry.
@@ -12,4 +12,4 @@ class QtMonitorSource final : public MonitorSource {
     std::optional<MonitorInfo> PrimaryMonitor() const override;
 };
 
-}  // namespace kv::face
+}  // namespace kv::ui::windowing

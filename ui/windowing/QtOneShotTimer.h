@@ -2,7 +2,9 @@
 
 #include <QTimer>
 
-#include "OneShotTimer.h"
+#include "ui/windowing/OneShotTimer.h"
+
+namespace kv::ui::windowing {
 
 // A OneShotTimer on Qt's event loop: it fires on the thread that started it.
 class QtOneShotTimer final : public OneShotTimer {
@@ -15,3 +17,5 @@ class QtOneShotTimer final : public OneShotTimer {
   private:
     QTimer timer_;
 };
+
+}  // namespace kv::ui::windowing

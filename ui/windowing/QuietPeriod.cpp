@@ -1,6 +1,8 @@
-#include "QuietPeriod.h"
+#include "ui/windowing/QuietPeriod.h"
 
-#include "QtOneShotTimer.h"
+#include "ui/windowing/QtOneShotTimer.h"
+
+namespace kv::ui::windowing {
 
 QuietPeriod::QuietPeriod(int quietMs, std::function<void()> onQuiet, std::function<bool()> busy,
                          std::unique_ptr<OneShotTimer> timer)
@@ -25,3 +27,5 @@ void QuietPeriod::Poke() {
     postponedMs_ = 0;
     timer_->Start(quietMs_);
 }
+
+}  // namespace kv::ui::windowing

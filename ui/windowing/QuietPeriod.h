@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 
-#include "OneShotTimer.h"
+#include "ui/windowing/OneShotTimer.h"
+
+namespace kv::ui::windowing {
 
 // Tells when a run of events has ended: each Poke() restarts the quiet
 // period, and when it passes without a poke, `onQuiet` runs once. While
@@ -34,3 +36,5 @@ class QuietPeriod {
     std::function<bool()> busy_;
     int postponedMs_ = 0;
 };
+
+}  // namespace kv::ui::windowing

@@ -1,7 +1,9 @@
-#include "WindowFrame.h"
+#include "ui/windowing/WindowFrame.h"
 
 #include <QWidget>
 #include <algorithm>
+
+namespace kv::ui::windowing {
 
 QMargins WindowFrameMargins(const QWidget& window) {
     const QRect frame = window.frameGeometry();
@@ -19,3 +21,5 @@ QRect ClientRectForFrame(const RECT& frame, const QMargins& m) {
     const int height = std::max(frame.Height() - m.top() - m.bottom(), 1);
     return {frame.left + m.left(), frame.top + m.top(), width, height};
 }
+
+}  // namespace kv::ui::windowing

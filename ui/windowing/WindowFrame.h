@@ -3,9 +3,11 @@
 #include <QMargins>
 #include <QRect>
 
-#include "WinTypes.h"
+#include "platform/wintypes/WinTypes.h"
 
 class QWidget;
+
+namespace kv::ui::windowing {
 
 // A top-level window's frame as Qt reports it. Qt sets the client area; a
 // window rectangle (RECT) is the frame's, title and borders included.
@@ -20,3 +22,5 @@ RECT ToRect(const QRect& r);
 // The client area whose frame, with the margins `m`, covers `frame`; at
 // least 1 x 1.
 QRect ClientRectForFrame(const RECT& frame, const QMargins& m);
+
+}  // namespace kv::ui::windowing

@@ -1,7 +1,9 @@
-#include "WindowGeometry.h"
+#include "ui/windowing/WindowGeometry.h"
 
 #include <algorithm>
 #include <cstdint>
+
+namespace kv::ui::windowing {
 
 namespace {
 
@@ -87,7 +89,7 @@ bool ClampToWorkArea(RECT& rect, const RECT& workArea) {
     return moved;
 }
 
-int MonitorShowingMost(std::span<const kv::face::MonitorInfo> monitors, const RECT& rect) {
+int MonitorShowingMost(std::span<const MonitorInfo> monitors, const RECT& rect) {
     int best = -1;
     int64_t bestArea = 0;
     for (size_t i = 0; i < monitors.size(); ++i) {
@@ -104,26 +106,25 @@ int MonitorShowingMost(std::span<const kv::face::MonitorInfo> monitors, const RE
 
 namespace {
 
-const kv::face::MonitorInfo* Primary(std::span<const kv::face::MonitorInfo> monitors) {
+const MonitorInfo* Primary(std::span<const MonitorInfo> monitors) {
     for (const auto& m : monitors) {
-        if ((m.flags & kv::face::kMonitorPrimary) != 0) return &m;
+        if ((m.flags & kMonitorPrimary) != 0) return &m;
     }
     return monitors.empty() ? nullptr : &monitors.front();
 }
 
 }  // namespace
 
-bool WorkAreaFor(std::span<const kv::face::MonitorInfo> monitors, const RECT& rect,
-                 RECT& workArea) {
+bool WorkAreaFor(std::span<const MonitorInfo> monitors, const RECT& rect, RECT& workArea) {
     const int index = MonitorShowingMost(monitors, rect);
-    const kv::face::MonitorInfo* monitor =
+    const MonitorInfo* monitor =
         index >= 0 ? &monitors[static_cast<size_t>(index)] : Primary(monitors);
     if (monitor == nullptr) return false;
     workArea = monitor->work;
     return true;
 }
 
-bool KeepOnMonitors(RECT& rect, std::span<const kv::face::MonitorInfo> monitors) {
+bool KeepOnMonitors(RECT& rect, std::span<const MonitorInfo> monitors) {
     RECT area{};
     if (!WorkAreaFor(monitors, rect, area)) return false;
     const RECT before = rect;
@@ -131,8 +132,7 @@ bool KeepOnMonitors(RECT& rect, std::span<const kv::face::MonitorInfo> monitors)
     return rect != before;
 }
 
-RECT PlaceStoredRect(const RECT& stored, WindowSize normal,
-                     std::span<const kv::face::MonitorInfo> monitors) {
+RECT PlaceStoredRect(const RECT& stored, WindowSize normal, std::span<const MonitorInfo> monitors) {
     const int64_t storedWidth = int64_t{stored.right} - stored.left;
     const int64_t storedHeight = int64_t{stored.bottom} - stored.top;
     int64_t left = stored.left;
@@ -140,7 +140,7 @@ RECT PlaceStoredRect(const RECT& stored, WindowSize normal,
     int64_t width = storedWidth;
     int64_t height = storedHeight;
     if (storedWidth <= 0 || storedHeight <= 0) {
-        const kv::face::MonitorInfo* primary = Primary(monitors);
+        const MonitorInfo* primary = Primary(monitors);
         if (stored.left == 0 && stored.top == 0 && primary != nullptr) {
             left = primary->work.left;
             top = primary->work.top;
@@ -161,3 +161,5 @@ RECT PlaceStoredRect(const RECT& stored, WindowSize normal,
     top = ShiftInto(top, height, work.top, work.bottom);
     return {Clip(left), Clip(top), Clip(left + width), Clip(top + height)};
 }
+
+}  // namespace kv::ui::windowing

@@ -2,8 +2,10 @@
 
 #include <span>
 
-#include "MonitorInfo.h"
-#include "WinTypes.h"
+#include "platform/wintypes/WinTypes.h"
+#include "ui/windowing/MonitorInfo.h"
+
+namespace kv::ui::windowing {
 
 // The sizes and places of the main window and the tool windows, worked out
 // without a window. A window rectangle is the whole window as the desktop
@@ -46,18 +48,18 @@ bool ClampToWorkArea(RECT& rect, const RECT& workArea);
 
 // The monitor that shows the largest part of the rectangle, or -1 when no
 // monitor shows any of it.
-int MonitorShowingMost(std::span<const kv::face::MonitorInfo> monitors, const RECT& rect);
+int MonitorShowingMost(std::span<const MonitorInfo> monitors, const RECT& rect);
 
 // The work area a window at `rect` belongs to: that of the monitor showing
 // most of it, else the primary monitor's (the first listed when none is
 // marked primary). False, and `workArea` unchanged, without monitors.
-bool WorkAreaFor(std::span<const kv::face::MonitorInfo> monitors, const RECT& rect, RECT& workArea);
+bool WorkAreaFor(std::span<const MonitorInfo> monitors, const RECT& rect, RECT& workArea);
 
 // Shifts the rectangle onto the work area of the monitor that shows most of
 // it, the primary's when none does: a window on a second monitor stays
 // there, one on no monitor comes back. True when it moved; unchanged without
 // monitors.
-bool KeepOnMonitors(RECT& rect, std::span<const kv::face::MonitorInfo> monitors);
+bool KeepOnMonitors(RECT& rect, std::span<const MonitorInfo> monitors);
 
 // Where the main window opens from the rectangle stored at the last exit.
 // Nothing stored (zero or negative size): the Normal size one pixel right of
@@ -66,5 +68,6 @@ bool KeepOnMonitors(RECT& rect, std::span<const kv::face::MonitorInfo> monitors)
 // monitor stays on it, one that no monitor shows goes to the primary
 // monitor; either way it is shifted into that work area, cut to its size
 // when larger. The stored values may be anything a damaged file holds.
-RECT PlaceStoredRect(const RECT& stored, WindowSize normal,
-                     std::span<const kv::face::MonitorInfo> monitors);
+RECT PlaceStoredRect(const RECT& stored, WindowSize normal, std::span<const MonitorInfo> monitors);
+
+}  // namespace kv::ui::windowing

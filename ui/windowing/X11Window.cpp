@@ -1,4 +1,4 @@
-#include "X11Window.h"
+#include "ui/windowing/X11Window.h"
 
 #include <xcb/xcb.h>
 
@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace x11 {
+namespace kv::ui::windowing::x11 {
 namespace {
 
 // WM_NORMAL_HINTS, as the window-manager conventions lay it out.
@@ -76,4 +76,4 @@ bool PointerButtonHeld() {
     return held;
 }
 
-}  // namespace x11
+}  // namespace kv::ui::windowing::x11

@@ -4,7 +4,7 @@ class QWidget;
 
 // What the main window asks of an X11 window manager directly, where Qt has
 // no word for it. Everything is a no-op on other platforms.
-namespace x11 {
+namespace kv::ui::windowing::x11 {
 
 // Asks the window manager to keep the part of the window beyond the base
 // size within the aspect ratios minWidth:minHeight to maxWidth:maxHeight
@@ -17,4 +17,4 @@ void SetAspectHints(QWidget& window, int minWidth, int minHeight, int maxWidth, 
 // holds the pointer for a drag of a frame.
 bool PointerButtonHeld();
 
-}  // namespace x11
+}  // namespace kv::ui::windowing::x11

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-namespace simu8 {
+namespace kv::simu8 {
 
 inline constexpr unsigned kPageBits = 8;
 inline constexpr uint32_t kPageSize = 1u << kPageBits;
@@ -81,4 +81,4 @@ struct Bus {
     }
 };
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -10,7 +10,7 @@
 #include "simu8/InterruptController.h"
 #include "simu8/ZeroPages.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 inline constexpr uint32_t kSfrFirst = 0xF000;         // SFRs and display memory, segment 0
 inline constexpr uint32_t kStandbyRegister = 0xF009;  // SBYCON: bit 0 written 1 = standby
@@ -102,4 +102,4 @@ class ChipBus final : public BusDevice {
     bool pagesBuilt_ = false;
 };
 
-}  // namespace simu8
+}  // namespace kv::simu8

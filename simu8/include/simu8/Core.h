@@ -8,7 +8,7 @@
 #include "simu8/Bus.h"
 #include "simu8/CpuState.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 enum class StopCause : uint8_t {
     None,
@@ -81,4 +81,4 @@ class Core {
     std::unique_ptr<DecodedCode> decoded_;
 };
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace simu8 {
+namespace kv::simu8 {
 
 // PSW bits.
 inline constexpr uint8_t kPswC = 0x80;
@@ -45,4 +45,4 @@ struct CpuState {
     void setEr(unsigned n, uint16_t v) { std::memcpy(&r[n & 14], &v, 2); }
 };
 
-}  // namespace simu8
+}  // namespace kv::simu8

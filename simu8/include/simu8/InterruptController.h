@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace simu8 {
+namespace kv::simu8 {
 
 struct InterruptSource {
     uint16_t vector = 0;         // address of the entry in the vector table
@@ -68,4 +68,4 @@ class InterruptController {
     std::vector<uint32_t> registers_;
 };
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -6,7 +6,7 @@
 #include "simu8/ChipBus.h"
 #include "simu8/Core.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 enum class RunResult {
     Budget,   // the budget ran out; call again
@@ -32,4 +32,4 @@ class Machine {
     Core core;
 };
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -4,7 +4,7 @@
 
 #include <cstddef>
 
-namespace simu8 {
+namespace kv::simu8 {
 
 // A block of fresh zero pages: the kernel backs a page only once it is
 // written, so a table made here costs nothing for the pages left zero.
@@ -32,4 +32,4 @@ class ZeroPages {
 // For private anonymous memory only (the heap, ZeroPages).
 void clearToZeroPages(void* first, std::size_t bytes);
 
-}  // namespace simu8
+}  // namespace kv::simu8

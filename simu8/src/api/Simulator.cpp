@@ -1,9 +1,9 @@
-#include "Simulator.h"
+#include "simu8/src/api/Simulator.h"
 
 #include <algorithm>
 #include <cstring>
 
-namespace simu8 {
+namespace kv::simu8 {
 
 namespace {
 // Instructions per slice between looks at the host: about 0.1 ms.
@@ -247,4 +247,4 @@ void Simulator::threadMain() {
     }
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

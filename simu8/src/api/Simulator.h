@@ -10,10 +10,10 @@
 #include <mutex>
 #include <thread>
 
-#include "SimU8.h"
 #include "simu8/Machine.h"
+#include "simu8/include/SimU8.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 class Simulator {
   public:
@@ -82,4 +82,4 @@ class Simulator {
     std::thread thread_;
 };
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -5,7 +5,7 @@
 #include <new>
 #include <type_traits>
 
-namespace simu8 {
+namespace kv::simu8 {
 
 bool ChipConfig::valid() const {
     return codeFirst <= codeLast && codeLast < kCodeSpace && dataFirst <= dataLast &&
@@ -257,4 +257,4 @@ AcceptedInterrupt ChipBus::acceptInterrupt(bool nmiAllowed, bool maskableAllowed
     return {true, s.nonMaskable(), s.vector};
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace simu8 {
+namespace kv::simu8 {
 
 std::vector<InterruptSource> standardInterruptSources() {
     struct Row {
@@ -116,4 +116,4 @@ void InterruptController::clearRegisters() {
         if (uint8_t* p = access_(a)) *p = 0;
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -1,6 +1,6 @@
 #include "simu8/Machine.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 RunResult Machine::run(uint64_t budget, uint64_t& executed) {
     executed = 0;
@@ -18,4 +18,4 @@ RunResult Machine::run(uint64_t budget, uint64_t& executed) {
     }
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

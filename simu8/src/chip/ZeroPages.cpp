@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-namespace simu8 {
+namespace kv::simu8 {
 
 ZeroPages::ZeroPages(std::size_t bytes) : bytes_(bytes) {
     first_ = mmap(nullptr, bytes_ ? bytes_ : 1, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
@@ -42,4 +42,4 @@ void clearToZeroPages(void* first, std::size_t bytes) {
     }
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -1,8 +1,8 @@
 // The slow half of data memory access: pages that the bus serves byte by
 // byte through its device.
-#include "Access.h"
+#include "simu8/src/core/Access.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 uint8_t deviceRead8(Core& c, uint32_t a) { return c.bus.device->read(a); }
 
@@ -19,4 +19,4 @@ void deviceWrite16(Core& c, uint32_t a, uint16_t v) {
     c.bus.device->write(a + 1, static_cast<uint8_t>(v >> 8));
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -9,7 +9,7 @@
 #include "simu8/Core.h"
 #include "u8/InstructionTable.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 static_assert(std::endian::native == std::endian::little, "memory words are copied as host words");
 
@@ -98,4 +98,4 @@ inline unsigned regM(uint16_t w) { return (w >> 4) & 0xF; }
 // Word-register numbers: the low bit of the field is fixed 0 by the decoder.
 inline unsigned eregN(uint16_t w) { return (w >> 8) & 0xE; }
 
-}  // namespace simu8
+}  // namespace kv::simu8

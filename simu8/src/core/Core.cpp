@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-#include "Access.h"
-#include "DecodedCode.h"
+#include "simu8/src/core/Access.h"
+#include "simu8/src/core/DecodedCode.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 Core::Core(Bus& machineBus)
     : bus(machineBus), decoded_(std::make_unique<DecodedCode>(machineBus)) {}
@@ -115,4 +115,4 @@ void Core::stop(StopCause cause, uint16_t atPc) {
     bus.raise(kAttnHalted);
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -1,4 +1,4 @@
-#include "DecodedCode.h"
+#include "simu8/src/core/DecodedCode.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +8,7 @@
 
 #include "u8/OperandKinds.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
 // What every entry holds until the core first enters its block (a jump
@@ -377,4 +377,4 @@ void DecodedCode::forget(uint32_t first, uint32_t last) {
     });
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -8,9 +8,9 @@
 #include <memory>
 #include <vector>
 
-#include "Threaded.h"
+#include "simu8/src/core/Threaded.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 class DecodedCode {
   public:
@@ -128,4 +128,4 @@ inline const Decoded* entryAt(const Decoded* d, unsigned pc) {
     return reinterpret_cast<const Decoded*>(base + ((pc << 3) & 0x7FFF0));
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -1,10 +1,10 @@
 // The handlers of every form, gathered once from the handler groups; the
 // decoder (DecodedCode) picks one per code word through the instruction
 // table.
-#include "Access.h"
-#include "Threaded.h"
+#include "simu8/src/core/Access.h"
+#include "simu8/src/core/Threaded.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 void undefinedInstruction(Core& c, uint16_t) {
     c.stop(StopCause::Undefined, static_cast<uint16_t>(c.s.pc - 2));
@@ -34,4 +34,4 @@ const HandlerSets& handlerSets() {
     return sets;
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

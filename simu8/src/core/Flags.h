@@ -10,7 +10,7 @@
 
 #include "simu8/CpuState.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 struct Flags {
     // Z: the low 32 bits are all 0. S: bit 63. A byte or word result,
@@ -118,4 +118,4 @@ struct Flags {
     }
 };
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -1,10 +1,10 @@
 // Byte and word arithmetic, logic, shifts, decimal adjust, MUL and DIV.
 #include <utility>
 
-#include "Access.h"
-#include "Threaded.h"
+#include "simu8/src/core/Access.h"
+#include "simu8/src/core/Threaded.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
 using u8::Op;
@@ -348,4 +348,4 @@ void addAluHandlers(HandlerSets& t) {
     set(Op::Div, div);
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -1,9 +1,9 @@
 // Branches, calls, returns, software interrupts and BRK.
-#include "Access.h"
-#include "DecodedCode.h"
-#include "Threaded.h"
+#include "simu8/src/core/Access.h"
+#include "simu8/src/core/DecodedCode.h"
+#include "simu8/src/core/Threaded.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
 using u8::Op;
@@ -291,4 +291,4 @@ void addBranchHandlers(HandlerSets& t) {
     set(Op::Nop, {nop});
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -1,9 +1,9 @@
 // Control registers (SP, PSW and the backup registers of the current
 // exception level), PSW bit instructions and bit operations on registers.
-#include "Access.h"
-#include "Threaded.h"
+#include "simu8/src/core/Access.h"
+#include "simu8/src/core/Threaded.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
 using u8::Op;
@@ -121,4 +121,4 @@ void addControlHandlers(HandlerSets& t) {
     set(Op::RbR, bitRegister<BitOp::Reset>);
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -2,11 +2,11 @@
 // operations on memory, and the data-segment prefixes.
 #include <type_traits>
 
-#include "Access.h"
-#include "DecodedCode.h"
-#include "Threaded.h"
+#include "simu8/src/core/Access.h"
+#include "simu8/src/core/DecodedCode.h"
+#include "simu8/src/core/Threaded.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
 using u8::Op;
@@ -360,4 +360,4 @@ void addLoadStoreHandlers(HandlerSets& t) {
     set(Op::PrefixDsr, {prefix<PrefixKind::Dsr>});
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -1,8 +1,8 @@
 // PUSH and POP of registers and register lists.
-#include "Access.h"
-#include "DecodedCode.h"
+#include "simu8/src/core/Access.h"
+#include "simu8/src/core/DecodedCode.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 namespace {
 
 using u8::Op;
@@ -215,4 +215,4 @@ void addStackHandlers(HandlerSets& t) {
     set(Op::PopList, popListThreaded);
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -2,9 +2,9 @@
 // in and out of the plain bodies.
 #include <cstring>
 
-#include "DecodedCode.h"
+#include "simu8/src/core/DecodedCode.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 void leave(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     bus.countdown += d->count;
@@ -35,4 +35,4 @@ uint16_t enterBody(Core& c, const Decoded* d, uint64_t zs, uint64_t cx) {
     return w;
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

@@ -36,11 +36,11 @@
 #include <cstdint>
 #include <cstring>
 
-#include "Flags.h"
 #include "simu8/Core.h"
+#include "simu8/src/core/Flags.h"
 #include "u8/InstructionTable.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 struct Decoded;
 
@@ -239,4 +239,4 @@ inline uint32_t dataAt(const Core& c, uint16_t offset) {
         return offset;
 }
 
-}  // namespace simu8
+}  // namespace kv::simu8

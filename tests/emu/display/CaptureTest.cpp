@@ -5,15 +5,15 @@
 #include <QMimeData>
 #include <array>
 
-#include "DisplayManager.h"
-#include "DisplayPictures.h"
-#include "IndicatorTable.h"
-#include "LcdVram.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/DisplayPictures.h"
+#include "emu/display/LcdVram.h"
+#include "emu/lcd/IndicatorTable.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 namespace {
 
-using Vram = std::array<uint8_t, kLcdVramSize>;
+using Vram = std::array<uint8_t, emu::lcd::kLcdVramSize>;
 const QRgb kBlack = qRgb(0, 0, 0);
 const QRgb kWhite = qRgb(255, 255, 255);
 
@@ -37,10 +37,12 @@ QImage ExpectedCapture(const Vram& vram, int z, bool frame, bool blank) {
     }
     const QImage on = LoadDisplayPicture(lit[z - 1]).convertToFormat(QImage::Format_RGB32);
     const QImage off = LoadDisplayPicture(unlit[z - 1]).convertToFormat(QImage::Format_RGB32);
-    const auto& edges = IndicatorEdges(z + 1);
-    for (int i = 0, left = 0; i < kIndicatorCount; left = edges[static_cast<size_t>(i)], ++i) {
+    const auto& edges = emu::lcd::IndicatorEdges(z + 1);
+    for (int i = 0, left = 0; i < emu::lcd::kIndicatorCount;
+         left = edges[static_cast<size_t>(i)], ++i) {
         const QImage& source =
-            (vram[static_cast<size_t>(kIndicatorByte[static_cast<size_t>(i)])] & 1) ? on : off;
+            (vram[static_cast<size_t>(emu::lcd::kIndicatorByte[static_cast<size_t>(i)])] & 1) ? on
+                                                                                              : off;
         for (int x = left; x < edges[static_cast<size_t>(i)]; ++x) {
             for (int y = 0; y < s; ++y) picture.setPixel(z + x, z + y, source.pixel(x, y));
         }
@@ -124,7 +126,7 @@ TEST(ScreenCapture, PixelPlacesOfTheDotsTheStripAndTheFrame) {
     }
 
     Vram all{};
-    for (int i = 32; i < kLcdVramSize; ++i) all[static_cast<size_t>(i)] = 0xFF;
+    for (int i = 32; i < emu::lcd::kLcdVramSize; ++i) all[static_cast<size_t>(i)] = 0xFF;
     const QImage full = Capture(view, all, 3, true, false);
     for (int y = 27; y <= 215; ++y) {
         for (int x = 3; x <= 578; ++x) ASSERT_EQ(full.pixel(x, y), kBlack);
@@ -144,7 +146,7 @@ TEST(ScreenCapture, PixelPlacesOfTheDotsTheStripAndTheFrame) {
     for (int i = 0; i < 32; ++i) lit[static_cast<size_t>(i)] = 0xFF;
     for (int zoom = 1; zoom <= 3; ++zoom) {
         const QImage picture = Capture(view, lit, zoom, true, false);
-        const int lastColumn = zoom + IndicatorEdges(zoom + 1).back();
+        const int lastColumn = zoom + emu::lcd::IndicatorEdges(zoom + 1).back();
         for (int y = zoom; y < picture.height() - 65 * zoom; ++y) {
             EXPECT_EQ(picture.pixel(lastColumn, y), kWhite) << "zoom " << zoom << " y " << y;
         }
@@ -173,4 +175,4 @@ TEST(ScreenCapture, ReplacesTheClipboardOrDoesNothingWithoutAWindow) {
 }
 
 }  // namespace
-}  // namespace kv::display
+}  // namespace kv::emu::display

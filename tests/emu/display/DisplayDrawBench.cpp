@@ -8,14 +8,14 @@
 #include <QImage>
 #include <array>
 
-#include "DisplayManager.h"
-#include "FakeFace.h"
-#include "LcdVram.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/LcdVram.h"
+#include "tests/emu/display/FakeFace.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 namespace {
 
-using Vram = std::array<uint8_t, kLcdVramSize>;
+using Vram = std::array<uint8_t, emu::lcd::kLcdVramSize>;
 
 Vram SomeDisplay() {
     Vram vram{};
@@ -35,7 +35,7 @@ void Setup(benchmark::internal::Benchmark* b) {
 }
 
 void ChangedDisplay(benchmark::State& state) {
-    kvtest::FakeFaceLayout face(test::kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager view(state.range(0) == 1, &face);
     view.SetScale(static_cast<double>(state.range(1)) / 100,
                   static_cast<double>(state.range(1)) / 100);
@@ -50,7 +50,7 @@ void ChangedDisplay(benchmark::State& state) {
 BENCHMARK(ChangedDisplay)->Apply(Setup);
 
 void UnchangedDisplay(benchmark::State& state) {
-    kvtest::FakeFaceLayout face(test::kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager view(state.range(0) == 1, &face);
     view.SetScale(static_cast<double>(state.range(1)) / 100,
                   static_cast<double>(state.range(1)) / 100);
@@ -63,7 +63,7 @@ void UnchangedDisplay(benchmark::State& state) {
 BENCHMARK(UnchangedDisplay)->Apply(Setup);
 
 }  // namespace
-}  // namespace kv::display
+}  // namespace kv::emu::display
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "DisplayManager.h"
-#include "FakeFace.h"
+#include "emu/display/DisplayManager.h"
+#include "tests/emu/display/FakeFace.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 namespace {
 
 TEST(DisplayGeometry, NewViewsStandAtTheirMinimumScale) {
@@ -13,7 +13,7 @@ TEST(DisplayGeometry, NewViewsStandAtTheirMinimumScale) {
     EXPECT_EQ(compact.GetContentWidth(), 194);
     EXPECT_EQ(compact.GetContentHeight(), 73);
 
-    kvtest::FakeFaceLayout face(test::kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager main(false, &face);
     EXPECT_EQ(main.GetScaleX(), 0.5);
     EXPECT_EQ(main.GetScaleY(), 0.5);
@@ -54,7 +54,7 @@ TEST(DisplayGeometry, FitToSizeInACompactView) {
 }
 
 TEST(DisplayGeometry, FitToSizeInTheMainWindowFollowsTheSkin) {
-    kvtest::FakeFaceLayout face(test::kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager view(false, &face);
     view.FitToSize(417, 869, false);
     EXPECT_EQ(view.GetContentWidth(), 417);
@@ -131,7 +131,7 @@ TEST(DisplayGeometry, CompactLcdSizeAndOrigins) {
 }
 
 TEST(DisplayGeometry, MainWindowPlacesTheDisplayWhereTheFaceHasIt) {
-    kvtest::FakeFaceLayout face(test::kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager view(false, &face);
     view.SetTopOffset(30);
     view.SetScale(0.75, 0.8);
@@ -198,13 +198,13 @@ TEST(DisplayGeometry, WithoutModelDataTheModelTermsAreZero) {
 }
 
 }  // namespace
-}  // namespace kv::display
+}  // namespace kv::emu::display
 
-namespace kv::display {
+namespace kv::emu::display {
 namespace {
 
 TEST(DisplayGeometry, AFaceWithoutSizeLeavesTheMinimumAndNoContent) {
-    const kvtest::FakeFaceLayout face;  // reports no size, as without the companion library
+    const tests::support::FakeFaceLayout face;  // reports no size, as without the companion library
     DisplayManager view(false, &face);
     view.FitToSize(400, 800, true);
     EXPECT_EQ(view.GetScaleX(), 0.5);
@@ -214,4 +214,4 @@ TEST(DisplayGeometry, AFaceWithoutSizeLeavesTheMinimumAndNoContent) {
 }
 
 }  // namespace
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -1,38 +1,35 @@
 #include <gtest/gtest.h>
 
-#include "DisplayManager.h"
-#include "FakeFace.h"
-#include "IndicatorTable.h"
-#include "TestImages.h"
-#include "ViewWindow.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/ViewWindow.h"
+#include "emu/lcd/IndicatorTable.h"
+#include "tests/emu/display/FakeFace.h"
+#include "tests/emu/display/TestImages.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 namespace {
-
-using test::DrawnBounds;
-using test::SentinelImage;
 
 TEST(ScreenIndicators, CompactSlicesLandAtAThirdOfTheScale) {
     DisplayManager view(true);
     view.SetTopOffset(5);
     QImage target = SentinelImage(220, 40);
     view.SetTargetDc(&target);
-    view.StretchIndicatorSlice(kIdbStripScreenLit, 0, 21);
+    view.StretchIndicatorSlice(emu::lcd::kIdbStripScreenLit, 0, 21);
     EXPECT_EQ(DrawnBounds(target), QRect(1, 5, 7, 8));
     EXPECT_EQ(view.GetStripHeight(), 24);
 
     target = SentinelImage(220, 40);
-    view.StretchIndicatorSlice(kIdbStripScreenUnlit, 21, 24);
+    view.StretchIndicatorSlice(emu::lcd::kIdbStripScreenUnlit, 21, 24);
     EXPECT_EQ(DrawnBounds(target), QRect(8, 5, 8, 8));
 }
 
 TEST(ScreenIndicators, MainWindowSlicesLandAtTwoThirdsOfTheScale) {
-    kvtest::FakeFaceLayout face(test::kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager view(false, &face);
     view.FitToSize(417, 869, true);
     QImage target = SentinelImage(417, 200);
     view.SetTargetDc(&target);
-    view.StretchIndicatorSlice(kIdbStripScreenUnlit, 21, 24);
+    view.StretchIndicatorSlice(emu::lcd::kIdbStripScreenUnlit, 21, 24);
     // The strip starts at x 16; column 21 lies 14 pixels into it.
     EXPECT_EQ(DrawnBounds(target), QRect(30, 80, 16, 16));
 }
@@ -52,14 +49,14 @@ TEST(ScreenIndicators, MainWindowSliceEdgesAtAScaleOfOneAndAQuarter) {
         {372, 25, 310, 20}, {397, 23, 330, 19}, {420, 27, 349, 22}, {447, 21, 372, 17},
         {468, 21, 389, 17}, {489, 21, 407, 17}, {510, 36, 424, 29}, {546, 29, 454, 24},
     };
-    kvtest::FakeFaceLayout face(test::kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager view(false, &face);
     view.SetScale(1.25, 1.25);
     const int origin = view.GetScaledIndicatorOrigin(true);
     for (const Slice& slice : slices) {
         QImage target = SentinelImage(800, 300);
         view.SetTargetDc(&target);
-        view.StretchIndicatorSlice(kIdbStripScreenLit, slice.sourceX, slice.sourceWidth);
+        view.StretchIndicatorSlice(emu::lcd::kIdbStripScreenLit, slice.sourceX, slice.sourceWidth);
         const QRect drawn = DrawnBounds(target);
         EXPECT_EQ(drawn.left() - origin, slice.left) << "the slice at column " << slice.sourceX;
         EXPECT_EQ(drawn.width(), slice.width) << "the slice at column " << slice.sourceX;
@@ -71,7 +68,8 @@ TEST(CaptureIndicators, SlicesAreCopiedUnscaledBesideTheMargin) {
     QImage picture = SentinelImage(388, 147);
     view.SetCaptureZoom(2);
     view.SetCaptureDc(&picture);
-    view.BlitIndicatorSlice(kIdbStripZoom2Lit, 363, 20);  // the last slice: columns 363..382
+    view.BlitIndicatorSlice(emu::lcd::kIdbStripZoom2Lit, 363,
+                            20);  // the last slice: columns 363..382
     EXPECT_EQ(DrawnBounds(picture), QRect(365, 2, 20, 17));
 
     picture = SentinelImage(388, 147);
@@ -96,10 +94,10 @@ TEST(ScreenIndicators, WithoutTargetTheOwnerWindowIsDrawnAndRepainted) {
     view.SetOwnerWindow(&window);
     const uint8_t vram[2048] = {};
     view.DrawViewIndicators(vram, false);
-    EXPECT_EQ(window.repaints, kIndicatorCount);
+    EXPECT_EQ(window.repaints, emu::lcd::kIndicatorCount);
     EXPECT_EQ(DrawnBounds(window.image).top(), 0);
     EXPECT_EQ(DrawnBounds(window.image).height(), 8);
 }
 
 }  // namespace
-}  // namespace kv::display
+}  // namespace kv::emu::display

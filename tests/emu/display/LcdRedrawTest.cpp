@@ -7,16 +7,15 @@
 #include <array>
 #include <functional>
 
-#include "DisplayManager.h"
-#include "FakeFace.h"
-#include "LcdVram.h"
-#include "TestImages.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/LcdVram.h"
+#include "tests/emu/display/FakeFace.h"
+#include "tests/emu/display/TestImages.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 namespace {
 
-using test::SentinelImage;
-using Vram = std::array<uint8_t, kLcdVramSize>;
+using Vram = std::array<uint8_t, emu::lcd::kLcdVramSize>;
 
 Vram SomeDisplay() {
     Vram vram{};
@@ -28,7 +27,7 @@ Vram SomeDisplay() {
 // What a view that never drew before draws at this scale into this image.
 QImage FirstDrawing(bool compact, double scale, int topOffset, QImage image, const Vram& vram,
                     int blank) {
-    kvtest::FakeFaceLayout face(test::kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager fresh(compact, &face);
     fresh.SetScale(scale, scale);
     fresh.SetTopOffset(topOffset);
@@ -37,14 +36,14 @@ QImage FirstDrawing(bool compact, double scale, int topOffset, QImage image, con
 }
 
 TEST(LcdRedraw, AnUnchangedDisplayDrawsNothing) {
-    kvtest::FakeFaceLayout face(test::kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     for (bool compact : {true, false}) {
         SCOPED_TRACE(compact ? "compact" : "main window");
         DisplayManager view(compact, &face);
         QImage image = SentinelImage(700, 400);
         const Vram vram = SomeDisplay();
         const QRect first = view.DrawLcdIfChanged(&image, vram.data(), 0);
-        EXPECT_EQ(first, test::DrawnBounds(image)) << "the rectangle drawn in";
+        EXPECT_EQ(first, DrawnBounds(image)) << "the rectangle drawn in";
         const qint64 key = image.cacheKey();
         EXPECT_TRUE(view.DrawLcdIfChanged(&image, vram.data(), 0).isEmpty());
         EXPECT_EQ(image.cacheKey(), key) << "not even touched";
@@ -58,7 +57,7 @@ TEST(LcdRedraw, AnUnchangedDisplayDrawsNothing) {
 }
 
 TEST(LcdRedraw, EveryChangeDrawsAsAFirstDrawingWould) {
-    kvtest::FakeFaceLayout face(test::kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     const Vram vram = SomeDisplay();
     struct Change {
         const char* what;
@@ -137,7 +136,7 @@ TEST(LcdRedraw, EveryChangeDrawsAsAFirstDrawingWould) {
 // A blinking cursor: a few dots change, and only the pixels about them are
 // reported for repainting.
 TEST(LcdRedraw, AFewChangedDotsReportAFewPixels) {
-    kvtest::FakeFaceLayout face(test::kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager view(false, &face);
     view.SetScale(1.0, 1.0);  // two pixels a dot
     QImage image = SentinelImage(1000, 600);
@@ -152,4 +151,4 @@ TEST(LcdRedraw, AFewChangedDotsReportAFewPixels) {
 }
 
 }  // namespace
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -5,17 +5,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "DisplayManager.h"
-#include "FakeFace.h"
-#include "IndicatorTable.h"
-#include "LcdVram.h"
-#include "TestImages.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/LcdVram.h"
+#include "emu/lcd/IndicatorTable.h"
+#include "tests/emu/display/FakeFace.h"
+#include "tests/emu/display/TestImages.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 namespace {
 
-using test::SentinelImage;
-using Vram = std::array<uint8_t, kLcdVramSize>;
+using Vram = std::array<uint8_t, emu::lcd::kLcdVramSize>;
 
 // Top-left and bottom-right dots lit, plus bits that must never show: the
 // unshown bytes 24..31 of dot rows and row-0 bits that light nothing.
@@ -29,7 +28,7 @@ Vram CornerDots() {
     return vram;
 }
 
-const QRgb kBackground = 0xFF000000u | kLcdBackground;
+const QRgb kBackground = 0xFF000000u | emu::lcd::kLcdBackground;
 const QRgb kLitDot = qRgb(41, 28, 41);
 
 // Every pixel of the matrix rectangle is the background except the lit
@@ -109,7 +108,7 @@ TEST(LcdRendering, PathAndSizeFollowScaleAndDepth) {
         {false, 1.0, 1.0, QImage::Format_RGB32, 384, 126},
     };
     const Vram blank{};
-    kvtest::FakeFaceLayout face(test::kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "compact " << c.compact << " scale " << c.scaleX << " x "
                                         << c.scaleY << " format " << c.format);
@@ -124,7 +123,7 @@ TEST(LcdRendering, PathAndSizeFollowScaleAndDepth) {
         QRect drawn;
         for (int row = y; row < drawnPart.height(); ++row) {
             for (int col = 0; col < drawnPart.width(); ++col) {
-                if (drawnPart.pixel(col, row) != test::kSentinel) drawn |= QRect(col, row, 1, 1);
+                if (drawnPart.pixel(col, row) != kSentinel) drawn |= QRect(col, row, 1, 1);
             }
         }
         EXPECT_EQ(drawn, QRect(x, y, c.width, c.height));
@@ -158,7 +157,7 @@ TEST(LcdRendering, StretchedDotsStaySharp) {
     const Case cases[] = {{true, 2.0},  {true, 3.0}, {false, 1.0},
                           {false, 1.5}, {true, 2.5}, {false, 1.3}};
     const Vram vram = ScatteredDots();
-    kvtest::FakeFaceLayout face(test::kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "compact " << c.compact << " scale " << c.scale);
         DisplayManager view(c.compact, &face);
@@ -211,7 +210,7 @@ TEST(LcdRendering, BlankHidesTheDotsButNotTheIndicators) {
 
     EXPECT_EQ(vram, before);
     EXPECT_EQ(std::memcmp(LcdDrawCopy, vram.data(), 32), 0);
-    EXPECT_TRUE(std::all_of(LcdDrawCopy + 32, LcdDrawCopy + kLcdVramSize,
+    EXPECT_TRUE(std::all_of(LcdDrawCopy + 32, LcdDrawCopy + emu::lcd::kLcdVramSize,
                             [](uint8_t b) { return b == 0; }));
     EXPECT_EQ(blanked.copy(0, 0, 200, 8), lit.copy(0, 0, 200, 8));  // the strip
     for (int y = 9; y < 72; ++y) {
@@ -224,7 +223,7 @@ TEST(LcdRendering, BlankHidesTheDotsButNotTheIndicators) {
 TEST(LcdRendering, NullTargetDrawsNothingAndChangesNothing) {
     DisplayManager view(true);
     view.SetStripHeight(3);
-    std::memset(LcdDrawCopy, 0x5A, kLcdVramSize);
+    std::memset(LcdDrawCopy, 0x5A, emu::lcd::kLcdVramSize);
     const Vram vram{};
     view.DrawLcd(nullptr, vram.data(), 1);
     EXPECT_EQ(view.GetStripHeight(), 3);
@@ -233,4 +232,4 @@ TEST(LcdRendering, NullTargetDrawsNothingAndChangesNothing) {
 }
 
 }  // namespace
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -3,14 +3,14 @@
 #include <QImage>
 #include <vector>
 
-#include "DisplayManager.h"
-#include "DisplayPictures.h"
-#include "FakeFace.h"
-#include "IndicatorTable.h"
-#include "LcdVram.h"
-#include "ModelDataHolder.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/display/DisplayPictures.h"
+#include "emu/display/LcdVram.h"
+#include "emu/display/ModelDataHolder.h"
+#include "emu/lcd/IndicatorTable.h"
+#include "tests/emu/display/FakeFace.h"
 
-namespace kv::display {
+namespace kv::emu::display {
 namespace {
 
 TEST(ModelData, StripHeightsEdgesAndCaptureSizes) {
@@ -45,7 +45,7 @@ TEST(ModelData, StripHeightsEdgesAndCaptureSizes) {
 }
 
 TEST(ModelData, LcdOriginByMode) {
-    kvtest::FakeFaceLayout face(test::kFakeFace);
+    tests::support::FakeFaceLayout face(kFakeFace);
     DisplayManager view(false, &face);
     Qd597Data model;
     model.Owner = &view;
@@ -60,9 +60,9 @@ TEST(ModelData, LcdOriginByMode) {
 
 TEST(ModelData, CopyVramBlanksAllButRowZero) {
     Qd597Data model;
-    std::vector<uint8_t> source(kLcdVramSize, 0xA5);
-    std::vector<uint8_t> copy(kLcdVramSize, 0);
-    EXPECT_EQ(model.CopyVram(source.data(), copy.data(), kLcdVramSize, true), 1);
+    std::vector<uint8_t> source(emu::lcd::kLcdVramSize, 0xA5);
+    std::vector<uint8_t> copy(emu::lcd::kLcdVramSize, 0);
+    EXPECT_EQ(model.CopyVram(source.data(), copy.data(), emu::lcd::kLcdVramSize, true), 1);
     EXPECT_EQ(copy[31], 0xA5);
     EXPECT_EQ(copy[32], 0);
     EXPECT_EQ(copy[2047], 0);
@@ -74,7 +74,7 @@ TEST(ModelData, HolderWithoutModelAnswersZeroAndDrawsNothing) {
     target.fill(Qt::magenta);
     const QImage before = target;
     view.SetTargetDc(&target);
-    std::vector<uint8_t> vram(kLcdVramSize, 0xFF);
+    std::vector<uint8_t> vram(emu::lcd::kLcdVramSize, 0xFF);
     ModelDataHolder holder(1, &view);
     EXPECT_EQ(holder.GetStripHeight(1, true), 0);
     EXPECT_EQ(holder.GetLcdOrigin(2, false, 17, 2), 0);
@@ -94,7 +94,7 @@ TEST(DisplayPictures, EveryPictureHasItsSizeAndContent) {
         QRgb paper;
     };
     const QRgb white = qRgb(255, 255, 255);
-    const QRgb lcd = 0xFF000000u | kLcdBackground;
+    const QRgb lcd = 0xFF000000u | emu::lcd::kLcdBackground;
     const Case cases[] = {
         {135, 192, 63, 0, lcd},   {136, 576, 24, 4, lcd},   {138, 192, 63, 0, white},
         {139, 384, 17, 3, white}, {140, 192, 8, 2, white},  {141, 384, 17, 0, white},
@@ -114,9 +114,9 @@ TEST(DisplayPictures, EveryPictureHasItsSizeAndContent) {
         }
         // Every slice holds its symbol, and no symbol reaches the first or
         // last column of its slice, so no cut goes through a symbol.
-        const auto& edges = IndicatorEdges(c.selector);
+        const auto& edges = emu::lcd::IndicatorEdges(c.selector);
         int left = 0;
-        for (int i = 0; i < kIndicatorCount; ++i) {
+        for (int i = 0; i < emu::lcd::kIndicatorCount; ++i) {
             const int right = edges[static_cast<size_t>(i)];
             int ink = 0;
             for (int y = 0; y < c.height; ++y) {
@@ -132,4 +132,4 @@ TEST(DisplayPictures, EveryPictureHasItsSizeAndContent) {
 }
 
 }  // namespace
-}  // namespace kv::display
+}  // namespace kv::emu::display

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QRect>
 
-namespace kv::display::test {
+namespace kv::emu::display {
 
 constexpr QRgb kSentinel = 0xFFFF00FFu;  // magenta: never drawn by the display
 
@@ -24,4 +24,4 @@ inline QRect DrawnBounds(const QImage& image) {
     return bounds;
 }
 
-}  // namespace kv::display::test
+}  // namespace kv::emu::display

@@ -1,27 +1,28 @@
 #include <gtest/gtest.h>
 
-#include "Companion.h"
-#include "CompanionKeySource.h"
-#include "Keyboard.h"
+#include "emu/companion/Companion.h"
+#include "emu/face/CompanionKeySource.h"
+#include "emu/face/Keyboard.h"
 
-namespace kv::face {
+namespace kv::emu::face {
 namespace {
 
 class CompanionKeysTest : public ::testing::Test {
   protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(calcrest::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error)) << error;
+        ASSERT_TRUE(emu::companion::Load(std::string(KV_BIN_DIR) + "/libCALCREST_T2.so", error))
+            << error;
     }
 };
 
 TEST_F(CompanionKeysTest, SkinArrivesAsAnImageOfTheLibrarysSize) {
     int32_t width = 0, height = 0;
-    calcrest::GetSkinSize(width, height);
+    emu::companion::GetSkinSize(width, height);
     const QImage skin = CompanionKeySource().LoadSkinBitmap();
     ASSERT_FALSE(skin.isNull());
     EXPECT_EQ(skin.size(), QSize(width, height));
-    const calcrest::Skin raw = calcrest::LoadSkinBitmap();
+    const emu::companion::Skin raw = emu::companion::LoadSkinBitmap();
     EXPECT_EQ(skin.pixel(width / 2, height / 2),
               raw.pixels.get()[(height / 2) * (raw.stride / 4) + width / 2]);
 }
@@ -46,4 +47,4 @@ TEST_F(CompanionKeysTest, EveryKeyIsFoundAtItsCentreAndById) {
 }
 
 }  // namespace
-}  // namespace kv::face
+}  // namespace kv::emu::face

@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "FakeFaceLayout.h"
-#include "Keyboard.h"
-#include "ViewWindow.h"
+#include "emu/display/ViewWindow.h"
+#include "emu/face/Keyboard.h"
+#include "tests/support/FakeFaceLayout.h"
 
-namespace kv::face {
+namespace kv::emu::face {
 namespace {
 
 const QColor kTopColour(200, 30, 30);
@@ -18,13 +18,13 @@ constexpr COLORREF kPressColorRef = 0x0000FF00;  // green
 const QColor kPressColour(0, 255, 0);
 
 // Skin 40 x 60: rows 0-19 the display area (red), the rest the keys (blue).
-constexpr kvtest::FaceNumbers kFace{.width = 40,
-                                    .height = 60,
-                                    .lcdX = 2,
-                                    .lcdY = 2,
-                                    .indicatorX = 2,
-                                    .indicatorY = 0,
-                                    .topHeight = 20};
+constexpr tests::support::FaceNumbers kFace{.width = 40,
+                                            .height = 60,
+                                            .lcdX = 2,
+                                            .lcdY = 2,
+                                            .indicatorX = 2,
+                                            .indicatorY = 0,
+                                            .topHeight = 20};
 
 class FakeKeys final : public KeySource {
   public:
@@ -46,7 +46,7 @@ class FakeKeys final : public KeySource {
     mutable int skinLoads = 0;
 };
 
-class FakeWindow final : public display::ViewWindow {
+class FakeWindow final : public emu::display::ViewWindow {
   public:
     QImage* ClientImage() override { return &image; }
     void ClientImageChanged() override { ++changes; }
@@ -72,7 +72,7 @@ class KeyboardTest : public ::testing::Test {
     void Attach() { keyboard.SetOwnerWindow(&window); }
     static POINT P(int x, int y) { return {x, y}; }
 
-    kvtest::FakeFaceLayout face{kFace};
+    tests::support::FakeFaceLayout face{kFace};
     FakeKeys keys;
     FakeWindow window;
     Keyboard keyboard{keys, &face};
@@ -305,4 +305,4 @@ TEST_F(KeyboardTest, AFacePreparedAheadIsTheFaceDrawnAndMadeOnce) {
 }
 
 }  // namespace
-}  // namespace kv::face
+}  // namespace kv::emu::face

@@ -1,13 +1,13 @@
-#include "FakeSimulator.h"
+#include "tests/emu/host/FakeSimulator.h"
 
 #include <algorithm>
 #include <cstring>
 #include <future>
 #include <stdexcept>
 
-#include "Eventually.h"
+#include "tests/support/Eventually.h"
 
-namespace fake {
+namespace kv::emu::host::fake {
 namespace {
 
 FakeSimulator* g_current = nullptr;
@@ -29,11 +29,11 @@ void Loader() {
     g_current->Append("Load" + std::to_string(N));
 }
 
-const char* KindName(emu::PauseKind kind) {
+const char* KindName(PauseKind kind) {
     switch (kind) {
-        case emu::PauseKind::TimerWait:
+        case PauseKind::TimerWait:
             return "TimerWait";
-        case emu::PauseKind::KeyWait:
+        case PauseKind::KeyWait:
             return "KeyWait";
     }
     return "?";
@@ -48,7 +48,8 @@ std::string Hex(std::uint32_t value) {
 }
 
 FakeSimulator::FakeSimulator()
-    : data_(kDataEnd, 0), receiver_([this](const platform::Message& m) -> platform::LRESULT {
+    : data_(kDataEnd, 0),
+      receiver_([this](const platform::messages::Message& m) -> platform::messages::LRESULT {
           Append("Msg(" + Hex(m.id) + "," + Hex(static_cast<std::uint32_t>(m.wParam)) + "," +
                  Hex(static_cast<std::uint32_t>(m.lParam)) + ")");
           if (onMessage) onMessage(m);
@@ -63,8 +64,8 @@ FakeSimulator::~FakeSimulator() {
     g_current = nullptr;
 }
 
-emu::HostBindings FakeSimulator::Bindings() {
-    emu::SimApi sim{
+HostBindings FakeSimulator::Bindings() {
+    SimApi sim{
         [](std::int32_t m) {
             return g_current->Append(Call("SetMemoryModel", {std::uint32_t(m)})), 0;
         },
@@ -95,7 +96,7 @@ emu::HostBindings FakeSimulator::Bindings() {
             return g_current->Append(Call("WriteCode", {a, n})), 0;
         },
     };
-    return emu::HostBindings{
+    return HostBindings{
         sim,
         {&Loader<1>, &Loader<2>, &Loader<3>, &Loader<4>, &Loader<5>, &Loader<6>, &Loader<7>,
          &Loader<8>, &Loader<9>, &Loader<10>},
@@ -157,10 +158,10 @@ void FakeSimulator::RunOnUi(std::function<void()> task) {
         task();
         done.set_value();
     });
-    kvtest::waitReady(done.get_future(), "a task on the receiver's thread");
+    tests::support::waitReady(done.get_future(), "a task on the receiver's thread");
 }
 
-bool FakeSimulator::Pause(emu::PauseKind kind, std::uint32_t milliseconds, emu::Waker&,
+bool FakeSimulator::Pause(PauseKind kind, std::uint32_t milliseconds, Waker&,
                           const std::function<bool()>& done) {
     Append(std::string("Pause(") + KindName(kind) + "," + std::to_string(milliseconds) + ")");
     if (onPause) onPause(kind, milliseconds);
@@ -206,4 +207,4 @@ void FakeSimulator::Register(SimCallback callback, void* user) {
     user_ = user;
 }
 
-}  // namespace fake
+}  // namespace kv::emu::host::fake

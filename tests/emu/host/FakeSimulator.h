@@ -10,21 +10,21 @@
 #include <vector>
 
 #include "emu/host/HostBindings.h"
-#include "platform/HeadlessReceiver.h"
+#include "platform/messages/HeadlessReceiver.h"
 
-namespace fake {
+namespace kv::emu::host::fake {
 
 // Keys as the companion library names them (key matrix bits).
 inline constexpr std::int32_t kResetId0 = 0x80, kResetId1 = 0x01;  // ON
 inline constexpr std::int32_t kBreakId0 = 0x10, kBreakId1 = 0x08;  // AC
 
-class FakeSimulator final : public emu::HostClock {
+class FakeSimulator final : public HostClock {
   public:
     FakeSimulator();
     ~FakeSimulator() override;
 
     /// Bindings that reach this stand-in; only one may exist at a time.
-    emu::HostBindings Bindings();
+    HostBindings Bindings();
 
     std::uint8_t Byte(std::uint32_t address) const;
     void SetByte(std::uint32_t address, std::uint8_t value);
@@ -41,17 +41,17 @@ class FakeSimulator final : public emu::HostClock {
     void Request(std::uint8_t code);
 
     /// The main window: records every message into the log.
-    platform::WindowHandle Window() const { return receiver_.Handle(); }
+    platform::messages::WindowHandle Window() const { return receiver_.Handle(); }
     /// Runs `task` on the receiver's thread (the user-interface thread) and waits for it.
     void RunOnUi(std::function<void()> task);
     /// Runs on the receiver's thread for each message, after it was logged.
-    std::function<void(const platform::Message&)> onMessage;
+    std::function<void(const platform::messages::Message&)> onMessage;
     /// Runs on the pausing thread for each pause, after it was logged.
-    std::function<void(emu::PauseKind, std::uint32_t)> onPause;
+    std::function<void(PauseKind, std::uint32_t)> onPause;
 
     /// Takes no real time: the whole pause passes unless `done` holds once
     /// onPause has run.
-    bool Pause(emu::PauseKind kind, std::uint32_t milliseconds, emu::Waker& waker,
+    bool Pause(PauseKind kind, std::uint32_t milliseconds, Waker& waker,
                const std::function<bool()>& done) override;
 
     // Entry points of the library functions.
@@ -67,9 +67,9 @@ class FakeSimulator final : public emu::HostClock {
     std::vector<std::string> log_;
     SimCallback callback_ = nullptr;
     void* user_ = nullptr;
-    platform::HeadlessReceiver receiver_;
+    platform::messages::HeadlessReceiver receiver_;
 };
 
 std::string Hex(std::uint32_t value);
 
-}  // namespace fake
+}  // namespace kv::emu::host::fake

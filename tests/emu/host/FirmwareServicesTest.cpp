@@ -3,12 +3,14 @@
 
 #include <algorithm>
 
-#include "FakeSimulator.h"
 #include "emu/host/U8Control.h"
+#include "tests/emu/host/FakeSimulator.h"
+
+namespace kv::emu::host {
 
 namespace {
 
-using fake::FakeSimulator;
+using emu::host::fake::FakeSimulator;
 using Log = std::vector<std::string>;
 
 constexpr const char* kRaiseTm0 = "WriteBit(0xf014,0x5,0x1)";
@@ -29,8 +31,8 @@ class Services : public ::testing::Test {
         sim.SetByte(0x4A800 + length, 0);
     }
 
-    FakeSimulator sim;
-    emu::U8Control host{sim.Bindings()};
+    emu::host::fake::FakeSimulator sim;
+    U8Control host{sim.Bindings()};
 };
 
 TEST_F(Services, ReasonsOtherThanServiceOnlyClearBusyFlag) {
@@ -69,7 +71,7 @@ TEST_F(Services, TimerWaitPausesByCountThenClearsKeyBytes) {
 
 TEST_F(Services, KeyWaitWithoutKeyTimesOutAfter36Periods) {
     sim.SetByte(0x48E01, 0x55);
-    sim.Request(emu::EMU_SVC_KEY_WAIT);
+    sim.Request(EMU_SVC_KEY_WAIT);
     // One wait of 36 x 15 ms that a queued key would end at once.
     EXPECT_EQ(sim.Log(), (Log{"Read(0x48e00,0x1)", "Read(0xf800,0x800)", kLcdUpdate, kKeyWait,
                               "Write(0x48e01,0x1)", "Write(0x48e02,0x1)", kRaiseTm0}));
@@ -80,7 +82,7 @@ TEST_F(Services, KeyWaitWithoutKeyTimesOutAfter36Periods) {
 TEST_F(Services, KeyWaitDeliversLowBytesOfAQueuedKey) {
     sim.Fill(0xF800, 2048, 0x5A);
     host.PushKey(0x123, 0x45);
-    sim.Request(emu::EMU_SVC_KEY_WAIT);
+    sim.Request(EMU_SVC_KEY_WAIT);
     EXPECT_EQ(sim.Log(), (Log{"Read(0x48e00,0x1)", "Read(0xf800,0x800)", kLcdUpdate,
                               "Write(0x48e01,0x1)", "Write(0x48e02,0x1)", kRaiseXi0}));
     EXPECT_EQ(sim.Byte(0x48E01), 0x23);
@@ -89,8 +91,8 @@ TEST_F(Services, KeyWaitDeliversLowBytesOfAQueuedKey) {
 }
 
 TEST_F(Services, KeyPushedDuringTheWaitIsTakenAtOnce) {
-    sim.onPause = [&](emu::PauseKind, std::uint32_t) { host.PushKey(0x02, 0x20); };
-    sim.Request(emu::EMU_SVC_KEY_WAIT);
+    sim.onPause = [&](PauseKind, std::uint32_t) { host.PushKey(0x02, 0x20); };
+    sim.Request(EMU_SVC_KEY_WAIT);
     EXPECT_EQ(sim.Count(kKeyWait), 1);
     EXPECT_EQ(sim.Byte(0x48E01), 0x02);
     EXPECT_EQ(sim.Byte(0x48E02), 0x20);
@@ -107,16 +109,16 @@ TEST_F(Services, AStopOrResetDuringAWaitEndsItWithoutAnswer) {
         bool reset;
     };
     const Case cases[] = {
-        {"key wait, stop", emu::EMU_SVC_KEY_WAIT, false},
-        {"key wait, reset", emu::EMU_SVC_KEY_WAIT, true},
-        {"timer wait, stop", emu::EMU_SVC_TIMER_WAIT, false},
-        {"timer wait, reset", emu::EMU_SVC_TIMER_WAIT, true},
+        {"key wait, stop", EMU_SVC_KEY_WAIT, false},
+        {"key wait, reset", EMU_SVC_KEY_WAIT, true},
+        {"timer wait, stop", EMU_SVC_TIMER_WAIT, false},
+        {"timer wait, reset", EMU_SVC_TIMER_WAIT, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        emu::U8Control fresh(sim.Bindings());
+        U8Control fresh(sim.Bindings());
         fresh.SetUpSimulator(sim.Window());
-        sim.onPause = [&](emu::PauseKind, std::uint32_t) {
+        sim.onPause = [&](PauseKind, std::uint32_t) {
             if (c.reset) {
                 sim.RunOnUi([&] { fresh.ResetAll(); });
                 fresh.PushKey(0x02, 0x20);
@@ -137,19 +139,19 @@ TEST_F(Services, AStopOrResetDuringAWaitEndsItWithoutAnswer) {
 // key typed right after: the poll leaves that key and the mailbox to the
 // restarted firmware and raises nothing.
 TEST_F(Services, ABusyPollOvertakenByAResetLeavesTheRestartedFirmwareAlone) {
-    sim.onMessage = [&](const platform::Message& m) {
-        if (m.id != platform::WM_EMU_LCD_UPDATE) return;
+    sim.onMessage = [&](const platform::messages::Message& m) {
+        if (m.id != platform::messages::WM_EMU_LCD_UPDATE) return;
         host.ResetAll();
         host.PushKey(0x02, 0x20);
     };
-    sim.Request(emu::EMU_SVC_BUSY_POLL);
+    sim.Request(EMU_SVC_BUSY_POLL);
     sim.onMessage = nullptr;
     EXPECT_EQ(sim.Log().back(), "SimReset");
     EXPECT_EQ(host.QueueCount(), 1);
-    EXPECT_EQ(sim.Byte(0x48E00), emu::EMU_SVC_BUSY_POLL);  // no answer written
+    EXPECT_EQ(sim.Byte(0x48E00), EMU_SVC_BUSY_POLL);  // no answer written
     EXPECT_EQ(sim.Count(kRaiseTm0), 0);
 
-    sim.Request(emu::EMU_SVC_BUSY_POLL);  // the next request is served again
+    sim.Request(EMU_SVC_BUSY_POLL);  // the next request is served again
     EXPECT_EQ(host.QueueCount(), 0);
     EXPECT_EQ(sim.Byte(0x48E00), 0);
     EXPECT_EQ(sim.Count(kRaiseTm0), 1);
@@ -157,33 +159,33 @@ TEST_F(Services, ABusyPollOvertakenByAResetLeavesTheRestartedFirmwareAlone) {
 
 TEST_F(Services, KeyWaitTakingTheResetKeyResetsWithoutInterrupt) {
     SetText(5, 'a');
-    sim.Request(emu::EMU_SVC_QR_TEXT_SMALL);
+    sim.Request(EMU_SVC_QR_TEXT_SMALL);
     sim.Fill(0xF800, 2048, 0xFF);
-    host.PushKey(fake::kResetId0, fake::kResetId1);
+    host.PushKey(emu::host::fake::kResetId0, emu::host::fake::kResetId1);
     host.PushKey(1, 1);
     sim.ClearLog();
 
-    sim.Request(emu::EMU_SVC_KEY_WAIT);
+    sim.Request(EMU_SVC_KEY_WAIT);
 
     EXPECT_EQ(sim.Log(), (Log{"Read(0x48e00,0x1)", "Read(0xf800,0x800)", "Msg(0x8069,0x1,0x3)",
                               kLcdUpdate, kQrEnd, "Write(0x48e01,0x1)", "Write(0x48e02,0x1)",
                               "Write(0xf800,0x800)", "SimReset"}));
     EXPECT_EQ(host.QueueCount(), 0);
     EXPECT_EQ(host.QrText(), nullptr);
-    EXPECT_EQ(host.VramCopy(), emu::U8Control::Vram{});
+    EXPECT_EQ(host.VramCopy(), U8Control::Vram{});
     for (std::uint32_t a = 0xF800; a < 0x10000; ++a) ASSERT_EQ(sim.Byte(a), 0) << a;
 }
 
 TEST_F(Services, KeyWaitShowsQrCodeFirstOnlyWhileTextHeld) {
     host.PushKey(1, 1);
-    sim.Request(emu::EMU_SVC_KEY_WAIT);
+    sim.Request(EMU_SVC_KEY_WAIT);
     EXPECT_EQ(sim.Count("Msg(0x8069,0x1,0xb)") + sim.Count("Msg(0x8069,0x1,0x3)"), 0);
 
     SetText(3, 'x');
-    sim.Request(emu::EMU_SVC_QR_TEXT_LARGE);
+    sim.Request(EMU_SVC_QR_TEXT_LARGE);
     host.PushKey(1, 1);
     sim.ClearLog();
-    sim.Request(emu::EMU_SVC_KEY_WAIT);
+    sim.Request(EMU_SVC_KEY_WAIT);
     Log log = sim.Log();
     auto qr = std::find(log.begin(), log.end(), "Msg(0x8069,0x1,0xb)");
     auto lcd = std::find(log.begin(), log.end(), kLcdUpdate);
@@ -202,16 +204,22 @@ TEST_F(Services, BusyPollAnswersAndTakesAtMostOneKey) {
     const Case cases[] = {
         {"empty queue", {}, 0, 0, true},
         {"other key is lost", {{1, 1}, {2, 2}}, 0, 1, true},
-        {"break key empties queue", {{fake::kBreakId0, fake::kBreakId1}, {2, 2}}, 1, 0, false},
+        {"break key empties queue",
+         {{emu::host::fake::kBreakId0, emu::host::fake::kBreakId1}, {2, 2}},
+         1,
+         0,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         host.EmptyQueue();
         for (auto [id0, id1] : c.queued) host.PushKey(id0, id1);
         bool busyDuringUpdate = false;
-        sim.onMessage = [&](const platform::Message&) { busyDuringUpdate = host.BusyFlag; };
+        sim.onMessage = [&](const platform::messages::Message&) {
+            busyDuringUpdate = host.BusyFlag;
+        };
         sim.ClearLog();
-        sim.Request(emu::EMU_SVC_BUSY_POLL);
+        sim.Request(EMU_SVC_BUSY_POLL);
         sim.onMessage = nullptr;
         EXPECT_TRUE(busyDuringUpdate);
         EXPECT_EQ(sim.Log(), (Log{"Read(0x48e00,0x1)", "Read(0xf800,0x800)", kLcdUpdate,
@@ -226,11 +234,11 @@ TEST_F(Services, BusyPollAnswersAndTakesAtMostOneKey) {
 }
 
 TEST_F(Services, NoticeAndRepaint) {
-    sim.Request(emu::EMU_SVC_NOTICE);
+    sim.Request(EMU_SVC_NOTICE);
     EXPECT_EQ(sim.Log(), (Log{"Read(0x48e00,0x1)", "Msg(0x8067,0x0,0x0)", kRaiseTm0}));
     sim.ClearLog();
     sim.Fill(0xF800, 2048, 0x81);
-    sim.Request(emu::EMU_SVC_REPAINT);
+    sim.Request(EMU_SVC_REPAINT);
     EXPECT_EQ(sim.Log(),
               (Log{"Read(0x48e00,0x1)", "Read(0xf800,0x800)", "Msg(0xf,0x0,0x0)", kRaiseTm0}));
     EXPECT_EQ(host.VramCopy()[0], 0x81);
@@ -241,7 +249,7 @@ TEST_F(Services, QrTextIsReadWholeWhateverItsLength) {
         SCOPED_TRACE(length);
         SetText(length, static_cast<char>('a' + length % 26));
         sim.ClearLog();
-        sim.Request(emu::EMU_SVC_QR_TEXT_SMALL);
+        sim.Request(EMU_SVC_QR_TEXT_SMALL);
         auto text = host.QrText();
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(*text, std::string(length, static_cast<char>('a' + length % 26)));
@@ -253,7 +261,7 @@ TEST_F(Services, QrTextIsReadWholeWhateverItsLength) {
 
 TEST_F(Services, QrTextWithoutNulEndsAtTheEndOfDataMemory) {
     sim.Fill(0x4A800, 0x90000 - 0x4A800, 'z');
-    sim.Request(emu::EMU_SVC_QR_TEXT_LARGE);
+    sim.Request(EMU_SVC_QR_TEXT_LARGE);
     auto text = host.QrText();
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->size(), 0x90000u - 0x4A800u);
@@ -261,38 +269,40 @@ TEST_F(Services, QrTextWithoutNulEndsAtTheEndOfDataMemory) {
 
 TEST_F(Services, QrKindFollowsTheCodeAndEmptyTextKeepsTheOld) {
     SetText(4, 'k');
-    sim.Request(emu::EMU_SVC_QR_TEXT_LARGE);
-    EXPECT_EQ(host.QrKind(), emu::QR_KIND_LARGE);
+    sim.Request(EMU_SVC_QR_TEXT_LARGE);
+    EXPECT_EQ(host.QrKind(), QR_KIND_LARGE);
     auto before = host.QrText();
 
     SetText(0, 0);
-    sim.Request(emu::EMU_SVC_QR_TEXT_SMALL);
-    EXPECT_EQ(host.QrKind(), emu::QR_KIND_SMALL);
+    sim.Request(EMU_SVC_QR_TEXT_SMALL);
+    EXPECT_EQ(host.QrKind(), QR_KIND_SMALL);
     EXPECT_EQ(host.QrText(), before);
-    sim.Request(emu::EMU_SVC_QR_TEXT_LARGE);
-    EXPECT_EQ(host.QrKind(), emu::QR_KIND_LARGE);
+    sim.Request(EMU_SVC_QR_TEXT_LARGE);
+    EXPECT_EQ(host.QrKind(), QR_KIND_LARGE);
 }
 
 TEST_F(Services, QrEndDropsTextAndEndsDisplayAlsoWithoutText) {
     SetText(4, 'k');
-    sim.Request(emu::EMU_SVC_QR_TEXT_LARGE);
+    sim.Request(EMU_SVC_QR_TEXT_LARGE);
     for (int round = 0; round < 2; ++round) {
         sim.ClearLog();
-        sim.Request(emu::EMU_SVC_QR_END);
+        sim.Request(EMU_SVC_QR_END);
         EXPECT_EQ(sim.Log(), (Log{"Read(0x48e00,0x1)", kQrEnd, kRaiseTm0}));
         EXPECT_EQ(host.QrText(), nullptr);
     }
 }
 
 TEST_F(Services, ServiceToAClosedWindowStillEndsWithItsInterrupt) {
-    platform::HeadlessReceiver gone;
+    platform::messages::HeadlessReceiver gone;
     gone.Close();
-    emu::U8Control other(sim.Bindings());
+    U8Control other(sim.Bindings());
     other.SetUpSimulator(gone.Handle());
     sim.ClearLog();
-    sim.Request(emu::EMU_SVC_NOTICE);
+    sim.Request(EMU_SVC_NOTICE);
     EXPECT_EQ(sim.Log(), (Log{"Read(0x48e00,0x1)", kRaiseTm0}));
     EXPECT_TRUE(gone.Received().empty());
 }
 
 }  // namespace
+
+}  // namespace kv::emu::host

@@ -9,19 +9,21 @@
 #include <memory>
 #include <thread>
 
-#include "Eventually.h"
-#include "FakeSimulator.h"
 #include "emu/host/RealClock.h"
 #include "emu/host/U8Control.h"
+#include "tests/emu/host/FakeSimulator.h"
+#include "tests/support/Eventually.h"
+
+namespace kv::emu::host {
 
 namespace {
 
 TEST(HostThreads, ResetOnUiThreadDuringKeyWaitsWithQrText) {
-    fake::FakeSimulator sim;
-    emu::U8Control host(sim.Bindings());
+    emu::host::fake::FakeSimulator sim;
+    U8Control host(sim.Bindings());
     std::atomic<int> qrShown{0}, qrStale{0}, badText{0};
-    sim.onMessage = [&](const platform::Message& m) {
-        if (m.id == platform::WM_EMU_QR_DISPLAY && m.wParam == 1) {
+    sim.onMessage = [&](const platform::messages::Message& m) {
+        if (m.id == platform::messages::WM_EMU_QR_DISPLAY && m.wParam == 1) {
             auto text = host.QrText();
             if (!text)
                 ++qrStale;
@@ -30,7 +32,7 @@ TEST(HostThreads, ResetOnUiThreadDuringKeyWaitsWithQrText) {
             else
                 ++qrShown;
         }
-        if (m.id == platform::WM_EMU_LCD_UPDATE) {
+        if (m.id == platform::messages::WM_EMU_LCD_UPDATE) {
             auto vram = host.VramCopy();
             if (vram[0] != 0 && vram[0] != 0x3C) ++badText;
         }
@@ -46,16 +48,16 @@ TEST(HostThreads, ResetOnUiThreadDuringKeyWaitsWithQrText) {
     std::thread simulator([&] {
         for (int i = 0; i < kRounds; ++i) {
             sim.Fill(0xF800, 1, 0x3C);  // the firmware draws
-            sim.Request(emu::EMU_SVC_QR_TEXT_SMALL);
-            sim.Request(emu::EMU_SVC_KEY_WAIT);
-            if (i % 7 == 0) sim.Request(emu::EMU_SVC_QR_END);
-            if (i % 5 == 0) sim.Request(emu::EMU_SVC_BUSY_POLL);
+            sim.Request(EMU_SVC_QR_TEXT_SMALL);
+            sim.Request(EMU_SVC_KEY_WAIT);
+            if (i % 7 == 0) sim.Request(EMU_SVC_QR_END);
+            if (i % 5 == 0) sim.Request(EMU_SVC_BUSY_POLL);
         }
         simDone = true;
     });
     // The user presses keys and now and then the reset key, on the receiver's thread.
     int posted = 0;
-    kvtest::waitUntil(
+    tests::support::waitUntil(
         [&] {
             const bool reset = posted++ % 3 == 0;
             sim.RunOnUi([&host, reset] {
@@ -78,22 +80,22 @@ TEST(HostThreads, ResetOnUiThreadDuringKeyWaitsWithQrText) {
 // A key wait still polling when the host goes away: the destructor waits for
 // the callback to return, so it never runs on a destroyed host.
 TEST(HostThreads, DestructorWaitsForACallbackInProgress) {
-    fake::FakeSimulator sim;
-    auto host = std::make_unique<emu::U8Control>(sim.Bindings());
+    emu::host::fake::FakeSimulator sim;
+    auto host = std::make_unique<U8Control>(sim.Bindings());
     host->SetUpSimulator(sim.Window());
     std::promise<void> polling, destroying;
     auto destroyingFuture = destroying.get_future();
     bool first = true;
-    sim.onPause = [&](emu::PauseKind kind, std::uint32_t) {
-        if (kind != emu::PauseKind::KeyWait || !first) return;
+    sim.onPause = [&](PauseKind kind, std::uint32_t) {
+        if (kind != PauseKind::KeyWait || !first) return;
         first = false;
         polling.set_value();
         destroyingFuture.wait();
         std::this_thread::sleep_for(
             std::chrono::milliseconds(20));  // give a wrong destructor its chance
     };
-    std::thread simulator([&] { sim.Request(emu::EMU_SVC_KEY_WAIT); });
-    kvtest::waitReady(polling.get_future(), "the key wait to poll");
+    std::thread simulator([&] { sim.Request(EMU_SVC_KEY_WAIT); });
+    tests::support::waitReady(polling.get_future(), "the key wait to poll");
     destroying.set_value();
     host.reset();
     simulator.join();
@@ -104,9 +106,9 @@ TEST(HostThreads, DestructorWaitsForACallbackInProgress) {
 // condition (so a change after that can only end it by a wake) and whether
 // it ended before its time. What the pause returns cannot tell: after the
 // full time it is the condition, true by then.
-class AnnouncingClock final : public emu::HostClock {
+class AnnouncingClock final : public HostClock {
   public:
-    bool Pause(emu::PauseKind kind, std::uint32_t milliseconds, emu::Waker& waker,
+    bool Pause(PauseKind kind, std::uint32_t milliseconds, Waker& waker,
                const std::function<bool()>& done) override {
         const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
         const bool held = real_.Pause(kind, milliseconds, waker, [&] {
@@ -121,24 +123,24 @@ class AnnouncingClock final : public emu::HostClock {
 
   private:
     std::atomic<bool> announced_{false};
-    emu::RealClock real_;
+    RealClock real_;
 };
 
 // The window closing while the firmware waits 8 s for its timer: the stop
 // ends the wait at once instead of after it.
 TEST(HostThreads, AStopEndsALongTimerWaitAtOnce) {
-    fake::FakeSimulator sim;
+    emu::host::fake::FakeSimulator sim;
     AnnouncingClock clock;
-    emu::HostBindings bindings = sim.Bindings();
+    HostBindings bindings = sim.Bindings();
     bindings.clock = &clock;
-    emu::U8Control host(bindings);
+    U8Control host(bindings);
     host.SetUpSimulator(sim.Window());
     sim.SetByte(0xF020, 0xFF);
     sim.SetByte(0xF021, 0xFF);  // 0xFFFF counts: 8191 ms
-    auto served = std::async(std::launch::async, [&] { sim.Request(emu::EMU_SVC_TIMER_WAIT); });
-    kvtest::waitReady(clock.pausing.get_future(), "the timer wait to begin");
+    auto served = std::async(std::launch::async, [&] { sim.Request(EMU_SVC_TIMER_WAIT); });
+    tests::support::waitReady(clock.pausing.get_future(), "the timer wait to begin");
     host.StopSimulator();
-    kvtest::waitReady(served, "the timer wait to end");
+    tests::support::waitReady(served, "the timer wait to end");
     EXPECT_TRUE(clock.cutShort) << "the timer wait ran its full time";
     EXPECT_EQ(sim.Count("WriteBit(0xf014,0x5,0x1)"), 0);
 }
@@ -148,23 +150,25 @@ TEST(HostThreads, AStopEndsALongTimerWaitAtOnce) {
 // condition turns true only once the pause has looked at it, so only the
 // notification can end the pause.
 TEST(HostThreads, RealPauseWakesWhenNotified) {
-    emu::RealClock clock;
-    emu::Waker waker;
+    RealClock clock;
+    Waker waker;
     std::atomic<bool> keyQueued{false};
     std::promise<void> looked;
     bool firstLook = true;
     auto paused = std::async(std::launch::async, [&] {
-        return clock.Pause(emu::PauseKind::KeyWait, 600000, waker, [&] {
+        return clock.Pause(PauseKind::KeyWait, 600000, waker, [&] {
             if (firstLook) looked.set_value();
             firstLook = false;
             return keyQueued.load();
         });
     });
-    kvtest::waitReady(looked.get_future(), "the pause to look at its condition");
+    tests::support::waitReady(looked.get_future(), "the pause to look at its condition");
     keyQueued = true;
     waker.Notify();
-    kvtest::waitReady(paused, "the notified pause to end");
+    tests::support::waitReady(paused, "the notified pause to end");
     EXPECT_TRUE(paused.get());
 }
 
 }  // namespace
+
+}  // namespace kv::emu::host

@@ -5,6 +5,8 @@
 #include "emu/host/InterruptTable.h"
 #include "simu8/InterruptController.h"
 
+namespace kv::emu::host {
+
 namespace {
 
 std::uint32_t Word(const std::uint8_t* p) {
@@ -13,7 +15,7 @@ std::uint32_t Word(const std::uint8_t* p) {
 
 // Checked through the bytes the simulator reads, not the struct fields.
 TEST(InterruptTable, RecordsAsTheSimulatorReadsThem) {
-    auto table = emu::MakeInterruptTable();
+    auto table = MakeInterruptTable();
     ASSERT_EQ(sizeof table, 18u * 40u);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(table.data());
 
@@ -52,8 +54,8 @@ TEST(InterruptTable, RecordsAsTheSimulatorReadsThem) {
 // knows the same sources as its own. Parsed the way SetInterruptTable parses
 // it, the host's table must be exactly the simulator's.
 TEST(InterruptTable, TheSimulatorReadsTheHostsTableAsItsOwnSources) {
-    const auto table = emu::MakeInterruptTable();
-    const auto parsed = simu8::parseInterruptRecords(emu::kInterruptSourceCount, table.data());
+    const auto table = MakeInterruptTable();
+    const auto parsed = simu8::parseInterruptRecords(kInterruptSourceCount, table.data());
     ASSERT_TRUE(parsed.has_value());
     const auto own = simu8::standardInterruptSources();
     ASSERT_EQ(parsed->size(), own.size());
@@ -71,3 +73,5 @@ TEST(InterruptTable, TheSimulatorReadsTheHostsTableAsItsOwnSources) {
 }
 
 }  // namespace
+
+}  // namespace kv::emu::host

@@ -2,9 +2,9 @@
 
 #include "emu/host/KeyCodeRX.h"
 
-namespace {
+namespace kv::emu::host {
 
-using emu::KeyCodeRX;
+namespace {
 
 std::pair<std::int32_t, std::int32_t> Pop(KeyCodeRX& queue, bool expected = true) {
     std::int32_t id0 = 77, id1 = 77;
@@ -55,3 +55,5 @@ TEST(KeyCodeRX, EmptiedQueueGivesNothingOfTheOldEntries) {
 }
 
 }  // namespace
+
+}  // namespace kv::emu::host

@@ -3,12 +3,12 @@
 #include <atomic>
 #include <thread>
 
-#include "Eventually.h"
 #include "emu/host/KeyCodeRX.h"
+#include "tests/support/Eventually.h"
+
+namespace kv::emu::host {
 
 namespace {
-
-using emu::KeyCodeRX;
 
 // One thread pushes numbered keys while another takes them and a third
 // empties the queue now and then: keys come out in order, none twice, the
@@ -39,7 +39,7 @@ TEST(KeyCodeRX, PushPopAndEmptyFromThreeThreads) {
 
     int last = 0;
     bool inOrder = true;
-    kvtest::waitUntil(
+    tests::support::waitUntil(
         [&] {
             std::int32_t id0 = 0, id1 = 0;
             const bool popped = queue.PopKey(id0, id1);
@@ -61,3 +61,5 @@ TEST(KeyCodeRX, PushPopAndEmptyFromThreeThreads) {
 }
 
 }  // namespace
+
+}  // namespace kv::emu::host

@@ -10,10 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "SimU8.h"
 #include "emu/host/RealSimApi.h"
 #include "emu/host/U8Control.h"
-#include "platform/HeadlessReceiver.h"
+#include "platform/messages/HeadlessReceiver.h"
+#include "simu8/include/SimU8.h"
+
+namespace kv::emu::host {
 
 namespace {
 
@@ -70,11 +72,11 @@ void LoadEcho() {
 // host asked of the clock.
 constexpr std::uint32_t kShortKeyWaitMs = 20;
 
-class RecordingClock final : public emu::HostClock {
+class RecordingClock final : public HostClock {
   public:
-    bool Pause(emu::PauseKind kind, std::uint32_t milliseconds, emu::Waker& waker,
+    bool Pause(PauseKind kind, std::uint32_t milliseconds, Waker& waker,
                const std::function<bool()>& done) override {
-        if (kind == emu::PauseKind::KeyWait) return waker.WaitFor(kShortKeyWaitMs, done);
+        if (kind == PauseKind::KeyWait) return waker.WaitFor(kShortKeyWaitMs, done);
         std::lock_guard lock(mutex_);
         timerWaits_.push_back(milliseconds);
         return done();
@@ -89,9 +91,9 @@ class RecordingClock final : public emu::HostClock {
     std::vector<std::uint32_t> timerWaits_;
 };
 
-emu::HostBindings RealSimulator(emu::HostClock& clock) {
-    return emu::HostBindings{
-        emu::RealSimApi(),
+HostBindings RealSimulator(HostClock& clock) {
+    return HostBindings{
+        RealSimApi(),
         {&LoadEcho},
         [](std::int32_t id0, std::int32_t id1) { return id0 == 0x80 && id1 == 0x01; },
         [](std::int32_t id0, std::int32_t id1) { return id0 == 0x10 && id1 == 0x08; },
@@ -101,7 +103,7 @@ emu::HostBindings RealSimulator(emu::HostClock& clock) {
 
 // Waits (at most a few seconds) until the display copy shows what `done` wants.
 template <typename Predicate>
-bool WaitForDisplay(const emu::U8Control& host, Predicate done) {
+bool WaitForDisplay(const U8Control& host, Predicate done) {
     for (int i = 0; i < 5000; ++i) {
         if (done(host.VramCopy())) return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -113,8 +115,8 @@ constexpr int kKey0 = 0x20, kKey1 = 0x21, kRequests = 0x22, kResets = 0x23, kSta
 
 TEST(RealSimulator, EchoFirmwareSeesKeysTimeoutsAndResets) {
     RecordingClock clock;
-    platform::HeadlessReceiver mainWindow;
-    emu::U8Control host(RealSimulator(clock));
+    platform::messages::HeadlessReceiver mainWindow;
+    U8Control host(RealSimulator(clock));
     host.SetUpSimulator(mainWindow.Handle());
 
     // Cold start, then a key wait that timed out: no key bytes, TM0INT.
@@ -144,9 +146,11 @@ TEST(RealSimulator, EchoFirmwareSeesKeysTimeoutsAndResets) {
 
     auto received = mainWindow.Received();
     EXPECT_NE(std::find(received.begin(), received.end(),
-                        platform::Message{platform::WM_EMU_LCD_UPDATE, 0, 0}),
+                        platform::messages::Message{platform::messages::WM_EMU_LCD_UPDATE, 0, 0}),
               received.end());
     host.StopSimulator();
 }
 
 }  // namespace
+
+}  // namespace kv::emu::host

@@ -4,30 +4,32 @@
 #include <algorithm>
 #include <optional>
 
-#include "FakeSimulator.h"
 #include "emu/host/U8Control.h"
+#include "tests/emu/host/FakeSimulator.h"
+
+namespace kv::emu::host {
 
 namespace {
 
-using fake::FakeSimulator;
+using emu::host::fake::FakeSimulator;
 using Log = std::vector<std::string>;
 
 TEST(U8Control, ConstructionTouchesNothing) {
-    FakeSimulator sim;
+    emu::host::fake::FakeSimulator sim;
     {
-        emu::U8Control host(sim.Bindings());
+        U8Control host(sim.Bindings());
         EXPECT_EQ(sim.Log(), Log{});
         EXPECT_EQ(host.QrText(), nullptr);
-        EXPECT_EQ(host.QrKind(), emu::QR_KIND_SMALL);
+        EXPECT_EQ(host.QrKind(), QR_KIND_SMALL);
         EXPECT_FALSE(host.MainWindow());
     }
 }
 
 TEST(U8Control, SetUpRunsInOrderWithLoadersBeforeFirstResetAndStartLast) {
-    FakeSimulator sim;
+    emu::host::fake::FakeSimulator sim;
     sim.Fill(0x48DFF, 256, 0xEE);
     sim.Fill(0xF800, 2048, 0xEE);
-    emu::U8Control host(sim.Bindings());
+    U8Control host(sim.Bindings());
     host.SetUpSimulator(sim.Window());
 
     EXPECT_EQ(sim.Log(), (Log{"SetMemoryModel(0x1)",
@@ -65,14 +67,14 @@ TEST(U8Control, SetUpRunsInOrderWithLoadersBeforeFirstResetAndStartLast) {
 // it must not load the image a second time.
 TEST(U8Control, PreparedSetUpLoadsOnceAndLeavesTheCpuToTheSetUp) {
     FakeSimulator sim;
-    emu::U8Control::PrepareSimulator(sim.Bindings());
+    U8Control::PrepareSimulator(sim.Bindings());
     const Log prepared = sim.Log();
     for (const char* touch : {"SetCallbackFunc", "SimReset", "SimStart", "Write(0xf050,0x1)"})
         EXPECT_EQ(std::count(prepared.begin(), prepared.end(), touch), 0) << touch;
     EXPECT_EQ(std::count(prepared.begin(), prepared.end(), "Load10"), 1);
     sim.ClearLog();
 
-    emu::U8Control host(sim.Bindings());
+    U8Control host(sim.Bindings());
     host.SetUpSimulator(sim.Window(), /*prepared=*/true);
 
     EXPECT_EQ(sim.Log(),
@@ -82,12 +84,12 @@ TEST(U8Control, PreparedSetUpLoadsOnceAndLeavesTheCpuToTheSetUp) {
 }
 
 TEST(U8Control, ResetAllEndsQrDisplayEmptiesQueueAndBlanksDisplay) {
-    FakeSimulator sim;
-    emu::U8Control host(sim.Bindings());
+    emu::host::fake::FakeSimulator sim;
+    U8Control host(sim.Bindings());
     host.SetUpSimulator(sim.Window());
     // A QR text, a full display, key bytes and queued keys before the reset.
     sim.Fill(0x4A800, 3, 'q');
-    sim.Request(emu::EMU_SVC_QR_TEXT_LARGE);
+    sim.Request(EMU_SVC_QR_TEXT_LARGE);
     ASSERT_NE(host.QrText(), nullptr);
     sim.Fill(0xF800, 2048, 0xFF);
     host.RefreshVramCopy();
@@ -105,16 +107,16 @@ TEST(U8Control, ResetAllEndsQrDisplayEmptiesQueueAndBlanksDisplay) {
     EXPECT_EQ(host.QrText(), nullptr);
     EXPECT_EQ(sim.Byte(0x48E01), 0);
     EXPECT_EQ(sim.Byte(0x48E02), 0);
-    EXPECT_EQ(host.VramCopy(), emu::U8Control::Vram{});
+    EXPECT_EQ(host.VramCopy(), U8Control::Vram{});
     for (std::uint32_t a = 0xF800; a < 0x10000; ++a) ASSERT_EQ(sim.Byte(a), 0) << a;
 }
 
 // No fixed pause follows a stop: no callback starts after SimStop, and a stop
 // waits for the one in progress (the threads test shows it).
 TEST(U8Control, StopsTwiceAtExitWithoutPausing) {
-    FakeSimulator sim;
+    emu::host::fake::FakeSimulator sim;
     {
-        emu::U8Control host(sim.Bindings());
+        U8Control host(sim.Bindings());
         host.SetUpSimulator(sim.Window());
         sim.ClearLog();
         host.StopSimulator();  // as the main window's OnDestroy does
@@ -123,8 +125,8 @@ TEST(U8Control, StopsTwiceAtExitWithoutPausing) {
 }
 
 TEST(U8Control, RomVersionPartsFromDataMemory) {
-    FakeSimulator sim;
-    emu::U8Control host(sim.Bindings());
+    emu::host::fake::FakeSimulator sim;
+    U8Control host(sim.Bindings());
     const char part1[] = "KV77\xe9X";  // one byte of the upper half of the code page
     for (int i = 0; i < 6; ++i) sim.SetByte(0x3FFEE + i, static_cast<std::uint8_t>(part1[i]));
     sim.SetByte(0x3FFF4, 'V');
@@ -155,18 +157,18 @@ TEST(U8Control, CopyAnsiToWideFitsTheBuffer) {
         SCOPED_TRACE(c.text);
         char16_t out[9];
         std::fill(std::begin(out), std::end(out), u'#');
-        EXPECT_EQ(emu::U8Control::CopyAnsiToWide(c.text, out, c.size), c.result);
+        EXPECT_EQ(U8Control::CopyAnsiToWide(c.text, out, c.size), c.result);
         EXPECT_EQ(std::u16string(out), c.expected);
         EXPECT_EQ(out[c.size], u'#');  // nothing written past the buffer
     }
     char16_t untouched = u'#';
-    EXPECT_EQ(emu::U8Control::CopyAnsiToWide("abc", &untouched, 0), 0);
+    EXPECT_EQ(U8Control::CopyAnsiToWide("abc", &untouched, 0), 0);
     EXPECT_EQ(untouched, u'#');
 }
 
 TEST(U8Control, CalcRamGoesThroughDataMemoryAtD000) {
-    FakeSimulator sim;
-    emu::U8Control host(sim.Bindings());
+    emu::host::fake::FakeSimulator sim;
+    U8Control host(sim.Bindings());
     std::vector<std::uint8_t> ram(8192);
     for (std::size_t i = 0; i < ram.size(); ++i) ram[i] = static_cast<std::uint8_t>(i * 7);
     EXPECT_TRUE(host.WriteCalcRam(ram.data()));
@@ -179,3 +181,5 @@ TEST(U8Control, CalcRamGoesThroughDataMemoryAtD000) {
 }
 
 }  // namespace
+
+}  // namespace kv::emu::host

@@ -5,11 +5,11 @@
 
 #include <cstdint>
 
-namespace kv::crypto::test {
+namespace kv::platform::crypto::test {
 
 enum class CryptoStep { None, OpenContext, CreateHash, HashData, FinishHash, CreateRc4 };
 
 // From now on `step` fails and the crypto library's reason code is `reason`.
 void FailCryptoAt(CryptoStep step, uint32_t reason);
 
-}  // namespace kv::crypto::test
+}  // namespace kv::platform::crypto::test

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "MemoryHostSettings.h"
-#include "Rc4.h"
-#include "Sha1.h"
-#include "SnapshotStore.h"
-#include "TempFolder.h"
+#include "emu/snapshot/SnapshotStore.h"
+#include "platform/crypto/Rc4.h"
+#include "platform/crypto/Sha1.h"
+#include "platform/settings/MemoryHostSettings.h"
+#include "tests/emu/snapshot/TempFolder.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 
 // A snapshot file built by hand from the documented layout, independent of
 // the store's own code: record, 12 zeros, checksum high, 0, low, 0.
@@ -36,11 +36,11 @@ inline std::vector<uint8_t> HandBuiltBody(const CalcRam& ram, std::string_view m
 
 // RC4 keyed with the first 16 bytes of SHA-1(password).
 inline std::vector<uint8_t> Encrypt(std::vector<uint8_t> body, std::string_view password) {
-    auto context = crypto::CryptoContext::Open();
-    auto hash = crypto::Sha1::Create(*context);
+    auto context = platform::crypto::CryptoContext::Open();
+    auto hash = platform::crypto::Sha1::Create(*context);
     hash->Update({reinterpret_cast<const uint8_t*>(password.data()), password.size()});
     auto digest = *hash->Finish();
-    crypto::Rc4::Create(*context, std::span(digest).first(16))->Transform(body);
+    platform::crypto::Rc4::Create(*context, std::span(digest).first(16))->Transform(body);
     return body;
 }
 
@@ -59,12 +59,12 @@ struct FakeRam {
 
     CalcRamAccess Access() {
         return {
-            [this](std::span<uint8_t, emu::CALC_RAM_SIZE> out) {
+            [this](std::span<uint8_t, emu::host::CALC_RAM_SIZE> out) {
                 if (readFails) return false;
                 std::copy(bytes.begin(), bytes.end(), out.begin());
                 return true;
             },
-            [this](std::span<const uint8_t, emu::CALC_RAM_SIZE> in) {
+            [this](std::span<const uint8_t, emu::host::CALC_RAM_SIZE> in) {
                 ++writes;
                 if (writeFails) return false;
                 std::copy(in.begin(), in.end(), bytes.begin());
@@ -88,7 +88,7 @@ class SnapshotTest : public ::testing::Test {
     }
 
     TempFolder temp;
-    settings::MemoryHostSettings settings;
+    platform::settings::MemoryHostSettings settings;
 };
 
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

@@ -6,10 +6,10 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "SnapshotFixture.h"
-#include "SnapshotFolder.h"
+#include "emu/snapshot/SnapshotFolder.h"
+#include "tests/emu/snapshot/SnapshotFixture.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 namespace {
 
 size_t FileCount(const std::string& folder) {
@@ -171,4 +171,4 @@ TEST(SnapshotFolderPath, FollowsTheXdgStateFolder) {
 }
 
 }  // namespace
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

@@ -3,10 +3,10 @@
 #include <numeric>
 #include <vector>
 
-#include "SnapshotFileName.h"
-#include "SnapshotFormat.h"
+#include "emu/snapshot/SnapshotFileName.h"
+#include "emu/snapshot/SnapshotFormat.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 namespace {
 
 TEST(SnapshotChecksum, VectorsAndWrapAround) {
@@ -69,4 +69,4 @@ TEST(SnapshotRecord, LayoutWithHalfTerminatorAndOddApplicationOffset) {
 }
 
 }  // namespace
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

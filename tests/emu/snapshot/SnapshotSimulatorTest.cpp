@@ -5,11 +5,11 @@
 #include <chrono>
 #include <thread>
 
-#include "CalculatorMemoryMap.h"
-#include "SimU8.h"
-#include "SnapshotFixture.h"
+#include "simu8/include/SimU8.h"
+#include "tests/emu/snapshot/SnapshotFixture.h"
+#include "tests/support/CalculatorMemoryMap.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 namespace {
 
 // Fills 0xD000-0xEFFF with (0x5A + 7k) & 0xFF, then loops in place.
@@ -32,7 +32,7 @@ CalcRam Expected() {
 }
 
 void SetUpSimulator() {
-    kvtest::SetUpCalculatorMemoryMap();
+    tests::support::SetUpCalculatorMemoryMap();
     const uint16_t vectors[] = {0xF000, 0x0100};  // SP, reset entry
     WriteCodeMemory(0, sizeof vectors, vectors);
     WriteCodeMemory(0x100, sizeof kProgram, kProgram);
@@ -40,18 +40,20 @@ void SetUpSimulator() {
 
 CalcRamAccess SimulatorRam() {
     return {
-        [](std::span<uint8_t, emu::CALC_RAM_SIZE> out) {
-            return ReadDataMemory(emu::CALC_RAM_ADDR, emu::CALC_RAM_SIZE, out.data()) == 0;
+        [](std::span<uint8_t, emu::host::CALC_RAM_SIZE> out) {
+            return ReadDataMemory(emu::host::CALC_RAM_ADDR, emu::host::CALC_RAM_SIZE, out.data()) ==
+                   0;
         },
-        [](std::span<const uint8_t, emu::CALC_RAM_SIZE> in) {
-            return WriteDataMemory(emu::CALC_RAM_ADDR, emu::CALC_RAM_SIZE, in.data()) == 0;
+        [](std::span<const uint8_t, emu::host::CALC_RAM_SIZE> in) {
+            return WriteDataMemory(emu::host::CALC_RAM_ADDR, emu::host::CALC_RAM_SIZE, in.data()) ==
+                   0;
         },
     };
 }
 
 CalcRam ReadRam() {
     CalcRam ram{};
-    ReadDataMemory(emu::CALC_RAM_ADDR, emu::CALC_RAM_SIZE, ram.data());
+    ReadDataMemory(emu::host::CALC_RAM_ADDR, emu::host::CALC_RAM_SIZE, ram.data());
     return ram;
 }
 
@@ -83,4 +85,4 @@ TEST_F(SnapshotTest, RamWrittenByTheCalculatorSurvivesIntoAFreshSimulator) {
 }
 
 }  // namespace
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

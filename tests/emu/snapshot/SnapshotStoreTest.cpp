@@ -2,9 +2,9 @@
 
 #include <functional>
 
-#include "SnapshotFixture.h"
+#include "tests/emu/snapshot/SnapshotFixture.h"
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 namespace {
 
 constexpr size_t kRecordLength = 8199 + 16 + 6;  // application "App"
@@ -54,7 +54,7 @@ TEST_F(SnapshotTest, HandBuiltFileRestoresAndASecondSaveReplacesIt) {
 TEST_F(SnapshotTest, FirstRunRestoresNothingAndMakesNoKey) {
     int keys = 0;
     FakeRam ram{Pattern(4)};
-    auto store = MakeStore(ram, u"App", [&](settings::HostSettings& s) {
+    auto store = MakeStore(ram, u"App", [&](platform::settings::HostSettings& s) {
         ++keys;
         return AcquireSnapshotKey(s.SnapshotPassword(), s);
     });
@@ -161,9 +161,9 @@ TEST_F(SnapshotTest, FailedSaveKeepsTheOldSnapshot) {
     };
     const Case cases[] = {
         {"memory read fails", true, {}},
-        {"no key", false, [](settings::HostSettings&) { return nullptr; }},
+        {"no key", false, [](platform::settings::HostSettings&) { return nullptr; }},
         {"cipher fails", false,
-         [](settings::HostSettings&) { return std::make_unique<BrokenCipher>(); }},
+         [](platform::settings::HostSettings&) { return std::make_unique<BrokenCipher>(); }},
     };
     for (const Case& c : cases) {
         FakeRam changed{Pattern(12)};
@@ -217,9 +217,9 @@ TEST_F(SnapshotTest, RestoreReportsAFailedMemoryWrite) {
 }
 
 }  // namespace
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot
 
-namespace kv::snapshot {
+namespace kv::emu::snapshot {
 namespace {
 
 // Without the legacy crypto module there is no RC4: the key step fails,
@@ -248,4 +248,4 @@ TEST_F(SnapshotTest, MissingCipherModuleIsRecordedAndKeepsTheOldSnapshot) {
 }
 
 }  // namespace
-}  // namespace kv::snapshot
+}  // namespace kv::emu::snapshot

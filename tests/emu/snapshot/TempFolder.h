@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace kv::emu::snapshot {
+
 // A fresh folder below the system's temporary folder, removed with its content.
 class TempFolder {
   public:
@@ -32,3 +34,5 @@ inline void WriteBytes(const std::filesystem::path& file, const std::vector<uint
     out.write(reinterpret_cast<const char*>(bytes.data()),
               static_cast<std::streamsize>(bytes.size()));
 }
+
+}  // namespace kv::emu::snapshot

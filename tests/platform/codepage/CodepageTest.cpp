@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/Codepage.h"
+#include "platform/codepage/Codepage.h"
+
+namespace kv::platform::codepage {
 
 namespace {
 
@@ -15,25 +17,27 @@ TEST(Codepage, KnownBytes) {
         {0xA0, u'\u00A0'}, {0xE9, u'\u00E9'}, {0xFF, u'\u00FF'},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(platform::AnsiCharToWide(c.byte), c.unit) << int(c.byte);
-        EXPECT_EQ(platform::WideCharToAnsi(c.unit), c.byte) << int(c.byte);
+        EXPECT_EQ(AnsiCharToWide(c.byte), c.unit) << int(c.byte);
+        EXPECT_EQ(WideCharToAnsi(c.unit), c.byte) << int(c.byte);
     }
 }
 
 TEST(Codepage, EveryByteRoundTripsAndDistinctly) {
     std::string all;
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
-    std::u16string wide = platform::AnsiToWide(all);
+    std::u16string wide = AnsiToWide(all);
     ASSERT_EQ(wide.size(), 256u);
-    EXPECT_EQ(platform::WideToAnsi(wide), all);
+    EXPECT_EQ(WideToAnsi(wide), all);
 }
 
 TEST(Codepage, UnitsOutsideThePageAreReplaced) {
-    EXPECT_EQ(platform::WideCharToAnsi(u'\u0100'), std::nullopt);
-    EXPECT_EQ(platform::WideCharToAnsi(u'\u0080'),
+    EXPECT_EQ(WideCharToAnsi(u'\u0100'), std::nullopt);
+    EXPECT_EQ(WideCharToAnsi(u'\u0080'),
               std::nullopt);  // the euro sign's byte holds U+20AC
-    EXPECT_EQ(platform::WideToAnsi(u"a\u03C0b\u20AC"), "a?b\x80");
-    EXPECT_EQ(platform::WideToAnsi(u"\u03C0", '_'), "_");
+    EXPECT_EQ(WideToAnsi(u"a\u03C0b\u20AC"), "a?b\x80");
+    EXPECT_EQ(WideToAnsi(u"\u03C0", '_'), "_");
 }
 
 }  // namespace
+
+}  // namespace kv::platform::codepage

@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "Rc4.h"
-#include "Sha1.h"
+#include "platform/crypto/Rc4.h"
+#include "platform/crypto/Sha1.h"
 
-namespace kv::crypto {
+namespace kv::platform::crypto {
 namespace {
 
 std::vector<uint8_t> Bytes(std::string_view text) { return {text.begin(), text.end()}; }
@@ -113,4 +113,4 @@ TEST(Rc4, SixteenByteKeyRoundTripsAndEmptyKeyIsRefused) {
 }
 
 }  // namespace
-}  // namespace kv::crypto
+}  // namespace kv::platform::crypto

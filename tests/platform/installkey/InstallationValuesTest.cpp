@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "platform/InstallationValues.h"
+#include "platform/installkey/InstallationValues.h"
+
+namespace kv::platform::installkey {
 
 namespace {
-
-using platform::InstallationValues;
 
 class InstallationValuesTest : public ::testing::Test {
   protected:
@@ -71,3 +71,5 @@ TEST_F(InstallationValuesTest, MissingOversizedOrOddFilesAreNotRead) {
 }
 
 }  // namespace
+
+}  // namespace kv::platform::installkey

@@ -5,18 +5,15 @@
 #include <thread>
 #include <vector>
 
-#include "platform/HeadlessReceiver.h"
-#include "platform/WindowHandle.h"
+#include "platform/messages/HeadlessReceiver.h"
+#include "platform/messages/WindowHandle.h"
+
+namespace kv::platform::messages {
 
 namespace {
 
-using platform::HeadlessReceiver;
-using platform::Message;
-using platform::PostMessageW;
-using platform::SendMessageW;
-
-constexpr platform::UINT kBlock = platform::WM_APP + 1;
-constexpr platform::UINT kNotice = platform::WM_APP + 2;
+constexpr UINT kBlock = WM_APP + 1;
+constexpr UINT kNotice = WM_APP + 2;
 
 // A receiver whose handler of kBlock waits until the test lets it go, so the
 // test can see what a sender does while the receiver's thread is busy.
@@ -24,7 +21,7 @@ struct BlockingReceiver {
     std::promise<void> entered;
     std::promise<void> release;
     std::shared_future<void> released = release.get_future().share();
-    HeadlessReceiver receiver{[this](const Message& m) -> platform::LRESULT {
+    HeadlessReceiver receiver{[this](const Message& m) -> LRESULT {
         if (m.id == kBlock) {
             entered.set_value();
             released.wait();
@@ -38,9 +35,7 @@ struct BlockingReceiver {
     }
 };
 
-TEST(PostMessage, NullHandleRefuses) {
-    EXPECT_FALSE(PostMessageW(platform::WindowHandle(), kNotice, 0, 0));
-}
+TEST(PostMessage, NullHandleRefuses) { EXPECT_FALSE(PostMessageW(WindowHandle(), kNotice, 0, 0)); }
 
 TEST(PostMessage, ReturnsAtOnceWhileTheReceiverIsBusyAndIsHandledLater) {
     BlockingReceiver r;
@@ -55,7 +50,7 @@ TEST(PostMessage, ReturnsAtOnceWhileTheReceiverIsBusyAndIsHandledLater) {
 TEST(PostMessage, FromTheReceiverThreadRunsAfterTheCurrentMessage) {
     HeadlessReceiver* self = nullptr;
     std::size_t seenWhilePosting = 0;
-    HeadlessReceiver receiver([&](const Message& m) -> platform::LRESULT {
+    HeadlessReceiver receiver([&](const Message& m) -> LRESULT {
         if (m.id == kBlock) {
             EXPECT_TRUE(PostMessageW(self->Handle(), kNotice, 0, 0));
             seenWhilePosting = self->Received().size();
@@ -77,21 +72,21 @@ TEST(PostMessage, EachSendersMessagesArriveInOrder) {
     for (int t = 0; t < kSenders; ++t) {
         senders.emplace_back([&, t] {
             for (int i = 0; i < kEach; ++i) {
-                PostMessageW(receiver.Handle(), kNotice, static_cast<platform::WPARAM>(t),
-                             static_cast<platform::LPARAM>(i));
+                PostMessageW(receiver.Handle(), kNotice, static_cast<WPARAM>(t),
+                             static_cast<LPARAM>(i));
                 if (i % 50 == 0) SendMessageW(receiver.Handle(), kBlock + 10, 0, 0);
             }
         });
     }
     for (auto& s : senders) s.join();
     ASSERT_TRUE(receiver.WaitForCount(kSenders * (kEach + kEach / 50), 5000));
-    std::vector<platform::LPARAM> next(kSenders, 0);
+    std::vector<LPARAM> next(kSenders, 0);
     for (const Message& m : receiver.Received()) {
         if (m.id != kNotice) continue;
         EXPECT_EQ(m.lParam, next[m.wParam]) << "sender " << m.wParam;
         next[m.wParam] = m.lParam + 1;
     }
-    EXPECT_EQ(next, std::vector<platform::LPARAM>(kSenders, kEach));
+    EXPECT_EQ(next, std::vector<LPARAM>(kSenders, kEach));
 }
 
 TEST(PostMessage, ClosingDropsWaitingMessagesAndRefusesNewOnes) {
@@ -110,7 +105,7 @@ TEST(PostMessage, ClosingDropsWaitingMessagesAndRefusesNewOnes) {
 }
 
 TEST(PostMessage, HandleOutlivesItsReceiver) {
-    platform::WindowHandle handle;
+    WindowHandle handle;
     {
         HeadlessReceiver receiver;
         handle = receiver.Handle();
@@ -119,3 +114,5 @@ TEST(PostMessage, HandleOutlivesItsReceiver) {
 }
 
 }  // namespace
+
+}  // namespace kv::platform::messages

@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Resample.h"
+#include "platform/resample/Resample.h"
+
+namespace kv::platform::resample {
 
 namespace {
-
-using platform::MutablePixelRows;
-using platform::PixelRows;
-using platform::Resample;
-using platform::Resampling;
 
 bool ModuleMapped() {
     std::ifstream maps("/proc/self/maps");
@@ -89,3 +86,5 @@ TEST(ResampleAtSameSize, RefusesWhatTheResamplerRefuses) {
 }
 
 }  // namespace
+
+}  // namespace kv::platform::resample

@@ -6,12 +6,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "RecordingUrlOpener.h"
-#include "platform/WebAddressCheck.h"
+#include "platform/urlopen/WebAddressCheck.h"
+#include "tests/support/RecordingUrlOpener.h"
+
+namespace kv::platform::urlopen {
 
 namespace {
-
-using platform::UrlOpener;
 
 struct AddressCase {
     const char* name;
@@ -21,7 +21,7 @@ struct AddressCase {
 
 std::vector<AddressCase> AddressCases() {
     const QString longPath = QStringLiteral("https://example.com/") +
-                             QString(platform::kMaxWebAddressLength - 20, QLatin1Char('a'));
+                             QString(kMaxWebAddressLength - 20, QLatin1Char('a'));
     return {
         {"manual", QStringLiteral("https://www.example.com/manual/calc/"), true},
         {"plain http with port and query", QStringLiteral("http://127.0.0.1:8080/a?b=c#d"), true},
@@ -48,7 +48,7 @@ std::vector<AddressCase> AddressCases() {
 
 TEST(UrlOpenerTest, OnlyStrictHttpAndHttpsAddressesReachTheDesktop) {
     for (const AddressCase& c : AddressCases()) {
-        kvtest::RecordingUrlOpener recorder;
+        tests::support::RecordingUrlOpener recorder;
         const bool result = UrlOpener::OpenWebAddress(c.address);
         EXPECT_EQ(result, c.opened) << c.name;
         if (c.opened) {
@@ -70,7 +70,7 @@ TEST(UrlOpenerTest, DocumentsMustBeExistingRegularFiles) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.close();
 
-    kvtest::RecordingUrlOpener recorder;
+    tests::support::RecordingUrlOpener recorder;
     EXPECT_TRUE(UrlOpener::OpenDocument(document));
     ASSERT_EQ(recorder.opened.size(), 1u);
     EXPECT_EQ(recorder.opened[0], QUrl::fromLocalFile(document));
@@ -84,3 +84,5 @@ TEST(UrlOpenerTest, DocumentsMustBeExistingRegularFiles) {
 }
 
 }  // namespace
+
+}  // namespace kv::platform::urlopen

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace kv::tools::calc_run {
+
 namespace {
 
 struct Outcome {
@@ -78,3 +80,5 @@ TEST(CalcRun, UnknownKeyIsRefusedBeforeAnythingRuns) {
 }
 
 }  // namespace
+
+}  // namespace kv::tools::calc_run

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "KeyNames.h"
+#include "tools/calc-run/KeyNames.h"
+
+namespace kv::tools::calc_run {
 
 namespace {
 
@@ -18,20 +20,20 @@ TEST(KeyNames, NamesLabelsAndAliases) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
-        auto key = calcrun::FindKey(c.word);
+        auto key = FindKey(c.word);
         ASSERT_TRUE(key.has_value());
         EXPECT_EQ(key->name, c.name);
         EXPECT_EQ(key->id0, c.id0);
         EXPECT_EQ(key->id1, c.id1);
     }
     for (const char* word : {"", "D10", "PLUS", "ee"}) {
-        EXPECT_FALSE(calcrun::FindKey(word).has_value()) << word;
+        EXPECT_FALSE(FindKey(word).has_value()) << word;
     }
 }
 
 TEST(KeyNames, ParseListsUnknownWordsInOrder) {
     std::vector<std::string> unknown;
-    auto keys = calcrun::ParseKeys("  1 +\t2\n=  nope 3 what", unknown);
+    auto keys = ParseKeys("  1 +\t2\n=  nope 3 what", unknown);
     std::vector<std::string> names;
     for (const auto& k : keys) names.push_back(k.name);
     EXPECT_EQ(names, (std::vector<std::string>{"D1", "ADD", "D2", "EQ", "D3"}));
@@ -44,7 +46,7 @@ namespace {
 
 TEST(KeyNames, BusyPrefixMarksAKeyForTheBusyDisplay) {
     std::vector<std::string> unknown;
-    auto keys = calcrun::ParseKeys("= busy:AC busy:= AC busy: busy:nope", unknown);
+    auto keys = ParseKeys("= busy:AC busy:= AC busy: busy:nope", unknown);
     ASSERT_EQ(keys.size(), 4u);
     EXPECT_FALSE(keys[0].atBusy);
     EXPECT_TRUE(keys[1].atBusy);
@@ -56,3 +58,5 @@ TEST(KeyNames, BusyPrefixMarksAKeyForTheBusyDisplay) {
 }
 
 }  // namespace
+
+}  // namespace kv::tools::calc_run

@@ -3,14 +3,16 @@
 #include <cstdio>
 #include <fstream>
 
-#include "KeyNames.h"
-#include "Options.h"
+#include "tools/calc-run/KeyNames.h"
+#include "tools/calc-run/Options.h"
+
+namespace kv::tools::calc_run {
 
 namespace {
 
-std::optional<calcrun::Options> Parse(std::vector<std::string> args, std::string* error = nullptr) {
+std::optional<Options> Parse(std::vector<std::string> args, std::string* error = nullptr) {
     std::string message;
-    auto options = calcrun::ParseOptions(args, message);
+    auto options = ParseOptions(args, message);
     if (error) *error = message;
     return options;
 }
@@ -24,7 +26,7 @@ TEST(Options, KeysFromTextAndFileInOrder) {
     auto options = Parse({"--keys", "1 +", "--keys-file", path, "--fast", "--timeout", "5"});
     ASSERT_TRUE(options);
     std::vector<std::string> unknown;
-    auto keys = calcrun::ParseKeys(options->keys, unknown);
+    auto keys = ParseKeys(options->keys, unknown);
     ASSERT_EQ(keys.size(), 5u);
     EXPECT_EQ(keys[2].name, "D2");
     EXPECT_EQ(keys[4].name, "D3");
@@ -59,3 +61,5 @@ TEST(Options, QrPictureFile) {
 }
 
 }  // namespace
+
+}  // namespace kv::tools::calc_run

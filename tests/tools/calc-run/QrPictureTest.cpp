@@ -5,13 +5,15 @@
 
 #include <algorithm>
 
-#include "PngWriter.h"
-#include "QrPicture.h"
+#include "tools/calc-run/PngWriter.h"
+#include "tools/calc-run/QrPicture.h"
+
+namespace kv::tools::calc_run {
 
 namespace {
 
-constexpr std::int32_t kSmall = emu::QR_KIND_SMALL;
-constexpr std::int32_t kLarge = emu::QR_KIND_LARGE;
+constexpr std::int32_t kSmall = emu::host::QR_KIND_SMALL;
+constexpr std::int32_t kLarge = emu::host::QR_KIND_LARGE;
 
 std::size_t Dark(const std::vector<bool>& dots) {
     return static_cast<std::size_t>(std::count(dots.begin(), dots.end(), true));
@@ -30,10 +32,10 @@ TEST(QrPictureCut, DotsOfRows2OnFromDot64) {
         {5, 7, 0, kLarge, -1, -1},   {5, 16, 7, kLarge, -1, -1}, {0, 8, 7, kLarge, -1, -1},
     };
     for (const Case& c : cases) {
-        emu::U8Control::Vram vram{};
+        emu::host::U8Control::Vram vram{};
         vram[static_cast<std::size_t>(c.row * 32 + c.byte)] = static_cast<std::uint8_t>(1 << c.bit);
-        const auto dots = calcrun::CutQrPicture(vram, c.kind);
-        const int side = calcrun::QrSide(c.kind);
+        const auto dots = CutQrPicture(vram, c.kind);
+        const int side = QrSide(c.kind);
         ASSERT_EQ(dots.size(), static_cast<std::size_t>(side * side));
         if (c.x < 0) {
             EXPECT_EQ(Dark(dots), 0u) << c.row << " " << c.byte << " " << c.bit;
@@ -45,10 +47,10 @@ TEST(QrPictureCut, DotsOfRows2OnFromDot64) {
 }
 
 TEST(QrPictureCut, TextBesideTheCodeKeptWhenThePictureIsCleared) {
-    emu::U8Control::Vram vram;
+    emu::host::U8Control::Vram vram;
     vram.fill(0xFF);
-    const auto cleared = calcrun::WithoutQrPicture(vram, kLarge);
-    EXPECT_EQ(Dark(calcrun::CutQrPicture(cleared, kLarge)), 0u);
+    const auto cleared = WithoutQrPicture(vram, kLarge);
+    EXPECT_EQ(Dark(CutQrPicture(cleared, kLarge)), 0u);
     EXPECT_EQ(cleared[2 * 32 + 7], 0xFF);   // dots 56-63
     EXPECT_EQ(cleared[2 * 32 + 16], 0xFF);  // dots 128-135
     EXPECT_EQ(cleared[63 * 32 + 8], 0xFF);  // below the picture
@@ -56,9 +58,9 @@ TEST(QrPictureCut, TextBesideTheCodeKeptWhenThePictureIsCleared) {
 
 // The PNG read back with zlib: its chunks' CRCs, its size and every pixel.
 TEST(QrPng, IsAGreyPictureWithAWhiteMargin) {
-    emu::U8Control::Vram vram{};
+    emu::host::U8Control::Vram vram{};
     vram[2 * 32 + 8] = 0x80;  // picture dot (0, 0)
-    const std::string png = calcrun::QrPng(vram, kSmall);
+    const std::string png = QrPng(vram, kSmall);
     ASSERT_EQ(png.substr(0, 8), "\x89PNG\r\n\x1a\n");
     auto u32 = [&](std::size_t at) {
         return static_cast<std::uint32_t>(static_cast<unsigned char>(png[at]) << 24 |
@@ -80,7 +82,7 @@ TEST(QrPng, IsAGreyPictureWithAWhiteMargin) {
         if (type == "IDAT") idat += png.substr(at + 8, length);
         at += 12 + length;
     }
-    const std::uint32_t side = (58 + 2 * calcrun::kQrPngMargin) * calcrun::kQrPngZoom;
+    const std::uint32_t side = (58 + 2 * kQrPngMargin) * kQrPngZoom;
     ASSERT_EQ(width, side);
     ASSERT_EQ(height, side);
     std::vector<Bytef> raw(side * (side + 1));
@@ -89,15 +91,17 @@ TEST(QrPng, IsAGreyPictureWithAWhiteMargin) {
         uncompress(raw.data(), &rawSize, reinterpret_cast<const Bytef*>(idat.data()), idat.size()),
         Z_OK);
     ASSERT_EQ(rawSize, raw.size());
-    const std::uint32_t from = calcrun::kQrPngMargin * calcrun::kQrPngZoom;
+    const std::uint32_t from = kQrPngMargin * kQrPngZoom;
     for (std::uint32_t y = 0; y < side; ++y) {
         ASSERT_EQ(raw[y * (side + 1)], 0) << "filter of row " << y;
         for (std::uint32_t x = 0; x < side; ++x) {
-            const bool dark = x >= from && x < from + calcrun::kQrPngZoom && y >= from &&
-                              y < from + calcrun::kQrPngZoom;
+            const bool dark =
+                x >= from && x < from + kQrPngZoom && y >= from && y < from + kQrPngZoom;
             ASSERT_EQ(raw[y * (side + 1) + 1 + x], dark ? 0 : 255) << x << "," << y;
         }
     }
 }
 
 }  // namespace
+
+}  // namespace kv::tools::calc_run

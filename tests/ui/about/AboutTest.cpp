@@ -7,11 +7,13 @@
 #include <QTest>
 #include <cstring>
 
-#include "CAboutDlg.h"
-#include "CUrlLinkedStaticText.h"
-#include "MemoryProfileStore.h"
-#include "ProfileSettings.h"
-#include "RecordingUrlOpener.h"
+#include "tests/support/RecordingUrlOpener.h"
+#include "ui/about/CAboutDlg.h"
+#include "ui/hyperlink/CUrlLinkedStaticText.h"
+#include "ui/settings/MemoryProfileStore.h"
+#include "ui/settings/ProfileSettings.h"
+
+namespace kv::ui::about {
 
 namespace {
 
@@ -21,7 +23,7 @@ void Copy(char16_t* out, const char16_t* text) {
 
 class AboutTest : public ::testing::Test {
   protected:
-    CAboutDlg::Setup MakeSetup(ProfileSettings& settings) {
+    CAboutDlg::Setup MakeSetup(ui::settings::ProfileSettings& settings) {
         return {QStringLiteral("kv-770LT"), QStringLiteral("01.00.0000.0000"),
                 [this](char16_t* a, char16_t* b, char16_t* c) {
                     ++romReads_;
@@ -32,12 +34,12 @@ class AboutTest : public ::testing::Test {
                 &settings};
     }
 
-    MemoryProfileStore profile_;
+    ui::settings::MemoryProfileStore profile_;
     int romReads_ = 0;
 };
 
 TEST_F(AboutTest, ShowsItsTextsAndRecordsTheRomIdentification) {
-    ProfileSettings settings(profile_, true);
+    ui::settings::ProfileSettings settings(profile_, true);
     settings.R_VER = QStringLiteral("old text");
     CAboutDlg about(MakeSetup(settings));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About kv-770LT Emulator"));
@@ -50,14 +52,14 @@ TEST_F(AboutTest, ShowsItsTextsAndRecordsTheRomIdentification) {
     EXPECT_EQ(romReads_, 1);
     EXPECT_EQ(settings.R_VER, QStringLiteral("KV770L V1 12ab"))
         << "the live record keeps the new text for its save at exit";
-    EXPECT_EQ(ProfileSettings(profile_, true).R_VER, QStringLiteral("KV770L V1 12ab"))
+    EXPECT_EQ(ui::settings::ProfileSettings(profile_, true).R_VER, QStringLiteral("KV770L V1 12ab"))
         << "written at once";
 }
 
 TEST_F(AboutTest, EnterClosesItAndTheLinkOpensWhileItStaysOpen) {
-    ProfileSettings settings(profile_, true);
+    ui::settings::ProfileSettings settings(profile_, true);
     CAboutDlg about(MakeSetup(settings));
-    kvtest::RecordingUrlOpener opener;
+    tests::support::RecordingUrlOpener opener;
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
     QTest::mouseClick(about.AboutLink(), Qt::LeftButton, {}, {1, 1});
@@ -69,3 +71,5 @@ TEST_F(AboutTest, EnterClosesItAndTheLinkOpensWhileItStaysOpen) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::about

@@ -2,8 +2,10 @@
 
 #include <vector>
 
-#include "CommandDispatcher.h"
-#include "CommandIds.h"
+#include "ui/commands/CommandDispatcher.h"
+#include "ui/commands/CommandIds.h"
+
+namespace kv::ui::commands {
 
 namespace {
 
@@ -63,3 +65,5 @@ TEST(CommandDispatcher, AHandlerMayReplaceItselfWhileRunning) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::commands

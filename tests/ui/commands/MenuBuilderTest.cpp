@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "CommandDispatcher.h"
-#include "CommandIds.h"
-#include "MenuBuilder.h"
+#include "ui/commands/CommandDispatcher.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/commands/MenuBuilder.h"
+
+namespace kv::ui::commands {
 
 namespace {
 
@@ -183,3 +185,5 @@ TEST(MenuBuilder, ItemsSendTheirCommandAndTakeMarksAndTextFromTheRules) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::commands

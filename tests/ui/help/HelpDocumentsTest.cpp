@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-#include "HelpDocuments.h"
-#include "InstallInfo.h"
-#include "RecordingUrlOpener.h"
-#include "WebAddresses.h"
+#include "tests/support/RecordingUrlOpener.h"
+#include "ui/help/HelpDocuments.h"
+#include "ui/help/InstallInfo.h"
+#include "ui/help/WebAddresses.h"
+
+namespace kv::ui::help {
 
 namespace {
 
@@ -39,7 +41,7 @@ class HelpDocumentsTest : public ::testing::Test {
 
     QTemporaryDir dir_;
     QString help_;
-    kvtest::RecordingUrlOpener opener_;
+    tests::support::RecordingUrlOpener opener_;
 };
 
 TEST_F(HelpDocumentsTest, EachDocumentIsHandedOverOncePerCommand) {
@@ -91,3 +93,5 @@ TEST_F(HelpDocumentsTest, TheOnlineManualIsOnTheProductsWebHost) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::help

@@ -6,8 +6,10 @@
 #include <QTest>
 #include <QVBoxLayout>
 
-#include "CUrlLinkedStaticText.h"
-#include "RecordingUrlOpener.h"
+#include "tests/support/RecordingUrlOpener.h"
+#include "ui/hyperlink/CUrlLinkedStaticText.h"
+
+namespace kv::ui::hyperlink {
 
 namespace {
 
@@ -26,7 +28,7 @@ class HyperlinkTest : public ::testing::Test {
 
     QDialog dialog_;
     CUrlLinkedStaticText* link_ = nullptr;
-    kvtest::RecordingUrlOpener opener_;
+    tests::support::RecordingUrlOpener opener_;
 };
 
 TEST_F(HyperlinkTest, OnlyAPressOnTheTextOpensTheLink) {
@@ -91,3 +93,5 @@ TEST_F(HyperlinkTest, PaintsItsTextInPureBlueFromTheTopLeft) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::hyperlink

@@ -9,22 +9,24 @@
 #include <memory>
 #include <vector>
 
-#include "DisplayDialog.h"
-#include "DisplayManager.h"
-#include "IndicatorTable.h"
-#include "LcdLayout.h"
-#include "ProfileSettings.h"
-#include "ToolWindowTest.h"
+#include "emu/display/DisplayManager.h"
+#include "emu/lcd/IndicatorTable.h"
+#include "emu/lcd/LcdLayout.h"
+#include "tests/support/ToolWindowTest.h"
+#include "ui/popup/DisplayDialog.h"
+#include "ui/settings/ProfileSettings.h"
+
+namespace kv::ui::popup {
 
 namespace {
 
-using kvtest::SettleFrame;
-using Vram = std::array<uint8_t, kv::display::kLcdVramSize>;
+using tests::support::SettleFrame;
+using Vram = std::array<uint8_t, emu::lcd::kLcdVramSize>;
 
 // Every other dot of the first dot row lit, and an indicator.
 Vram Picture() {
     Vram vram{};
-    for (int b = 0; b < kv::display::kLcdShownRowBytes; ++b) vram[32 + b] = 0xAA;
+    for (int b = 0; b < emu::lcd::kLcdShownRowBytes; ++b) vram[32 + b] = 0xAA;
     vram[0] = 0x01;
     return vram;
 }
@@ -32,9 +34,9 @@ Vram Picture() {
 // The display area as the pop-up display must show it at scale 1: the
 // display drawn by the display drawing itself on its background.
 QImage Expected(const Vram& vram, int blank) {
-    kv::display::DisplayManager view(true);
+    emu::display::DisplayManager view(true);
     QImage image(194, 73, QImage::Format_RGB32);
-    image.fill(QColor(QRgb(kv::display::kLcdBackground)));
+    image.fill(QColor(QRgb(emu::lcd::kLcdBackground)));
     view.DrawLcd(&image, vram.data(), blank);
     return image;
 }
@@ -58,7 +60,7 @@ bool WaitFor(Done done) {
     return true;
 }
 
-struct PopupTest : kvtest::ToolWindowTest<DisplayDialog> {
+struct PopupTest : tests::support::ToolWindowTest<DisplayDialog> {
     DisplayDialog& Open() {
         window = std::make_unique<DisplayDialog>(Owner(), true);
         window->Create();
@@ -98,7 +100,7 @@ TEST_F(PopupTest, ADragShowsTheBackgroundAndItsEndTheLatestPictureFittedToTheFra
     const Vram vram = Picture();
     popup.RefreshLcd(vram.data(), 0);
     const QImage during = DisplayArea(popup);
-    EXPECT_EQ(during.pixel(5, 30), QRgb(0xFF000000u | kv::display::kLcdBackground));
+    EXPECT_EQ(during.pixel(5, 30), QRgb(0xFF000000u | emu::lcd::kLcdBackground));
     EXPECT_EQ(during.pixel(2, 40), during.pixel(3, 40));  // no dots drawn
 
     SettleFrame();
@@ -106,10 +108,10 @@ TEST_F(PopupTest, ADragShowsTheBackgroundAndItsEndTheLatestPictureFittedToTheFra
     EXPECT_EQ(popup.GetScaleX(), 2.0);
     EXPECT_EQ(popup.GetScaleY(), 2.0);
     EXPECT_EQ(popup.size(), QSize(388, 146 + popup.GetTopOffset()));
-    kv::display::DisplayManager view(true);
+    emu::display::DisplayManager view(true);
     view.FitToSize(388, 146, true);
     QImage expected(388, 146, QImage::Format_RGB32);
-    expected.fill(QColor(QRgb(kv::display::kLcdBackground)));
+    expected.fill(QColor(QRgb(emu::lcd::kLcdBackground)));
     view.DrawLcd(&expected, vram.data(), 0);
     EXPECT_EQ(DisplayArea(popup), expected);
 }
@@ -152,7 +154,7 @@ TEST_F(PopupTest, TheCloseBoxTellsTheMainWindowAndTheRectangleIsKeptForNextTime)
     popup.close();
     EXPECT_TRUE(popup.ClosedByUser());
     ASSERT_TRUE(notices.WaitForCount(1, 5000));
-    EXPECT_EQ(notices.Received().front().id, platform::WM_EMU_POPUP_CLOSED);
+    EXPECT_EQ(notices.Received().front().id, platform::messages::WM_EMU_POPUP_CLOSED);
 
     const QRect before(QPoint(300, 200), QSize(194 * 2, 73 * 2 + popup.GetTopOffset()));
     popup.setGeometry(before);
@@ -161,7 +163,7 @@ TEST_F(PopupTest, TheCloseBoxTellsTheMainWindowAndTheRectangleIsKeptForNextTime)
     ASSERT_EQ(popup.geometry(), before);
     const QRect frame = popup.frameGeometry();
     window.reset();
-    EXPECT_EQ(ProfileSettings(profile, false).ReadRect(SETTING_DISPPOS),
+    EXPECT_EQ(ui::settings::ProfileSettings(profile, false).ReadRect(ui::settings::SETTING_DISPPOS),
               (RECT{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}));
     DisplayDialog& again = Open();
     EXPECT_EQ(again.geometry(), before);
@@ -169,3 +171,5 @@ TEST_F(PopupTest, TheCloseBoxTellsTheMainWindowAndTheRectangleIsKeptForNextTime)
 }
 
 }  // namespace
+
+}  // namespace kv::ui::popup

@@ -1,17 +1,19 @@
 // The one scale a trimmed pop-up display's size gives back.
 #include <gtest/gtest.h>
 
-#include "DisplayManager.h"
-#include "DisplayScale.h"
+#include "emu/display/DisplayManager.h"
+#include "ui/popup/DisplayScale.h"
+
+namespace kv::ui::popup {
 
 namespace {
 
-constexpr WindowSize kBase{194, 73};
+constexpr ui::windowing::WindowSize kBase{194, 73};
 
 TEST(DisplayScale, WholeScalesAreExactAndSizesNoScaleGivesHaveNone) {
     struct Case {
         const char* name;
-        WindowSize content;
+        ui::windowing::WindowSize content;
         double scale;
     } const cases[] = {
         {"the base size", {194, 73}, 1.0},
@@ -31,15 +33,17 @@ TEST(DisplayScale, WholeScalesAreExactAndSizesNoScaleGivesHaveNone) {
 // scale, has a scale that draws it at exactly that size: the window's size
 // alone gives the scale back.
 TEST(DisplayScale, EveryTrimmedDisplayHasAScaleThatDrawsItAtThatSize) {
-    kv::display::DisplayManager view(true);
+    kv::emu::display::DisplayManager view(true);
     int bw = 0;
     int bh = 0;
     view.GetBaseSize(bw, bh);
-    ASSERT_EQ((WindowSize{bw, bh}), kBase);
+    ASSERT_EQ((ui::windowing::WindowSize{bw, bh}), kBase);
     for (int side = 73; side < 3000; ++side) {
-        for (const WindowSize dragged : {WindowSize{side, 0}, WindowSize{0, side}}) {
+        for (const ui::windowing::WindowSize dragged :
+             {ui::windowing::WindowSize{side, 0}, ui::windowing::WindowSize{0, side}}) {
             view.FitToSize(dragged.width, dragged.height, true);
-            const WindowSize content{view.GetContentWidth(), view.GetContentHeight()};
+            const ui::windowing::WindowSize content{view.GetContentWidth(),
+                                                    view.GetContentHeight()};
             const double scale = WholeDisplayScale(content, kBase);
             ASSERT_GE(scale, 1.0) << content.width << " x " << content.height;
             ASSERT_EQ(static_cast<int>(bw * scale), content.width) << scale;
@@ -49,3 +53,5 @@ TEST(DisplayScale, EveryTrimmedDisplayHasAScaleThatDrawsItAtThatSize) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::popup

@@ -4,14 +4,16 @@
 #include <climits>
 #include <cstdint>
 
-#include "MonitorInfo.h"
-#include "PopupPlacement.h"
-#include "WindowGeometry.h"
+#include "ui/popup/PopupPlacement.h"
+#include "ui/windowing/MonitorInfo.h"
+#include "ui/windowing/WindowGeometry.h"
+
+namespace kv::ui::popup {
 
 namespace {
 
-constexpr WindowSize kMinimum{196, 105};
-constexpr WindowSize kMaximum{1280, 500};
+constexpr ui::windowing::WindowSize kMinimum{196, 105};
+constexpr ui::windowing::WindowSize kMaximum{1280, 500};
 
 TEST(PopupPlacement, TheStoredRectangleOrTheBaseSizeAtTheMainWindowsCorner) {
     const POINT corner{40, 60};
@@ -36,7 +38,7 @@ TEST(PopupPlacement, TheStoredRectangleOrTheBaseSizeAtTheMainWindowsCorner) {
 
 TEST(PopupPlacement, WithoutARectangleItOpensBesideTheMainWindowClearOfItsCommands) {
     const RECT work{0, 0, 1280, 1000};
-    const WindowSize size{200, 110};
+    const ui::windowing::WindowSize size{200, 110};
     const POINT belowCommands{12, 80};
     struct Case {
         const char* name;
@@ -61,10 +63,11 @@ TEST(PopupPlacement, WithoutARectangleItOpensBesideTheMainWindowClearOfItsComman
 }
 
 TEST(PopupPlacement, AWindowStaysOnTheMonitorThatShowsItAndOneOnNoneComesBack) {
-    const kv::face::MonitorInfo primary{
-        {0, 0, 1280, 1024}, {0, 0, 1280, 1000}, kv::face::kMonitorPrimary, u"one"};
-    const kv::face::MonitorInfo second{{1280, 0, 3200, 1200}, {1280, 0, 3200, 1200}, 0, u"two"};
-    const kv::face::MonitorInfo monitors[] = {primary, second};
+    const ui::windowing::MonitorInfo primary{
+        {0, 0, 1280, 1024}, {0, 0, 1280, 1000}, ui::windowing::kMonitorPrimary, u"one"};
+    const ui::windowing::MonitorInfo second{
+        {1280, 0, 3200, 1200}, {1280, 0, 3200, 1200}, 0, u"two"};
+    const ui::windowing::MonitorInfo monitors[] = {primary, second};
     struct Case {
         const char* name;
         RECT rect;
@@ -81,13 +84,15 @@ TEST(PopupPlacement, AWindowStaysOnTheMonitorThatShowsItAndOneOnNoneComesBack) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         RECT rect = c.rect;
-        const bool moved = KeepOnMonitors(rect, monitors);
+        const bool moved = ui::windowing::KeepOnMonitors(rect, monitors);
         EXPECT_EQ(rect, c.kept);
         EXPECT_EQ(moved, c.kept != c.rect);
     }
     RECT rect{5000, 0, 5100, 100};
-    EXPECT_FALSE(KeepOnMonitors(rect, {}));  // no monitor known: left alone
+    EXPECT_FALSE(ui::windowing::KeepOnMonitors(rect, {}));  // no monitor known: left alone
     EXPECT_EQ(rect, (RECT{5000, 0, 5100, 100}));
 }
 
 }  // namespace
+
+}  // namespace kv::ui::popup

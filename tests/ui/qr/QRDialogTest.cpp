@@ -9,18 +9,20 @@
 #include <array>
 #include <memory>
 
-#include "CommandIds.h"
-#include "LcdLayout.h"
-#include "ProfileSettings.h"
-#include "QRDialog.h"
-#include "QrZoom.h"
-#include "RecordingUrlOpener.h"
-#include "ToolWindowTest.h"
+#include "emu/lcd/LcdLayout.h"
+#include "tests/support/RecordingUrlOpener.h"
+#include "tests/support/ToolWindowTest.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/qr/QRDialog.h"
+#include "ui/qr/QrZoom.h"
+#include "ui/settings/ProfileSettings.h"
+
+namespace kv::ui::qr {
 
 namespace {
 
-using kvtest::SettleFrame;
-using Vram = std::array<uint8_t, kv::display::kLcdVramSize>;
+using tests::support::SettleFrame;
+using Vram = std::array<uint8_t, emu::lcd::kLcdVramSize>;
 
 constexpr int32_t kSmall = 3;
 constexpr int32_t kLarge = 11;
@@ -29,13 +31,13 @@ const char* const kLink = "https://www.example.com/calc?e=1%2B2&r=3&u=D";
 // The display memory with picture pixel (0, 0) dark.
 Vram TopLeftDot() {
     Vram vram{};
-    vram[2 * kv::display::kLcdRowBytes + 8] = 0x80;
+    vram[2 * emu::lcd::kLcdRowBytes + 8] = 0x80;
     return vram;
 }
 
 bool Black(QRgb pixel) { return qGray(pixel) < 128; }
 
-struct QrWindowTest : kvtest::ToolWindowTest<QRDialog> {
+struct QrWindowTest : tests::support::ToolWindowTest<QRDialog> {
     QRDialog& Open(int32_t kind = kLarge, const std::string& link = kLink,
                    const Vram& vram = TopLeftDot()) {
         window = std::make_unique<QRDialog>(Owner());
@@ -48,16 +50,16 @@ struct QrWindowTest : kvtest::ToolWindowTest<QRDialog> {
     // The client area that fits the picture; while it opens, the window
     // counts with the large picture, whatever kind comes.
     QSize FittedClient(int side = 0) const {
-        const WindowSize w =
-            qr::FittedWindow(side != 0 ? side : window->Side(), window->Zoom, {0, 0});
+        const ui::windowing::WindowSize w =
+            FittedWindow(side != 0 ? side : window->Side(), window->Zoom, {0, 0});
         return {w.width, w.height + window->ToolBarHeight};
     }
 };
 
 TEST_F(QrWindowTest, OpensBesideTheMainWindowAtTheStoredZoomWithThePictureInsideItsMargins) {
-    ProfileSettings stored(profile, false);
+    ui::settings::ProfileSettings stored(profile, false);
     stored.QR_ZOOM = 3;
-    stored.WriteSetting(SETTING_QR_ZOOM);
+    stored.WriteSetting(ui::settings::SETTING_QR_ZOOM);
     QRDialog& qr = Open(kSmall);
     EXPECT_EQ(qr.Zoom, 3);
     EXPECT_EQ(qr.frameGeometry().left(), main.frameGeometry().right() + 2);
@@ -80,7 +82,7 @@ TEST_F(QrWindowTest, OpensBesideTheMainWindowAtTheStoredZoomWithThePictureInside
 TEST_F(QrWindowTest, CaptureCopiesThePictureAloneAtItsZoom) {
     QRDialog& qr = Open(kSmall);
     qr.Zoom = 2;
-    qr.Commands().OnCommand(ID_QR_CAPTURE);
+    qr.Commands().OnCommand(ui::commands::ID_QR_CAPTURE);
     const QImage copied = QGuiApplication::clipboard()->image();
     ASSERT_EQ(copied.size(), QSize(116, 116));
     EXPECT_TRUE(Black(copied.pixel(0, 0)));
@@ -90,7 +92,7 @@ TEST_F(QrWindowTest, CaptureCopiesThePictureAloneAtItsZoom) {
 }
 
 TEST_F(QrWindowTest, AClickOnThePictureOrAMarginOpensTheLinkTheToolbarDoesNot) {
-    kvtest::RecordingUrlOpener opener;
+    tests::support::RecordingUrlOpener opener;
     QRDialog& qr = Open();
     const int top = qr.ToolBarHeight;
     QTest::mouseClick(&qr, Qt::LeftButton, {}, QPoint(60, top + 60));  // the picture
@@ -128,7 +130,7 @@ TEST_F(QrWindowTest, OnlyAStrictHttpOrHttpsLinkIsHandedOver) {
     QRDialog& qr = Open();
     for (const Link& c : cases) {
         SCOPED_TRACE(c.name);
-        kvtest::RecordingUrlOpener opener;
+        tests::support::RecordingUrlOpener opener;
         qr.SetQrContent(kLarge, c.bytes);
         qr.OpenLink();
         QApplication::processEvents();
@@ -145,19 +147,19 @@ TEST_F(QrWindowTest, OnlyAStrictHttpOrHttpsLinkIsHandedOver) {
 
 TEST_F(QrWindowTest, NormalFitAndAResizeByTheUserEndFittedToTheirZoom) {
     QRDialog& qr = Open();
-    qr.Commands().OnCommand(ID_QR_FIT);
+    qr.Commands().OnCommand(ui::commands::ID_QR_FIT);
     const QRect area = qr.screen()->availableGeometry();
     int dx = 0;
     int dy = 0;
     qr.GetFrameExtents(dx, dy);
-    const int fit = qr::ZoomToFitWorkArea(
+    const int fit = ZoomToFitWorkArea(
         {area.left(), area.top(), area.right() + 1, area.bottom() + 1}, {dx, dy}, 61, 1);
     EXPECT_GT(fit, 1);
     EXPECT_EQ(qr.Zoom, fit);
     EXPECT_EQ(qr.frameGeometry().topLeft(), area.topLeft());
     EXPECT_EQ(qr.size(), FittedClient());
 
-    qr.Commands().OnCommand(ID_QR_NORMAL);
+    qr.Commands().OnCommand(ui::commands::ID_QR_NORMAL);
     EXPECT_EQ(qr.Zoom, 1);
     EXPECT_EQ(qr.size(), FittedClient());
 
@@ -180,9 +182,9 @@ TEST_F(QrWindowTest, TheWindowStoresItsZoomAndRectangleAndOpensThereAgain) {
     const QRect frame = qr.frameGeometry();
     window.reset();  // destroyed: writes QR_ZOOM and QRPOS
 
-    ProfileSettings stored(profile, false);
-    EXPECT_EQ(stored.ReadInt(SETTING_QR_ZOOM), 2);
-    EXPECT_EQ(stored.ReadRect(SETTING_QRPOS),
+    ui::settings::ProfileSettings stored(profile, false);
+    EXPECT_EQ(stored.ReadInt(ui::settings::SETTING_QR_ZOOM), 2);
+    EXPECT_EQ(stored.ReadRect(ui::settings::SETTING_QRPOS),
               (RECT{frame.left(), frame.top(), frame.right() + 1, frame.bottom() + 1}));
 
     // At the same zoom, square to the smaller picture of its kind.
@@ -192,15 +194,15 @@ TEST_F(QrWindowTest, TheWindowStoresItsZoomAndRectangleAndOpensThereAgain) {
 }
 
 TEST_F(QrWindowTest, AStoredPlaceOffEveryScreenOrAGiantZoomComesBackOntoTheScreen) {
-    ProfileSettings stored(profile, false);
+    ui::settings::ProfileSettings stored(profile, false);
     stored.QR_ZOOM = 1000000;
-    stored.WriteSetting(SETTING_QR_ZOOM);
+    stored.WriteSetting(ui::settings::SETTING_QR_ZOOM);
     stored.QRPOS = {-30000, 50000, INT32_MAX - 5, INT32_MAX};
-    stored.WriteRect(SETTING_QRPOS);
+    stored.WriteRect(ui::settings::SETTING_QRPOS);
     QRDialog& qr = Open();
     const QRect area = qr.screen()->availableGeometry();
     const QSize screen = qr.screen()->geometry().size();
-    EXPECT_LE(qr.Zoom, qr::LargestZoom({screen.width(), screen.height()}));
+    EXPECT_LE(qr.Zoom, LargestZoom({screen.width(), screen.height()}));
     EXPECT_TRUE(area.intersects(qr.geometry()));
     EXPECT_EQ(qr.size(), FittedClient());
 }
@@ -211,7 +213,7 @@ TEST_F(QrWindowTest, TheCloseBoxHidesTheWindowAndTellsTheMainWindowLater) {
     EXPECT_FALSE(qr.isVisible());
     EXPECT_TRUE(qr.ClosedByUser());
     ASSERT_TRUE(notices.WaitForCount(1, 5000));
-    EXPECT_EQ(notices.Received().front().id, platform::WM_EMU_QR_CLOSED);
+    EXPECT_EQ(notices.Received().front().id, platform::messages::WM_EMU_QR_CLOSED);
 }
 
 TEST_F(QrWindowTest, EnterAndEscapeLeaveTheWindowOpenAndItsPictureAsItWas) {
@@ -225,7 +227,9 @@ TEST_F(QrWindowTest, EnterAndEscapeLeaveTheWindowOpenAndItsPictureAsItWas) {
     ASSERT_EQ(qr.Sizing, 1);
     const Vram empty{};
     qr.ShowQrPicture(empty.data(), false);
-    EXPECT_EQ(qr.PictureVram[2 * kv::display::kLcdRowBytes + 8], 0x80);
+    EXPECT_EQ(qr.PictureVram[2 * emu::lcd::kLcdRowBytes + 8], 0x80);
 }
 
 }  // namespace
+
+}  // namespace kv::ui::qr

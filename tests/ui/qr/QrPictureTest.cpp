@@ -7,14 +7,16 @@
 #include <optional>
 #include <string>
 
-#include "LcdLayout.h"
-#include "QrCut.h"
-#include "QrPictureImage.h"
+#include "emu/lcd/LcdLayout.h"
+#include "emu/lcd/QrCut.h"
+#include "ui/qr/QrPictureImage.h"
+
+namespace kv::ui::qr {
 
 namespace {
 
-using kv::display::kLcdRowBytes;
-using kv::display::kLcdVramSize;
+using emu::lcd::kLcdRowBytes;
+using emu::lcd::kLcdVramSize;
 
 constexpr int32_t kSmall = 3;
 constexpr int32_t kLarge = 11;
@@ -63,8 +65,8 @@ int BlackPixels(const QImage& image, QPoint* last) {
 TEST(QrPicture, EachDisplayDotShowsAtItsPixelOrNowhere) {
     for (const Dot& dot : kDots) {
         SCOPED_TRACE(dot.name);
-        std::array<uint8_t, kLcdVramSize> vram{};
-        vram[static_cast<size_t>(dot.row * kLcdRowBytes + dot.byte)] =
+        std::array<uint8_t, emu::lcd::kLcdVramSize> vram{};
+        vram[static_cast<size_t>(dot.row * emu::lcd::kLcdRowBytes + dot.byte)] =
             static_cast<uint8_t>(1u << dot.bit);
         const QImage picture = QrPictureImage(vram.data(), dot.kind);
         const int side = dot.kind == kSmall ? 58 : 61;
@@ -78,14 +80,14 @@ TEST(QrPicture, EachDisplayDotShowsAtItsPixelOrNowhere) {
 }
 
 TEST(QrPicture, BlankAndEmptyMemoryAreWhiteAndCaptureKeepsEveryBlockSharp) {
-    std::array<uint8_t, kLcdVramSize> vram{};
+    std::array<uint8_t, emu::lcd::kLcdVramSize> vram{};
     vram.fill(0xFF);
     QPoint black;
     EXPECT_EQ(BlackPixels(QrPictureImage(vram.data(), kLarge, true), &black), 0);
     vram.fill(0);
     EXPECT_EQ(BlackPixels(QrPictureImage(vram.data(), kSmall), &black), 0);
 
-    vram[2 * kLcdRowBytes + 8] = 0x80;  // pixel (0, 0)
+    vram[2 * emu::lcd::kLcdRowBytes + 8] = 0x80;  // pixel (0, 0)
     const QImage capture = QrCaptureImage(QrPictureImage(vram.data(), kSmall), 2);
     ASSERT_EQ(capture.size(), QSize(116, 116));
     EXPECT_EQ(BlackPixels(capture, &black), 4);  // one 2 x 2 block
@@ -93,3 +95,5 @@ TEST(QrPicture, BlankAndEmptyMemoryAreWhiteAndCaptureKeepsEveryBlockSharp) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::qr

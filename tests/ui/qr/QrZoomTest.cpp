@@ -3,13 +3,15 @@
 
 #include <climits>
 
-#include "QrZoom.h"
+#include "ui/qr/QrZoom.h"
+
+namespace kv::ui::qr {
 
 namespace {
 
 constexpr int kLarge = 61;
 constexpr int kSmall = 58;
-constexpr FrameExtents kFrame{2, 52};  // borders; title, borders and toolbar
+constexpr ui::windowing::FrameExtents kFrame{2, 52};  // borders; title, borders and toolbar
 
 struct Resize {
     const char* name;
@@ -31,7 +33,7 @@ TEST(QrZoom, AfterAResizeTheZoomFollowsTheDraggedEdges) {
     };
     for (const Resize& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(qr::ZoomAfterResize(c.width, c.height, c.side, c.before), c.after);
+        EXPECT_EQ(ZoomAfterResize(c.width, c.height, c.side, c.before), c.after);
     }
 }
 
@@ -46,29 +48,29 @@ TEST(QrZoom, PickingAZoomForARoom) {
         {200, 130, false, 3}, {60, 200, false, 0}, {61, 61, true, 1},
     };
     for (const Pick& c : cases) {
-        EXPECT_EQ(qr::PickZoomForSize(c.width, c.height, c.useSmaller, kLarge), c.zoom)
+        EXPECT_EQ(PickZoomForSize(c.width, c.height, c.useSmaller, kLarge), c.zoom)
             << c.width << " x " << c.height << (c.useSmaller ? " smaller" : " larger");
     }
 }
 
 TEST(QrZoom, AWindowThatThePlacementGaveASizeTakesTheSmallerFit) {
     // The rectangle of the last window, fitted at zoom 3, keeps zoom 3.
-    EXPECT_EQ(qr::ZoomForRoom(183, 183, kLarge, 3), 3);
+    EXPECT_EQ(ZoomForRoom(183, 183, kLarge, 3), 3);
     // Opened beside the main window: fitted in width at zoom 4, raised to
     // the zoom-1 height. It comes up at zoom 1.
-    EXPECT_EQ(qr::ZoomForRoom(244, kLarge, kLarge, 4), 1);
+    EXPECT_EQ(ZoomForRoom(244, kLarge, kLarge, 4), 1);
     // A rectangle that fitted a small picture at zoom 3, counted with 61.
-    EXPECT_EQ(qr::ZoomForRoom(174, 174, kLarge, 3), 2);
-    EXPECT_EQ(qr::ZoomForRoom(10, -40, kLarge, 3), 1);
+    EXPECT_EQ(ZoomForRoom(174, 174, kLarge, 3), 2);
+    EXPECT_EQ(ZoomForRoom(10, -40, kLarge, 3), 1);
 }
 
 TEST(QrZoom, FitTakesTheLargestZoomThatTheWorkAreaHolds) {
-    EXPECT_EQ(qr::ZoomToFitWorkArea({0, 0, 1280, 1024}, kFrame, kLarge, 1), 14);
-    EXPECT_EQ(qr::ZoomToFitWorkArea({1280, 0, 3200, 1200}, kFrame, kSmall, 1), 18);
+    EXPECT_EQ(ZoomToFitWorkArea({0, 0, 1280, 1024}, kFrame, kLarge, 1), 14);
+    EXPECT_EQ(ZoomToFitWorkArea({1280, 0, 3200, 1200}, kFrame, kSmall, 1), 18);
     // Not even zoom 1 fits: the zoom stays.
-    EXPECT_EQ(qr::ZoomToFitWorkArea({0, 0, 150, 150}, kFrame, kLarge, 3), 3);
-    const WindowSize fitted = qr::FittedWindow(kLarge, 14, kFrame);
-    EXPECT_EQ(fitted, (WindowSize{854 + 80 + 2, 854 + 80 + 52}));
+    EXPECT_EQ(ZoomToFitWorkArea({0, 0, 150, 150}, kFrame, kLarge, 3), 3);
+    const ui::windowing::WindowSize fitted = FittedWindow(kLarge, 14, kFrame);
+    EXPECT_EQ(fitted, (ui::windowing::WindowSize{854 + 80 + 2, 854 + 80 + 52}));
 }
 
 TEST(QrZoom, TheDefaultPlaceIsBesideTheMainWindowOnItsRoomierSide) {
@@ -89,7 +91,7 @@ TEST(QrZoom, TheDefaultPlaceIsBesideTheMainWindowOnItsRoomierSide) {
     };
     for (const Place& c : cases) {
         SCOPED_TRACE(c.name);
-        const RECT r = qr::DefaultQrRect(c.main, c.area, kLarge, 2, kFrame, 30);
+        const RECT r = DefaultQrRect(c.main, c.area, kLarge, 2, kFrame, 30);
         EXPECT_EQ(r.left, c.left);
         EXPECT_EQ(r.right - r.left, width);
         EXPECT_EQ(r.top, c.main.top);
@@ -98,14 +100,15 @@ TEST(QrZoom, TheDefaultPlaceIsBesideTheMainWindowOnItsRoomierSide) {
 }
 
 TEST(QrZoom, AStoredZoomIsKeptWithinWhatTheLargestScreenHolds) {
-    const WindowSize screen{1280, 1024};
-    EXPECT_EQ(qr::LargestZoom(screen), 16);  // (1024 - 80) / 58
+    const ui::windowing::WindowSize screen{1280, 1024};
+    EXPECT_EQ(LargestZoom(screen), 16);  // (1024 - 80) / 58
     const struct {
         int stored, zoom;
     } cases[] = {{INT_MIN, 1}, {-3, 1}, {0, 1}, {1, 1}, {5, 5}, {16, 16}, {17, 16}, {INT_MAX, 16}};
-    for (const auto& c : cases)
-        EXPECT_EQ(qr::ZoomFromSetting(c.stored, screen), c.zoom) << c.stored;
-    EXPECT_EQ(qr::ZoomFromSetting(4, {0, 0}), 1);  // no screen at all
+    for (const auto& c : cases) EXPECT_EQ(ZoomFromSetting(c.stored, screen), c.zoom) << c.stored;
+    EXPECT_EQ(ZoomFromSetting(4, {0, 0}), 1);  // no screen at all
 }
 
 }  // namespace
+
+}  // namespace kv::ui::qr

@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <functional>
 
-#include "FileProfileStore.h"
+#include "ui/settings/FileProfileStore.h"
+
+namespace kv::ui::settings {
 
 namespace {
 
@@ -65,3 +67,5 @@ TEST(FileProfileStoreSave, AFailedWriteIsNamedWithItsReasonAndKeepsTheOldFile) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::settings

@@ -6,9 +6,12 @@
 #include <QTemporaryDir>
 #include <utility>
 
-#include "FileProfileStore.h"
-#include "ProfileSettings.h"
-#include "ProfileStore.h"
+#include "ui/settings/FileProfileStore.h"
+#include "ui/settings/ProfileHostSettings.h"
+#include "ui/settings/ProfileSettings.h"
+#include "ui/settings/ProfileStore.h"
+
+namespace kv::ui::settings {
 
 namespace {
 
@@ -247,12 +250,6 @@ TEST_F(ProfileSettingsTest, TheFileIsWrittenOncePerSaveAndOnlyForAChange) {
     EXPECT_TRUE(fileText().contains(QStringLiteral("FRAME=0")));
 }
 
-}  // namespace
-
-#include "ProfileHostSettings.h"
-
-namespace {
-
 TEST_F(ProfileSettingsTest, HostSettingsLiveInTheProfile) {
     ProfileHostSettings host(store);
     EXPECT_EQ(host.SnapshotPassword(), "TulipCat");
@@ -263,3 +260,5 @@ TEST_F(ProfileSettingsTest, HostSettingsLiveInTheProfile) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::settings

@@ -6,13 +6,15 @@
 #include <QWidget>
 #include <vector>
 
-#include "AppPictures.h"
-#include "Calcrest_ToolBar.h"
-#include "CommandIds.h"
+#include "res/app/AppPictures.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/toolbar/Calcrest_ToolBar.h"
+
+namespace kv::ui::toolbar {
 
 namespace {
 
-class Target final : public CommandTarget {
+class Target final : public ui::commands::CommandTarget {
   public:
     explicit Target(QSet<int> handled) : handled_(std::move(handled)) {}
     bool HandlesCommand(int id) const override { return handled_.contains(id); }
@@ -41,37 +43,39 @@ std::vector<int> Shown(const Calcrest_ToolBar& bar) {
 TEST(ToolBar, ShowsOnlyHandledCommandsAndKeepsTheOwnersMarks) {
     QWidget owner;
     owner.resize(300, 200);
-    Target target({ID_TOOLBAR_CAPTURE, ID_TOOLBAR_POPUPDISPLAY});
+    Target target({ui::commands::ID_TOOLBAR_CAPTURE, ui::commands::ID_TOOLBAR_POPUPDISPLAY});
     Calcrest_ToolBar bar(&owner, target);
     bar.CreateBar();
-    EXPECT_TRUE(bar.HasButton(ID_TOOLBAR_POPUPDISPLAY));
-    EXPECT_TRUE(bar.HasButton(ID_TOOLBAR_CAPTURE));
-    EXPECT_FALSE(bar.HasButton(ID_TOOLBAR_NORMAL));
-    EXPECT_FALSE(bar.HasButton(ID_TOOLBAR_KEYLOG));
+    EXPECT_TRUE(bar.HasButton(ui::commands::ID_TOOLBAR_POPUPDISPLAY));
+    EXPECT_TRUE(bar.HasButton(ui::commands::ID_TOOLBAR_CAPTURE));
+    EXPECT_FALSE(bar.HasButton(ui::commands::ID_TOOLBAR_NORMAL));
+    EXPECT_FALSE(bar.HasButton(ui::commands::ID_TOOLBAR_KEYLOG));
     QToolBar* widget = bar.Bar();
     ASSERT_NE(widget, nullptr);
     ASSERT_EQ(widget->actions().size(), 5);
-    EXPECT_EQ(Shown(bar), (std::vector<int>{ID_TOOLBAR_POPUPDISPLAY, ID_TOOLBAR_CAPTURE}));
+    EXPECT_EQ(Shown(bar), (std::vector<int>{ui::commands::ID_TOOLBAR_POPUPDISPLAY,
+                                            ui::commands::ID_TOOLBAR_CAPTURE}));
     EXPECT_GT(bar.BarHeight(), 0);
 
     // A click sends the command; the check mark stays what the owner set.
-    bar.CheckButton(ID_TOOLBAR_POPUPDISPLAY, true);
+    bar.CheckButton(ui::commands::ID_TOOLBAR_POPUPDISPLAY, true);
     ActionAt(bar, 2)->trigger();
-    EXPECT_EQ(target.sent, std::vector<int>{ID_TOOLBAR_POPUPDISPLAY});
+    EXPECT_EQ(target.sent, std::vector<int>{ui::commands::ID_TOOLBAR_POPUPDISPLAY});
     EXPECT_TRUE(ActionAt(bar, 2)->isChecked());
 
     // A handler that comes later shows its button at the next update, with
     // the state the owner set meanwhile.
     bar.EnableButton(false);
-    target.Handle(ID_TOOLBAR_KEYLOG);
+    target.Handle(ui::commands::ID_TOOLBAR_KEYLOG);
     bar.UpdateButtons();
-    EXPECT_EQ(Shown(bar),
-              (std::vector<int>{ID_TOOLBAR_POPUPDISPLAY, ID_TOOLBAR_CAPTURE, ID_TOOLBAR_KEYLOG}));
+    EXPECT_EQ(Shown(bar), (std::vector<int>{ui::commands::ID_TOOLBAR_POPUPDISPLAY,
+                                            ui::commands::ID_TOOLBAR_CAPTURE,
+                                            ui::commands::ID_TOOLBAR_KEYLOG}));
     EXPECT_FALSE(ActionAt(bar, 4)->isEnabled());
     bar.EnableButton(true);
 
     // A check for a command without a button changes nothing shown.
-    bar.CheckButton(ID_TOOLBAR_CAPTUREFRAME, true);
+    bar.CheckButton(ui::commands::ID_TOOLBAR_CAPTUREFRAME, true);
     EXPECT_EQ(widget->actions().size(), 5);
     for (QAction* action : widget->actions())
         EXPECT_EQ(widget->widgetForAction(action)->focusPolicy(), Qt::NoFocus);
@@ -85,9 +89,10 @@ TEST(ToolBar, CellsAreCutFromTheStripWithCyanTransparent) {
         int bitmap;
         int cells;
     };
-    for (const Case c : {Case{IDR_TOOLBAR_MAIN, 8}, Case{IDR_TOOLBAR_POPUP, 2},
-                         Case{IDR_TOOLBAR_KEYLOG, 5}, Case{IDR_TOOLBAR_QR, 3}}) {
-        const QImage strip = ToolBarBitmap(c.bitmap);
+    for (const Case c :
+         {Case{ui::commands::IDR_TOOLBAR_MAIN, 8}, Case{ui::commands::IDR_TOOLBAR_POPUP, 2},
+          Case{ui::commands::IDR_TOOLBAR_KEYLOG, 5}, Case{ui::commands::IDR_TOOLBAR_QR, 3}}) {
+        const QImage strip = res::app::ToolBarBitmap(c.bitmap);
         EXPECT_EQ(strip.size(), QSize(17 * c.cells, 15)) << c.bitmap;
     }
     QImage strip(34, 15, QImage::Format_RGB32);
@@ -100,3 +105,5 @@ TEST(ToolBar, CellsAreCutFromTheStripWithCyanTransparent) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::toolbar

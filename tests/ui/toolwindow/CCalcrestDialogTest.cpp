@@ -7,9 +7,11 @@
 #include <QTest>
 #include <vector>
 
-#include "CCalcrestDialog.h"
-#include "CommandIds.h"
-#include "platform/HeadlessReceiver.h"
+#include "platform/messages/HeadlessReceiver.h"
+#include "ui/commands/CommandIds.h"
+#include "ui/toolwindow/CCalcrestDialog.h"
+
+namespace kv::ui::toolwindow {
 
 namespace {
 
@@ -28,8 +30,8 @@ class MenuCounter final : public QWidget {
 
 struct ToolWindowFixture : ::testing::Test {
     QWidget main;
-    CommandDispatcher mainCommands;
-    platform::HeadlessReceiver notices;
+    ui::commands::CommandDispatcher mainCommands;
+    platform::messages::HeadlessReceiver notices;
     std::unique_ptr<CCalcrestDialog> tool;
     MenuCounter* child = nullptr;
 
@@ -52,15 +54,17 @@ TEST_F(ToolWindowFixture, StaysAboveItsOwnerAndSendsItTheCommandsItLeaves) {
     EXPECT_EQ(tool->parentWidget(), &main);
     EXPECT_TRUE(tool->isWindow());
     std::vector<int> ran;
-    mainCommands.SetHandler(ID_TOOLBAR_CAPTURE, [&] { ran.push_back(ID_TOOLBAR_CAPTURE); });
-    tool->Commands().SetHandler(ID_QR_FIT, [&] { ran.push_back(ID_QR_FIT); });
-    tool->Commands().OnCommand(ID_TOOLBAR_CAPTURE);
-    tool->Commands().OnCommand(ID_QR_FIT);
-    EXPECT_EQ(ran, (std::vector<int>{ID_TOOLBAR_CAPTURE, ID_QR_FIT}));
+    mainCommands.SetHandler(ui::commands::ID_TOOLBAR_CAPTURE,
+                            [&] { ran.push_back(ui::commands::ID_TOOLBAR_CAPTURE); });
+    tool->Commands().SetHandler(ui::commands::ID_QR_FIT,
+                                [&] { ran.push_back(ui::commands::ID_QR_FIT); });
+    tool->Commands().OnCommand(ui::commands::ID_TOOLBAR_CAPTURE);
+    tool->Commands().OnCommand(ui::commands::ID_QR_FIT);
+    EXPECT_EQ(ran, (std::vector<int>{ui::commands::ID_TOOLBAR_CAPTURE, ui::commands::ID_QR_FIT}));
 
-    EXPECT_TRUE(tool->PostToOwner(platform::WM_EMU_POPUP_CLOSED));
+    EXPECT_TRUE(tool->PostToOwner(platform::messages::WM_EMU_POPUP_CLOSED));
     ASSERT_TRUE(notices.WaitForCount(1, 5000));
-    EXPECT_EQ(notices.Received().front().id, platform::WM_EMU_POPUP_CLOSED);
+    EXPECT_EQ(notices.Received().front().id, platform::messages::WM_EMU_POPUP_CLOSED);
 }
 
 TEST_F(ToolWindowFixture, FrozenItHandsTheFocusToTheDialogAndOpensNoContextMenu) {
@@ -116,3 +120,5 @@ TEST_F(ToolWindowFixture, TheDialogGoingAwayLeavesNoDanglingPointer) {
 }
 
 }  // namespace
+
+}  // namespace kv::ui::toolwindow

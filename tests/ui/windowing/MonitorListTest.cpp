@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <functional>
 
-#include "MonitorList.h"
-#include "QtMonitorSource.h"
+#include "ui/windowing/MonitorList.h"
+#include "ui/windowing/QtMonitorSource.h"
 
-namespace kv::face {
+namespace kv::ui::windowing {
 namespace {
 
 class FixedMonitors final : public MonitorSource {
@@ -139,4 +139,4 @@ TEST(QtMonitorSource, DescribesTheScreensWithAPrimary) {
 }
 
 }  // namespace
-}  // namespace kv::face
+}  // namespace kv::ui::windowing

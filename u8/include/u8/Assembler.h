@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-namespace u8 {
+namespace kv::u8 {
 
 struct Diagnostic {
     std::string file;
@@ -64,4 +64,4 @@ AssemblyResult assembleText(std::string_view source, const std::string& name,
 // skipped; nullopt when the text holds no symbol at all.
 std::optional<std::vector<SymbolValue>> parseSymbolMap(std::string_view text);
 
-}  // namespace u8
+}  // namespace kv::u8

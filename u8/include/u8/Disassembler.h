@@ -9,7 +9,7 @@
 
 #include "u8/InstructionTable.h"
 
-namespace u8 {
+namespace kv::u8 {
 
 // Text of one instruction, e.g. "L ER0, -2[FP]". `words` are the instruction's
 // own words (first word, then the second word if any) and `address` is the
@@ -37,4 +37,4 @@ std::string renderDisassembly(const std::vector<DisassemblyLine>& lines);
 // little-endian words; a lone byte as two hex digits).
 std::string addressAndWords(uint32_t address, std::span<const uint8_t> bytes);
 
-}  // namespace u8
+}  // namespace kv::u8

@@ -17,7 +17,7 @@
 
 #include "u8/OperandKinds.h"
 
-namespace u8 {
+namespace kv::u8 {
 
 // One value per instruction form, in table order (kForms[i].op == Op(i)).
 // New forms are only ever appended before Count.
@@ -338,4 +338,4 @@ constexpr bool matches(const InstructionForm& f, uint16_t w) {
 // Backed by a 64K lookup built once (thread-safe).
 const InstructionForm* decode(uint16_t firstWord);
 
-}  // namespace u8
+}  // namespace kv::u8

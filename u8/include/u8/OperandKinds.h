@@ -10,7 +10,7 @@
 #include <optional>
 #include <string_view>
 
-namespace u8 {
+namespace kv::u8 {
 
 // What an operand is and where its field sits. "N" fields are bits 11-8 of
 // the first word, "M" fields bits 7-4; wider registers leave their low bits 0.
@@ -205,4 +205,4 @@ constexpr std::optional<uint16_t> encodeOperandField(OperandKind kind, int64_t v
     return bits;
 }
 
-}  // namespace u8
+}  // namespace kv::u8

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace u8 {
+namespace kv::u8 {
 
 // Inputs of the tools are images of at most 1 MiB and sources far smaller;
 // a larger file, or a device that never ends, is refused rather than read
@@ -17,4 +17,4 @@ inline constexpr size_t kMaxInputFile = 64u << 20;
 // for an empty file.
 std::optional<std::string> readWholeFile(const std::string& path, size_t maxBytes = kMaxInputFile);
 
-}  // namespace u8
+}  // namespace kv::u8

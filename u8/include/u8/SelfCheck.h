@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace u8 {
+namespace kv::u8 {
 
 std::string_view selfCheckSample();
 
@@ -18,4 +18,4 @@ struct SelfCheckResult {
 // and that both the disassembly and the listing assemble to the same bytes.
 SelfCheckResult runSelfCheck();
 
-}  // namespace u8
+}  // namespace kv::u8

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace emu {
+namespace kv::emu::host {
 
 // Data memory map of the calculator.
 inline constexpr std::uint32_t CALC_RAM_ADDR = 0xD000;
@@ -48,4 +48,4 @@ inline constexpr std::uint8_t EMU_SVC_QR_TEXT_SMALL = 7;
 inline constexpr std::int32_t QR_KIND_SMALL = 3;
 inline constexpr std::int32_t QR_KIND_LARGE = 11;
 
-}  // namespace emu
+}  // namespace kv::emu::host

@@ -4,9 +4,9 @@
 
 #include "emu/host/HostBindings.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 /// The key tests come from the companion library, which the caller loads.
 HostBindings DefaultHostBindings(KeyTest isResetKey, KeyTest isBreakKey);
 
-}  // namespace emu
+}  // namespace kv::emu::host

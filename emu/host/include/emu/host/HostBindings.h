@@ -9,7 +9,7 @@
 #include "emu/host/HostClock.h"
 #include "emu/host/SimApi.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 using FirmwareLoader = void (*)();
 using KeyTest = bool (*)(std::int32_t id0, std::int32_t id1);
@@ -22,4 +22,4 @@ struct HostBindings {
     HostClock* clock;  // not owned; must outlive the host
 };
 
-}  // namespace emu
+}  // namespace kv::emu::host

@@ -5,7 +5,7 @@
 
 #include "emu/host/Waker.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 /// Why the host pauses; a clock may treat the kinds differently (a tool that
 /// runs faster than real time skips timer waits but not its key feeding).
@@ -25,4 +25,4 @@ class HostClock {
                        const std::function<bool()>& done) = 0;
 };
 
-}  // namespace emu
+}  // namespace kv::emu::host

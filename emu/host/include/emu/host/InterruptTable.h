@@ -5,7 +5,7 @@
 #include <bit>
 #include <cstdint>
 
-namespace emu {
+namespace kv::emu::host {
 
 /// One 40-byte record, little-endian, as SetInterruptTable reads it.
 struct InterruptSourceRecord {
@@ -27,4 +27,4 @@ inline constexpr int kInterruptSourceCount = 18;
 /// The 18 records in table order, WDTINT first.
 std::array<InterruptSourceRecord, kInterruptSourceCount> MakeInterruptTable();
 
-}  // namespace emu
+}  // namespace kv::emu::host

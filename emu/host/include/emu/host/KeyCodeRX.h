@@ -9,7 +9,7 @@
 
 #include "emu/host/Waker.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 class KeyCodeRX {
   public:
@@ -48,4 +48,4 @@ class KeyCodeRX {
     std::mutex queueLock_;
 };
 
-}  // namespace emu
+}  // namespace kv::emu::host

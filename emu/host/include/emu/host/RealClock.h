@@ -2,7 +2,7 @@
 
 #include "emu/host/HostClock.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 /// Pauses in real time.
 class RealClock final : public HostClock {
@@ -11,4 +11,4 @@ class RealClock final : public HostClock {
                const std::function<bool()>& done) override;
 };
 
-}  // namespace emu
+}  // namespace kv::emu::host

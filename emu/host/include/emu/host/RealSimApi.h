@@ -3,9 +3,9 @@
 
 #include "emu/host/SimApi.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 /// The simulator library linked into the program (SimU8).
 SimApi RealSimApi();
 
-}  // namespace emu
+}  // namespace kv::emu::host

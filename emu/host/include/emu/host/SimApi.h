@@ -2,9 +2,9 @@
 // can run against the real library or a stand-in.
 #pragma once
 
-#include "SimU8.h"
+#include "simu8/include/SimU8.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 /// The 15 functions of the simulator library, imported by name.
 struct SimApi {
@@ -25,4 +25,4 @@ struct SimApi {
     decltype(&::WriteCodeMemory) WriteCodeMemory;
 };
 
-}  // namespace emu
+}  // namespace kv::emu::host

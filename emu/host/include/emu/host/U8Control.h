@@ -14,9 +14,9 @@
 #include "emu/host/CalcAddresses.h"
 #include "emu/host/HostBindings.h"
 #include "emu/host/KeyCodeRX.h"
-#include "platform/WindowHandle.h"
+#include "platform/messages/WindowHandle.h"
 
-namespace emu {
+namespace kv::emu::host {
 
 class U8Control : public KeyCodeRX {
   public:
@@ -32,7 +32,7 @@ class U8Control : public KeyCodeRX {
     /// Configures, loads, resets and starts the simulator; once it returns the
     /// firmware runs and the services send their messages to `mainWindow`.
     /// `prepared`: PrepareSimulator has run to its end already, and is skipped.
-    void SetUpSimulator(platform::WindowHandle mainWindow, bool prepared = false);
+    void SetUpSimulator(platform::messages::WindowHandle mainWindow, bool prepared = false);
     /// The part of the set-up that needs no host and no window: the memory
     /// map, the interrupt table, the mailbox cleared and the firmware image in
     /// code memory. Registers no callback and neither resets nor starts the
@@ -72,7 +72,7 @@ class U8Control : public KeyCodeRX {
     std::shared_ptr<const std::string> QrText() const;
     /// QR_KIND_SMALL or QR_KIND_LARGE.
     std::int32_t QrKind() const;
-    platform::WindowHandle MainWindow() const { return mainWindow_; }
+    platform::messages::WindowHandle MainWindow() const { return mainWindow_; }
 
     // --- Simulator thread ---
 
@@ -95,14 +95,15 @@ class U8Control : public KeyCodeRX {
     void ServeClearText();
     void ServeTimerWait();
 
-    void Send(platform::UINT message, platform::WPARAM wParam = 0, platform::LPARAM lParam = 0);
+    void Send(platform::messages::UINT message, platform::messages::WPARAM wParam = 0,
+              platform::messages::LPARAM lParam = 0);
     void RaiseInterrupt(std::uint32_t bit);
     std::uint8_t ReadByte(std::uint32_t address);
     void WriteByte(std::uint32_t address, std::uint8_t value);
     std::string ReadMailboxText();
 
     HostBindings bindings_;
-    platform::WindowHandle mainWindow_;  // written before SimStart only
+    platform::messages::WindowHandle mainWindow_;  // written before SimStart only
     std::atomic<bool> stopping_{false};
     // Counts resets, so a service that a reset overtook knows that the
     // firmware which asked for it is gone and must not be answered.
@@ -126,4 +127,4 @@ class U8Control : public KeyCodeRX {
     std::int32_t qrKind_ = QR_KIND_SMALL;
 };
 
-}  // namespace emu
+}  // namespace kv::emu::host

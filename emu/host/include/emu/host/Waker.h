@@ -8,7 +8,7 @@
 #include <functional>
 #include <mutex>
 
-namespace emu {
+namespace kv::emu::host {
 
 class Waker {
   public:
@@ -30,4 +30,4 @@ class Waker {
     std::condition_variable changed_;
 };
 
-}  // namespace emu
+}  // namespace kv::emu::host

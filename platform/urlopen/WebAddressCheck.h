@@ -6,7 +6,7 @@
 #include <QUrl>
 #include <optional>
 
-namespace platform {
+namespace kv::platform::urlopen {
 
 /// The longest web address that is handed over, in characters.
 inline constexpr int kMaxWebAddressLength = 2048;
@@ -17,4 +17,4 @@ inline constexpr int kMaxWebAddressLength = 2048;
 /// short reason in `why` when it is given.
 std::optional<QUrl> CheckWebAddress(const QString& address, QString* why = nullptr);
 
-}  // namespace platform
+}  // namespace kv::platform::urlopen

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace platform {
+namespace kv::platform::codepage {
 
 /// The UTF-16 unit of one code-page byte. Every byte has one; the five bytes
 /// the code page leaves unassigned map to the C1 control of the same value.
@@ -22,4 +22,4 @@ std::u16string AnsiToWide(std::string_view text);
 /// Converts a whole text; units the page lacks become `replacement`.
 std::string WideToAnsi(std::u16string_view text, char replacement = '?');
 
-}  // namespace platform
+}  // namespace kv::platform::codepage

@@ -4,9 +4,9 @@
 
 #include <functional>
 
-#include "platform/Messages.h"
+#include "platform/messages/Messages.h"
 
-namespace platform {
+namespace kv::platform::messages {
 
 /// A receiver handles every message on its own thread. A Qt window implements
 /// it by posting to its event loop (a queued call with itself as context).
@@ -25,4 +25,4 @@ class MessageReceiver {
     virtual void PostToReceiverThread(std::function<void()> task) = 0;
 };
 
-}  // namespace platform
+}  // namespace kv::platform::messages

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace kv::platform::messages {
 
 using UINT = std::uint32_t;
 using WPARAM = std::uintptr_t;
@@ -32,4 +32,4 @@ struct Message {
     friend bool operator==(const Message&, const Message&) = default;
 };
 
-}  // namespace platform
+}  // namespace kv::platform::messages

@@ -2,10 +2,10 @@
 
 #include <memory>
 
-#include "platform/MessageReceiver.h"
-#include "platform/WindowHandle.h"
+#include "platform/messages/MessageReceiver.h"
+#include "platform/messages/WindowHandle.h"
 
-namespace platform {
+namespace kv::platform::messages {
 
 /// The registration of a receiver under a handle, owned by the receiver.
 /// Closing it (at the latest when it is destroyed) makes every send to the
@@ -25,7 +25,7 @@ class MessageWindow {
     void Close();
 
   private:
-    std::shared_ptr<detail::Endpoint> endpoint_;
+    std::shared_ptr<platform::messages::detail::Endpoint> endpoint_;
 };
 
-}  // namespace platform
+}  // namespace kv::platform::messages

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-namespace platform {
+namespace kv::platform::resample {
 
 // How a pixel of the resized picture is computed.
 enum class Resampling {
@@ -37,4 +37,4 @@ struct MutablePixelRows {
 bool Resample(const PixelRows& from, const MutablePixelRows& to, int channels,
               Resampling resampling);
 
-}  // namespace platform
+}  // namespace kv::platform::resample

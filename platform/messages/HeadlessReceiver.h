@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "platform/MessageReceiver.h"
-#include "platform/MessageWindow.h"
+#include "platform/messages/MessageReceiver.h"
+#include "platform/messages/MessageWindow.h"
 
-namespace platform {
+namespace kv::platform::messages {
 
 class HeadlessReceiver final : public MessageReceiver {
   public:
@@ -58,4 +58,4 @@ class HeadlessReceiver final : public MessageReceiver {
     std::thread thread_;
 };
 
-}  // namespace platform
+}  // namespace kv::platform::messages

@@ -9,7 +9,7 @@
 
 class QWidget;
 
-namespace platform {
+namespace kv::platform::urlopen {
 
 class UrlOpener {
   public:
@@ -36,4 +36,4 @@ class UrlOpener {
     static void SetReportFunction(ReportFunction report);
 };
 
-}  // namespace platform
+}  // namespace kv::platform::urlopen

@@ -10,7 +10,7 @@
 
 #include "u8/InstructionTable.h"
 
-namespace simu8 {
+namespace kv::simu8 {
 
 class ProgramBuilder {
   public:
@@ -107,4 +107,4 @@ class ProgramBuilder {
     std::vector<Fixup> fixups_;
 };
 
-}  // namespace simu8
+}  // namespace kv::simu8

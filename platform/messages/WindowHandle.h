@@ -4,14 +4,14 @@
 
 #include <memory>
 
-#include "platform/MessageReceiver.h"
-#include "platform/Messages.h"
+#include "platform/messages/MessageReceiver.h"
+#include "platform/messages/Messages.h"
 
-namespace platform {
+namespace kv::platform::messages {
 
 namespace detail {
 class Endpoint;
-}
+}  // namespace detail
 
 /// Names a receiver, like a window handle. Copyable; the default is null.
 /// A handle stays safe to send to after its receiver has gone.
@@ -26,10 +26,10 @@ class WindowHandle {
     friend class MessageWindow;
     friend LRESULT SendMessageW(const WindowHandle&, UINT, WPARAM, LPARAM);
     friend bool PostMessageW(const WindowHandle&, UINT, WPARAM, LPARAM);
-    explicit WindowHandle(std::shared_ptr<detail::Endpoint> endpoint)
+    explicit WindowHandle(std::shared_ptr<platform::messages::detail::Endpoint> endpoint)
         : endpoint_(std::move(endpoint)) {}
 
-    std::shared_ptr<detail::Endpoint> endpoint_;
+    std::shared_ptr<platform::messages::detail::Endpoint> endpoint_;
 };
 
 /// Sends a message and waits until the receiver has handled it on its own
@@ -46,4 +46,4 @@ LRESULT SendMessageW(const WindowHandle& window, UINT message, WPARAM wParam, LP
 /// waiting when the receiver closes is dropped unhandled.
 bool PostMessageW(const WindowHandle& window, UINT message, WPARAM wParam, LPARAM lParam);
 
-}  // namespace platform
+}  // namespace kv::platform::messages

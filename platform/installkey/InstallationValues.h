@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace platform {
+namespace kv::platform::installkey {
 
 class InstallationValues {
   public:
@@ -38,4 +38,4 @@ class InstallationValues {
     QHash<QString, QString> values_;
 };
 
-}  // namespace platform
+}  // namespace kv::platform::installkey

@@ -2,10 +2,10 @@
 
 #include <string>
 
-namespace platform {
+namespace kv::platform::programdir {
 
 // The folder of the running program's executable (links resolved), without a
 // trailing slash; empty when the system does not say.
 std::string ProgramDirectory();
 
-}  // namespace platform
+}  // namespace kv::platform::programdir
