@@ -49,6 +49,18 @@ void RecordOpensIfAsked() {
     });
 }
 
+// What the closing window and the settings store could not save, each with
+// its reason.
+QStringList FailedSaves(const CCalcrestEmulatorDlg& window,
+                        const ui::settings::FileProfileStore& profile) {
+    QStringList failed;
+    const QString memory = window.MemorySaveFailure();
+    if (!memory.isEmpty()) failed << QStringLiteral("Calculator memory: ") + memory;
+    if (!profile.SaveFailure().isEmpty())
+        failed << QStringLiteral("Settings: ") + profile.SaveFailure();
+    return failed;
+}
+
 // What could not be saved, told once the window is gone. The files saved
 // before stay as they were.
 void TellOfFailedSaves(const QStringList& failures) {
@@ -133,10 +145,7 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         window.OnDestroy();
         guard.Release();
         closedByPerson = window.ClosedByPerson();
-        const QString memory = window.MemorySaveFailure();
-        if (!memory.isEmpty()) failedSaves << QStringLiteral("Calculator memory: ") + memory;
-        if (!profile.SaveFailure().isEmpty())
-            failedSaves << QStringLiteral("Settings: ") + profile.SaveFailure();
+        failedSaves = FailedSaves(window, profile);
     }
     // Standard error has had each failure already; a person is told too.
     if (closedByPerson && !failedSaves.isEmpty()) TellOfFailedSaves(failedSaves);

@@ -31,13 +31,16 @@ bool parseInt(std::string_view s, long long& out) {
     return end && *end == '\0';
 }
 
-}  // namespace
-
-}  // namespace kv::tools::u8asm
-
-int main(int argc, char** argv) {
-    kv::u8::AssemblerOptions options;
+struct CommandLine {
+    u8::AssemblerOptions options;
     std::string output, listing, map, input;
+};
+
+// The command line, read into `line`. Returns -1 when
+// the assembly is to go ahead, otherwise the exit status (help, self-check or
+// a usage error).
+int readCommandLine(int argc, char** argv, CommandLine& line) {
+    u8::AssemblerOptions& options = line.options;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&](std::string& into) {
@@ -47,60 +50,67 @@ int main(int argc, char** argv) {
         };
         std::string v;
         if (arg == "--self-check") {
-            const kv::u8::SelfCheckResult r = kv::u8::runSelfCheck();
+            const u8::SelfCheckResult r = u8::runSelfCheck();
             (r.ok ? std::cout : std::cerr) << r.report;
             return r.ok ? 0 : 1;
         } else if (arg == "-h" || arg == "--help") {
-            std::cout << kv::tools::u8asm::kUsage;
+            std::cout << kUsage;
             return 0;
         } else if (arg == "-o") {
-            if (!value(output)) return kv::tools::u8asm::usage("-o needs a file");
+            if (!value(line.output)) return usage("-o needs a file");
         } else if (arg == "-l") {
-            if (!value(listing)) return kv::tools::u8asm::usage("-l needs a file");
+            if (!value(line.listing)) return usage("-l needs a file");
         } else if (arg == "--map") {
-            if (!value(map)) return kv::tools::u8asm::usage("--map needs a file");
+            if (!value(line.map)) return usage("--map needs a file");
         } else if (arg == "--size" || arg == "--fill") {
             long long n = 0;
-            if (!value(v) || !kv::tools::u8asm::parseInt(v, n))
-                return kv::tools::u8asm::usage(std::string(arg) + " needs a number");
+            if (!value(v) || !parseInt(v, n)) return usage(std::string(arg) + " needs a number");
             if (arg == "--size") {
-                if (n <= 0 || n > 0x1000000)
-                    return kv::tools::u8asm::usage("--size must be 1..0x1000000");
+                if (n <= 0 || n > 0x1000000) return usage("--size must be 1..0x1000000");
                 options.imageSize = static_cast<uint32_t>(n);
             } else {
-                if (n < 0 || n > 255) return kv::tools::u8asm::usage("--fill must be 0..255");
+                if (n < 0 || n > 255) return usage("--fill must be 0..255");
                 options.fill = static_cast<uint8_t>(n);
             }
         } else if (arg.starts_with("-I")) {
             if (arg.size() > 2)
                 v = arg.substr(2);
             else if (!value(v))
-                return kv::tools::u8asm::usage("-I needs a folder");
+                return usage("-I needs a folder");
             options.includeDirs.push_back(v);
         } else if (arg.starts_with("-D")) {
             if (arg.size() > 2)
                 v = arg.substr(2);
             else if (!value(v))
-                return kv::tools::u8asm::usage("-D needs NAME=VALUE");
+                return usage("-D needs NAME=VALUE");
             const size_t eq = v.find('=');
             long long n = 1;
-            if (eq != std::string::npos &&
-                !kv::tools::u8asm::parseInt(std::string_view(v).substr(eq + 1), n))
-                return kv::tools::u8asm::usage("-D " + v + ": the value must be a number");
+            if (eq != std::string::npos && !parseInt(std::string_view(v).substr(eq + 1), n))
+                return usage("-D " + v + ": the value must be a number");
             options.defines.emplace_back(v.substr(0, eq), n);
         } else if (!arg.empty() && arg[0] == '-') {
-            return kv::tools::u8asm::usage("unknown option " + std::string(arg));
-        } else if (input.empty()) {
-            input = arg;
+            return usage("unknown option " + std::string(arg));
+        } else if (line.input.empty()) {
+            line.input = arg;
         } else {
-            return kv::tools::u8asm::usage("only one source file");
+            return usage("only one source file");
         }
     }
-    if (input.empty()) return kv::tools::u8asm::usage("no source file");
-    if (output.empty()) return kv::tools::u8asm::usage("no output file (-o)");
+    if (line.input.empty()) return usage("no source file");
+    if (line.output.empty()) return usage("no output file (-o)");
+    return -1;
+}
+
+}  // namespace
+
+int run(int argc, char** argv) {
+    CommandLine line;
+    if (const int status = readCommandLine(argc, argv, line); status >= 0) return status;
+    const std::string &output = line.output, &listing = line.listing, &map = line.map;
+    u8::AssemblerOptions& options = line.options;
 
     options.makeListing = !listing.empty();
-    const kv::u8::AssemblyResult result = kv::u8::assembleFile(input, options);
+    const u8::AssemblyResult result = u8::assembleFile(line.input, options);
     if (!result.ok) {
         std::cerr << result.errorText();
         return 1;
@@ -108,11 +118,15 @@ int main(int argc, char** argv) {
     std::string err;
     const std::string_view image(reinterpret_cast<const char*>(result.image.data()),
                                  result.image.size());
-    if (!kv::u8::writeFileAtomically(output, image, err) ||
-        (!listing.empty() && !kv::u8::writeFileAtomically(listing, result.listing, err)) ||
-        (!map.empty() && !kv::u8::writeFileAtomically(map, result.symbolMap(), err))) {
+    if (!u8::writeFileAtomically(output, image, err) ||
+        (!listing.empty() && !u8::writeFileAtomically(listing, result.listing, err)) ||
+        (!map.empty() && !u8::writeFileAtomically(map, result.symbolMap(), err))) {
         std::cerr << "u8asm: " << err << "\n";
         return 1;
     }
     return 0;
 }
+
+}  // namespace kv::tools::u8asm
+
+int main(int argc, char** argv) { return kv::tools::u8asm::run(argc, argv); }
