@@ -70,6 +70,18 @@ class KeyboardTest : public ::testing::Test {
         keyboard.DrawFace(&window.image, false);
     }
     void Attach() { keyboard.SetOwnerWindow(&window); }
+    // The face as a keyboard that has drawn nothing before draws it at
+    // `scale`, on the window's background.
+    QImage FaceDrawnByAFreshKeyboard(double scale) {
+        FakeKeys freshKeys;
+        Keyboard fresh{freshKeys, &face};
+        fresh.SetTopOffset(10);
+        fresh.FitToSize(static_cast<int>(40 * scale), static_cast<int>(60 * scale), true);
+        QImage expected(window.image.size(), window.image.format());
+        expected.fill(kBackground);
+        fresh.DrawFace(&expected, false);
+        return expected;
+    }
     static POINT P(int x, int y) { return {x, y}; }
 
     tests::support::FakeFaceLayout face{kFace};
@@ -269,14 +281,7 @@ TEST_F(KeyboardTest, TheSkinIsLoadedPerNewSizeAndTheFaceKeptPerSize) {
         }
         EXPECT_EQ(keys.skinLoads, ++loads) << "one load for the new size, none for the redraw";
 
-        FakeKeys freshKeys;
-        Keyboard fresh{freshKeys, &face};
-        fresh.SetTopOffset(10);
-        fresh.FitToSize(static_cast<int>(40 * scale), static_cast<int>(60 * scale), true);
-        QImage expected(window.image.size(), window.image.format());
-        expected.fill(kBackground);
-        fresh.DrawFace(&expected, false);
-        EXPECT_EQ(window.image, expected);
+        EXPECT_EQ(window.image, FaceDrawnByAFreshKeyboard(scale));
     }
 }
 
@@ -293,14 +298,7 @@ TEST_F(KeyboardTest, AFacePreparedAheadIsTheFaceDrawnAndMadeOnce) {
         keyboard.DrawFace(&window.image, false);
         EXPECT_EQ(keys.skinLoads, loads + 1);
 
-        FakeKeys freshKeys;
-        Keyboard fresh{freshKeys, &face};
-        fresh.SetTopOffset(10);
-        fresh.FitToSize(static_cast<int>(40 * scale), static_cast<int>(60 * scale), true);
-        QImage expected(window.image.size(), window.image.format());
-        expected.fill(kBackground);
-        fresh.DrawFace(&expected, false);
-        EXPECT_EQ(window.image, expected);
+        EXPECT_EQ(window.image, FaceDrawnByAFreshKeyboard(scale));
     }
 }
 
