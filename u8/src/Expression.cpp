@@ -73,8 +73,11 @@ class Parser {
 
     const BinOp* peekBinOp() {
         skipSpace();
+        if (pos_ >= s_.size()) return nullptr;
         for (const auto& op : kBinOps) {
-            if (s_.substr(pos_, op.token.size()) != op.token) continue;
+            // The first character rules out nearly every operator without a
+            // string compare; long argument chains pass here once per term.
+            if (op.token[0] != s_[pos_] || s_.substr(pos_, op.token.size()) != op.token) continue;
             // "&" is not the start of "&&", "|" not of "||".
             if (op.token.size() == 1 && pos_ + 1 < s_.size() && s_[pos_ + 1] == op.token[0] &&
                 (op.token[0] == '&' || op.token[0] == '|'))
