@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -124,7 +125,7 @@ class Assembly {
     std::vector<std::string> contexts_{""};
     SymbolTable symbols_;
     std::vector<bool> claimed_;  // symbol already defined by a label or .equ
-    std::vector<Statement> statements_;
+    std::deque<Statement> statements_;  // grows without moving what it holds
     std::unordered_map<std::string, Macro> macros_;  // by upper-case name
     std::string scope_;                              // last global label, for local labels
     uint64_t expansionCount_ = 0;
