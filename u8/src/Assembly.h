@@ -124,8 +124,8 @@ class Assembly {
     std::vector<std::string> files_;
     std::vector<std::string> contexts_{""};
     SymbolTable symbols_;
-    std::vector<bool> claimed_;  // symbol already defined by a label or .equ
-    std::deque<Statement> statements_;  // grows without moving what it holds
+    std::vector<bool> claimed_;                      // symbol already defined by a label or .equ
+    std::deque<Statement> statements_;               // grows without moving what it holds
     std::unordered_map<std::string, Macro> macros_;  // by upper-case name
     std::string scope_;                              // last global label, for local labels
     uint64_t expansionCount_ = 0;
