@@ -165,7 +165,13 @@ INSTANTIATE_TEST_SUITE_P(
         RunawayCase{"a macro doubling its argument",
                     ".macro GROW s\n  .if 0\n  .db \\s\n  .endif\n  GROW \\s\\s\n.endm\n"
                     "  NOP\n  GROW 1\n",
-                    8}));
+                    8},
+        // Too long as a whole: refused before its first line is assembled,
+        // so the faults inside it are never reported.
+        RunawayCase{"a repeat longer than the budget",
+                    "  NOP\n  .rept 100000\n  BOGUS\n  NOP\n  NOP\n  NOP\n  NOP\n  NOP\n"
+                    "  .endr\n",
+                    2}));
 
 TEST(AssemblerErrors, LargeButBoundedRepeatStillAssembles) {
     const auto r = assemble("  .rept 300\n  .rept 300\n  .db 1\n  .endr\n  .endr\n");

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <optional>
 #include <string>
@@ -74,9 +75,13 @@ class Assembly {
     std::optional<std::string> resolveInclude(std::string_view name, const Origin& o);
     uint32_t addFile(const std::string& path);
     bool active() const;
-    // Counts one line made by an expansion; false (after one error at the
-    // line that started it) once the budget is spent.
-    bool chargeExpansion(const Origin& o, size_t lineBytes);
+    // Counts the lines and text an expansion makes, before it makes them;
+    // false (after one error at the line that started it) once the budget
+    // is spent.
+    bool chargeExpansion(const Origin& o, uint64_t lines, uint64_t bytes);
+    // A line of an expansion that a false .if skips and that cannot become a
+    // conditional: it needs no text built for it.
+    bool skippable(std::string_view raw) const;
     bool stopped() const { return tooManyErrors_ || expansionSpent_; }
 
     // ---- Statements (StatementParser.cpp) ----
@@ -119,8 +124,8 @@ class Assembly {
     std::vector<std::string> files_;
     std::vector<std::string> contexts_{""};
     SymbolTable symbols_;
-    std::vector<bool> claimed_;  // symbol already defined by a label or .equ
-    std::vector<Statement> statements_;
+    std::vector<bool> claimed_;                      // symbol already defined by a label or .equ
+    std::deque<Statement> statements_;               // grows without moving what it holds
     std::unordered_map<std::string, Macro> macros_;  // by upper-case name
     std::string scope_;                              // last global label, for local labels
     uint64_t expansionCount_ = 0;

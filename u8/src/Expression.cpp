@@ -35,25 +35,19 @@ class Parser {
 
   private:
     struct BinOp {
-        std::string_view token;
+        size_t length;
         NodeKind kind;
         int precedence;
-    };
-    // Longer tokens before their prefixes ("<<" before "<").
-    static constexpr BinOp kBinOps[] = {
-        {"||", NodeKind::LogOr, 1}, {"&&", NodeKind::LogAnd, 2}, {"|", NodeKind::Or, 3},
-        {"^", NodeKind::Xor, 4},    {"&", NodeKind::And, 5},     {"==", NodeKind::Eq, 6},
-        {"!=", NodeKind::Ne, 6},    {"<<", NodeKind::Shl, 8},    {">>", NodeKind::Shr, 8},
-        {"<=", NodeKind::Le, 7},    {">=", NodeKind::Ge, 7},     {"<", NodeKind::Lt, 7},
-        {">", NodeKind::Gt, 7},     {"+", NodeKind::Add, 9},     {"-", NodeKind::Sub, 9},
-        {"*", NodeKind::Mul, 10},   {"/", NodeKind::Div, 10},    {"%", NodeKind::Mod, 10},
     };
 
     void fail(std::string message) {
         if (error_.empty()) error_ = std::move(message);
     }
     void skipSpace() {
-        while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) ++pos_;
+        while (pos_ < s_.size() && isSpace(s_[pos_])) ++pos_;
+    }
+    static bool isSpace(char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
     }
     // Tracks the height of each node: evaluation recurses once per level, so
     // a tree taller than the limit is refused here rather than overflowing
@@ -71,25 +65,62 @@ class Parser {
         fail("expression nested more than " + std::to_string(kMaxExpressionDepth) + " deep");
     }
 
-    const BinOp* peekBinOp() {
+    // The operator at the current position, if any; "<<" is not taken for
+    // "<", "&&" not for "&". A binary chain asks twice at each operator (the
+    // right operand's parse stops there, then its caller looks), so the last
+    // answer is kept.
+    std::optional<BinOp> peekBinOp() {
         skipSpace();
-        for (const auto& op : kBinOps) {
-            if (s_.substr(pos_, op.token.size()) != op.token) continue;
-            // "&" is not the start of "&&", "|" not of "||".
-            if (op.token.size() == 1 && pos_ + 1 < s_.size() && s_[pos_ + 1] == op.token[0] &&
-                (op.token[0] == '&' || op.token[0] == '|'))
-                continue;
-            return &op;
+        if (pos_ != peekedAt_) {
+            peekedAt_ = pos_;
+            peeked_ = binOpAt(pos_);
         }
-        return nullptr;
+        return peeked_;
+    }
+
+    std::optional<BinOp> binOpAt(size_t at) const {
+        if (at >= s_.size()) return std::nullopt;
+        const char next = at + 1 < s_.size() ? s_[at + 1] : '\0';
+        switch (s_[at]) {
+            case '|':
+                return next == '|' ? BinOp{2, NodeKind::LogOr, 1} : BinOp{1, NodeKind::Or, 3};
+            case '&':
+                return next == '&' ? BinOp{2, NodeKind::LogAnd, 2} : BinOp{1, NodeKind::And, 5};
+            case '^':
+                return BinOp{1, NodeKind::Xor, 4};
+            case '=':
+                if (next == '=') return BinOp{2, NodeKind::Eq, 6};
+                return std::nullopt;
+            case '!':
+                if (next == '=') return BinOp{2, NodeKind::Ne, 6};
+                return std::nullopt;
+            case '<':
+                if (next == '<') return BinOp{2, NodeKind::Shl, 8};
+                return next == '=' ? BinOp{2, NodeKind::Le, 7} : BinOp{1, NodeKind::Lt, 7};
+            case '>':
+                if (next == '>') return BinOp{2, NodeKind::Shr, 8};
+                return next == '=' ? BinOp{2, NodeKind::Ge, 7} : BinOp{1, NodeKind::Gt, 7};
+            case '+':
+                return BinOp{1, NodeKind::Add, 9};
+            case '-':
+                return BinOp{1, NodeKind::Sub, 9};
+            case '*':
+                return BinOp{1, NodeKind::Mul, 10};
+            case '/':
+                return BinOp{1, NodeKind::Div, 10};
+            case '%':
+                return BinOp{1, NodeKind::Mod, 10};
+            default:
+                return std::nullopt;
+        }
     }
 
     int32_t parseBinary(int minPrecedence) {
         int32_t left = parseUnary();
         while (error_.empty()) {
-            const BinOp* op = peekBinOp();
+            const std::optional<BinOp> op = peekBinOp();
             if (!op || op->precedence < minPrecedence) break;
-            pos_ += op->token.size();
+            pos_ += op->length;
             const int32_t right = parseBinary(op->precedence + 1);
             left = add(Node{op->kind, 0, left, right});
         }
@@ -211,6 +242,8 @@ class Parser {
     SymbolTable& symbols_;
     std::string_view scope_;
     size_t pos_ = 0;
+    size_t peekedAt_ = std::string_view::npos;
+    std::optional<BinOp> peeked_;
     Expr expr_;
     std::vector<int> heights_;  // parallel to expr_.nodes
     int nesting_ = 0;

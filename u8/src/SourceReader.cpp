@@ -1,4 +1,5 @@
 // Reading sources: lines, .include, .macro/.rept blocks and conditionals.
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 
@@ -24,40 +25,40 @@ bool isIdentifier(std::string_view s) {
     return true;
 }
 
-// Replaces \param, \@ (expansion number) and \() (nothing) in a macro line.
-std::string substitute(std::string_view line, const Macro& m,
-                       const std::vector<std::string>& values, uint64_t expansion) {
-    std::string out;
-    out.reserve(line.size() + 16);
-    for (size_t i = 0; i < line.size(); ++i) {
-        if (line[i] != '\\' || i + 1 >= line.size()) {
-            out += line[i];
-            continue;
-        }
-        const char next = line[i + 1];
-        if (next == '@') {
-            out += std::to_string(expansion);
-            ++i;
-            continue;
-        }
-        if (next == '(' && i + 2 < line.size() && line[i + 2] == ')') {
-            i += 2;
-            continue;
-        }
+// Replaces \param, \@ (the expansion's number) and \() (nothing) in a macro
+// line, handing the result to `put` piece by piece: the same walk sizes a
+// line before it is built and builds it.
+template <typename Put>
+void substitute(std::string_view line, const Macro& m, const std::vector<std::string_view>& values,
+                std::string_view expansion, Put&& put) {
+    size_t run = 0;  // start of the text that stays as it stands
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+        if (line[i] != '\\') continue;
+        std::string_view with;
         size_t end = i + 1;
-        while (end < line.size() && isIdentChar(line[end])) ++end;
-        const std::string_view name = line.substr(i + 1, end - i - 1);
-        bool replaced = false;
-        for (size_t p = 0; p < m.params.size() && !replaced; ++p) {
-            if (m.params[p] == name) {
-                out += values[p];
-                i = end - 1;
-                replaced = true;
-            }
+        if (line[end] == '@') {
+            with = expansion;
+            ++end;
+        } else if (line[end] == '(' && end + 1 < line.size() && line[end + 1] == ')') {
+            end += 2;
+        } else {
+            while (end < line.size() && isIdentChar(line[end])) ++end;
+            const auto p =
+                std::find(m.params.begin(), m.params.end(), line.substr(i + 1, end - i - 1));
+            if (p == m.params.end()) continue;
+            with = values[static_cast<size_t>(p - m.params.begin())];
         }
-        if (!replaced) out += line[i];
+        put(line.substr(run, i - run));
+        put(with);
+        run = end;
+        i = end - 1;
     }
-    return out;
+    put(line.substr(run));
+}
+
+bool isConditionalWord(std::string_view upperWord) {
+    return upperWord == ".IF" || upperWord == ".IFDEF" || upperWord == ".IFNDEF" ||
+           upperWord == ".ELSEIF" || upperWord == ".ELSE" || upperWord == ".ENDIF";
 }
 
 }  // namespace
@@ -71,10 +72,10 @@ uint32_t Assembly::addFile(const std::string& path) {
 
 bool Assembly::active() const { return conditions_.empty() || conditions_.back().active; }
 
-bool Assembly::chargeExpansion(const Origin& o, size_t lineBytes) {
+bool Assembly::chargeExpansion(const Origin& o, uint64_t lines, uint64_t bytes) {
     if (expansionSpent_) return false;
-    ++expandedLines_;
-    expandedBytes_ += lineBytes;
+    expandedLines_ += lines;
+    expandedBytes_ += bytes;
     if (expandedLines_ > options_.maxExpandedLines) {
         error(o, "macro and .rept expansion makes more than " +
                      std::to_string(options_.maxExpandedLines) + " lines; stopping");
@@ -85,6 +86,12 @@ bool Assembly::chargeExpansion(const Origin& o, size_t lineBytes) {
         expansionSpent_ = true;
     }
     return !expansionSpent_;
+}
+
+bool Assembly::skippable(std::string_view raw) const {
+    if (block_ || active()) return false;
+    const std::string_view word = firstWord(trim(raw.substr(0, commentStart(raw)))).first;
+    return word.find('\\') == std::string_view::npos && !isConditionalWord(upper(word));
 }
 
 void Assembly::defineCommandLineSymbols() {
@@ -281,10 +288,10 @@ void Assembly::expandMacro(const Macro& m, std::string_view args, const Origin& 
                      " argument(s), " + std::to_string(given.size()) + " given");
         return;
     }
-    std::vector<std::string> values(m.params.size());
+    std::vector<std::string_view> values(m.params.size());
     for (size_t i = 0; i < m.params.size(); ++i) {
         if (i < given.size() && !given[i].empty())
-            values[i] = std::string(given[i]);
+            values[i] = given[i];
         else if (m.defaults[i])
             values[i] = *m.defaults[i];
         else if (i >= given.size()) {
@@ -292,12 +299,23 @@ void Assembly::expandMacro(const Macro& m, std::string_view args, const Origin& 
             return;
         }
     }
-    const uint64_t expansion = ++expansionCount_;
+    const std::string expansion = std::to_string(++expansionCount_);
+    // The whole expansion is paid for before any of its text is built, so a
+    // runaway is refused at the size it would have, not after making it.
+    uint64_t bytes = 0;
+    for (const std::string& raw : m.body)
+        substitute(raw, m, values, expansion,
+                   [&](std::string_view piece) { bytes += piece.size(); });
+    if (!chargeExpansion(o, m.body.size(), bytes)) return;
+    std::string line;
     for (size_t k = 0; k < m.body.size() && !stopped(); ++k) {
-        const std::string line = substitute(m.body[k], m, values, expansion);
+        // A line that a false .if skips is neither built nor read; only the
+        // conditionals there still count.
+        if (skippable(m.body[k])) continue;
+        line.clear();
+        substitute(m.body[k], m, values, expansion, [&](std::string_view piece) { line += piece; });
         const Origin child{
             o.loc, {m.defined.file, m.defined.line + 1 + static_cast<uint32_t>(k)}, m.context};
-        if (!chargeExpansion(o, line.size())) return;
         processLine(line, child, depth + 1);
     }
 }
@@ -307,13 +325,16 @@ void Assembly::expandRept(const Block& b) {
         error(b.where, ".rept nested too deep");
         return;
     }
+    uint64_t bodyBytes = 0;
+    for (const std::string& raw : b.macro.body) bodyBytes += raw.size();
+    const auto times = static_cast<uint64_t>(b.repeat);
+    if (!chargeExpansion(b.where, times * b.macro.body.size(), times * bodyBytes)) return;
     for (int64_t r = 0; r < b.repeat && !stopped(); ++r) {
         for (size_t k = 0; k < b.macro.body.size() && !stopped(); ++k) {
             const Origin child{
                 b.where.loc,
                 {b.where.inner.file, b.where.inner.line + 1 + static_cast<uint32_t>(k)},
                 b.where.context};
-            if (!chargeExpansion(b.where, b.macro.body[k].size())) return;
             processLine(b.macro.body[k], child, b.depth + 1);
         }
     }

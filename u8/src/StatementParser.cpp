@@ -28,12 +28,15 @@ size_t wordLength(std::string_view s) {
 // The value text of "NAME .equ value", "NAME equ value" or "NAME = value"
 // (`word` NAME, `args` the rest), or nullopt when the line is none of them.
 std::optional<std::string_view> equValue(std::string_view word, std::string_view args) {
-    const size_t a = wordLength(args);
-    const std::string second = upper(args.substr(0, a));
+    // Only a word as long as ".EQU" can match: the first argument of a macro
+    // call can be megabytes long.
+    const size_t a = wordLength(args.substr(0, 5));
+    const std::string_view second = args.substr(0, a);
     if (labelLength(word) != word.size() ||
-        !(second == ".EQU" || second == "EQU" || (a == 0 && !args.empty() && args[0] == '=')))
+        !(equalsNoCase(second, ".EQU") || equalsNoCase(second, "EQU") ||
+          (a == 0 && !args.empty() && args[0] == '=')))
         return std::nullopt;
-    return args.substr(second.empty() ? 1 : a);
+    return args.substr(a == 0 ? 1 : a);
 }
 
 bool containsHere(const Expr& e) {
