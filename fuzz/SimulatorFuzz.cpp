@@ -80,69 +80,41 @@ Setup readSetup(FuzzedDataProvider& in) {
     return s;
 }
 
-// Images lie in the first kMostInput bytes of code segments 0 to 3.
+// Images lie in the first kMostInput bytes of code segments 0 to 3, which
+// the chip's own map holds.
 constexpr uint32_t kImageWindows = 4;
 constexpr uint32_t kWindowSize = kMostInput;
 
-// Runs `write` with a map that reaches all of code memory, since
-// writeCode() keeps to the map, then puts the map back.
-template <class Write>
-void withAllCode(Machine& m, Write write) {
-    const simu8::ChipConfig map = m.chip.config();
-    simu8::ChipConfig all = map;
-    all.codeFirst = 0;
-    all.codeLast = simu8::kCodeSpace - 1;
-    m.chip.configure(all);
-    write();
-    m.chip.configure(map);
+// The bytes of code memory where a default code `fill` stands.
+std::vector<uint8_t> filled(uint16_t fill, size_t size) {
+    std::vector<uint8_t> bytes(size);
+    for (size_t i = 0; i < size; ++i) bytes[i] = static_cast<uint8_t>((i & 1) ? fill >> 8 : fill);
+    return bytes;
 }
 
-// `byteAt(address)` over the image windows, but for the bytes from
-// `skipFirst` up to `skipEnd`.
-template <class ByteAt>
-void writeWindows(Machine& m, ByteAt byteAt, uint32_t skipFirst = 0, uint32_t skipEnd = 0) {
-    std::vector<uint8_t> bytes(kWindowSize);
-    withAllCode(m, [&] {
-        for (uint32_t w = 0; w < kImageWindows; ++w) {
-            const uint32_t first = w * 0x10000, end = first + kWindowSize;
-            for (uint32_t i = 0; i < kWindowSize; ++i) bytes[i] = byteAt(first + i);
-            const uint32_t skipStart = std::clamp(skipFirst, first, end);
-            const uint32_t skipStop = std::clamp(skipEnd, skipStart, end);
-            m.chip.writeCode(uint64_t{first}, bytes.data(), skipStart - first);
-            m.chip.writeCode(uint64_t{skipStop}, bytes.data() + (skipStop - first), end - skipStop);
-        }
-    });
+// Writes `bytes` at the start of each image window (under the chip's own
+// map).
+void writeWindows(Machine& m, const std::vector<uint8_t>& bytes) {
+    for (uint32_t w = 0; w < kImageWindows; ++w)
+        m.chip.writeCode(uint64_t{w} * 0x10000, bytes.data(), bytes.size());
 }
 
-// `kept`: the machine is a KeptMachine, whose chip counts the image windows
-// as written, so the default code goes there by hand, where a new chip's
-// would.
-void setUp(Machine& m, const Setup& s, bool kept) {
+// `keptFill`: the machine is a KeptMachine that holds this default code
+// already, in its windows too; the chip is not asked to fill again.
+void setUp(Machine& m, const Setup& s, std::optional<uint16_t> keptFill = std::nullopt) {
     m.core.options.largeModel = s.largeModel;
     m.core.options.breakStops = true;
     if (s.config) m.chip.configure(*s.config);  // a refused map leaves the chip's own
     if (s.sources) m.chip.setInterruptSources(*s.sources);
-    for (size_t i = 0; i < s.image.size(); ++i)
-        m.chip.writeCode(s.imageAt + static_cast<uint32_t>(i), s.image[i]);
-    if (s.defaultCode) {
-        m.chip.setDefaultCode(*s.defaultCode);
-        if (kept) {
-            // Not over the image bytes the map let in.
-            const simu8::ChipConfig& c = m.chip.config();
-            const uint32_t imageEnd = s.imageAt + static_cast<uint32_t>(s.image.size());
-            const uint16_t fill = *s.defaultCode;
-            writeWindows(
-                m, [fill](uint32_t a) { return static_cast<uint8_t>((a & 1) ? fill >> 8 : fill); },
-                std::max(s.imageAt, c.codeFirst), std::min(imageEnd, c.codeLast + 1));
-        }
-    }
+    m.chip.writeCode(uint64_t{s.imageAt}, s.image.data(), s.image.size());
+    if (s.defaultCode && s.defaultCode != keptFill) m.chip.setDefaultCode(*s.defaultCode);
     for (const auto& [address, value] : s.pokes) m.chip.poke(address, value);
     m.reset();
 }
 
 std::unique_ptr<Machine> build(const Setup& s) {
     auto m = std::make_unique<Machine>();
-    setUp(*m, s, false);
+    setUp(*m, s);
     return m;
 }
 
@@ -152,42 +124,50 @@ std::unique_ptr<Machine> build(const Setup& s) {
 //
 // The chip remembers which code bytes were ever written, and a default code
 // fills only the others. A kept chip has its image windows written from the
-// start, so that what it remembers never depends on the inputs before.
+// start, so that what it remembers never depends on the inputs before; it
+// puts the default code into them itself. Filling all of code memory costs
+// more than most runs, so one machine takes the inputs without a default
+// code (all code but the last image stays zero) and another those with one
+// (refilled only for another default).
 class KeptMachine {
   public:
-    KeptMachine() { writeWindows(*machine_, zero); }
-
     Machine& setUpFor(const Setup& s) {
-        Machine& m = *machine_;
-        tests::support::clearDataMemory(m);  // under the last input's map
-        // A default code writes all code memory but the windows, and
-        // setUp() the windows, so the code only needs clearing before an
-        // input without one.
-        if (!s.defaultCode && lastDefaultCode_) {
-            // No byte outside the windows counts as written: a default of 0
-            // clears them all.
-            writeWindows(m, zero);
-            m.chip.setDefaultCode(0);
-        } else if (!s.defaultCode) {
-            const std::vector<uint8_t> zeros(lastImageSize_, 0);
-            withAllCode(
-                m, [&] { m.chip.writeCode(uint64_t{lastImageAt_}, zeros.data(), zeros.size()); });
-        }
-        tests::support::powerOnSettings(m);
-        setUp(m, s, true);
-        lastDefaultCode_ = s.defaultCode.has_value();
-        lastImageAt_ = s.imageAt;
-        lastImageSize_ = s.image.size();
-        return m;
+        return s.defaultCode ? filled_.setUpFor(s, *s.defaultCode) : plain_.setUpFor(s, 0);
     }
 
   private:
-    static uint8_t zero(uint32_t) { return 0; }
+    class One {
+      public:
+        One() { writeWindows(*machine_, filled(0, kWindowSize)); }
 
-    std::unique_ptr<Machine> machine_ = std::make_unique<Machine>();
-    bool lastDefaultCode_ = false;
-    uint32_t lastImageAt_ = 0;
-    size_t lastImageSize_ = 0;
+        Machine& setUpFor(const Setup& s, uint16_t fill) {
+            Machine& m = *machine_;
+            tests::support::clearDataMemory(m);  // under the last input's map
+            tests::support::powerOnSettings(m);
+            // Only the last image and the default code differ from what a
+            // new machine would hold in the windows.
+            if (fill != fill_) {
+                window_ = filled(fill, kWindowSize);
+                writeWindows(m, window_);
+            } else if (lastImageSize_ > 0) {
+                m.chip.writeCode(uint64_t{lastImageAt_}, window_.data(), lastImageSize_);
+            }
+            setUp(m, s, fill_ == fill ? std::optional<uint16_t>(fill) : std::nullopt);
+            fill_ = fill;
+            lastImageAt_ = s.imageAt;
+            lastImageSize_ = s.image.size();
+            return m;
+        }
+
+      private:
+        std::unique_ptr<Machine> machine_ = std::make_unique<Machine>();
+        uint16_t fill_ = 0;  // a new chip's code memory is zero
+        std::vector<uint8_t> window_ = filled(0, kWindowSize);
+        uint32_t lastImageAt_ = 0;
+        size_t lastImageSize_ = 0;
+    };
+
+    One plain_, filled_;
 };
 
 // Runs up to kInstructions in runs of at most `step`, answering each service

@@ -42,7 +42,7 @@ FirmwareMachine::FirmwareMachine() {
     if (image.size() != 0x40000 || keys_.empty()) return;
     // The chip starts with the calculator's memory map and its own interrupt
     // sources, which are the host's table.
-    for (uint32_t a = 0; a < image.size(); ++a) machine_.chip.writeCode(a, image[a]);
+    machine_.chip.writeCode(uint64_t{0}, image.data(), image.size());
     ok_ = true;
 }
 

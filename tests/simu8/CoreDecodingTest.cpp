@@ -141,6 +141,32 @@ TEST_F(CodeMemory, TwoWordFormAtTheSegmentsEndWrapsAndFollowsItsSecondWord) {
     EXPECT_FALSE(m.core.halted());
 }
 
+// A prefix at 1:FFFEh runs with the word at 1:0000h as one instruction, and
+// the run goes on in 1:0000h's block, which the prefix's block does not
+// hold: a budget that ends inside it still stops the run where it ends.
+TEST_F(CodeMemory, APrefixAtTheSegmentsEndKeepsToTheBudget) {
+    codeWords(0x100, {0xF100, 0xFFFC});  // B 1:FFFCh
+    codeWords(0x1FFFC, {0x1201,          // ADD R2, #1
+                        0xE300});        // #0: (before an instruction without memory operand)
+    codeWords(0x10000, {0x1301, 0x1301, 0x1301, 0x1301,  // ADD R3, #1 (x4)
+                        0xFFFF});                        // BRK
+    // Steps after the branch: the ADD R2, the pair, then one ADD R3 each.
+    for (const uint64_t budget : {1, 2, 3}) {
+        m.reset();
+        uint64_t total = 0;
+        while (!m.core.halted()) {
+            uint64_t executed = 0;
+            m.run(budget, executed);
+            ASSERT_LE(executed, budget) << "budget " << budget << " after " << total;
+            total += executed;
+            ASSERT_LE(total, 7u) << "budget " << budget;
+            const uint64_t addsR3 = total < 3 ? 0 : std::min<uint64_t>(total - 2, 4);
+            EXPECT_EQ(m.core.s.r[3], addsR3) << "budget " << budget << " after " << total;
+        }
+        EXPECT_EQ(stopAddress(), 0x10008u) << "budget " << budget;
+    }
+}
+
 // BAL from 1:0006h back over the segment's start to 1:FFFEh, which runs on
 // into 1:0000h: a loop across the edge, three times round.
 TEST_F(CodeMemory, BranchesAndStraightRunsWrapAtTheSegmentsStart) {

@@ -16,7 +16,7 @@ namespace kv::tests::support {
 
 // Clears every data byte the current map gives storage to (RAM and SFRs):
 // whole pages through the bus's page pointers, pages that show code memory
-// not at all, the others byte by byte.
+// not at all, the others byte by byte where not 0 already.
 inline void clearDataMemory(simu8::Machine& m) {
     m.chip.clearEvent();  // the page table follows the current map
     simu8::Bus& bus = m.chip.bus();
@@ -30,8 +30,11 @@ inline void clearDataMemory(simu8::Machine& m) {
             const std::less<const uint8_t*> before;
             if (read && !before(read, bus.code) && before(read, bus.code + simu8::kCodeSpace))
                 continue;  // a window onto code memory
+            // Most of these bytes are 0 already, and a poke costs far more
+            // than a peek (it may have to tell the interrupt lines).
             const uint32_t start = page << simu8::kPageBits;
-            for (uint32_t a = start; a < start + simu8::kPageSize; ++a) m.chip.poke(a, 0);
+            for (uint32_t a = start; a < start + simu8::kPageSize; ++a)
+                if (m.chip.peek(a) != 0) m.chip.poke(a, 0);
         }
     };
     const simu8::ChipConfig& c = m.chip.config();

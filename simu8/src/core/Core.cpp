@@ -35,11 +35,13 @@ uint64_t Core::run(uint64_t budget) {
         bus.setAside = 0;
         if (bus.countdown >= 0) [[likely]] {
             start.run(*this, d, bus, f.cx, f.zs);
+            code.removeRunStop();
         } else {
             // The budget ends inside this block: the run stops where it does.
             Decoded saved{};
             const Decoded* stop = code.plantStop(d, static_cast<uint64_t>(slice), saved);
             start.run(*this, d, bus, f.cx, f.zs);
+            code.removeRunStop();  // planted after this one, maybe on the same entry
             code.removeStop(stop, saved);
         }
         s.pc = code.pcOf(code.exit.d);

@@ -68,6 +68,18 @@ class DecodedCode {
     // removeStop(); `saved` keeps the entry. Returns that entry, or nullptr.
     const Decoded* plantStop(const Decoded* d, uint64_t steps, Decoded& saved);
     void removeStop(const Decoded* stop, const Decoded& saved);
+    // The same from inside a run, for a budget that ends in a block the run
+    // entered without its start (a prefix at the segment's last word, see
+    // afterPrefix): Core::run takes the stop away when the run returns.
+    void plantRunStop(const Decoded* d, uint64_t steps) {
+        runStop_ = plantStop(d, steps, runStopSaved_);
+    }
+    void removeRunStop() {
+        if (runStop_) [[unlikely]] {
+            removeStop(runStop_, runStopSaved_);
+            runStop_ = nullptr;
+        }
+    }
 
     // Entries back to undecoded: all of them, or those that may have read a
     // code byte from first to last (their blocks included).
@@ -101,6 +113,8 @@ class DecodedCode {
     bool largeModel_ = true;
     std::vector<uint32_t> decoded_;  // segment << 16 | index of every decoded entry
     std::vector<uint32_t> block_;    // scratch of decodeBlock
+    const Decoded* runStop_ = nullptr;
+    Decoded runStopSaved_{};
 };
 
 // Goes on at CSR:PC, another segment than the one running, as a block end

@@ -1,5 +1,6 @@
 // Loads and stores in every addressing mode, LEA, INC/DEC [EA], bit
 // operations on memory, and the data-segment prefixes.
+#include <algorithm>
 #include <type_traits>
 
 #include "simu8/src/core/Access.h"
@@ -207,13 +208,17 @@ inline PrefixKind kindOf(const u8::InstructionForm& f) {
 
 // The entry after a prefix, decoded; when it lies across the segment's end
 // the prefix's block ended with the pair (DecodedCode::decodeBlock), so the
-// rest of the block after it is charged here. (No local of the prefix's
-// slow path has its address taken: that would keep GCC from ending it in a
+// rest of the block after it is charged here, and a budget that ends inside
+// that block stops the run where it ends. (No local of the prefix's slow
+// path has its address taken: that would keep GCC from ending it in a
 // sibling call when the sanitizers keep `following` out of line.)
 const Decoded* afterPrefix(DecodedCode& code, const Decoded* d, Bus& bus) {
     const Decoded* e = code.following(d);
-    if (e < d) [[unlikely]]
+    if (e < d) [[unlikely]] {
+        const int64_t left = std::max<int64_t>(bus.countdown, 0);
         bus.countdown -= e->count - 1;
+        if (bus.countdown < 0) code.plantRunStop(e, static_cast<uint64_t>(left) + 1);
+    }
     return e;
 }
 
