@@ -223,14 +223,17 @@ def main():
           f"{spread([kb / 1024 for kb in column(started[1:], 'settled-rss-kb')])} | "
           f"{spread([kb / 1024 for kb in column(reference, 'settled-rss-kb')])} |")
     for runs, who in ((started, "emulator"), (reference, "minimal")):
-        whole = sum(1 for r in runs if r.get("mapped-frame-differing-percent", 100) == 0)
+        # Whole as the complete picture is: up to a cursor caught in the other
+        # phase of its blink.
+        whole = sum(1 for r in runs if r.get("startup-complete-frame") == 0)
+        exact = sum(1 for r in runs if r.get("mapped-frame-differing-percent", 100) == 0)
         unchanged = [t for r in runs for t in r.get("unchanged", [])]
         # The program's own first paint after the mapping repaints what the
         # server showed; a later one with the same pixels is work for nothing.
         late = [t for r in runs for t in r.get("unchanged", [])
                 if t > r.get("startup-mapped-ms", 0) + 100]
-        print(f"| {who}: runs whose first mapped frame is the whole picture | {whole} of {len(runs)} "
-              f"| |")
+        print(f"| {who}: runs whose first mapped frame is the whole picture (pixel for pixel) | "
+              f"{whole} of {len(runs)} ({exact}) | |")
         print(f"| {who}: repaints with unchanged pixels per run (more than 100 ms after the "
               "mapping) | "
               f"{len(unchanged) / len(runs):.1f} ({len(late) / len(runs):.1f}) | |")
