@@ -1,11 +1,11 @@
 #include "platform/urlopen/UrlOpener.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
 
+#include "platform/messagebox/MessageBoxCaption.h"
 #include "platform/urlopen/WebAddressCheck.h"
 
 namespace kv::platform::urlopen {
@@ -34,7 +34,7 @@ QString ForLog(const QString& text) {
 bool OpenOnDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 void ShowMessageBox(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
+    QMessageBox box(QMessageBox::Warning, messagebox::MessageBoxCaption(parent), text,
                     QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);  // a path is never taken for markup
     box.exec();
