@@ -12,6 +12,7 @@ qr-link: a click on the QR-code window's picture shows the same box.
 """
 
 import os
+import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -24,7 +25,12 @@ def start_without_a_desktop_opener(x, exe):
     """The emulator with a PATH where no browser or viewer can be found."""
     empty = os.path.join(x.tmp, "empty-path")
     os.makedirs(empty, exist_ok=True)
-    emu = x.start_emulator(exe, {"PATH": empty, "BROWSER": None, "KV770LT_OPEN_LOG": None})
+    env = {"PATH": empty, "BROWSER": None, "KV770LT_OPEN_LOG": None}
+    # A sanitizer build still names the frames of a leak it reports.
+    symbolizer = shutil.which("llvm-symbolizer")
+    if symbolizer and "ASAN_SYMBOLIZER_PATH" not in os.environ:
+        env["ASAN_SYMBOLIZER_PATH"] = symbolizer
+    emu = x.start_emulator(exe, env)
     return emu, emu.wait_for_window()
 
 
