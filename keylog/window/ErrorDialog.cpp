@@ -27,9 +27,11 @@ ErrorDialog::ErrorDialog(QWidget* parent, const QString& text)
     message_->setTextFormat(Qt::PlainText);
     message_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
+    // Enter answers with the button that has the keyboard focus, Yes at
+    // first: a user who tabs to No and presses Enter keeps the log.
     yes_->setDefault(true);
     yes_->setAutoDefault(true);
-    no_->setAutoDefault(false);
+    no_->setAutoDefault(true);
     connect(yes_, &QPushButton::clicked, this, &QDialog::accept);
     connect(no_, &QPushButton::clicked, this, &QDialog::reject);
 

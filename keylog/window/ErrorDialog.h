@@ -9,7 +9,8 @@ namespace kv::keylog::window {
 
 // A small modal question with the error icon, a text and the answers "&Yes"
 // (the default, also Enter) and "&No" (also Esc and the close box), in a
-// window captioned "Error". exec() gives Accepted for Yes and Rejected for No.
+// window captioned "Error"; Enter on a button that has the keyboard focus
+// answers with that button. exec() gives Accepted for Yes and Rejected for No.
 class ErrorDialog final : public QDialog {
   public:
     ErrorDialog(QWidget* parent, const QString& text);

@@ -6,6 +6,7 @@
 
 #include "keylog/export/HtmlClipboardFormat.h"
 #include "platform/clipboard/MimeClipboard.h"
+#include "platform/messagebox/MessageBoxCaption.h"
 
 namespace kv::keylog::window {
 namespace {
@@ -27,8 +28,9 @@ class SystemClipboard final : public KeyLogClipboard {
         return platform::clipboard::PutMimeData(std::move(data));
     }
     void ReportFailure(const QString& text) override {
-        QMessageBox box(QMessageBox::NoIcon, QApplication::applicationDisplayName(), text,
-                        QMessageBox::Ok, QApplication::activeWindow());
+        QWidget* parent = QApplication::activeWindow();
+        QMessageBox box(QMessageBox::NoIcon, platform::messagebox::MessageBoxCaption(parent), text,
+                        QMessageBox::Ok, parent);
         box.exec();
     }
 };

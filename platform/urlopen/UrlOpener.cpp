@@ -1,11 +1,11 @@
 #include "platform/urlopen/UrlOpener.h"
 
-#include <QApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QMessageBox>
 
+#include "platform/messagebox/MessageBoxCaption.h"
 #include "platform/urlopen/WebAddressCheck.h"
 
 namespace kv::platform::urlopen {
@@ -34,7 +34,7 @@ QString ForLog(const QString& text) {
 bool OpenOnDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 void ShowMessageBox(QWidget* parent, const QString& text) {
-    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(), text,
+    QMessageBox box(QMessageBox::Warning, messagebox::MessageBoxCaption(parent), text,
                     QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);  // a path is never taken for markup
     box.exec();
@@ -50,9 +50,12 @@ UrlOpener::ReportFunction& ReportFunctionSlot() {
     return report;
 }
 
-bool HandOver(const QUrl& url) {
+// A desktop without a browser or viewer is no fault of the program, yet the
+// user clicked and waits: the box says why nothing opens.
+bool HandOver(const QUrl& url, QWidget* parent, const QString& failure) {
     if (OpenFunctionSlot()(url)) return true;
     qCWarning(lcOpen).noquote() << "the desktop did not open" << ForLog(url.toString());
+    ReportFunctionSlot()(parent, failure);
     return false;
 }
 
@@ -66,7 +69,9 @@ bool UrlOpener::OpenWebAddress(const QString& address, QWidget* parent) {
         ReportFunctionSlot()(parent, QStringLiteral("This link was not opened: %1.").arg(why));
         return false;
     }
-    return HandOver(*url);
+    return HandOver(*url, parent,
+                    QStringLiteral("The link %1 was not opened: no web browser could be started.")
+                        .arg(url->toString()));
 }
 
 bool UrlOpener::OpenDocument(const QString& path, QWidget* parent) {
@@ -81,7 +86,10 @@ bool UrlOpener::OpenDocument(const QString& path, QWidget* parent) {
         ReportFunctionSlot()(parent, QStringLiteral("%1 is not a document.").arg(path));
         return false;
     }
-    return HandOver(QUrl::fromLocalFile(info.absoluteFilePath()));
+    return HandOver(QUrl::fromLocalFile(info.absoluteFilePath()), parent,
+                    QStringLiteral("The document %1 was not opened: no program to show it "
+                                   "could be started.")
+                        .arg(info.absoluteFilePath()));
 }
 
 void UrlOpener::SetOpenFunction(OpenFunction open) {

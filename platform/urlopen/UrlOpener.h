@@ -20,12 +20,14 @@ class UrlOpener {
 
     /// Opens an http or https address that passes CheckWebAddress; anything
     /// else is refused: the user is told in a short message and the refusal
-    /// is logged. True when the address was handed over.
+    /// is logged. A desktop that does not take the address (no browser) is
+    /// reported the same way. True when the address was handed over.
     static bool OpenWebAddress(const QString& address, QWidget* parent = nullptr);
 
     /// Opens a local document given by its absolute path. A path that names
-    /// no existing regular file is reported to the user, not handed over.
-    /// True when the document was handed over.
+    /// no existing regular file is reported to the user, not handed over;
+    /// so is a document that the desktop does not take. True when the
+    /// document was handed over.
     static bool OpenDocument(const QString& path, QWidget* parent = nullptr);
 
     /// Replaces the hand-over to the desktop (QDesktopServices::openUrl); an

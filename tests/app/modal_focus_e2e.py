@@ -2,8 +2,9 @@
 """The real emulator under Xvfb and openbox, driven as a user drives it:
 closing the main window while a modal dialog is shown, tool windows that
 keep still while a dialog is shown yet close by their close box, where the
-keyboard focus goes when a tool window opens or closes, keys typed in a tool
-window, a save that fails, and one copy per user.
+keyboard focus goes when a tool window opens or closes, the key-log-full
+question answered from the keyboard, keys typed in a tool window, a save
+that fails, and one copy per user.
 
     modal_focus_e2e.py EMULATOR CALC_RUN
 """
@@ -329,6 +330,28 @@ def tool_windows_close_while_a_dialog_is_shown(x, exe):
     check("and ends on SIGTERM", emu.terminate(), 0)
 
 
+# --- the key-log-full question answered from the keyboard --------------------
+
+def key_log_question_answered_by_the_focused_button(x, exe):
+    """Tab to No and Enter keeps the full key log, so the next key asks
+    again; Enter on Yes empties it, and it then holds only the keys after."""
+    emu = x.start_emulator(exe)
+    main = emu.wait_for_window()
+    question = open_key_log_full_question(x, main)
+    x.key(question, "Tab", "Return")
+    window(x, "Error", present=False)
+    x.key(main, "2")
+    question = window(x, "Error")
+    print("ok: Tab to No and Enter keep the full key log: the next key asks again")
+    x.key(question, "Return")
+    window(x, "Error", present=False)
+    x.key(main, "3")
+    x.key(window(x, KEYLOG), "ctrl+a", "ctrl+c")
+    copied = _wait(lambda: clipboard_text(x).strip(), 10, "the key log's keys on the clipboard")
+    check("Enter on Yes empties the key log: it holds the key typed after", copied, "3")
+    check("the program ends on SIGTERM", emu.terminate(), 0)
+
+
 # --- keys typed in a tool window ---------------------------------------------
 
 def clipboard_text(x):
@@ -486,7 +509,7 @@ PARTS = {part.__name__: part for part in (
     keyboard_stays_with_the_calculator_toolbars,
     keyboard_stays_with_the_calculator_menus_and_close_boxes, one_copy_whatever_the_runtime_folder,
     failed_saves_are_told, tool_windows_close_while_a_dialog_is_shown,
-    keys_typed_in_a_tool_window)}
+    keys_typed_in_a_tool_window, key_log_question_answered_by_the_focused_button)}
 
 
 def main():

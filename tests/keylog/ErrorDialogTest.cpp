@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <vector>
 
 #include "keylog/window/ErrorDialog.h"
 
@@ -24,26 +25,37 @@ TEST(ErrorDialog, ShowsTheQuestionWithYesAsDefault) {
     EXPECT_TRUE(dialog.isModal());
 }
 
+struct Stroke {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
 struct Answer {
     const char* name;
-    Qt::Key key;
-    Qt::KeyboardModifiers modifiers;
+    std::vector<Stroke> strokes;
     QDialog::DialogCode result;
 };
 
 TEST(ErrorDialog, KeysAnswer) {
     const Answer answers[] = {
-        {"Enter", Qt::Key_Return, Qt::NoModifier, QDialog::Accepted},
-        {"Alt+Y", Qt::Key_Y, Qt::AltModifier, QDialog::Accepted},
-        {"Esc", Qt::Key_Escape, Qt::NoModifier, QDialog::Rejected},
-        {"Alt+N", Qt::Key_N, Qt::AltModifier, QDialog::Rejected},
+        {"Enter", {{Qt::Key_Return}}, QDialog::Accepted},
+        {"Alt+Y", {{Qt::Key_Y, Qt::AltModifier}}, QDialog::Accepted},
+        {"Esc", {{Qt::Key_Escape}}, QDialog::Rejected},
+        {"Alt+N", {{Qt::Key_N, Qt::AltModifier}}, QDialog::Rejected},
+        // Enter and Space answer with the button that has the focus.
+        {"Tab to No, Enter", {{Qt::Key_Tab}, {Qt::Key_Return}}, QDialog::Rejected},
+        {"Tab to No, Space", {{Qt::Key_Tab}, {Qt::Key_Space}}, QDialog::Rejected},
+        {"Tab to No and back, Enter",
+         {{Qt::Key_Tab}, {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_Return}},
+         QDialog::Accepted},
     };
     for (const Answer& a : answers) {
         ErrorDialog dialog(nullptr, QStringLiteral("?"));
         dialog.setResult(-1);
         dialog.show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog)) << a.name;
-        QTest::keyClick(QApplication::focusWidget(), a.key, a.modifiers);
+        for (const Stroke& stroke : a.strokes)
+            QTest::keyClick(QApplication::focusWidget(), stroke.key, stroke.modifiers);
         // A mnemonic clicks its button a moment later, as a mouse click looks.
         EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isVisible(); })) << a.name;
         EXPECT_EQ(dialog.result(), a.result) << a.name;

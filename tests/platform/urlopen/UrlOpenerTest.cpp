@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <functional>
 
 #include "platform/urlopen/WebAddressCheck.h"
 #include "tests/support/RecordingUrlOpener.h"
@@ -81,6 +82,35 @@ TEST(UrlOpenerTest, DocumentsMustBeExistingRegularFiles) {
     }
     EXPECT_EQ(recorder.opened.size(), 1u) << "nothing more was handed over";
     EXPECT_EQ(recorder.messages.size(), 4) << "each refusal is reported";
+}
+
+// A desktop with no browser or viewer to start takes nothing: the user is
+// told which link or document did not open, and the caller learns it.
+TEST(UrlOpenerTest, ADesktopThatOpensNothingIsReported) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString document = dir.filePath(QStringLiteral("License.rtf"));
+    QFile file(document);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    struct Case {
+        const char* name;
+        std::function<bool()> open;
+        QString named;
+    };
+    const QString manual = QStringLiteral("https://www.example.com/manual/calc/");
+    const Case cases[] = {
+        {"web address", [&] { return UrlOpener::OpenWebAddress(manual); }, manual},
+        {"document", [&] { return UrlOpener::OpenDocument(document); }, document},
+    };
+    for (const Case& c : cases) {
+        tests::support::RecordingUrlOpener recorder(/*desktopAccepts=*/false);
+        EXPECT_FALSE(c.open()) << c.name;
+        EXPECT_EQ(recorder.opened.size(), 1u) << c.name << ": it was offered to the desktop";
+        ASSERT_EQ(recorder.messages.size(), 1) << c.name;
+        EXPECT_TRUE(recorder.messages[0].contains(c.named)) << recorder.messages[0].toStdString();
+    }
 }
 
 }  // namespace
