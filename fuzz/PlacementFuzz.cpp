@@ -1,8 +1,9 @@
 // The placement of the windows on any stored rectangles, monitors and sizes:
 // where the main window, the key log, the pop-up display and the QR-code
 // window open, what the settings file may hold being anything. No overflow
-// (UBSan stops at the first), no inside-out rectangle, and a window that a
-// work area can hold opens inside it.
+// (UBSan stops at the first), no inside-out rectangle, a window that a
+// work area can hold opens inside it, and a tool window moved off its first
+// place for the others on screen covers none of them.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "keylog/export/KeyLogPlacement.h"
+#include "ui/placement/ToolWindowPlacement.h"
 #include "ui/popup/PopupPlacement.h"
 #include "ui/qr/QrZoom.h"
 #include "ui/windowing/MonitorInfo.h"
@@ -60,6 +62,40 @@ bool InsideSome(const RECT& r, const std::vector<ui::windowing::MonitorInfo>& mo
 
 bool InsideOut(const RECT& r) { return r.right < r.left || r.bottom < r.top; }
 
+bool Overlap(const RECT& a, const RECT& b) {
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+// The other tool windows on screen: rectangles as a stored one may be.
+std::vector<RECT> AnyOpen(FuzzedDataProvider& in) {
+    std::vector<RECT> open(in.ConsumeIntegralInRange(0, 3));
+    for (RECT& r : open) r = AnyRect(in);
+    return open;
+}
+
+// A place that the search found is inside the work area and clear of the
+// others; the one it falls back to is the window's place beside the main
+// window on its roomier side, whatever it covers.
+void ToolWindow(FuzzedDataProvider& in) {
+    const RECT main = AnyRect(in);
+    const RECT area = AnyRect(in);
+    const ui::placement::ToolWindowShape shape{
+        in.ConsumeIntegralInRange(0, 20000), in.ConsumeIntegralInRange(0, 20000), in.ConsumeBool()};
+    const std::vector<RECT> open = AnyOpen(in);
+    const ui::placement::ToolWindowPlace place =
+        ui::placement::PlaceToolWindow(main, area, shape, open);
+    const ui::placement::ToolWindowPlace alone =
+        ui::placement::PlaceToolWindow(main, area, shape, {});
+    bool clear = true;
+    for (const RECT& r : open) clear = clear && !Overlap(place.rect, r);
+    if (!clear && place.rect != alone.rect)
+        fail("a tool window covers another off its first place");
+    if (place.rect != alone.rect &&
+        !(place.rect.left >= area.left && place.rect.top >= area.top &&
+          place.rect.right <= area.right && place.rect.bottom <= area.bottom))
+        fail("a tool window moved off its first place lies off the work area");
+}
+
 void MainWindow(FuzzedDataProvider& in, const std::vector<ui::windowing::MonitorInfo>& monitors) {
     const RECT stored = AnyRect(in);
     const ui::windowing::WindowSize normal{in.ConsumeIntegralInRange(1, 2000),
@@ -96,7 +132,7 @@ void KeyLog(FuzzedDataProvider& in, const std::vector<ui::windowing::MonitorInfo
     const RECT stored = AnyRect(in);
     const RECT owner = AnyRect(in);
     const int toolBar = in.ConsumeIntegralInRange(0, 200);
-    const RECT r = keylog::export_::GetKeyLogRect(stored, owner, areas, toolBar);
+    const RECT r = keylog::export_::GetKeyLogRect(stored, owner, areas, toolBar, AnyOpen(in));
     if (InsideOut(r) || r.right == r.left || r.bottom == r.top) fail("an empty key log");
     if (!areas.empty() && !InsideSome(r, monitors)) fail("the key log opens off every work area");
 }
@@ -129,8 +165,8 @@ void Qr(FuzzedDataProvider& in, const std::vector<ui::windowing::MonitorInfo>& m
         const RECT& area = monitors.front().work;
         ui::qr::ZoomToFitWorkArea(area, frame, side, zoom);
         const RECT main = ui::windowing::PlaceStoredRect(AnyRect(in), {400, 700}, monitors);
-        ui::qr::DefaultQrRect(main, area, side, std::max(zoom, 1), frame,
-                              in.ConsumeIntegralInRange(0, 200));
+        const int toolBar = in.ConsumeIntegralInRange(0, 200);
+        ui::qr::DefaultQrRect(main, area, side, std::max(zoom, 1), frame, toolBar, AnyOpen(in));
     }
     const ui::windowing::WindowSize screen{in.ConsumeIntegral<int32_t>(),
                                            in.ConsumeIntegral<int32_t>()};
@@ -150,5 +186,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     kv::fuzz::KeyLog(in, monitors);
     kv::fuzz::Popup(in);
     kv::fuzz::Qr(in, monitors);
+    kv::fuzz::ToolWindow(in);
     return 0;
 }

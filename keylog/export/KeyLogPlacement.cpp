@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ui/placement/ToolWindowPlacement.h"
+
 namespace kv::keylog::export_ {
 namespace {
 
@@ -52,22 +54,20 @@ RECT FitInto(const RECT& r, const RECT& area) {
                 static_cast<int>(top + height)};
 }
 
-int Clip(int64_t v) { return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
-
-RECT BesideOwner(const RECT& owner, const RECT& screen, int toolBarHeight) {
-    const int bottom = Clip(int64_t{owner.top} + toolBarHeight + kKeyLogDefaultTextHeight);
-    if (int64_t{owner.left} - screen.left > int64_t{screen.right} - owner.right)
-        return RECT{screen.left, owner.top, Clip(int64_t{owner.left} - 1), bottom};
-    return RECT{Clip(int64_t{owner.right} + 1), owner.top, screen.right, bottom};
+RECT BesideOwner(const RECT& owner, const RECT& screen, int toolBarHeight,
+                 std::span<const RECT> open) {
+    const ui::placement::ToolWindowShape shape{kKeyLogMinWidth,
+                                               toolBarHeight + kKeyLogDefaultTextHeight, true};
+    return ui::placement::PlaceToolWindow(owner, screen, shape, open).rect;
 }
 
 }  // namespace
 
 RECT GetKeyLogRect(const RECT& stored, const RECT& owner, std::span<const RECT> workAreas,
-                   int toolBarHeight) {
+                   int toolBarHeight, std::span<const RECT> open) {
     if (workAreas.empty()) {
         const RECT screen{0, 0, kFallbackScreenWidth, 0};
-        return WithMinimumSize(IsUnset(stored) ? BesideOwner(owner, screen, toolBarHeight)
+        return WithMinimumSize(IsUnset(stored) ? BesideOwner(owner, screen, toolBarHeight, open)
                                                : stored);
     }
     if (!IsUnset(stored)) {
@@ -76,7 +76,7 @@ RECT GetKeyLogRect(const RECT& stored, const RECT& owner, std::span<const RECT> 
     }
     const RECT* ownerArea = MostOverlapped(owner, workAreas);
     const RECT& screen = ownerArea != nullptr ? *ownerArea : workAreas.front();
-    const RECT r = WithMinimumSize(BesideOwner(owner, screen, toolBarHeight));
+    const RECT r = WithMinimumSize(BesideOwner(owner, screen, toolBarHeight, open));
     const RECT* area = MostOverlapped(r, workAreas);
     return FitInto(r, area != nullptr ? *area : screen);
 }

@@ -18,7 +18,9 @@ inline constexpr int kFallbackScreenWidth = 1024;
 /// Where the key log opens. `stored` is KEYLOGPOS; all zero means "never
 /// placed", and the log then opens beside `owner` (the main window's
 /// rectangle) on the side with more room on the owner's monitor, the right
-/// one on a tie, level with its top and toolBarHeight + 120 high.
+/// one on a tie, level with its top, toolBarHeight + 120 high and reaching to
+/// the work area's edge; clear of `open`, the other tool windows on screen,
+/// where there is room (ui::placement::PlaceToolWindow).
 /// `workAreas` are the monitors' work areas, the primary's first.
 ///
 /// Either rectangle is then made at least the minimum size and moved, keeping
@@ -27,6 +29,6 @@ inline constexpr int kFallbackScreenWidth = 1024;
 /// overlaps no monitor opens beside the owner instead. With no monitor known
 /// the rectangle is only given its minimum size.
 RECT GetKeyLogRect(const RECT& stored, const RECT& owner, std::span<const RECT> workAreas,
-                   int toolBarHeight);
+                   int toolBarHeight, std::span<const RECT> open = {});
 
 }  // namespace kv::keylog::export_

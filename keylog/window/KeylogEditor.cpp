@@ -7,6 +7,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <vector>
 
 #include "emu/companion/Companion.h"
@@ -43,7 +44,12 @@ KeylogEditor::KeylogEditor(const ui::toolwindow::ToolWindowOwner& owner)
       toolBar_(std::make_unique<ui::toolbar::Calcrest_ToolBar>(
           ui::toolbar::KeyLogToolBarButtons(), this, Commands(), ui::commands::IDR_TOOLBAR_KEYLOG)),
       // A resize by the user needs nothing more than the layout.
-      frame_(*this, owner.window, [] {}) {
+      frame_(
+          *this, owner.window, [] {},
+          [this](const RECT& intended) {
+              ApplyMinimumSize();
+              frame_.SetFrameRect(intended);
+          }) {
     LogEdit = new CmRichEdit(Commands(), this);
 }
 
@@ -63,9 +69,16 @@ void KeylogEditor::Create() {
         toolBar_->CreateBar();
         ToolBarHeight = toolBar_->BarHeight();
     }
+    ApplyMinimumSize();
     frame_.SetFrameRect(GetKeyLogRect());
     LayoutKeyLog();
     show();
+}
+
+void KeylogEditor::ApplyMinimumSize() {
+    const QMargins m = frame_.Margins();
+    setMinimumSize(std::max(1, keylog::export_::kKeyLogMinWidth - m.left() - m.right()),
+                   std::max(1, keylog::export_::kKeyLogMinHeight - m.top() - m.bottom()));
 }
 
 RECT KeylogEditor::GetKeyLogRect() const {
@@ -73,7 +86,8 @@ RECT KeylogEditor::GetKeyLogRect() const {
                             .ReadRect(ui::settings::SETTING_KEYLOGPOS);
     const QWidget* main = Owner().window;
     const RECT owner = main != nullptr ? ui::windowing::ToRect(main->frameGeometry()) : RECT{};
-    return keylog::export_::GetKeyLogRect(stored, owner, WorkAreas(), ToolBarHeight);
+    return keylog::export_::GetKeyLogRect(stored, owner, WorkAreas(), ToolBarHeight,
+                                          OtherToolWindowRects());
 }
 
 bool KeylogEditor::KeepsKey(const QKeyEvent& key) const { return CmRichEdit::KeepsKey(key); }

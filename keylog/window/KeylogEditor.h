@@ -51,6 +51,7 @@ class KeylogEditor final : public ui::toolwindow::CCalcrestDialog {
     void CopyToClipboard();
     // Where the key log belongs now (see keylog::GetKeyLogRect).
     RECT GetKeyLogRect() const;
+    RECT WindowRect() const override { return frame_.FrameRect(); }
     int KeyCount() const;
     ui::toolbar::Calcrest_ToolBar* ToolBar() const override { return toolBar_.get(); }
     // The text's own keys (see CmRichEdit::KeepsKey); the rest are the
@@ -71,6 +72,9 @@ class KeylogEditor final : public ui::toolwindow::CCalcrestDialog {
 
   private:
     void LayoutKeyLog();
+    // The smallest frame the user may drag it to: the one the next opening
+    // makes of a smaller stored rectangle. Set again once the frame is known.
+    void ApplyMinimumSize();
 
     std::unique_ptr<ui::toolbar::Calcrest_ToolBar> toolBar_;
     QTextCharFormat glyphFormat_;

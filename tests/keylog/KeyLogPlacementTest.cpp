@@ -19,13 +19,15 @@ struct PlacementCase {
     RECT owner;
     std::vector<RECT> workAreas;
     RECT expected;
+    // The other tool windows on screen.
+    std::vector<RECT> open = {};
 };
 
 class Placement : public ::testing::TestWithParam<PlacementCase> {};
 
 TEST_P(Placement, Rect) {
     const PlacementCase& c = GetParam();
-    EXPECT_EQ(GetKeyLogRect(c.stored, c.owner, c.workAreas, kToolBar), c.expected);
+    EXPECT_EQ(GetKeyLogRect(c.stored, c.owner, c.workAreas, kToolBar, c.open), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -57,6 +59,21 @@ INSTANTIATE_TEST_SUITE_P(
                       {800, 100, 1200, 900},
                       {},
                       {0, 100, 799, 250}},
+        // The pop-up display beside the owner, no room on its other side:
+        // below it, still to the work area's edge.
+        PlacementCase{"DefaultBelowThePopUpDisplay",
+                      {},
+                      {100, 100, 500, 900},
+                      {kPrimary},
+                      {501, 231, 1280, 381},
+                      {{501, 100, 701, 230}}},
+        // A stored rectangle is used as it stands, whatever it covers.
+        PlacementCase{"StoredOverThePopUpDisplay",
+                      {501, 100, 900, 300},
+                      {100, 100, 500, 900},
+                      {kPrimary},
+                      {501, 100, 900, 300},
+                      {{501, 100, 701, 230}}},
         // Stored rectangles.
         PlacementCase{"StoredOnSecondMonitorStaysThere",
                       {1500, 200, 1900, 400},

@@ -43,15 +43,17 @@ QPoint BelowMainCommands(QWidget* main) {
     return main->geometry().topLeft() + QPoint(0, bottom);
 }
 
-// Where a pop-up display of `size` without a rectangle of its own opens.
+// Where a pop-up display of `size` without a rectangle of its own opens,
+// clear of the tool windows at `open`.
 POINT DefaultCorner(QWidget* main, ui::windowing::WindowSize size,
-                    std::span<const ui::windowing::MonitorInfo> monitors) {
+                    std::span<const ui::windowing::MonitorInfo> monitors,
+                    std::span<const RECT> open) {
     if (main == nullptr) return {};
     const RECT mainRect = ui::windowing::ToRect(main->frameGeometry());
     RECT area = mainRect;
     ui::windowing::WorkAreaFor(monitors, mainRect, area);
     const QPoint below = BelowMainCommands(main);
-    return DefaultPopupCorner(mainRect, area, size, {below.x(), below.y()});
+    return DefaultPopupCorner(mainRect, area, size, {below.x(), below.y()}, open);
 }
 
 }  // namespace
@@ -128,7 +130,7 @@ void DisplayDialog::PlaceAndShow() {
     RECT r = PopupStartRect(
         ui::settings::ProfileSettings(*Owner().profile, false)
             .ReadRect(ui::settings::SETTING_DISPPOS),
-        DefaultCorner(Owner().window, base, Monitors()), base,
+        DefaultCorner(Owner().window, base, Monitors(), OtherToolWindowRects()), base,
         {maximumWidth() + m.left() + m.right(), maximumHeight() + m.top() + m.bottom()});
     PlaceAt(r);
     show();

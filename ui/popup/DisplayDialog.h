@@ -24,7 +24,8 @@ namespace kv::ui::popup {
 // dragged; the window keeps the display's proportions meanwhile.
 // It opens where it was when it last closed (DISPPOS, its frame rectangle),
 // pulled onto a monitor when none shows it; the first time beside the main
-// window, clear of its menu bar and toolbar. Keys typed in it and right
+// window, clear of its menu bar and toolbar and, where there is room, of the
+// other tool windows open. Keys typed in it and right
 // clicks make the main window active again; the keys go on to the
 // calculator. Closing it by its close box hides it and posts
 // WM_EMU_POPUP_CLOSED to the main window, which then destroys it.

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "ui/placement/ToolWindowPlacement.h"
+
 namespace kv::ui::popup {
 
 namespace {
@@ -31,17 +33,10 @@ RECT PopupStartRect(const RECT& stored, POINT defaultCorner, ui::windowing::Wind
 }
 
 POINT DefaultPopupCorner(const RECT& main, const RECT& workArea, ui::windowing::WindowSize size,
-                         POINT belowCommands) {
-    // 64 bits: a main window stored anywhere may lie far off the work area.
-    const int64_t roomLeft = int64_t{main.left} - 1 - workArea.left;
-    const int64_t roomRight = int64_t{workArea.right} - main.right - 1;
-    if (roomLeft > roomRight) {
-        if (roomLeft >= size.width)
-            return {static_cast<int32_t>(int64_t{main.left} - 1 - size.width), main.top};
-    } else if (roomRight >= size.width) {
-        return {static_cast<int32_t>(int64_t{main.right} + 1), main.top};
-    }
-    return belowCommands;
+                         POINT belowCommands, std::span<const RECT> open) {
+    const ui::placement::ToolWindowPlace place =
+        ui::placement::PlaceToolWindow(main, workArea, {size.width, size.height}, open);
+    return place.roomy ? POINT{place.rect.left, place.rect.top} : belowCommands;
 }
 
 }  // namespace kv::ui::popup

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "platform/wintypes/WinTypes.h"
 #include "ui/windowing/WindowGeometry.h"
 
@@ -18,10 +20,11 @@ RECT PopupStartRect(const RECT& stored, POINT defaultCorner, ui::windowing::Wind
 // own, so that it covers none of the main window's commands: beside the
 // main window (`main`, its frame rectangle), one pixel apart and level with
 // its top, on the side with more room in `workArea` (the work area of the
-// main window's monitor), the right one on a tie. When not even that side
-// has room for it, `belowCommands`: over the main window, below its menu bar
-// and toolbar.
+// main window's monitor), the right one on a tie; clear of `open`, the other
+// tool windows on screen, where there is room (ui::placement::PlaceToolWindow).
+// When not even that side has room for it, `belowCommands`: over the main
+// window, below its menu bar and toolbar.
 POINT DefaultPopupCorner(const RECT& main, const RECT& workArea, ui::windowing::WindowSize size,
-                         POINT belowCommands);
+                         POINT belowCommands, std::span<const RECT> open = {});
 
 }  // namespace kv::ui::popup

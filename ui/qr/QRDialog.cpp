@@ -139,7 +139,8 @@ void QRDialog::ResetQrPlacement() {
     const std::vector<ui::windowing::MonitorInfo> monitors = Monitors();
     RECT area{};
     if (!ui::windowing::WorkAreaFor(monitors, mainRect, area)) area = mainRect;
-    PlaceAtZoom(DefaultQrRect(mainRect, area, Side(), Zoom, Extents(), ToolBarHeight));
+    PlaceAtZoom(DefaultQrRect(mainRect, area, Side(), Zoom, Extents(), ToolBarHeight,
+                              OtherToolWindowRects()));
 }
 
 void QRDialog::SetQrContent(int32_t kind, std::string_view text) {

@@ -36,7 +36,8 @@ class QRDialog final : public ui::toolwindow::FramedToolWindow {
 
     // Toolbar, title and icon, then places and shows the window at the zoom
     // QR_ZOOM holds: at QRPOS's corner, or beside the main window when QRPOS
-    // is all 0, kept on a monitor.
+    // is all 0 (clear of the other tool windows open, where there is room),
+    // kept on a monitor.
     void Create();
     // The code's kind and its link as the firmware's 8-bit text, converted
     // with the product's code page. A kind of another picture size makes the

@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "emu/lcd/QrCut.h"
+#include "ui/placement/ToolWindowPlacement.h"
 
 namespace kv::ui::qr {
 namespace {
@@ -56,21 +57,14 @@ int ZoomToFitWorkArea(const RECT& workArea, ui::windowing::FrameExtents frame, i
 }
 
 RECT DefaultQrRect(const RECT& main, const RECT& mainWorkArea, int side, int zoom,
-                   ui::windowing::FrameExtents frame, int toolBarHeight) {
-    const int width = FittedWindow(side, zoom, frame).width;
-    const int64_t roomLeft = int64_t{main.left} - mainWorkArea.left;
-    const int64_t roomRight = int64_t{mainWorkArea.right} - main.right;
-    RECT r{};
-    if (roomLeft > roomRight) {
-        r.right = Clip(int64_t{main.left} - 1);
-        r.left = Clip(int64_t{r.right} - width);
-    } else {
-        r.left = Clip(int64_t{main.right} + 1);
-        r.right = Clip(int64_t{r.left} + width);
-    }
-    r.top = main.top;
-    r.bottom = Clip(int64_t{main.top} + toolBarHeight + kDefaultHeightBelowToolBar);
-    return r;
+                   ui::windowing::FrameExtents frame, int toolBarHeight,
+                   std::span<const RECT> open) {
+    const ui::windowing::WindowSize fitted = FittedWindow(side, zoom, frame);
+    const RECT place =
+        ui::placement::PlaceToolWindow(main, mainWorkArea, {fitted.width, fitted.height}, open)
+            .rect;
+    return {place.left, place.top, place.right,
+            Clip(int64_t{place.top} + toolBarHeight + kDefaultHeightBelowToolBar)};
 }
 
 int LargestZoom(ui::windowing::WindowSize screen) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "platform/wintypes/WinTypes.h"
 #include "ui/windowing/WindowGeometry.h"
 
@@ -41,10 +43,13 @@ int ZoomToFitWorkArea(const RECT& workArea, ui::windowing::FrameExtents frame, i
 // Where the window opens when it has no rectangle of its own: beside the
 // main window (`main`, a frame rectangle), on the side with more room in the
 // work area of the monitor the main window is on, the right when both have
-// the same, one pixel apart; fitted in width, `toolBarHeight` + 120 high
-// (less than fitted: the window's smallest size makes up the rest).
+// the same, one pixel apart, level with its top; the fitted window clear of
+// `open`, the other tool windows on screen, where there is room
+// (ui::placement::PlaceToolWindow). Fitted in width, `toolBarHeight` + 120
+// high (less than fitted: the window's smallest size makes up the rest).
 RECT DefaultQrRect(const RECT& main, const RECT& mainWorkArea, int side, int zoom,
-                   ui::windowing::FrameExtents frame, int toolBarHeight);
+                   ui::windowing::FrameExtents frame, int toolBarHeight,
+                   std::span<const RECT> open = {});
 
 // The largest zoom whose picture and margins fit a screen of `screen`, at
 // least 1: what the stored zoom (an edited value may be anything) and a

@@ -4,6 +4,8 @@
 #include <QKeyEvent>
 #include <QTimer>
 
+#include "ui/windowing/WindowFrame.h"
+
 namespace kv::ui::toolwindow {
 
 CCalcrestDialog::CCalcrestDialog(const ToolWindowOwner& owner)
@@ -15,6 +17,18 @@ CCalcrestDialog::CCalcrestDialog(const ToolWindowOwner& owner)
 
 CCalcrestDialog::~CCalcrestDialog() {
     if (filtering_) qApp->removeEventFilter(this);
+}
+
+RECT CCalcrestDialog::WindowRect() const { return ui::windowing::ToRect(frameGeometry()); }
+
+std::vector<RECT> CCalcrestDialog::OtherToolWindowRects() const {
+    std::vector<RECT> rects;
+    if (owner_.window == nullptr) return rects;
+    for (const CCalcrestDialog* other :
+         owner_.window->findChildren<CCalcrestDialog*>(Qt::FindDirectChildrenOnly)) {
+        if (other != this && other->isVisible()) rects.push_back(other->WindowRect());
+    }
+    return rects;
 }
 
 bool CCalcrestDialog::PostToOwner(platform::messages::UINT message,

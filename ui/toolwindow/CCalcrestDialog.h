@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <vector>
 
 #include "platform/messages/Messages.h"
 #include "platform/wintypes/WinTypes.h"
@@ -43,6 +44,12 @@ class CCalcrestDialog : public QWidget {
     // the calculator as it arrives, before any widget here sees it. A tool
     // window that keeps a key deals with it itself.
     virtual bool KeepsKey(const QKeyEvent&) const { return true; }
+
+    // The frame rectangle (title and borders included, desktop coordinates).
+    virtual RECT WindowRect() const;
+    // Those of the owner's other tool windows on screen: a window that
+    // opens without a rectangle of its own keeps clear of them.
+    std::vector<RECT> OtherToolWindowRects() const;
 
     // This window's commands; what it does not handle goes to the owner.
     ui::commands::CommandDispatcher& Commands() { return commands_; }

@@ -30,7 +30,7 @@ class FramedToolWindow : public CCalcrestDialog {
     // frame's width, dy the frame's height with the toolbar.
     ui::windowing::FrameExtents Extents() const;
     void GetFrameExtents(int& dx, int& dy) const;
-    RECT WindowRect() const { return frame_.FrameRect(); }
+    RECT WindowRect() const override { return frame_.FrameRect(); }
     bool ClosedByUser() const { return closedByUser_; }
     ui::toolbar::Calcrest_ToolBar* ToolBar() const override { return toolBar_.get(); }
 

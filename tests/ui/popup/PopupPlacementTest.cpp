@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "ui/popup/PopupPlacement.h"
 #include "ui/windowing/MonitorInfo.h"
@@ -44,6 +45,7 @@ TEST(PopupPlacement, WithoutARectangleItOpensBesideTheMainWindowClearOfItsComman
         const char* name;
         RECT main;
         POINT corner;
+        std::vector<RECT> open = {};
     } const cases[] = {
         {"more room right", {0, 0, 310, 640}, {311, 0}},
         {"more room left", {900, 30, 1210, 670}, {699, 30}},
@@ -53,10 +55,15 @@ TEST(PopupPlacement, WithoutARectangleItOpensBesideTheMainWindowClearOfItsComman
         {"a pixel short each side", {200, 0, 1080, 640}, belowCommands},
         {"the main window fills the work area", {0, 0, 1280, 1000}, belowCommands},
         {"far off the work area", {INT32_MIN, 0, INT32_MIN + 300, 600}, {INT32_MIN + 301, 0}},
+        {"the key log in the way: below it", {0, 0, 310, 640}, {311, 151}, {{311, 0, 1280, 150}}},
+        {"no place clear of a window in the way: beside all the same",
+         {0, 0, 310, 640},
+         {311, 0},
+         {{311, 0, 1280, 1000}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const POINT corner = DefaultPopupCorner(c.main, work, size, belowCommands);
+        const POINT corner = DefaultPopupCorner(c.main, work, size, belowCommands, c.open);
         EXPECT_EQ(corner.x, c.corner.x);
         EXPECT_EQ(corner.y, c.corner.y);
     }

@@ -99,6 +99,16 @@ TEST(QrZoom, TheDefaultPlaceIsBesideTheMainWindowOnItsRoomierSide) {
     }
 }
 
+TEST(QrZoom, TheDefaultPlaceKeepsTheFittedWindowClearOfTheOtherToolWindows) {
+    // 200 pixels below the main window's top: clear of the height the
+    // default rectangle asks for (toolbar + 120), not of the fitted window's.
+    const RECT popup[] = {{401, 250, 601, 380}};
+    const RECT r =
+        DefaultQrRect({100, 50, 400, 650}, {0, 0, 1280, 1000}, kLarge, 2, kFrame, 30, popup);
+    EXPECT_EQ(r.left, 401);
+    EXPECT_EQ(r.top, 381);  // no room left of the main window: below the pop-up display
+}
+
 TEST(QrZoom, AStoredZoomIsKeptWithinWhatTheLargestScreenHolds) {
     const ui::windowing::WindowSize screen{1280, 1024};
     EXPECT_EQ(LargestZoom(screen), 16);  // (1024 - 80) / 58

@@ -119,6 +119,21 @@ TEST_F(ToolWindowFixture, TheDialogGoingAwayLeavesNoDanglingPointer) {
     EXPECT_EQ(child->menus, 0);
 }
 
+TEST_F(ToolWindowFixture, KeepsClearOfTheOwnersOtherToolWindowsOnScreen) {
+    const ToolWindowOwner owner{&main, &mainCommands, notices.Handle()};
+    CCalcrestDialog shown(owner);
+    CCalcrestDialog hidden(owner);  // as one closed by the user, not yet deleted
+    main.show();
+    shown.setGeometry(300, 40, 120, 80);
+    shown.show();
+    tool->show();
+    QApplication::processEvents();
+    const std::vector<RECT> others = tool->OtherToolWindowRects();
+    ASSERT_EQ(others.size(), 1U);
+    EXPECT_EQ(others.front(), shown.WindowRect());
+    EXPECT_EQ(shown.OtherToolWindowRects().size(), 1U);  // the fixture's tool window
+}
+
 }  // namespace
 
 }  // namespace kv::ui::toolwindow
