@@ -196,6 +196,11 @@ DecodedCode::Step DecodedCode::decodeEntry(uint32_t index) {
     if (info.op != kUndefinedOp) {
         const HandlerSet& h = handlerSets()[info.op];
         e.run = h.plain;
+        if (h.byNM) {
+            if (const Handler r = (*h.byNM)[info.n << 4 | info.m]) e.run = r;
+        } else if (h.byN) {
+            if (const Handler r = (*h.byN)[info.n]) e.run = r;
+        }
         const auto after = static_cast<uint16_t>(pc + 2);
         if (info.words == 2) e.second = codeWord(segment_, after);
         if (info.flags & kPrefix) {

@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "simu8/src/core/Access.h"
+#include "simu8/src/core/ByRegister.h"
 #include "simu8/src/core/DecodedCode.h"
 #include "simu8/src/core/Threaded.h"
 
@@ -18,13 +19,13 @@ constexpr unsigned wordsOf(Mode m) { return m == Mode::Disp16 || m == Mode::Dadr
 
 // Offset of the operand; [EA+] advances EA only once the access is done.
 // The decoder keeps word-register fields even.
-template <Mode kMode>
+template <Mode kMode, int kM = -1>
 inline uint16_t effectiveOffset(const CpuState& s, const Decoded* d) {
     switch (kMode) {
         case Mode::Ind:
-            return wordReg(s, d->m);
+            return wordReg(s, regField<kM>(d->m));
         case Mode::Disp16:
-            return static_cast<uint16_t>(wordReg(s, d->m) + d->second);
+            return static_cast<uint16_t>(wordReg(s, regField<kM>(d->m)) + d->second);
         case Mode::Dadr:
             return d->second;
         case Mode::Ea:
@@ -81,13 +82,13 @@ template <Mode kMode, unsigned kSize, bool kStore, bool kSegmented>
 }
 
 // Bytes and words through the page table inline.
-template <Mode kMode, unsigned kSize, bool kStore, bool kSegmented>
+template <Mode kMode, unsigned kSize, bool kStore, bool kSegmented, int kN = -1, int kM = -1>
 void transfer(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     static_assert(kSize <= 2);
     CpuState& s = c.s;
     Flags f{zs, cx};
-    const unsigned n = d->n;
-    uint32_t a = dataAt<kSegmented>(c, effectiveOffset<kMode>(s, d));
+    const unsigned n = regField<kN>(d->n);
+    uint32_t a = dataAt<kSegmented>(c, effectiveOffset<kMode, kM>(s, d));
     if constexpr (kSize == 2) a &= ~1u;
     const uint32_t page = a >> kPageBits, at = a & (kPageSize - 1);
     if constexpr (kStore) {
@@ -302,12 +303,25 @@ HandlerSet bitMemories() {
     return {bitMemoryThreaded<kOp, false>, bitMemoryThreaded<kOp, true>, nullptr};
 }
 
+// The plain forms by their register fields: n, and m where it names the
+// address register.
+template <Mode kMode, unsigned kSize, bool kStore>
+struct Transfer {
+    template <int kN, int kM>
+    static constexpr Handler at = transfer<kMode, kSize, kStore, false, kN, kM>;
+};
+
 template <Mode kMode, unsigned kSize, bool kStore>
 HandlerSet transfers() {
-    if constexpr (kSize <= 2)
-        return {transfer<kMode, kSize, kStore, false>, transfer<kMode, kSize, kStore, true>,
-                nullptr};
-    else
+    if constexpr (kSize <= 2) {
+        using F = Transfer<kMode, kSize, kStore>;
+        HandlerSet h{transfer<kMode, kSize, kStore, false>, transfer<kMode, kSize, kStore, true>};
+        if constexpr (kMode == Mode::Ind || kMode == Mode::Disp16)
+            h.byNM = &kByNM<F, kSize, 2>;
+        else
+            h.byN = &kByN<F, kSize>;
+        return h;
+    } else
         return {wideTransfer<kMode, kSize, kStore, false>, wideTransfer<kMode, kSize, kStore, true>,
                 nullptr};
 }

@@ -70,12 +70,15 @@ inline constexpr uint16_t kNoPrefixedForm = 0xFFFF;
 // across the segment's edge (relative branches only).
 // `endsBlock`: the plain handler may go on elsewhere than at the next
 // word, or works on CpuState and goes on through resume(); it charges the
-// block it goes on to.
+// block it goes on to. `byNM` (by n << 4 | m) and `byN`: the plain handler
+// specialised by its register fields (ByRegister.h), null where there is none.
 struct HandlerSet {
     Handler plain = nullptr;
     Handler prefixed = nullptr;
     Handler wrapped = nullptr;
     bool endsBlock = false;
+    const std::array<Handler, 256>* byNM = nullptr;
+    const std::array<Handler, 16>* byN = nullptr;
 };
 using HandlerSets = std::array<HandlerSet, static_cast<size_t>(u8::Op::Count)>;
 
@@ -118,7 +121,7 @@ void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t c
 // through the old PC and keeping both pointers alive, each of which costs
 // the hot handlers host instructions.
 template <class T>
-inline T materialize(T v) {
+[[gnu::always_inline]] inline T materialize(T v) {
     asm("" : "+r"(v));
     return v;
 }
@@ -127,7 +130,7 @@ inline T materialize(T v) {
 // handler that moves several values through registers, GCC would otherwise
 // take argument registers for them and move the arguments out and back.
 template <class T>
-inline T inAccumulator(T v) {
+[[gnu::always_inline]] inline T inAccumulator(T v) {
 #if defined(__x86_64__)
     asm("" : "+a"(v));
 #endif
@@ -137,14 +140,17 @@ inline T inAccumulator(T v) {
 // The flags as they go on to the next handler, in registers before its
 // address is loaded: GCC then jumps through the entry itself instead of
 // loading the address into a register first.
-inline void settle(uint64_t& cx, uint64_t& zs) {
+[[gnu::always_inline]] inline void settle(uint64_t& cx, uint64_t& zs) {
     cx = materialize(cx);
     zs = materialize(zs);
 }
 
 // After the instruction at d, `words` long, within its block: the next one.
+// Always inlined: among thousands of handlers (ByRegister.h) GCC would
+// otherwise stop inlining it, and every handler would jump twice.
 template <unsigned kWords>
-inline void next(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+[[gnu::always_inline]] inline void next(Core& c, const Decoded* d, Bus& bus, uint64_t cx,
+                                        uint64_t zs) {
     d = materialize(d + kWords);
     settle(cx, zs);
     SIMU8_TAIL_CALL return d->run(c, d, bus, cx, zs);
@@ -153,7 +159,8 @@ inline void next(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) 
 // The same after an access that may have reached a device: a device that
 // raised attention (Bus::raise) ends the run right after the instruction.
 template <unsigned kWords>
-inline void nextLooking(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+[[gnu::always_inline]] inline void nextLooking(Core& c, const Decoded* d, Bus& bus, uint64_t cx,
+                                               uint64_t zs) {
     d += kWords;
     if (bus.countdown <= 0) [[unlikely]]
         SIMU8_TAIL_CALL return leave(c, d, bus, cx, zs);
@@ -164,7 +171,8 @@ inline void nextLooking(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64
 // Enters the block at target (every block end: branches taken or not, calls,
 // returns): charges it whole, or ends the run before it when the budget
 // cannot (an undecoded target charges nothing until it is decoded).
-inline void jump(Core& c, const Decoded* target, Bus& bus, uint64_t cx, uint64_t zs) {
+[[gnu::always_inline]] inline void jump(Core& c, const Decoded* target, Bus& bus, uint64_t cx,
+                                        uint64_t zs) {
     settle(cx, zs);
 #if defined(__x86_64__)
     // One subtraction in memory and its sign: GCC would load the countdown
