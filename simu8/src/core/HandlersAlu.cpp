@@ -2,6 +2,7 @@
 #include <utility>
 
 #include "simu8/src/core/Access.h"
+#include "simu8/src/core/AluOps.h"
 #include "simu8/src/core/ByRegister.h"
 #include "simu8/src/core/Threaded.h"
 
@@ -9,54 +10,6 @@ namespace kv::simu8 {
 namespace {
 
 using u8::Op;
-
-enum class Alu { Mov, Add, And, Or, Xor, Cmpc, Addc, Cmp, Sub, Subc };
-
-// The arithmetic forms on whole host words: GCC would XOR the operands as
-// bytes and widen the result again.
-template <Alu kOp>
-[[gnu::always_inline]] inline void byteArith(CpuState& s, unsigned n, unsigned b, Flags& f) {
-    const uint64_t wa = materialize(uint64_t{s.r[n]}), wb = materialize(uint64_t{b});
-    const uint64_t zsBefore = f.zs;
-    const uint64_t carryIn = f.c();
-    uint64_t r = 0;
-    switch (kOp) {
-        case Alu::Add:
-            r = wa + wb;
-            break;
-        case Alu::Addc:
-            r = wa + wb + carryIn;
-            break;
-        case Alu::Sub:
-        case Alu::Cmp:
-            r = wa - wb;
-            break;
-        default:
-            r = wa - wb - carryIn;
-            break;
-    }
-    r = materialize(r);
-    f.setByte(static_cast<unsigned>(r));
-    f.cx = (wa ^ wb ^ r) << 8;
-    if constexpr (kOp == Alu::Addc || kOp == Alu::Subc || kOp == Alu::Cmpc)
-        f.keepStickyZero(zsBefore);
-    if constexpr (kOp != Alu::Cmp && kOp != Alu::Cmpc) s.r[n] = static_cast<uint8_t>(r);
-}
-
-template <Alu kOp>
-[[gnu::always_inline]] inline void aluByte(CpuState& s, unsigned n, unsigned b, Flags& f) {
-    if constexpr (kOp == Alu::Mov || kOp == Alu::And || kOp == Alu::Or || kOp == Alu::Xor) {
-        const unsigned a = s.r[n];
-        const unsigned r = kOp == Alu::Mov   ? b
-                           : kOp == Alu::And ? a & b
-                           : kOp == Alu::Or  ? a | b
-                                             : a ^ b;
-        f.setByte(r);
-        s.r[n] = static_cast<uint8_t>(r);
-    } else {
-        byteArith<kOp>(s, n, b, f);
-    }
-}
 
 template <Alu kOp, int kN = -1, int kM = -1>
 void aluRR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
@@ -239,17 +192,6 @@ void movERI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
-template <bool kAdd, bool kStore>
-[[gnu::always_inline]] inline void wordArith(CpuState& s, unsigned n, unsigned b, Flags& f) {
-    // The operands as whole host words: GCC would XOR them as 16-bit values
-    // and widen the result again.
-    const uint64_t a = materialize(uint64_t{wordReg(s, n)});
-    const uint64_t wb = materialize(uint64_t{b});
-    const uint64_t r = materialize(kAdd ? a + wb : a - wb);
-    f.setWord(static_cast<unsigned>(r));
-    f.cx = a ^ wb ^ r;
-    if constexpr (kStore) setWordReg(s, n, static_cast<uint16_t>(r));
-}
 template <int kN = -1, int kM = -1>
 void addERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};

@@ -102,6 +102,11 @@ Handler shiftByImmediate(u8::Op op, unsigned count);
 // forms.
 Handler branchHandlerFor(u8::Op op, bool largeModel);
 Handler stackHandlerFor(u8::Op op, unsigned list, bool largeModel);
+// The handler of `first` (Rn or ERn: n) and the conditional branch `branch`
+// after it run as one (HandlersFused.cpp); nullptr for pairs not fused.
+Handler fusedWithBranch(u8::Op first, unsigned n, u8::Op branch);
+// Whether `first` is a form that fusedWithBranch fuses.
+bool fusesWithBranch(u8::Op first);
 // What an undefined word (or a form without a handler) runs: stops the core.
 void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs);
 
