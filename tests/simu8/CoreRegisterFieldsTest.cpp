@@ -98,6 +98,24 @@ const Case kCases[] = {
      [](Regs& r, auto&, unsigned n, unsigned) { r[n] = 0x02; }},
     {"DAS Rn", Op::Das, 1, 0, 0, byteOperand,
      [](Regs& r, auto&, unsigned n, unsigned) { r[n] = 0x36; }},
+    // A shift by an immediate: the neighbour the continued shifts take in
+    // wraps around the register file.
+    {"SLL Rn, #3", Op::SllRI, 1, 0, 3, byteOperand,
+     [](Regs& r, auto&, unsigned n, unsigned) { r[n] = static_cast<uint8_t>(r[n] << 3); }},
+    {"SLLC Rn, #3", Op::SllcRI, 1, 0, 3, byteOperand,
+     [](Regs& r, auto&, unsigned n, unsigned) {
+         r[n] = static_cast<uint8_t>(r[n] << 3 | r[(n - 1) & 15] >> 5);
+     }},
+    {"SRL Rn, #3", Op::SrlRI, 1, 0, 3, byteOperand,
+     [](Regs& r, auto&, unsigned n, unsigned) { r[n] = static_cast<uint8_t>(r[n] >> 3); }},
+    {"SRLC Rn, #3", Op::SrlcRI, 1, 0, 3, byteOperand,
+     [](Regs& r, auto&, unsigned n, unsigned) {
+         r[n] = static_cast<uint8_t>(r[n] >> 3 | r[(n + 1) & 15] << 5);
+     }},
+    {"SRA Rn, #3", Op::SraRI, 1, 0, 3, byteOperand,
+     [](Regs& r, auto&, unsigned n, unsigned) {
+         r[n] = static_cast<uint8_t>(static_cast<int8_t>(r[n]) >> 3);
+     }},
     {"MOV ERn, ERm", Op::MovERR, 2, 2, 0, wordOperands,
      [](Regs& r, auto&, unsigned n, unsigned m) { setWord(r, n, word(r, m)); }},
     {"ADD ERn, ERm", Op::AddERR, 2, 2, 0, wordOperands,
@@ -108,9 +126,8 @@ const Case kCases[] = {
     {"MOV ERn, #imm", Op::MovERI, 2, 0, -5, wordOperand,
      [](Regs& r, auto&, unsigned n, unsigned) { setWord(r, n, 0xFFFB); }},
     {"ADD ERn, #imm", Op::AddERI, 2, 0, -5, wordOperand,
-     [](Regs& r, auto&, unsigned n, unsigned) {
-         setWord(r, n, static_cast<uint16_t>(word(r, n) - 5));
-     }},
+     [](Regs& r, auto&, unsigned n,
+        unsigned) { setWord(r, n, static_cast<uint16_t>(word(r, n) - 5)); }},
     {"MUL ERn, Rm", Op::Mul, 2, 1, 0, byteOperands,
      [](Regs& r, auto&, unsigned n, unsigned m) { setWord(r, n, uint16_t{r[n]} * r[m]); }},
     {"DIV ERn, Rm", Op::Div, 2, 1, 0,

@@ -31,11 +31,11 @@ template <Alu kOp>
             r = wa - wb - carryIn;
             break;
     }
-    r = materialize(r);
+    constexpr bool kCarryIn = kOp == Alu::Addc || kOp == Alu::Subc || kOp == Alu::Cmpc;
+    r = kCarryIn ? inScratch(r) : materialize(r);
     f.setByte(static_cast<unsigned>(r));
     f.cx = (wa ^ wb ^ r) << 8;
-    if constexpr (kOp == Alu::Addc || kOp == Alu::Subc || kOp == Alu::Cmpc)
-        f.keepStickyZero(zsBefore);
+    if constexpr (kCarryIn) f.keepStickyZero(zsBefore);
     if constexpr (kOp != Alu::Cmp && kOp != Alu::Cmpc) s.r[n] = static_cast<uint8_t>(r);
 }
 

@@ -246,8 +246,8 @@ DecodedCode::Step DecodedCode::decodeEntry(uint32_t index) {
             case u8::Op::SrlRI:
             case u8::Op::SrlcRI:
             case u8::Op::SraRI:
-                e.run =
-                    shiftByImmediate(static_cast<u8::Op>(info.op), static_cast<unsigned>(info.imm));
+                e.run = shiftByImmediate(static_cast<u8::Op>(info.op),
+                                         static_cast<unsigned>(info.imm), info.n);
                 break;
             default:
                 break;

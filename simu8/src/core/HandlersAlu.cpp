@@ -94,22 +94,27 @@ void shiftRI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
-// The immediate forms, one handler per count (picked by the decoder): the
-// count needs no register, and a count of 0 no test.
-template <Shift kOp, unsigned kCount>
+// The immediate forms, one handler per count and register (picked by the
+// decoder): the count needs no register, a count of 0 no test, and the
+// register (and its neighbour) no field.
+template <Shift kOp, unsigned kCount, int kN>
 void shiftBy(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
-    shiftByte<kOp>(c.s, d->n, kCount, f);
+    shiftByte<kOp>(c.s, kN, kCount, f);
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
-template <Shift kOp, size_t... kCounts>
-constexpr std::array<Handler, 8> shiftsBy(std::index_sequence<kCounts...>) {
-    return {shiftBy<kOp, kCounts>...};
+// [count][n]
+template <Shift kOp, size_t... kI>
+constexpr std::array<std::array<Handler, 16>, 8> shiftsBy(std::index_sequence<kI...>) {
+    std::array<std::array<Handler, 16>, 8> t{};
+    ((t[kI / 16][kI % 16] = shiftBy<kOp, kI / 16, static_cast<int>(kI % 16)>), ...);
+    return t;
 }
 
 template <Shift kOp>
-constexpr std::array<Handler, 8> kShiftsBy = shiftsBy<kOp>(std::make_index_sequence<8>());
+constexpr std::array<std::array<Handler, 16>, 8> kShiftsBy =
+    shiftsBy<kOp>(std::make_index_sequence<8 * 16>());
 
 // Decimal adjust after a byte add (DAA) or subtract (DAS). HC is the carry
 // or borrow out of bit 3 of the adjustment itself (A); OV is unchanged.
@@ -270,19 +275,20 @@ SIMU8_BY_REGISTERS(Div, div);
 
 }  // namespace
 
-Handler shiftByImmediate(u8::Op op, unsigned count) {
+Handler shiftByImmediate(u8::Op op, unsigned count, unsigned n) {
     count &= 7;
+    n &= 15;
     switch (op) {
         case Op::SllRI:
-            return kShiftsBy<Shift::Sll>[count];
+            return kShiftsBy<Shift::Sll>[count][n];
         case Op::SllcRI:
-            return kShiftsBy<Shift::Sllc>[count];
+            return kShiftsBy<Shift::Sllc>[count][n];
         case Op::SrlRI:
-            return kShiftsBy<Shift::Srl>[count];
+            return kShiftsBy<Shift::Srl>[count][n];
         case Op::SrlcRI:
-            return kShiftsBy<Shift::Srlc>[count];
+            return kShiftsBy<Shift::Srlc>[count][n];
         case Op::SraRI:
-            return kShiftsBy<Shift::Sra>[count];
+            return kShiftsBy<Shift::Sra>[count][n];
         default:
             return nullptr;
     }

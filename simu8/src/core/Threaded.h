@@ -94,9 +94,9 @@ const HandlerSets& handlerSets();
 extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPrefixedHandlers;
 inline Handler prefixedHandler(uint16_t op) { return gPrefixedHandlers[op]; }
 extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPlainHandlers;
-// The handler of a shift by an immediate count (the decoder picks it by the
-// count); nullptr for other forms.
-Handler shiftByImmediate(u8::Op op, unsigned count);
+// The handler of a shift of Rn by an immediate count (the decoder picks it
+// by the count and n); nullptr for other forms.
+Handler shiftByImmediate(u8::Op op, unsigned count, unsigned n);
 // The handlers of calls, returns, SWI, RTI, PUSH LR and POP PC for one memory model
 // (the decoder picks them for the model it decodes for); nullptr for other
 // forms.
@@ -140,6 +140,19 @@ template <class T>
     asm("" : "+a"(v));
 #endif
     return v;
+}
+
+// The value in a scratch register that no argument uses (x86-64: R10), for
+// the same reason: in the handlers that read the carry in, GCC otherwise
+// takes the bus's register for the result and rotates three pointers.
+[[gnu::always_inline]] inline uint64_t inScratch(uint64_t v) {
+#if defined(__x86_64__)
+    register uint64_t x asm("r10") = v;
+    asm("" : "+r"(x));
+    return x;
+#else
+    return materialize(v);
+#endif
 }
 
 // The flags as they go on to the next handler, in registers before its
