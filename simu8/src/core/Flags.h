@@ -19,7 +19,8 @@ struct Flags {
     uint64_t zs = 1;
     // C: bit 16. OV: bit 15 XOR bit 16. HC: bit 12. The carry vector
     // a ^ b ^ r of a word operation (a byte operation's, shifted up 8) gives
-    // all three: bit k is the carry (or borrow) into bit k.
+    // all three: bit k is the carry (or borrow) into bit k. No other bit
+    // is read, so they may hold anything.
     uint64_t cx = 0;
 
     bool c() const { return cx >> 16 & 1; }

@@ -150,10 +150,11 @@ void decimalAdjust(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t) {
     uint8_t& reg = c.s.r[regField<kN>(d->n)];
     const uint32_t e = kTable[reg | (cx >> 4 & (kAdjustCarry | kAdjustHalf))];
     reg = static_cast<uint8_t>(e);
-    // Bit 15 becomes new C XOR old C XOR old bit 15: new C XOR old OV.
+    // Bit 15 becomes new C XOR old C XOR old bit 15: new C XOR old OV. The
+    // byte in bits 7-0 goes along: no flag is read from there.
     Flags f;
     f.setByte(e);
-    f.cx = (e & (Flags::kCarry | 0x8000 | Flags::kHalf)) ^ (cx & 0x8000);
+    f.cx = e ^ (cx & 0x8000);
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
