@@ -43,6 +43,8 @@ struct Flags {
     void setZS(bool zero, bool sign) { zs = (sign ? kSign : 0) | (zero ? 0 : 1); }
     // Z alone; S is kept.
     void setZ(bool zero) { zs = (zs & kSign) | (zero ? 0 : 1); }
+    // Z of a value below 2^32 (a product, a quotient); S is kept.
+    void setZOf(uint32_t v) { zs = (zs & kSign) | v; }
     // C alone; OV and HC are kept (bit 15 follows bit 16 to keep OV).
     void setC(bool carry) {
         // Flipping C flips bit 15 with it, which keeps OV.

@@ -224,7 +224,7 @@ void mul(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const unsigned n = regField<kN>(d->n);
     const unsigned product = static_cast<unsigned>(c.s.r[n]) * c.s.r[regField<kM>(d->m)];
     setWordReg(c.s, n, static_cast<uint16_t>(product));
-    f.setZ(product == 0);
+    f.setZOf(product);
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
@@ -253,10 +253,10 @@ void div(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     const unsigned q = dividend / divisor, rem = dividend % divisor;
     setWordReg(s, n, static_cast<uint16_t>(q));
     s.r[m] = static_cast<uint8_t>(rem);
-    const uint64_t ov15 = (cx ^ (cx >> 1)) & 0x8000;
-    cx = (cx & ~(Flags::kCarry | 0x8000)) | ov15;
-    zs = (zs & Flags::kSign) | (q != 0);
-    SIMU8_TAIL_CALL return next<1>(c, d, bus, cx, zs);
+    // Bit 15 takes OV (bit 15 XOR bit 16) before C goes.
+    Flags f{zs, (cx ^ (cx >> 1 & 0x8000)) & ~Flags::kCarry};
+    f.setZOf(q);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 // The word forms and MUL/DIV as ByRegister.h wants them.
