@@ -88,9 +88,11 @@ void transfer(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     CpuState& s = c.s;
     Flags f{zs, cx};
     const unsigned n = regField<kN>(d->n);
-    uint32_t a = dataAt<kSegmented>(c, effectiveOffset<kMode, kM>(s, d));
-    if constexpr (kSize == 2) a &= ~1u;
-    const uint32_t page = a >> kPageBits, at = a & (kPageSize - 1);
+    // A word ignores address bit 0 (R), which leaves its page alone. On
+    // whole host words: GCC would work on 16-bit halves and widen them.
+    const uint64_t a =
+        materialize(uint64_t{dataAt<kSegmented>(c, effectiveOffset<kMode, kM>(s, d))});
+    const uint64_t page = a >> kPageBits, at = a & (kPageSize - kSize);
     if constexpr (kStore) {
         uint8_t* p = bus.writePage[page];
         if (!p) [[unlikely]]
