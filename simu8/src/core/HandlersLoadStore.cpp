@@ -251,19 +251,30 @@ const Decoded* afterPrefix(DecodedCode& code, const Decoded* d, Bus& bus) {
     SIMU8_TAIL_CALL return e->run(c, e, bus, cx, zs);
 }
 
+}  // namespace
+
+// The entry after a prefix at the segment's last word is the first guard,
+// so the prefix is always the entry before.
+void prefixSlowAfter(Core& c, const Decoded* after, Bus& bus, uint64_t cx, uint64_t zs) {
+    SIMU8_TAIL_CALL return prefixSlow(c, after - 1, bus, cx, zs);
+}
+
+namespace {
+
 // #seg: (E3xx), Rm: (90mF) and DSR: (FE9F). A prefix and the instruction
 // after it run as one: no interrupt is taken between them (R). A prefix in
 // front of an instruction without a memory operand only writes DSR (A).
 // The decoder leaves the form of the word after the prefix in `second` when
 // that word takes it, and has decoded that word's entry: the common case
-// goes straight to its handler.
+// goes straight to its handler, the others through prefixSlowAfter.
 template <PrefixKind kKind>
 void prefix(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     if constexpr (kKind == PrefixKind::Imm) c.s.dsr = static_cast<uint8_t>(d->imm);
     if constexpr (kKind == PrefixKind::Reg) c.s.dsr = c.s.r[d->m];
-    if (d->second == kNoPrefixedForm) [[unlikely]]
-        SIMU8_TAIL_CALL return prefixSlow(c, d, bus, cx, zs);
-    SIMU8_TAIL_CALL return prefixedHandler(d->second)(c, d + 1, bus, cx, zs);
+    // The slot read before the entry moves on: GCC would otherwise keep both.
+    const uint64_t slot = materialize(uint64_t{d->second});
+    d = materialize(d + 1);
+    SIMU8_TAIL_CALL return gPrefixedHandlers[slot](c, d, bus, cx, zs);
 }
 
 // INC/DEC [EA] and SB/TB/RB Dadr.b on a page with pointers for both the

@@ -63,7 +63,9 @@ struct Decoded {
     int16_t imm;
 };
 static_assert(sizeof(Decoded) == 16, "the run reads one entry per code word");
-inline constexpr uint16_t kNoPrefixedForm = 0xFFFF;
+// A prefix's `second` when the word after it does not take it: the slot of
+// gPrefixedHandlers past the forms, which goes the slow way.
+inline constexpr uint16_t kNoPrefixedForm = static_cast<uint16_t>(u8::Op::Count);
 
 // The handlers of one form: as it stands, after a data-segment prefix
 // (prefixable forms only), and for a relative branch whose target lies
@@ -89,10 +91,13 @@ void addBranchHandlers(HandlerSets& t);
 void addStackHandlers(HandlerSets& t);
 void addControlHandlers(HandlerSets& t);
 const HandlerSets& handlerSets();
-// The prefixed handlers by form, filled with handlerSets(), which the
-// decoder calls before any entry exists.
-extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPrefixedHandlers;
+// The prefixed handlers by form, and in slot kNoPrefixedForm the prefix's
+// slow way (entered, as they are, with the entry after the prefix); filled
+// with handlerSets(), which the decoder calls before any entry exists.
+extern std::array<Handler, static_cast<size_t>(u8::Op::Count) + 1> gPrefixedHandlers;
 inline Handler prefixedHandler(uint16_t op) { return gPrefixedHandlers[op]; }
+// The slow way, for slot kNoPrefixedForm (HandlersLoadStore.cpp).
+void prefixSlowAfter(Core& c, const Decoded* after, Bus& bus, uint64_t cx, uint64_t zs);
 extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPlainHandlers;
 // The handler of a shift of Rn by an immediate count (the decoder picks it
 // by the count and n); nullptr for other forms.
