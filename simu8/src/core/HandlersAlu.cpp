@@ -144,11 +144,14 @@ constexpr std::array<uint32_t, 0x1200> decimalAdjustTable() {
     return table;
 }
 
+// One table per direction, shared by the handlers of every register.
+template <bool kAdd>
+constexpr std::array<uint32_t, 0x1200> kDecimalAdjust = decimalAdjustTable<kAdd>();
+
 template <bool kAdd, int kN = -1, int = -1>
 void decimalAdjust(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t) {
-    static constexpr std::array<uint32_t, 0x1200> kTable = decimalAdjustTable<kAdd>();
     uint8_t& reg = c.s.r[regField<kN>(d->n)];
-    const uint32_t e = kTable[reg | (cx >> 4 & (kAdjustCarry | kAdjustHalf))];
+    const uint32_t e = kDecimalAdjust<kAdd>[reg | (cx >> 4 & (kAdjustCarry | kAdjustHalf))];
     reg = static_cast<uint8_t>(e);
     // Bit 15 becomes new C XOR old C XOR old bit 15: new C XOR old OV. The
     // byte in bits 7-0 goes along: no flag is read from there.
