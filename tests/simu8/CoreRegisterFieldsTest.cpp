@@ -56,7 +56,7 @@ std::function<void(Regs&, std::vector<uint8_t>&, unsigned, unsigned)> pointer(ui
     return [disp](Regs& r, std::vector<uint8_t>& data, unsigned n, unsigned m) {
         data[kData] = 0xB5;
         data[kData + 1] = 0x4E;
-        setWord(r, n, 0x7123);  // the value a store writes, unless m overlaps
+        r[n] = 0x71;  // what a store writes (with Rn+1 for a word), unless m overlaps
         setWord(r, m, static_cast<uint16_t>(kData - disp));
     };
 }
