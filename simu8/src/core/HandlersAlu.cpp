@@ -23,10 +23,18 @@ void aluRI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     aluByte<kOp>(c.s, regField<kN>(d->n), static_cast<unsigned>(d->imm), f);  // 0..255
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
+// By n and m for the register moves and the add, subtract and compare (the
+// bulk of the firmware's register-register work), by n for the rest: a
+// table by both is 256 handlers.
 template <Alu kOp>
 struct AluRR {
     template <int kN, int kM>
     static constexpr Handler at = aluRR<kOp, kN, kM>;
+};
+template <Alu kOp>
+struct AluRRByN {
+    template <int kN, int>
+    static constexpr Handler at = aluRR<kOp, kN, -1>;
 };
 template <Alu kOp>
 struct AluRI {
@@ -319,14 +327,14 @@ void addAluHandlers(HandlerSets& t) {
     set(Op::SubcRR, aluRR<Alu::Subc>);
     byNM(Op::MovRR, kByNM<AluRR<Alu::Mov>>);
     byNM(Op::AddRR, kByNM<AluRR<Alu::Add>>);
-    byNM(Op::AndRR, kByNM<AluRR<Alu::And>>);
-    byNM(Op::OrRR, kByNM<AluRR<Alu::Or>>);
-    byNM(Op::XorRR, kByNM<AluRR<Alu::Xor>>);
-    byNM(Op::CmpcRR, kByNM<AluRR<Alu::Cmpc>>);
-    byNM(Op::AddcRR, kByNM<AluRR<Alu::Addc>>);
+    byN(Op::AndRR, kByN<AluRRByN<Alu::And>>);
+    byN(Op::OrRR, kByN<AluRRByN<Alu::Or>>);
+    byN(Op::XorRR, kByN<AluRRByN<Alu::Xor>>);
+    byN(Op::CmpcRR, kByN<AluRRByN<Alu::Cmpc>>);
+    byN(Op::AddcRR, kByN<AluRRByN<Alu::Addc>>);
     byNM(Op::CmpRR, kByNM<AluRR<Alu::Cmp>>);
     byNM(Op::SubRR, kByNM<AluRR<Alu::Sub>>);
-    byNM(Op::SubcRR, kByNM<AluRR<Alu::Subc>>);
+    byN(Op::SubcRR, kByN<AluRRByN<Alu::Subc>>);
     set(Op::MovRI, aluRI<Alu::Mov>);
     set(Op::AddRI, aluRI<Alu::Add>);
     set(Op::AndRI, aluRI<Alu::And>);
