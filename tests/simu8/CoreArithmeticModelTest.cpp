@@ -48,12 +48,12 @@ TEST(Division, MatchesIntegerDivision) {
         m.core.reset();
         m.core.s.setEr(0, static_cast<uint16_t>(dividend));
         m.core.s.r[2] = static_cast<uint8_t>(divisor);
-        m.core.s.psw = C | Z | OV | HC;
+        m.core.s.psw = C | Z | S | OV | HC;
         m.runToBreak();
         const unsigned q = dividend / divisor;
         ASSERT_EQ(m.core.s.er(0), q) << dividend << " / " << divisor;
         ASSERT_EQ(m.core.s.r[2], dividend % divisor) << dividend << " / " << divisor;
-        ASSERT_EQ(m.core.s.psw, (q == 0 ? Z : 0) | OV | HC) << dividend << " / " << divisor;
+        ASSERT_EQ(m.core.s.psw, (q == 0 ? Z : 0) | S | OV | HC) << dividend << " / " << divisor;
     };
     for (const unsigned divisor : {1u, 2u, 3u, 7u, 10u, 127u, 128u, 129u, 254u, 255u})
         for (unsigned dividend = 0; dividend < 0x10000; ++dividend) check(dividend, divisor);

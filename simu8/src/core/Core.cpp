@@ -38,11 +38,12 @@ uint64_t Core::run(uint64_t budget) {
             code.removeRunStop();
         } else {
             // The budget ends inside this block: the run stops where it does.
-            Decoded saved{};
-            const Decoded* stop = code.plantStop(d, static_cast<uint64_t>(slice), saved);
-            start.run(*this, d, bus, f.cx, f.zs);
+            DecodedCode::PlantedStop stop;
+            code.plantStop(d, static_cast<uint64_t>(slice), stop);
+            // The stop may have taken d's fused pair apart.
+            code.startAt(d).run(*this, d, bus, f.cx, f.zs);
             code.removeRunStop();  // planted after this one, maybe on the same entry
-            code.removeStop(stop, saved);
+            code.removeStop(stop);
         }
         s.pc = code.pcOf(code.exit.d);
         s.psw = Flags{code.exit.zs, code.exit.cx}.toPsw(s.psw);

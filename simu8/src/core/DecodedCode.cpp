@@ -147,12 +147,23 @@ WordInfo wordInfo(uint16_t w) {
     return i;
 }
 
+// The plain handler, or the one specialised by the word's register fields.
+Handler byRegisters(const HandlerSet& h, const WordInfo& info) {
+    if (h.byNM) {
+        if (const Handler r = (*h.byNM)[info.n << 4 | info.m]) return r;
+    } else if (h.byN) {
+        if (const Handler r = (*h.byN)[info.n]) return r;
+    }
+    return h.plain;
+}
+
 }  // namespace
 
 struct DecodedCode::Step {
     uint8_t words;
     bool prefix;
     bool ends;
+    bool firstOfPair;  // its form may run fused with a branch after it
 };
 
 uint16_t DecodedCode::codeWord(unsigned segment, uint16_t offset) const {
@@ -195,7 +206,7 @@ DecodedCode::Step DecodedCode::decodeEntry(uint32_t index) {
     Decoded e{undefinedInstructionHandler, 0, 0, info.n, info.m, info.imm};
     if (info.op != kUndefinedOp) {
         const HandlerSet& h = handlerSets()[info.op];
-        e.run = h.plain;
+        e.run = byRegisters(h, info);
         const auto after = static_cast<uint16_t>(pc + 2);
         if (info.words == 2) e.second = codeWord(segment_, after);
         if (info.flags & kPrefix) {
@@ -235,8 +246,8 @@ DecodedCode::Step DecodedCode::decodeEntry(uint32_t index) {
             case u8::Op::SrlRI:
             case u8::Op::SrlcRI:
             case u8::Op::SraRI:
-                e.run =
-                    shiftByImmediate(static_cast<u8::Op>(info.op), static_cast<unsigned>(info.imm));
+                e.run = shiftByImmediate(static_cast<u8::Op>(info.op),
+                                         static_cast<unsigned>(info.imm), info.n);
                 break;
             default:
                 break;
@@ -257,7 +268,8 @@ DecodedCode::Step DecodedCode::decodeEntry(uint32_t index) {
     }
     base_[index] = e;
     decoded_.push_back(segment_ << 16 | index);
-    return {info.words, (info.flags & kPrefix) != 0, (info.flags & kEnds) != 0};
+    return {info.words, (info.flags & kPrefix) != 0, (info.flags & kEnds) != 0,
+            info.op != kUndefinedOp && fusesWithBranch(static_cast<u8::Op>(info.op))};
 }
 
 void DecodedCode::decodeBlock(const Decoded* d) {
@@ -276,7 +288,8 @@ void DecodedCode::decodeBlock(const Decoded* d) {
             --length;
         }
         const Step s = decodeEntry(i);
-        block_.push_back(i << 4 | static_cast<uint32_t>(s.words) << 2 |
+        block_.push_back(i << 5 | static_cast<uint32_t>(s.firstOfPair) << 4 |
+                         static_cast<uint32_t>(s.words) << 2 |
                          static_cast<uint32_t>(s.prefix) << 1 | static_cast<uint32_t>(s.ends));
         if (s.ends) break;
         i += s.prefix ? 1 : s.words;
@@ -286,7 +299,7 @@ void DecodedCode::decodeBlock(const Decoded* d) {
     // counts as the instruction after it; one at the segment's last word
     // counts the pair (see the prefix handler).
     for (auto it = block_.rbegin(); it != block_.rend(); ++it) {
-        const uint32_t index = *it >> 4, words = *it >> 2 & 3;
+        const uint32_t index = *it >> 5, words = *it >> 2 & 3;
         const bool prefix = *it & 2, ends = *it & 1;
         uint32_t count = 1;
         if (!ends) {
@@ -296,6 +309,34 @@ void DecodedCode::decodeBlock(const Decoded* d) {
         }
         base_[index].count = static_cast<uint16_t>(count);
     }
+    // Pairs within the block that run as one (HandlersFused.cpp).
+    for (const uint32_t key : block_) {
+        if (!(key & 16)) continue;
+        const uint32_t index = key >> 5;
+        if (const Handler fused = fusedAt(segment_, index)) base_[index].run = fused;
+    }
+}
+
+Handler DecodedCode::aloneAt(unsigned segment, uint32_t index) const {
+    const WordInfo info = wordInfo(codeWord(segment, static_cast<uint16_t>(index * 2)));
+    if (info.op == kUndefinedOp) return undefinedInstructionHandler;
+    return byRegisters(handlerSets()[info.op], info);
+}
+
+// The first must run alone as decoded (not a block head, not a stop) and
+// the branch as decoded (not across the segment's edge, not a stop).
+Handler DecodedCode::fusedAt(unsigned segment, uint32_t index) const {
+    const Decoded* entries = segments_[segment].get();
+    if (index + 1 >= kEntries || !entries) return nullptr;
+    const WordInfo first = wordInfo(codeWord(segment, static_cast<uint16_t>(index * 2)));
+    const WordInfo second = wordInfo(codeWord(segment, static_cast<uint16_t>(index * 2 + 2)));
+    if (first.op == kUndefinedOp || second.op == kUndefinedOp || entries[index].count == 0 ||
+        entries[index + 1].run != handlerSets()[second.op].plain)
+        return nullptr;
+    const Handler fused =
+        fusedWithBranch(static_cast<u8::Op>(first.op), first.n, static_cast<u8::Op>(second.op));
+    const Handler alone = aloneAt(segment, index);
+    return fused && (entries[index].run == alone || entries[index].run == fused) ? fused : nullptr;
 }
 
 bool DecodedCode::isDecoded(const Decoded* e) { return e->run != decodeAndRun; }
@@ -328,27 +369,46 @@ const Decoded* DecodedCode::following(const Decoded* d) {
     return e;
 }
 
-const Decoded* DecodedCode::plantStop(const Decoded* d, uint64_t steps, Decoded& saved) {
+void DecodedCode::plantStop(const Decoded* d, uint64_t steps, PlantedStop& p) {
+    p = {};
     auto i = static_cast<uint32_t>(d - base_);
     for (uint64_t k = 0; k < steps; ++k) {
         WordInfo info = wordInfo(codeWord(segment_, static_cast<uint16_t>(i * 2)));
         while (info.flags & kPrefix) {
-            if (++i >= kEntries) return nullptr;
+            if (++i >= kEntries) return;
             info = wordInfo(codeWord(segment_, static_cast<uint16_t>(i * 2)));
         }
         i += info.words;
-        if (i >= kEntries) return nullptr;
+        if (i >= kEntries) return;
     }
     Decoded* stop = base_ + i;
-    if (!isDecoded(stop)) return nullptr;
-    saved = *stop;
+    if (!isDecoded(stop)) return;
+    // The instruction before the stop must run alone, so that the run
+    // reaches the stop.
+    if (i > 0) {
+        const Handler fused = fusedAt(segment_, i - 1);
+        if (fused && base_[i - 1].run == fused) {
+            base_[i - 1].run = aloneAt(segment_, i - 1);
+            p.segment = segment_;
+            p.firstOfPair = i - 1;
+            p.fused = fused;
+        }
+    }
+    p.saved = *stop;
+    p.stop = stop;
     stop->run = leave;
-    return stop;
 }
 
-void DecodedCode::removeStop(const Decoded* stop, const Decoded& saved) {
+void DecodedCode::removeStop(const PlantedStop& p) {
     // A reset during the run may have forgotten the entry meanwhile.
-    if (stop && stop->run == leave) *const_cast<Decoded*>(stop) = saved;
+    if (p.stop && p.stop->run == leave) *p.stop = p.saved;
+    if (p.fused) {
+        // Fused again only if the pair is still decoded as it was.
+        Decoded& first = segments_[p.segment][p.firstOfPair];
+        if (first.run == aloneAt(p.segment, p.firstOfPair) &&
+            fusedAt(p.segment, p.firstOfPair) == p.fused)
+            first.run = p.fused;
+    }
 }
 
 void DecodedCode::useModel(bool largeModel) {

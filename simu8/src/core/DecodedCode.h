@@ -63,21 +63,29 @@ class DecodedCode {
     // is its last.
     const Decoded* following(const Decoded* d);
 
+    // A stop planted for a budget, and what it displaced: the entry itself,
+    // and the fused handler of the pair that ends in it (the first entry
+    // runs alone while the stop stands).
+    struct PlantedStop {
+        Decoded* stop = nullptr;
+        Decoded saved{};
+        unsigned segment = 0;
+        uint32_t firstOfPair = 0;
+        Handler fused = nullptr;
+    };
     // For a budget shorter than d's block: makes the entry `steps`
     // instructions after d (fewer than d->count) end the run, until
-    // removeStop(); `saved` keeps the entry. Returns that entry, or nullptr.
-    const Decoded* plantStop(const Decoded* d, uint64_t steps, Decoded& saved);
-    void removeStop(const Decoded* stop, const Decoded& saved);
+    // removeStop(). Leaves p.stop null when there is no such entry.
+    void plantStop(const Decoded* d, uint64_t steps, PlantedStop& p);
+    void removeStop(const PlantedStop& p);
     // The same from inside a run, for a budget that ends in a block the run
     // entered without its start (a prefix at the segment's last word, see
     // afterPrefix): Core::run takes the stop away when the run returns.
-    void plantRunStop(const Decoded* d, uint64_t steps) {
-        runStop_ = plantStop(d, steps, runStopSaved_);
-    }
+    void plantRunStop(const Decoded* d, uint64_t steps) { plantStop(d, steps, runStop_); }
     void removeRunStop() {
-        if (runStop_) [[unlikely]] {
-            removeStop(runStop_, runStopSaved_);
-            runStop_ = nullptr;
+        if (runStop_.stop) [[unlikely]] {
+            removeStop(runStop_);
+            runStop_ = {};
         }
     }
 
@@ -102,6 +110,12 @@ class DecodedCode {
     [[gnu::noinline]] void switchTo(unsigned segment);
     uint16_t codeWord(unsigned segment, uint16_t offset) const;
     Step decodeEntry(uint32_t index);
+    // The fused handler for the pair at index and index + 1 of the segment's
+    // entries as they are decoded now, or nullptr.
+    Handler fusedAt(unsigned segment, uint32_t index) const;
+    // The handler of the entry at index that runs it alone (the decoder's
+    // choice without fusion).
+    Handler aloneAt(unsigned segment, uint32_t index) const;
 
     const Bus& bus_;
     struct FreeAligned {
@@ -113,8 +127,7 @@ class DecodedCode {
     bool largeModel_ = true;
     std::vector<uint32_t> decoded_;  // segment << 16 | index of every decoded entry
     std::vector<uint32_t> block_;    // scratch of decodeBlock
-    const Decoded* runStop_ = nullptr;
-    Decoded runStopSaved_{};
+    PlantedStop runStop_;
 };
 
 // Goes on at CSR:PC, another segment than the one running, as a block end

@@ -14,7 +14,7 @@ void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t c
     SIMU8_TAIL_CALL return generic<undefinedInstruction>(c, d, bus, cx, zs);
 }
 
-std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPrefixedHandlers{};
+std::array<Handler, static_cast<size_t>(u8::Op::Count) + 1> gPrefixedHandlers{};
 std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPlainHandlers{};
 
 const HandlerSets& handlerSets() {
@@ -29,6 +29,7 @@ const HandlerSets& handlerSets() {
             gPlainHandlers[op] = t[op].plain;
             gPrefixedHandlers[op] = t[op].prefixed;
         }
+        gPrefixedHandlers[kNoPrefixedForm] = prefixSlowAfter;
         return t;
     }();
     return sets;

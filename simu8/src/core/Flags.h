@@ -19,7 +19,8 @@ struct Flags {
     uint64_t zs = 1;
     // C: bit 16. OV: bit 15 XOR bit 16. HC: bit 12. The carry vector
     // a ^ b ^ r of a word operation (a byte operation's, shifted up 8) gives
-    // all three: bit k is the carry (or borrow) into bit k.
+    // all three: bit k is the carry (or borrow) into bit k. No other bit
+    // is read, so they may hold anything.
     uint64_t cx = 0;
 
     bool c() const { return cx >> 16 & 1; }
@@ -42,6 +43,8 @@ struct Flags {
     void setZS(bool zero, bool sign) { zs = (sign ? kSign : 0) | (zero ? 0 : 1); }
     // Z alone; S is kept.
     void setZ(bool zero) { zs = (zs & kSign) | (zero ? 0 : 1); }
+    // Z of a value below 2^32 (a product, a quotient); S is kept.
+    void setZOf(uint32_t v) { zs = (zs & kSign) | v; }
     // C alone; OV and HC are kept (bit 15 follows bit 16 to keep OV).
     void setC(bool carry) {
         // Flipping C flips bit 15 with it, which keeps OV.

@@ -2,6 +2,8 @@
 #include <utility>
 
 #include "simu8/src/core/Access.h"
+#include "simu8/src/core/AluOps.h"
+#include "simu8/src/core/ByRegister.h"
 #include "simu8/src/core/Threaded.h"
 
 namespace kv::simu8 {
@@ -9,73 +11,43 @@ namespace {
 
 using u8::Op;
 
-enum class Alu { Mov, Add, And, Or, Xor, Cmpc, Addc, Cmp, Sub, Subc };
-
-// The arithmetic forms on whole host words: GCC would XOR the operands as
-// bytes and widen the result again.
-template <Alu kOp>
-inline void byteArith(CpuState& s, unsigned n, unsigned b, Flags& f) {
-    const uint64_t wa = materialize(uint64_t{s.r[n]}), wb = materialize(uint64_t{b});
-    const uint64_t zsBefore = f.zs;
-    const uint64_t carryIn = f.c();
-    uint64_t r = 0;
-    switch (kOp) {
-        case Alu::Add:
-            r = wa + wb;
-            break;
-        case Alu::Addc:
-            r = wa + wb + carryIn;
-            break;
-        case Alu::Sub:
-        case Alu::Cmp:
-            r = wa - wb;
-            break;
-        default:
-            r = wa - wb - carryIn;
-            break;
-    }
-    r = materialize(r);
-    f.setByte(static_cast<unsigned>(r));
-    f.cx = (wa ^ wb ^ r) << 8;
-    if constexpr (kOp == Alu::Addc || kOp == Alu::Subc || kOp == Alu::Cmpc)
-        f.keepStickyZero(zsBefore);
-    if constexpr (kOp != Alu::Cmp && kOp != Alu::Cmpc) s.r[n] = static_cast<uint8_t>(r);
-}
-
-template <Alu kOp>
-inline void aluByte(CpuState& s, unsigned n, unsigned b, Flags& f) {
-    if constexpr (kOp == Alu::Mov || kOp == Alu::And || kOp == Alu::Or || kOp == Alu::Xor) {
-        const unsigned a = s.r[n];
-        const unsigned r = kOp == Alu::Mov   ? b
-                           : kOp == Alu::And ? a & b
-                           : kOp == Alu::Or  ? a | b
-                                             : a ^ b;
-        f.setByte(r);
-        s.r[n] = static_cast<uint8_t>(r);
-    } else {
-        byteArith<kOp>(s, n, b, f);
-    }
-}
-
-template <Alu kOp>
+template <Alu kOp, int kN = -1, int kM = -1>
 void aluRR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
-    aluByte<kOp>(c.s, d->n, c.s.r[d->m], f);
+    aluByte<kOp>(c.s, regField<kN>(d->n), c.s.r[regField<kM>(d->m)], f);
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
-template <Alu kOp>
+template <Alu kOp, int kN = -1, int = -1>
 void aluRI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
-    aluByte<kOp>(c.s, d->n, static_cast<unsigned>(d->imm), f);  // 0..255
+    aluByte<kOp>(c.s, regField<kN>(d->n), static_cast<unsigned>(d->imm), f);  // 0..255
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
+// By n and m for the register moves and the add, subtract and compare (the
+// bulk of the firmware's register-register work), by n for the rest: a
+// table by both is 256 handlers.
+template <Alu kOp>
+struct AluRR {
+    template <int kN, int kM>
+    static constexpr Handler at = aluRR<kOp, kN, kM>;
+};
+template <Alu kOp>
+struct AluRRByN {
+    template <int kN, int>
+    static constexpr Handler at = aluRR<kOp, kN, -1>;
+};
+template <Alu kOp>
+struct AluRI {
+    template <int kN, int kM>
+    static constexpr Handler at = aluRI<kOp, kN, kM>;
+};
 
 enum class Shift { Sll, Sllc, Srl, Srlc, Sra };
 
 // Only C changes. A count of 0 leaves Rn and C alone (R); the continued
 // shifts take their neighbour register modulo 16 (A).
 template <Shift kOp>
-inline void shiftByte(CpuState& s, unsigned n, unsigned count, Flags& f) {
+[[gnu::always_inline]] inline void shiftByte(CpuState& s, unsigned n, unsigned count, Flags& f) {
     if (count == 0) return;
     const unsigned v = s.r[n];
     // The byte with its neighbour's bits beside it, shifted so that the
@@ -130,22 +102,27 @@ void shiftRI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
-// The immediate forms, one handler per count (picked by the decoder): the
-// count needs no register, and a count of 0 no test.
-template <Shift kOp, unsigned kCount>
+// The immediate forms, one handler per count and register (picked by the
+// decoder): the count needs no register, a count of 0 no test, and the
+// register (and its neighbour) no field.
+template <Shift kOp, unsigned kCount, int kN>
 void shiftBy(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
-    shiftByte<kOp>(c.s, d->n, kCount, f);
+    shiftByte<kOp>(c.s, kN, kCount, f);
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
-template <Shift kOp, size_t... kCounts>
-constexpr std::array<Handler, 8> shiftsBy(std::index_sequence<kCounts...>) {
-    return {shiftBy<kOp, kCounts>...};
+// [count][n]
+template <Shift kOp, size_t... kI>
+constexpr std::array<std::array<Handler, 16>, 8> shiftsBy(std::index_sequence<kI...>) {
+    std::array<std::array<Handler, 16>, 8> t{};
+    ((t[kI / 16][kI % 16] = shiftBy<kOp, kI / 16, static_cast<int>(kI % 16)>), ...);
+    return t;
 }
 
 template <Shift kOp>
-constexpr std::array<Handler, 8> kShiftsBy = shiftsBy<kOp>(std::make_index_sequence<8>());
+constexpr std::array<std::array<Handler, 16>, 8> kShiftsBy =
+    shiftsBy<kOp>(std::make_index_sequence<8 * 16>());
 
 // Decimal adjust after a byte add (DAA) or subtract (DAS). HC is the carry
 // or borrow out of bit 3 of the adjustment itself (A); OV is unchanged.
@@ -175,18 +152,28 @@ constexpr std::array<uint32_t, 0x1200> decimalAdjustTable() {
     return table;
 }
 
+// One table per direction, shared by the handlers of every register.
 template <bool kAdd>
+constexpr std::array<uint32_t, 0x1200> kDecimalAdjust = decimalAdjustTable<kAdd>();
+
+template <bool kAdd, int kN = -1, int = -1>
 void decimalAdjust(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t) {
-    static constexpr std::array<uint32_t, 0x1200> kTable = decimalAdjustTable<kAdd>();
-    uint8_t& reg = c.s.r[d->n];
-    const uint32_t e = kTable[reg | (cx >> 4 & (kAdjustCarry | kAdjustHalf))];
+    uint8_t& reg = c.s.r[regField<kN>(d->n)];
+    const uint32_t e = kDecimalAdjust<kAdd>[reg | (cx >> 4 & (kAdjustCarry | kAdjustHalf))];
     reg = static_cast<uint8_t>(e);
-    // Bit 15 becomes new C XOR old C XOR old bit 15: new C XOR old OV.
+    // Bit 15 becomes new C XOR old C XOR old bit 15: new C XOR old OV. The
+    // byte in bits 7-0 goes along: no flag is read from there.
     Flags f;
     f.setByte(e);
-    f.cx = (e & (Flags::kCarry | 0x8000 | Flags::kHalf)) ^ (cx & 0x8000);
+    f.cx = e ^ (cx & 0x8000);
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
+
+template <bool kAdd>
+struct DecimalAdjust {
+    template <int kN, int kM>
+    static constexpr Handler at = decimalAdjust<kAdd, kN, kM>;
+};
 
 void neg(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
@@ -205,54 +192,50 @@ void extbw(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
+template <int kN = -1, int kM = -1>
 void movERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
-    const uint16_t v = wordReg(c.s, d->m);
-    setWordReg(c.s, d->n, v);
+    const uint16_t v = wordReg(c.s, regField<kM>(d->m));
+    setWordReg(c.s, regField<kN>(d->n), v);
     f.setWord(v);
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
+template <int kN = -1, int = -1>
 void movERI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
     const auto v = static_cast<uint16_t>(d->imm);
-    setWordReg(c.s, d->n, v);
+    setWordReg(c.s, regField<kN>(d->n), v);
     f.setWord(v);
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
-template <bool kAdd, bool kStore>
-inline void wordArith(CpuState& s, unsigned n, unsigned b, Flags& f) {
-    // The operands as whole host words: GCC would XOR them as 16-bit values
-    // and widen the result again.
-    const uint64_t a = materialize(uint64_t{wordReg(s, n)});
-    const uint64_t wb = materialize(uint64_t{b});
-    const uint64_t r = materialize(kAdd ? a + wb : a - wb);
-    f.setWord(static_cast<unsigned>(r));
-    f.cx = a ^ wb ^ r;
-    if constexpr (kStore) setWordReg(s, n, static_cast<uint16_t>(r));
-}
+template <int kN = -1, int kM = -1>
 void addERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
-    wordArith<true, true>(c.s, d->n, wordReg(c.s, d->m), f);
+    wordArith<true, true>(c.s, regField<kN>(d->n), wordReg(c.s, regField<kM>(d->m)), f);
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
+template <int kN = -1, int kM = -1>
 void cmpERR(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
-    wordArith<false, false>(c.s, d->n, wordReg(c.s, d->m), f);
+    wordArith<false, false>(c.s, regField<kN>(d->n), wordReg(c.s, regField<kM>(d->m)), f);
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
+template <int kN = -1, int = -1>
 void addERI(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
-    wordArith<true, true>(c.s, d->n, static_cast<uint16_t>(d->imm), f);
+    wordArith<true, true>(c.s, regField<kN>(d->n), static_cast<uint16_t>(d->imm), f);
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
 // Both operands are read before anything is written, so m may overlap ERn (A).
+template <int kN = -1, int kM = -1>
 void mul(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     Flags f{zs, cx};
-    const unsigned product = static_cast<unsigned>(c.s.r[d->n]) * c.s.r[d->m];
-    setWordReg(c.s, d->n, static_cast<uint16_t>(product));
-    f.setZ(product == 0);
+    const unsigned n = regField<kN>(d->n);
+    const unsigned product = static_cast<unsigned>(c.s.r[n]) * c.s.r[regField<kM>(d->m)];
+    setWordReg(c.s, n, static_cast<uint16_t>(product));
+    f.setZOf(product);
     SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
 
@@ -270,36 +253,54 @@ void mul(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
 }
 
 // C = 0 with OV kept, Z of the quotient, S kept.
+template <int kN = -1, int kM = -1>
 void div(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     CpuState& s = c.s;
-    const unsigned divisor = s.r[d->m];
+    const unsigned n = regField<kN>(d->n), m = regField<kM>(d->m);
+    const unsigned divisor = s.r[m];
     if (divisor == 0) [[unlikely]]
         SIMU8_TAIL_CALL return divideByZero(c, d, bus, cx, zs);
-    const unsigned dividend = wordReg(s, d->n);
+    const unsigned dividend = wordReg(s, n);
     const unsigned q = dividend / divisor, rem = dividend % divisor;
-    setWordReg(s, d->n, static_cast<uint16_t>(q));
-    s.r[d->m] = static_cast<uint8_t>(rem);
-    const uint64_t ov15 = (cx ^ (cx >> 1)) & 0x8000;
-    cx = (cx & ~(Flags::kCarry | 0x8000)) | ov15;
-    zs = (zs & Flags::kSign) | (q != 0);
-    SIMU8_TAIL_CALL return next<1>(c, d, bus, cx, zs);
+    setWordReg(s, n, static_cast<uint16_t>(q));
+    s.r[m] = static_cast<uint8_t>(rem);
+    // Bit 15 takes OV (bit 15 XOR bit 16) before C goes.
+    Flags f{zs, (cx ^ (cx >> 1 & 0x8000)) & ~Flags::kCarry};
+    f.setZOf(q);
+    SIMU8_TAIL_CALL return next<1>(c, d, bus, f.cx, f.zs);
 }
+
+// The word forms and MUL/DIV as ByRegister.h wants them.
+#define SIMU8_BY_REGISTERS(Name, handler)              \
+    struct Name {                                      \
+        template <int kN, int kM>                      \
+        static constexpr Handler at = handler<kN, kM>; \
+    }
+SIMU8_BY_REGISTERS(MovERR, movERR);
+SIMU8_BY_REGISTERS(MovERI, movERI);
+SIMU8_BY_REGISTERS(AddERR, addERR);
+SIMU8_BY_REGISTERS(CmpERR, cmpERR);
+SIMU8_BY_REGISTERS(AddERI, addERI);
+SIMU8_BY_REGISTERS(Mul, mul);
+SIMU8_BY_REGISTERS(Div, div);
+#undef SIMU8_BY_REGISTERS
 
 }  // namespace
 
-Handler shiftByImmediate(u8::Op op, unsigned count) {
+Handler shiftByImmediate(u8::Op op, unsigned count, unsigned n) {
     count &= 7;
+    n &= 15;
     switch (op) {
         case Op::SllRI:
-            return kShiftsBy<Shift::Sll>[count];
+            return kShiftsBy<Shift::Sll>[count][n];
         case Op::SllcRI:
-            return kShiftsBy<Shift::Sllc>[count];
+            return kShiftsBy<Shift::Sllc>[count][n];
         case Op::SrlRI:
-            return kShiftsBy<Shift::Srl>[count];
+            return kShiftsBy<Shift::Srl>[count][n];
         case Op::SrlcRI:
-            return kShiftsBy<Shift::Srlc>[count];
+            return kShiftsBy<Shift::Srlc>[count][n];
         case Op::SraRI:
-            return kShiftsBy<Shift::Sra>[count];
+            return kShiftsBy<Shift::Sra>[count][n];
         default:
             return nullptr;
     }
@@ -307,6 +308,13 @@ Handler shiftByImmediate(u8::Op op, unsigned count) {
 
 void addAluHandlers(HandlerSets& t) {
     auto set = [&t](Op op, Handler h) { t[static_cast<size_t>(op)].plain = h; };
+    // n << 4 | m; kStepN, kStepM 2 for word registers.
+    auto byNM = [&t](Op op, const std::array<Handler, 256>& table) {
+        t[static_cast<size_t>(op)].byNM = &table;
+    };
+    auto byN = [&t](Op op, const std::array<Handler, 16>& table) {
+        t[static_cast<size_t>(op)].byN = &table;
+    };
     set(Op::MovRR, aluRR<Alu::Mov>);
     set(Op::AddRR, aluRR<Alu::Add>);
     set(Op::AndRR, aluRR<Alu::And>);
@@ -317,6 +325,16 @@ void addAluHandlers(HandlerSets& t) {
     set(Op::CmpRR, aluRR<Alu::Cmp>);
     set(Op::SubRR, aluRR<Alu::Sub>);
     set(Op::SubcRR, aluRR<Alu::Subc>);
+    byNM(Op::MovRR, kByNM<AluRR<Alu::Mov>>);
+    byNM(Op::AddRR, kByNM<AluRR<Alu::Add>>);
+    byN(Op::AndRR, kByN<AluRRByN<Alu::And>>);
+    byN(Op::OrRR, kByN<AluRRByN<Alu::Or>>);
+    byN(Op::XorRR, kByN<AluRRByN<Alu::Xor>>);
+    byN(Op::CmpcRR, kByN<AluRRByN<Alu::Cmpc>>);
+    byN(Op::AddcRR, kByN<AluRRByN<Alu::Addc>>);
+    byNM(Op::CmpRR, kByNM<AluRR<Alu::Cmp>>);
+    byNM(Op::SubRR, kByNM<AluRR<Alu::Sub>>);
+    byN(Op::SubcRR, kByN<AluRRByN<Alu::Subc>>);
     set(Op::MovRI, aluRI<Alu::Mov>);
     set(Op::AddRI, aluRI<Alu::Add>);
     set(Op::AndRI, aluRI<Alu::And>);
@@ -325,6 +343,14 @@ void addAluHandlers(HandlerSets& t) {
     set(Op::CmpcRI, aluRI<Alu::Cmpc>);
     set(Op::AddcRI, aluRI<Alu::Addc>);
     set(Op::CmpRI, aluRI<Alu::Cmp>);
+    byN(Op::MovRI, kByN<AluRI<Alu::Mov>>);
+    byN(Op::AddRI, kByN<AluRI<Alu::Add>>);
+    byN(Op::AndRI, kByN<AluRI<Alu::And>>);
+    byN(Op::OrRI, kByN<AluRI<Alu::Or>>);
+    byN(Op::XorRI, kByN<AluRI<Alu::Xor>>);
+    byN(Op::CmpcRI, kByN<AluRI<Alu::Cmpc>>);
+    byN(Op::AddcRI, kByN<AluRI<Alu::Addc>>);
+    byN(Op::CmpRI, kByN<AluRI<Alu::Cmp>>);
     set(Op::SllRR, shiftRR<Shift::Sll>);
     set(Op::SllcRR, shiftRR<Shift::Sllc>);
     set(Op::SrlRR, shiftRR<Shift::Srl>);
@@ -337,6 +363,8 @@ void addAluHandlers(HandlerSets& t) {
     set(Op::SraRI, shiftRI<Shift::Sra>);
     set(Op::Daa, decimalAdjust<true>);
     set(Op::Das, decimalAdjust<false>);
+    byN(Op::Daa, kByN<DecimalAdjust<true>>);
+    byN(Op::Das, kByN<DecimalAdjust<false>>);
     set(Op::Neg, neg);
     set(Op::Extbw, extbw);
     set(Op::MovERR, movERR);
@@ -346,6 +374,13 @@ void addAluHandlers(HandlerSets& t) {
     set(Op::AddERI, addERI);
     set(Op::Mul, mul);
     set(Op::Div, div);
+    byNM(Op::MovERR, kByNM<MovERR, 2, 2>);
+    byNM(Op::AddERR, kByNM<AddERR, 2, 2>);
+    byNM(Op::CmpERR, kByNM<CmpERR, 2, 2>);
+    byN(Op::MovERI, kByN<MovERI, 2>);
+    byN(Op::AddERI, kByN<AddERI, 2>);
+    byNM(Op::Mul, kByNM<Mul, 2, 1>);
+    byNM(Op::Div, kByNM<Div, 2, 1>);
 }
 
 }  // namespace kv::simu8

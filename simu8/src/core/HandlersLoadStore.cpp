@@ -4,6 +4,7 @@
 #include <type_traits>
 
 #include "simu8/src/core/Access.h"
+#include "simu8/src/core/ByRegister.h"
 #include "simu8/src/core/DecodedCode.h"
 #include "simu8/src/core/Threaded.h"
 
@@ -18,13 +19,13 @@ constexpr unsigned wordsOf(Mode m) { return m == Mode::Disp16 || m == Mode::Dadr
 
 // Offset of the operand; [EA+] advances EA only once the access is done.
 // The decoder keeps word-register fields even.
-template <Mode kMode>
+template <Mode kMode, int kM = -1>
 inline uint16_t effectiveOffset(const CpuState& s, const Decoded* d) {
     switch (kMode) {
         case Mode::Ind:
-            return wordReg(s, d->m);
+            return wordReg(s, regField<kM>(d->m));
         case Mode::Disp16:
-            return static_cast<uint16_t>(wordReg(s, d->m) + d->second);
+            return static_cast<uint16_t>(wordReg(s, regField<kM>(d->m)) + d->second);
         case Mode::Dadr:
             return d->second;
         case Mode::Ea:
@@ -81,15 +82,17 @@ template <Mode kMode, unsigned kSize, bool kStore, bool kSegmented>
 }
 
 // Bytes and words through the page table inline.
-template <Mode kMode, unsigned kSize, bool kStore, bool kSegmented>
+template <Mode kMode, unsigned kSize, bool kStore, bool kSegmented, int kN = -1, int kM = -1>
 void transfer(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     static_assert(kSize <= 2);
     CpuState& s = c.s;
     Flags f{zs, cx};
-    const unsigned n = d->n;
-    uint32_t a = dataAt<kSegmented>(c, effectiveOffset<kMode>(s, d));
-    if constexpr (kSize == 2) a &= ~1u;
-    const uint32_t page = a >> kPageBits, at = a & (kPageSize - 1);
+    const unsigned n = regField<kN>(d->n);
+    // A word ignores address bit 0 (R), which leaves its page alone. On
+    // whole host words: GCC would work on 16-bit halves and widen them.
+    const uint64_t a =
+        materialize(uint64_t{dataAt<kSegmented>(c, effectiveOffset<kMode, kM>(s, d))});
+    const uint64_t page = a >> kPageBits, at = a & (kPageSize - kSize);
     if constexpr (kStore) {
         uint8_t* p = bus.writePage[page];
         if (!p) [[unlikely]]
@@ -248,19 +251,30 @@ const Decoded* afterPrefix(DecodedCode& code, const Decoded* d, Bus& bus) {
     SIMU8_TAIL_CALL return e->run(c, e, bus, cx, zs);
 }
 
+}  // namespace
+
+// The entry after a prefix at the segment's last word is the first guard,
+// so the prefix is always the entry before.
+void prefixSlowAfter(Core& c, const Decoded* after, Bus& bus, uint64_t cx, uint64_t zs) {
+    SIMU8_TAIL_CALL return prefixSlow(c, after - 1, bus, cx, zs);
+}
+
+namespace {
+
 // #seg: (E3xx), Rm: (90mF) and DSR: (FE9F). A prefix and the instruction
 // after it run as one: no interrupt is taken between them (R). A prefix in
 // front of an instruction without a memory operand only writes DSR (A).
 // The decoder leaves the form of the word after the prefix in `second` when
 // that word takes it, and has decoded that word's entry: the common case
-// goes straight to its handler.
+// goes straight to its handler, the others through prefixSlowAfter.
 template <PrefixKind kKind>
 void prefix(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
     if constexpr (kKind == PrefixKind::Imm) c.s.dsr = static_cast<uint8_t>(d->imm);
     if constexpr (kKind == PrefixKind::Reg) c.s.dsr = c.s.r[d->m];
-    if (d->second == kNoPrefixedForm) [[unlikely]]
-        SIMU8_TAIL_CALL return prefixSlow(c, d, bus, cx, zs);
-    SIMU8_TAIL_CALL return prefixedHandler(d->second)(c, d + 1, bus, cx, zs);
+    // The slot read before the entry moves on: GCC would otherwise keep both.
+    const uint64_t slot = materialize(uint64_t{d->second});
+    d = materialize(d + 1);
+    SIMU8_TAIL_CALL return gPrefixedHandlers[slot](c, d, bus, cx, zs);
 }
 
 // INC/DEC [EA] and SB/TB/RB Dadr.b on a page with pointers for both the
@@ -302,12 +316,25 @@ HandlerSet bitMemories() {
     return {bitMemoryThreaded<kOp, false>, bitMemoryThreaded<kOp, true>, nullptr};
 }
 
+// The plain forms by their register fields: n, and m where it names the
+// address register.
+template <Mode kMode, unsigned kSize, bool kStore>
+struct Transfer {
+    template <int kN, int kM>
+    static constexpr Handler at = transfer<kMode, kSize, kStore, false, kN, kM>;
+};
+
 template <Mode kMode, unsigned kSize, bool kStore>
 HandlerSet transfers() {
-    if constexpr (kSize <= 2)
-        return {transfer<kMode, kSize, kStore, false>, transfer<kMode, kSize, kStore, true>,
-                nullptr};
-    else
+    if constexpr (kSize <= 2) {
+        using F = Transfer<kMode, kSize, kStore>;
+        HandlerSet h{transfer<kMode, kSize, kStore, false>, transfer<kMode, kSize, kStore, true>};
+        if constexpr (kMode == Mode::Ind || kMode == Mode::Disp16)
+            h.byNM = &kByNM<F, kSize, 2>;
+        else
+            h.byN = &kByN<F, kSize>;
+        return h;
+    } else
         return {wideTransfer<kMode, kSize, kStore, false>, wideTransfer<kMode, kSize, kStore, true>,
                 nullptr};
 }

@@ -63,19 +63,24 @@ struct Decoded {
     int16_t imm;
 };
 static_assert(sizeof(Decoded) == 16, "the run reads one entry per code word");
-inline constexpr uint16_t kNoPrefixedForm = 0xFFFF;
+// A prefix's `second` when the word after it does not take it: the slot of
+// gPrefixedHandlers past the forms, which goes the slow way.
+inline constexpr uint16_t kNoPrefixedForm = static_cast<uint16_t>(u8::Op::Count);
 
 // The handlers of one form: as it stands, after a data-segment prefix
 // (prefixable forms only), and for a relative branch whose target lies
 // across the segment's edge (relative branches only).
 // `endsBlock`: the plain handler may go on elsewhere than at the next
 // word, or works on CpuState and goes on through resume(); it charges the
-// block it goes on to.
+// block it goes on to. `byNM` (by n << 4 | m) and `byN`: the plain handler
+// specialised by its register fields (ByRegister.h), null where there is none.
 struct HandlerSet {
     Handler plain = nullptr;
     Handler prefixed = nullptr;
     Handler wrapped = nullptr;
     bool endsBlock = false;
+    const std::array<Handler, 256>* byNM = nullptr;
+    const std::array<Handler, 16>* byN = nullptr;
 };
 using HandlerSets = std::array<HandlerSet, static_cast<size_t>(u8::Op::Count)>;
 
@@ -86,19 +91,27 @@ void addBranchHandlers(HandlerSets& t);
 void addStackHandlers(HandlerSets& t);
 void addControlHandlers(HandlerSets& t);
 const HandlerSets& handlerSets();
-// The prefixed handlers by form, filled with handlerSets(), which the
-// decoder calls before any entry exists.
-extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPrefixedHandlers;
+// The prefixed handlers by form, and in slot kNoPrefixedForm the prefix's
+// slow way (entered, as they are, with the entry after the prefix); filled
+// with handlerSets(), which the decoder calls before any entry exists.
+extern std::array<Handler, static_cast<size_t>(u8::Op::Count) + 1> gPrefixedHandlers;
 inline Handler prefixedHandler(uint16_t op) { return gPrefixedHandlers[op]; }
+// The slow way, for slot kNoPrefixedForm (HandlersLoadStore.cpp).
+void prefixSlowAfter(Core& c, const Decoded* after, Bus& bus, uint64_t cx, uint64_t zs);
 extern std::array<Handler, static_cast<size_t>(u8::Op::Count)> gPlainHandlers;
-// The handler of a shift by an immediate count (the decoder picks it by the
-// count); nullptr for other forms.
-Handler shiftByImmediate(u8::Op op, unsigned count);
+// The handler of a shift of Rn by an immediate count (the decoder picks it
+// by the count and n); nullptr for other forms.
+Handler shiftByImmediate(u8::Op op, unsigned count, unsigned n);
 // The handlers of calls, returns, SWI, RTI, PUSH LR and POP PC for one memory model
 // (the decoder picks them for the model it decodes for); nullptr for other
 // forms.
 Handler branchHandlerFor(u8::Op op, bool largeModel);
 Handler stackHandlerFor(u8::Op op, unsigned list, bool largeModel);
+// The handler of `first` (Rn or ERn: n) and the conditional branch `branch`
+// after it run as one (HandlersFused.cpp); nullptr for pairs not fused.
+Handler fusedWithBranch(u8::Op first, unsigned n, u8::Op branch);
+// Whether `first` is a form that fusedWithBranch fuses.
+bool fusesWithBranch(u8::Op first);
 // What an undefined word (or a form without a handler) runs: stops the core.
 void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs);
 
@@ -118,7 +131,7 @@ void undefinedInstructionHandler(Core& c, const Decoded* d, Bus& bus, uint64_t c
 // through the old PC and keeping both pointers alive, each of which costs
 // the hot handlers host instructions.
 template <class T>
-inline T materialize(T v) {
+[[gnu::always_inline]] inline T materialize(T v) {
     asm("" : "+r"(v));
     return v;
 }
@@ -127,24 +140,40 @@ inline T materialize(T v) {
 // handler that moves several values through registers, GCC would otherwise
 // take argument registers for them and move the arguments out and back.
 template <class T>
-inline T inAccumulator(T v) {
+[[gnu::always_inline]] inline T inAccumulator(T v) {
 #if defined(__x86_64__)
     asm("" : "+a"(v));
 #endif
     return v;
 }
 
+// The value in a scratch register that no argument uses (x86-64: R10), for
+// the same reason: in the handlers that read the carry in, GCC otherwise
+// takes the bus's register for the result and rotates three pointers.
+[[gnu::always_inline]] inline uint64_t inScratch(uint64_t v) {
+#if defined(__x86_64__)
+    register uint64_t x asm("r10") = v;
+    asm("" : "+r"(x));
+    return x;
+#else
+    return materialize(v);
+#endif
+}
+
 // The flags as they go on to the next handler, in registers before its
 // address is loaded: GCC then jumps through the entry itself instead of
 // loading the address into a register first.
-inline void settle(uint64_t& cx, uint64_t& zs) {
+[[gnu::always_inline]] inline void settle(uint64_t& cx, uint64_t& zs) {
     cx = materialize(cx);
     zs = materialize(zs);
 }
 
 // After the instruction at d, `words` long, within its block: the next one.
+// Always inlined: among thousands of handlers (ByRegister.h) GCC would
+// otherwise stop inlining it, and every handler would jump twice.
 template <unsigned kWords>
-inline void next(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+[[gnu::always_inline]] inline void next(Core& c, const Decoded* d, Bus& bus, uint64_t cx,
+                                        uint64_t zs) {
     d = materialize(d + kWords);
     settle(cx, zs);
     SIMU8_TAIL_CALL return d->run(c, d, bus, cx, zs);
@@ -153,7 +182,8 @@ inline void next(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) 
 // The same after an access that may have reached a device: a device that
 // raised attention (Bus::raise) ends the run right after the instruction.
 template <unsigned kWords>
-inline void nextLooking(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64_t zs) {
+[[gnu::always_inline]] inline void nextLooking(Core& c, const Decoded* d, Bus& bus, uint64_t cx,
+                                               uint64_t zs) {
     d += kWords;
     if (bus.countdown <= 0) [[unlikely]]
         SIMU8_TAIL_CALL return leave(c, d, bus, cx, zs);
@@ -164,7 +194,8 @@ inline void nextLooking(Core& c, const Decoded* d, Bus& bus, uint64_t cx, uint64
 // Enters the block at target (every block end: branches taken or not, calls,
 // returns): charges it whole, or ends the run before it when the budget
 // cannot (an undecoded target charges nothing until it is decoded).
-inline void jump(Core& c, const Decoded* target, Bus& bus, uint64_t cx, uint64_t zs) {
+[[gnu::always_inline]] inline void jump(Core& c, const Decoded* target, Bus& bus, uint64_t cx,
+                                        uint64_t zs) {
     settle(cx, zs);
 #if defined(__x86_64__)
     // One subtraction in memory and its sign: GCC would load the countdown
