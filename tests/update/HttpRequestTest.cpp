@@ -153,6 +153,16 @@ TEST_F(HttpRequestTest, AnOwnerIsNeverToldAfterTheRequestIsGone) {
     EXPECT_EQ(owner_.told, 0);
 }
 
+TEST_F(HttpRequestTest, ARequestAbandonedWhileTheServerIsSilentClosesItsConnection) {
+    server_.SetAnswer(QByteArray());
+    Start(server_.BaseUrl() + QStringLiteral("/"));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !server_.RequestHeads().isEmpty(); }, kWaitMs));
+    request_.reset();
+    // Nothing is left open for the server to wait on.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return server_.ClosedConnections() == 1; }, kWaitMs));
+    EXPECT_EQ(owner_.told, 0);
+}
+
 TEST_F(HttpRequestTest, AnHttpsUrlIsRequestedOverTlsOnItsOwnPort) {
     server_.SetAnswer(QByteArray());
     CPHttpRequest& request =

@@ -33,7 +33,10 @@ QByteArray LoopbackHttpServer::LastUserAgent() const {
 
 void LoopbackHttpServer::OnConnection() {
     while (QTcpSocket* socket = server_.nextPendingConnection()) {
-        QObject::connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+        QObject::connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {
+            ++closed_;
+            socket->deleteLater();
+        });
         QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
             // What this connection has sent so far, kept on the socket.
             QByteArray received = socket->property("received").toByteArray();

@@ -28,6 +28,8 @@ class LoopbackHttpServer {
     QByteArray LastUserAgent() const;
     // The first bytes the last connection sent, whatever they were.
     QByteArray LastFirstBytes() const { return firstBytes_; }
+    // How many connections the other side has closed.
+    int ClosedConnections() const { return closed_; }
 
   private:
     void OnConnection();
@@ -36,6 +38,7 @@ class LoopbackHttpServer {
     QByteArray answer_;
     QList<QByteArray> heads_;
     QByteArray firstBytes_;
+    int closed_ = 0;
 };
 
 }  // namespace kv::update
