@@ -22,7 +22,6 @@
 #include "emu/companion/Companion.h"
 #include "emu/face/CompanionKeySource.h"
 #include "emu/snapshot/SnapshotStore.h"
-#include "res/app/AppPictures.h"
 #include "ui/commands/CommandIds.h"
 #include "ui/settings/ProfileSettings.h"
 #include "ui/settings/ProfileStore.h"
@@ -60,8 +59,6 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
       moveSizeEnd_(
           kMoveSizeQuietMs, [this] { OnMoveSizeQuiet(); }, &ui::windowing::x11::PointerButtonHeld),
       monitorsSettle_(kMonitorSettleMs, [this] { OnMonitorsChanged(); }) {
-    setWindowIcon(res::app::AppIcon());
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
