@@ -12,6 +12,7 @@
 #include "app/CCalcrestEmulatorDlg.h"
 #include "app/EmulatorNames.h"
 #include "app/ExitSignals.h"
+#include "app/ExtensionArrowStyle.h"
 #include "app/FontDatabaseWarmUp.h"
 #include "app/FontWarmUp.h"
 #include "app/PlatformPolicy.h"
@@ -82,6 +83,8 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         emu::host::DefaultHostBindings(&emu::companion::IsResetKey, &emu::companion::IsBreakKey);
     StartUpAhead ahead(bindings);
     QApplication app(argc, argv);
+    // The menu bar's extension arrow would otherwise load every image plug-in.
+    QApplication::setStyle(new ExtensionArrowStyle(QApplication::style()->name()));
     const FontDatabaseWarmUp fontDatabase;
     QApplication::setWindowIcon(res::app::AppIcon());
     RecordOpensIfAsked();
