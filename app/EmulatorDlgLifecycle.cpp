@@ -88,14 +88,16 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
             std::move(ram), hostSettings_, SnapshotKeys());
     }
 
+    // The program's own start, with the simulator prepared ahead, starts the
+    // calculator here: the firmware runs to its first display while the bars
+    // are made and the window is placed. Otherwise it starts at the show.
+    if (ahead_ != nullptr) OnCreate();
     OnInitDialog();
     qApp->installEventFilter(this);
     closeRequests_ = std::make_unique<CloseRequestFilter>(*this, [this] {
         closedByPerson_ = true;
         close();
     });
-    // The calculator starts once the window is on its way to the screen
-    // (FinishStartUp).
 }
 
 CCalcrestEmulatorDlg::~CCalcrestEmulatorDlg() {
