@@ -34,14 +34,18 @@ QIcon ExtensionArrowStyle::standardIcon(StandardPixmap standardIcon, const QStyl
     if (arrowsAreQts_) {
         const bool rtl = option != nullptr ? option->direction == Qt::RightToLeft
                                            : QGuiApplication::isRightToLeft();
-        QIcon icon;
-        if (standardIcon == SP_ToolBarHorizontalExtensionButton)
-            icon =
-                PngIcon(rtl ? QStringLiteral("toolbar-ext-h-rtl") : QStringLiteral("toolbar-ext-h"),
-                        {8, 16, 32});
-        else if (standardIcon == SP_ToolBarVerticalExtensionButton)
-            icon = PngIcon(QStringLiteral("toolbar-ext-v"), {5, 10, 20});
-        if (!icon.isNull()) return icon;
+        if (standardIcon == SP_ToolBarHorizontalExtensionButton) {
+            QIcon& icon = rtl ? horizontalRightToLeft_ : horizontal_;
+            if (icon.isNull())
+                icon = PngIcon(
+                    rtl ? QStringLiteral("toolbar-ext-h-rtl") : QStringLiteral("toolbar-ext-h"),
+                    {8, 16, 32});
+            if (!icon.isNull()) return icon;
+        } else if (standardIcon == SP_ToolBarVerticalExtensionButton) {
+            if (vertical_.isNull())
+                vertical_ = PngIcon(QStringLiteral("toolbar-ext-v"), {5, 10, 20});
+            if (!vertical_.isNull()) return vertical_;
+        }
     }
     return QProxyStyle::standardIcon(standardIcon, option, widget);
 }

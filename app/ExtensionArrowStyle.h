@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QProxyStyle>
 
 namespace kv::app {
@@ -20,6 +21,10 @@ class ExtensionArrowStyle : public QProxyStyle {
 
   private:
     bool arrowsAreQts_;
+    // Read once: the menu bar and every tool bar ask.
+    mutable QIcon horizontal_;
+    mutable QIcon horizontalRightToLeft_;
+    mutable QIcon vertical_;
 };
 
 }  // namespace kv::app
