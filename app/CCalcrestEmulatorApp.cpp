@@ -103,7 +103,9 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     QStringList guardedFolders{QFileInfo(profilePath).absolutePath()};
     if (snapshotFolder) guardedFolders << QString::fromStdString(*snapshotFolder);
     SingleInstanceGuard guard;
-    if (guard.Acquire(SingleInstanceName(), title, guardedFolders) == 0)
+    // Answering a later copy waits until there is a window to raise.
+    if (guard.Acquire(SingleInstanceName(), title, guardedFolders,
+                      SingleInstanceGuard::Serving::Later) == 0)
         return guard.HeldElsewhere() ? 0 : 1;
 
     std::string error;
@@ -141,6 +143,7 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         // font is added before the window's first picture.
         RegisterKeyFont();
         window.ShowWithFirstPicture();
+        guard.ServeRaiseRequests();
         result = QApplication::exec();
         mainWindow = nullptr;
         // Saved and gone from the screen (the shut-down runs once): a new
