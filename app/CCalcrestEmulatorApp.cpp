@@ -15,6 +15,7 @@
 #include "app/ExtensionArrowStyle.h"
 #include "app/FontDatabaseWarmUp.h"
 #include "app/FontWarmUp.h"
+#include "app/IconPaintedAhead.h"
 #include "app/PlatformPolicy.h"
 #include "app/PrefetchedSkinKeys.h"
 #include "app/SingleInstanceGuard.h"
@@ -86,7 +87,7 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     // The menu bar's extension arrow would otherwise load every image plug-in.
     QApplication::setStyle(new ExtensionArrowStyle(QApplication::style()->name()));
     const FontDatabaseWarmUp fontDatabase;
-    QApplication::setWindowIcon(res::app::AppIcon());
+    QApplication::setWindowIcon(IconPaintedAhead(&res::app::AppIconPictures));
     RecordOpensIfAsked();
 
     // The application name (the executable's) names the profile file.
