@@ -12,8 +12,10 @@
 #include "app/CCalcrestEmulatorDlg.h"
 #include "app/EmulatorNames.h"
 #include "app/ExitSignals.h"
+#include "app/ExtensionArrowStyle.h"
 #include "app/FontDatabaseWarmUp.h"
 #include "app/FontWarmUp.h"
+#include "app/IconPaintedAhead.h"
 #include "app/PlatformPolicy.h"
 #include "app/PrefetchedSkinKeys.h"
 #include "app/SingleInstanceGuard.h"
@@ -82,8 +84,10 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         emu::host::DefaultHostBindings(&emu::companion::IsResetKey, &emu::companion::IsBreakKey);
     StartUpAhead ahead(bindings);
     QApplication app(argc, argv);
+    // The menu bar's extension arrow would otherwise load every image plug-in.
+    QApplication::setStyle(new ExtensionArrowStyle(QApplication::style()->name()));
     const FontDatabaseWarmUp fontDatabase;
-    QApplication::setWindowIcon(res::app::AppIcon());
+    QApplication::setWindowIcon(IconPaintedAhead(&res::app::AppIconPictures));
     RecordOpensIfAsked();
 
     // The application name (the executable's) names the profile file.
@@ -100,7 +104,9 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     QStringList guardedFolders{QFileInfo(profilePath).absolutePath()};
     if (snapshotFolder) guardedFolders << QString::fromStdString(*snapshotFolder);
     SingleInstanceGuard guard;
-    if (guard.Acquire(SingleInstanceName(), title, guardedFolders) == 0)
+    // Answering a later copy waits until there is a window to raise.
+    if (guard.Acquire(SingleInstanceName(), title, guardedFolders,
+                      SingleInstanceGuard::Serving::Later) == 0)
         return guard.HeldElsewhere() ? 0 : 1;
 
     std::string error;
@@ -138,6 +144,7 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
         // font is added before the window's first picture.
         RegisterKeyFont();
         window.ShowWithFirstPicture();
+        guard.ServeRaiseRequests();
         result = QApplication::exec();
         mainWindow = nullptr;
         // Saved and gone from the screen (the shut-down runs once): a new

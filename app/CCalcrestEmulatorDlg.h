@@ -296,7 +296,8 @@ class CCalcrestEmulatorDlg final : public QWidget,
     void changeEvent(QEvent* event) override;
 
   private:
-    // Simulator, firmware, kept memory and reset; once, after the show.
+    // Simulator, firmware, kept memory and reset; once, in the constructor
+    // when the simulator was prepared ahead, else after the show.
     void OnCreate();
     // The start-up after the construction, before the first picture: the
     // QR-code window's place of the last run forgotten, the key-log button's
@@ -368,7 +369,7 @@ class CCalcrestEmulatorDlg final : public QWidget,
     std::function<void()> onClosing_;
     std::unique_ptr<CloseRequestFilter> closeRequests_;
     // The simulator set up, the kept memory restored and the calculator
-    // reset (OnCreate, once the window is shown).
+    // reset (OnCreate).
     bool calculatorStarted_ = false;
     // Placement: the rectangle of the last exit, the frame last asked for,
     // and the frame margins it was asked with.

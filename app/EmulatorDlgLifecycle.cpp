@@ -22,7 +22,6 @@
 #include "emu/companion/Companion.h"
 #include "emu/face/CompanionKeySource.h"
 #include "emu/snapshot/SnapshotStore.h"
-#include "res/app/AppPictures.h"
 #include "ui/commands/CommandIds.h"
 #include "ui/settings/ProfileSettings.h"
 #include "ui/settings/ProfileStore.h"
@@ -60,8 +59,6 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
       moveSizeEnd_(
           kMoveSizeQuietMs, [this] { OnMoveSizeQuiet(); }, &ui::windowing::x11::PointerButtonHeld),
       monitorsSettle_(kMonitorSettleMs, [this] { OnMonitorsChanged(); }) {
-    setWindowIcon(res::app::AppIcon());
-
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
@@ -91,14 +88,16 @@ CCalcrestEmulatorDlg::CCalcrestEmulatorDlg(const EmulatorSetup& setup)
             std::move(ram), hostSettings_, SnapshotKeys());
     }
 
+    // The program's own start, with the simulator prepared ahead, starts the
+    // calculator here: the firmware runs to its first display while the bars
+    // are made and the window is placed. Otherwise it starts at the show.
+    if (ahead_ != nullptr) OnCreate();
     OnInitDialog();
     qApp->installEventFilter(this);
     closeRequests_ = std::make_unique<CloseRequestFilter>(*this, [this] {
         closedByPerson_ = true;
         close();
     });
-    // The calculator starts once the window is on its way to the screen
-    // (FinishStartUp).
 }
 
 CCalcrestEmulatorDlg::~CCalcrestEmulatorDlg() {

@@ -55,7 +55,7 @@ QString GuardFileName(const QString& name) {
 }
 
 int SingleInstanceGuard::Acquire(const QString& name, const QString& windowTitle,
-                                 const QStringList& folders) {
+                                 const QStringList& folders, Serving serving) {
     QStringList sockets;
     for (const QString& folder : folders) {
         if (sockets.contains(folder)) continue;  // one lock a folder
@@ -73,8 +73,9 @@ int SingleInstanceGuard::Acquire(const QString& name, const QString& windowTitle
         }
     }
     for (const QString& folder : sockets)
-        ServeRaiseRequests(folder + QStringLiteral("/") + GuardFileName(name) +
-                           QStringLiteral(".sock"));
+        socketsToServe_ << folder + QStringLiteral("/") + GuardFileName(name) +
+                               QStringLiteral(".sock");
+    if (serving == Serving::AtOnce) ServeRaiseRequests();
     return 1;
 }
 
@@ -138,7 +139,13 @@ bool SingleInstanceGuard::WaitForLock(int fd) {
     return false;
 }
 
+void SingleInstanceGuard::ServeRaiseRequests() {
+    for (const QString& socketName : socketsToServe_) ServeRaiseRequestsAt(socketName);
+    socketsToServe_.clear();
+}
+
 void SingleInstanceGuard::Release() {
+    socketsToServe_.clear();
     for (QLocalServer* server : servers_) {
         server->close();
         delete server;
@@ -167,7 +174,7 @@ bool SingleInstanceGuard::RaiseRunningCopy(const QString& socketName, const QStr
     return raised;
 }
 
-void SingleInstanceGuard::ServeRaiseRequests(const QString& socketName) {
+void SingleInstanceGuard::ServeRaiseRequestsAt(const QString& socketName) {
     // We hold the lock, so a socket file left by a crashed copy is stale.
     QLocalServer::removeServer(socketName);
     auto* server = new QLocalServer(this);

@@ -22,10 +22,20 @@ namespace kv::app {
 // stops another's start.
 class SingleInstanceGuard : public QObject {
   public:
+    // When the copy that holds the name starts answering a later copy's
+    // request to raise its window: at once, or only from ServeRaiseRequests()
+    // on. Until its window is shown a copy has nothing to raise, and a later
+    // copy that finds nobody answering waits for the lock as it does when told
+    // that no window came forward; listening costs a start about 1.5 ms.
+    enum class Serving { AtOnce, Later };
+
     // Returns 1 when this process now owns the name in every folder, 0
     // otherwise (another copy runs, or a lock could not be made safely: then
     // the error box has said why).
-    int Acquire(const QString& name, const QString& windowTitle, const QStringList& folders);
+    int Acquire(const QString& name, const QString& windowTitle, const QStringList& folders,
+                Serving serving = Serving::AtOnce);
+    // Answers raise requests from now on, beside each lock held (once).
+    void ServeRaiseRequests();
     // After a refusal: true when another copy holds the name, false when the
     // lock could not be made at all.
     bool HeldElsewhere() const { return heldElsewhere_; }
@@ -48,13 +58,14 @@ class SingleInstanceGuard : public QObject {
     Lock TakeLock(const QString& folder, const QString& name, const QString& windowTitle);
     // True when the running copy answered that it brought its window forward.
     bool RaiseRunningCopy(const QString& socketName, const QString& windowTitle);
-    void ServeRaiseRequests(const QString& socketName);
+    void ServeRaiseRequestsAt(const QString& socketName);
     bool WaitForLock(int fd);
 
     std::vector<int> lockFds_;
     bool heldElsewhere_ = false;
     bool raising_ = true;
     std::vector<QLocalServer*> servers_;
+    QStringList socketsToServe_;
 };
 
 // The file-system name for a guard name ("TOVAK kv-RX Emulator" ->

@@ -5,13 +5,20 @@
 #include "emu/host/U8Control.h"
 #include "emu/snapshot/SnapshotCipher.h"
 #include "emu/snapshot/SnapshotKey.h"
+#include "platform/crypto/CryptoLibrary.h"
 #include "platform/settings/HostSettings.h"
 #include "platform/settings/MemoryHostSettings.h"
 
 namespace kv::app {
 
 StartUpAhead::StartUpAhead(const emu::host::HostBindings& bindings)
-    : simulator_([bindings] { emu::host::U8Control::PrepareSimulator(bindings); }) {}
+    : simulator_([bindings] {
+          emu::host::U8Control::PrepareSimulator(bindings);
+          // Loaded here, while the application object connects, libcrypto
+          // holds the loader's lock before the window's thread loads the
+          // companion library, not while it does.
+          platform::crypto::CryptoLibrary::Get();
+      }) {}
 
 StartUpAhead::~StartUpAhead() {
     if (simulator_.joinable()) simulator_.join();

@@ -7,6 +7,8 @@
 
 #include <cstring>
 
+#include "platform/crypto/CryptoLibrary.h"
+
 namespace kv::platform::crypto {
 
 struct CryptoContext::ProviderPair {
@@ -15,23 +17,27 @@ struct CryptoContext::ProviderPair {
 };
 
 std::unique_ptr<CryptoContext> CryptoContext::Open() {
+    const CryptoLibrary* lib = CryptoLibrary::Get();
+    if (lib == nullptr) return nullptr;
     std::unique_ptr<CryptoContext> context(new CryptoContext);
-    context->ctx_ = OSSL_LIB_CTX_new();
+    context->ctx_ = lib->libCtxNew();
     if (context->ctx_ == nullptr) return nullptr;
     context->providers_ = std::make_unique<ProviderPair>();
-    context->providers_->base = OSSL_PROVIDER_load(context->ctx_, "default");
+    context->providers_->base = lib->providerLoad(context->ctx_, "default");
     if (context->providers_->base == nullptr) return nullptr;
-    context->providers_->legacy = OSSL_PROVIDER_load(context->ctx_, "legacy");
+    context->providers_->legacy = lib->providerLoad(context->ctx_, "legacy");
     if (context->providers_->legacy == nullptr) return nullptr;
     return context;
 }
 
 CryptoContext::~CryptoContext() {
+    // Made only once the library was there.
+    const CryptoLibrary* lib = CryptoLibrary::Get();
     if (providers_) {
-        if (providers_->legacy != nullptr) OSSL_PROVIDER_unload(providers_->legacy);
-        if (providers_->base != nullptr) OSSL_PROVIDER_unload(providers_->base);
+        if (providers_->legacy != nullptr) lib->providerUnload(providers_->legacy);
+        if (providers_->base != nullptr) lib->providerUnload(providers_->base);
     }
-    OSSL_LIB_CTX_free(ctx_);
+    if (ctx_ != nullptr) lib->libCtxFree(ctx_);
 }
 
 namespace {
@@ -51,24 +57,25 @@ bool NamesHold(const char* names, std::string_view name) {
 }  // namespace
 
 std::optional<ProviderAlgorithm> CryptoContext::Find(int operation, std::string_view name) const {
+    const CryptoLibrary* lib = CryptoLibrary::Get();
     for (OSSL_PROVIDER* provider : {providers_->base, providers_->legacy}) {
         int noCache = 0;
-        const OSSL_ALGORITHM* algorithms =
-            OSSL_PROVIDER_query_operation(provider, operation, &noCache);
+        const OSSL_ALGORITHM* algorithms = lib->queryOperation(provider, operation, &noCache);
         if (algorithms == nullptr) continue;
         std::optional<ProviderAlgorithm> found;
         for (const OSSL_ALGORITHM* a = algorithms; a->algorithm_names != nullptr; ++a) {
             if (NamesHold(a->algorithm_names, name)) {
-                found =
-                    ProviderAlgorithm{a->implementation, OSSL_PROVIDER_get0_provider_ctx(provider)};
+                found = ProviderAlgorithm{a->implementation, lib->providerContext(provider)};
                 break;
             }
         }
-        OSSL_PROVIDER_unquery_operation(provider, operation, algorithms);
+        lib->unqueryOperation(provider, operation, algorithms);
         if (found) return found;
     }
-    // What a failed fetch queues.
-    ERR_raise(ERR_LIB_EVP, ERR_R_UNSUPPORTED);
+    // What a failed fetch queues (ERR_raise).
+    lib->errNew();
+    lib->errSetDebug(__FILE__, __LINE__, __func__);
+    lib->errSetError(ERR_LIB_EVP, ERR_R_UNSUPPORTED, nullptr);
     return std::nullopt;
 }
 
@@ -79,8 +86,10 @@ const OSSL_DISPATCH* DispatchEntry(const OSSL_DISPATCH* functions, int id) {
 }
 
 uint32_t LastCryptoError() {
+    const CryptoLibrary* lib = CryptoLibrary::Get();
+    if (lib == nullptr) return 0;
     unsigned long error = 0;
-    for (unsigned long e = ERR_get_error(); e != 0; e = ERR_get_error()) error = e;
+    for (unsigned long e = lib->errGetError(); e != 0; e = lib->errGetError()) error = e;
     // Reason codes are small; a wider one is folded so a stage code stays readable.
     return static_cast<uint32_t>(ERR_GET_REASON(error)) & 0xFFFu;
 }

@@ -184,8 +184,14 @@ QImage ToolBarBitmap(int bitmapId) {
 
 QIcon AppIcon() {
     QIcon icon;
-    for (int size : {16, 32, 48, 64}) icon.addPixmap(QPixmap::fromImage(AppIconImage(size)));
+    for (const QImage& picture : AppIconPictures()) icon.addPixmap(QPixmap::fromImage(picture));
     return icon;
+}
+
+std::vector<QImage> AppIconPictures() {
+    std::vector<QImage> pictures;
+    for (int size : {16, 32, 48, 64}) pictures.push_back(AppIconImage(size));
+    return pictures;
 }
 
 }  // namespace kv::res::app

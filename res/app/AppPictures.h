@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <vector>
 
 namespace kv::res::app {
 
@@ -15,5 +16,9 @@ QImage ToolBarBitmap(int bitmapId);
 
 // The application icon in the sizes a window manager asks for.
 QIcon AppIcon();
+
+// The application icon's pictures, one a size (AppIcon's). A thread may paint
+// them once the application object exists (a painter reads its font).
+std::vector<QImage> AppIconPictures();
 
 }  // namespace kv::res::app

@@ -139,6 +139,33 @@ TEST_F(GuardTest, AClosingCopyWhoseWindowIsStillShownLetsTheNewCopyWait) {
     EXPECT_FALSE(second.heldElsewhere);
 }
 
+// A copy still making its window answers no raise request: a later copy
+// finds nobody listening, waits for the lock as for a copy without a window,
+// and starts once the first lets go. Once the first serves, it is raised.
+TEST_F(GuardTest, ACopyThatServesLaterIsWaitedForUntilItServes) {
+    QWidget window;
+    window.setWindowTitle(kTitle);
+    window.showMinimized();
+    {
+        auto first = std::make_unique<SingleInstanceGuard>();
+        ASSERT_EQ(first->Acquire(kName, kTitle, Folders(), SingleInstanceGuard::Serving::Later), 1);
+        QElapsedTimer sinceStart;
+        sinceStart.start();
+        const Outcome second = AcquireElsewhere(kName, Folders(), [&] {
+            if (first && sinceStart.elapsed() > 300) first.reset();
+        });
+        EXPECT_EQ(second.acquired, 1);
+        EXPECT_TRUE(window.isMinimized());
+    }
+    SingleInstanceGuard first;
+    ASSERT_EQ(first.Acquire(kName, kTitle, Folders(), SingleInstanceGuard::Serving::Later), 1);
+    first.ServeRaiseRequests();
+    const Outcome second = AcquireElsewhere(kName, Folders());
+    EXPECT_EQ(second.acquired, 0);
+    EXPECT_TRUE(second.heldElsewhere);
+    EXPECT_FALSE(window.isMinimized());
+}
+
 TEST_F(GuardTest, TheNameIsFreeAgainOnceTheOwnerLetsGo) {
     SingleInstanceGuard owner;
     ASSERT_EQ(owner.Acquire(QStringLiteral("short lived"), QStringLiteral("t"), Folders()), 1);

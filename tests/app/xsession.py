@@ -337,8 +337,13 @@ class XSession:
         and private folders, plus `extra` (a value of None removes the name)."""
         dirs = self.user_dirs()
         env = self.env()
+        # No session bus: without an address the D-Bus library forks to look
+        # for a launcher on every start, and under AddressSanitizer a child
+        # forked while another thread held the allocator's lock hung before
+        # its exec, and with it the window's first show.
         env.update(XDG_RUNTIME_DIR=dirs["runtime"], XDG_CONFIG_HOME=dirs["config"],
-                   XDG_STATE_HOME=dirs["state"], HOME=dirs["home"], QT_QPA_PLATFORM="xcb")
+                   XDG_STATE_HOME=dirs["state"], HOME=dirs["home"], QT_QPA_PLATFORM="xcb",
+                   DBUS_SESSION_BUS_ADDRESS="disabled:")
         for name, value in (extra or {}).items():
             if value is None:
                 env.pop(name, None)

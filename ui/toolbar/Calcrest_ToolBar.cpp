@@ -63,6 +63,10 @@ void Calcrest_ToolBar::CreateBar() {
         actions_[id] = action;
     }
     UpdateButtons();
+    // Room for every button until the owner gives the bar its width: at a new
+    // widget's default width the layout would first move buttons into the
+    // overflow menu, whose text costs the first picture a font load.
+    if (QToolBar* bar = bar_.data()) bar->resize(bar->sizeHint());
     bar_->show();
 }
 

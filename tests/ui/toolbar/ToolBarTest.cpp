@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QMenu>
 #include <QSet>
 #include <QToolBar>
 #include <QWidget>
@@ -82,6 +85,36 @@ TEST(ToolBar, ShowsOnlyHandledCommandsAndKeepsTheOwnersMarks) {
 
     bar.FitToOwner();
     EXPECT_EQ(widget->geometry(), QRect(0, 0, 300, bar.BarHeight()));
+}
+
+// Counts the buttons put into the bar's overflow menu.
+class OverflowWatch final : public QObject {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ActionAdded && qobject_cast<QMenu*>(watched) != nullptr)
+            ++overflowed;
+        return false;
+    }
+    int overflowed = 0;
+};
+
+// Laid out at a widget's default width before its owner's, the buttons went
+// into the overflow menu first, and that menu's text cost the window's first
+// picture a font of its own.
+TEST(ToolBar, ABarWideEnoughNeverPutsAButtonIntoItsOverflowMenu) {
+    QWidget owner;
+    owner.resize(300, 200);
+    Target target({ui::commands::ID_TOOLBAR_NORMAL, ui::commands::ID_TOOLBAR_FIT,
+                   ui::commands::ID_TOOLBAR_POPUPDISPLAY, ui::commands::ID_TOOLBAR_CAPTURE,
+                   ui::commands::ID_TOOLBAR_KEYLOG});
+    OverflowWatch watch;
+    qApp->installEventFilter(&watch);
+    Calcrest_ToolBar bar(&owner, target);
+    bar.CreateBar();
+    bar.FitToOwner();
+    owner.grab();
+    qApp->removeEventFilter(&watch);
+    EXPECT_EQ(watch.overflowed, 0);
 }
 
 TEST(ToolBar, CellsAreCutFromTheStripWithCyanTransparent) {

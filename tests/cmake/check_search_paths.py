@@ -1,0 +1,38 @@
+#!/usr/bin/env python3
+"""Fails when a program or library of the build looks for shared libraries
+anywhere but relative to itself: an empty element of its search path means
+the current folder, so a library lying where the user starts the program
+would be loaded in place of ours or the system's.
+
+    check_search_paths.py FOLDER...
+"""
+import pathlib
+import subprocess
+import sys
+
+
+def is_elf(path):
+    with open(path, "rb") as f:
+        return f.read(4) == b"\x7fELF"
+
+
+def search_paths(path):
+    """The DT_RUNPATH and DT_RPATH strings of an ELF file, as readelf shows them."""
+    out = subprocess.run(["readelf", "-d", str(path)], capture_output=True, text=True,
+                         check=True).stdout
+    return [line.split("[", 1)[1].rsplit("]", 1)[0] for line in out.splitlines()
+            if "(RUNPATH)" in line or "(RPATH)" in line]
+
+
+files = [p for folder in sys.argv[1:] for p in sorted(pathlib.Path(folder).rglob("*"))
+         if p.is_file() and not p.is_symlink() and is_elf(p)]
+bad = []
+for path in files:
+    for value in search_paths(path):
+        wrong = [e for e in value.split(":") if not e.startswith("$ORIGIN")]
+        if wrong:
+            bad.append(f"{path}: search path '{value}' has {wrong}")
+for line in bad:
+    print(line)
+print(f"{len(files) - len(bad)} of {len(files)} binaries search only beside themselves")
+sys.exit(1 if bad or not files else 0)
