@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, Skip, XSession  # noqa: E402
+from xsession import XSession, run_drive  # noqa: E402
 
 # A frame counts as the whole picture when at most this share of its pixels
 # differs from the settled window (the cursor may blink in between).
@@ -47,26 +47,22 @@ def start(session, emulator, gui_bench):
 
 def main():
     emulator, gui_bench = sys.argv[1], sys.argv[2]
-    try:
-        with XSession.xvfb(1280, 1024) as session:
-            failures = []
-            for case in CASES:
-                figures = start(session, emulator, gui_bench)
-                differing = float(figures.get("mapped-frame-differing-percent", "100"))
-                if differing > WHOLE_PICTURE_PERCENT:
-                    failures.append(f"{case}: the first mapped frame differs from the window's "
-                                    f"picture in {differing} % of its pixels")
-                if figures.get("mapped-at") != figures.get("settled-at"):
-                    failures.append(f"{case}: mapped at {figures.get('mapped-at')}, moved to "
-                                    f"{figures.get('settled-at')} after the start")
-            if failures:
-                raise AssertionError("; ".join(failures))
-    except Skip as skip:
-        print(f"skipped: {skip}")
-        return SKIP
+    with XSession.xvfb(1280, 1024) as session:
+        failures = []
+        for case in CASES:
+            figures = start(session, emulator, gui_bench)
+            differing = float(figures.get("mapped-frame-differing-percent", "100"))
+            if differing > WHOLE_PICTURE_PERCENT:
+                failures.append(f"{case}: the first mapped frame differs from the window's "
+                                f"picture in {differing} % of its pixels")
+            if figures.get("mapped-at") != figures.get("settled-at"):
+                failures.append(f"{case}: mapped at {figures.get('mapped-at')}, moved to "
+                                f"{figures.get('settled-at')} after the start")
+        if failures:
+            raise AssertionError("; ".join(failures))
     print("every start mapped the whole picture and kept its place")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_drive(main)

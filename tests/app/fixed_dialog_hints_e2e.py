@@ -14,7 +14,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, Skip, XSession, check, read_lines  # noqa: E402
+from xsession import XSession, check, read_lines, run_drive  # noqa: E402
 
 ABOUT = "About kv-770LT Emulator"
 NOTICE = "Auto Notification of Update"
@@ -79,8 +79,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except Skip as why:
-        print(f"skipped: {why}")
-        sys.exit(SKIP)
+    run_drive(main)

@@ -11,7 +11,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, Skip, XSession, read_lines  # noqa: E402
+from xsession import XSession, read_lines, run_drive  # noqa: E402
 
 INSTALLED = [
     "bin/kv770lt-emulator", "lib/kv770lt-emulator/libSimU8.so",
@@ -43,42 +43,38 @@ def check_key_font_found(prefix, tmp):
 
 def main():
     build = sys.argv[1]
-    try:
-        with XSession.xvfb(1280, 1024) as x:
-            prefix = os.path.join(x.tmp, "prefix")
-            install = subprocess.run(["cmake", "--install", build, "--prefix", prefix],
-                                     capture_output=True, text=True)
-            if install.returncode != 0:
-                raise AssertionError(f"cmake --install failed: {install.stdout}{install.stderr}")
-            missing = [f for f in INSTALLED if not os.path.exists(os.path.join(prefix, f))]
-            if missing:
-                raise AssertionError(f"not installed: {missing}")
-            check_key_font_found(prefix, x.tmp)
-            program = os.path.join(prefix, "bin", "kv770lt-emulator")
-            desktop = read_lines(os.path.join(prefix, "share/applications/kv770lt-emulator.desktop"))
-            if f"Exec={program}" not in desktop:
-                raise AssertionError("the desktop entry does not start the installed program")
+    with XSession.xvfb(1280, 1024) as x:
+        prefix = os.path.join(x.tmp, "prefix")
+        install = subprocess.run(["cmake", "--install", build, "--prefix", prefix],
+                                 capture_output=True, text=True)
+        if install.returncode != 0:
+            raise AssertionError(f"cmake --install failed: {install.stdout}{install.stderr}")
+        missing = [f for f in INSTALLED if not os.path.exists(os.path.join(prefix, f))]
+        if missing:
+            raise AssertionError(f"not installed: {missing}")
+        check_key_font_found(prefix, x.tmp)
+        program = os.path.join(prefix, "bin", "kv770lt-emulator")
+        desktop = read_lines(os.path.join(prefix, "share/applications/kv770lt-emulator.desktop"))
+        if f"Exec={program}" not in desktop:
+            raise AssertionError("the desktop entry does not start the installed program")
 
-            # The installed copy alone: nothing of the build tree on its way.
-            opened = os.path.join(x.tmp, "opened")
-            emu = x.start_emulator(program, {"KV770LT_OPEN_LOG": opened, "KV770LT_UPDATE_ENDPOINT": ""})
-            main_window = emu.wait_for_window(30)
-            x.key(main_window, "alt+h", "e", "alt+h", "l")
-            help_dir = os.path.join(prefix, "share", "kv770lt-emulator", "help")
-            handed = x.wait_lines(opened, 2, what="two documents handed to the opener")
-            want = [f"file://{help_dir}/EmulatorUsersGuide.pdf", f"file://{help_dir}/License.rtf"]
-            if handed != want:
-                raise AssertionError(f"handed to the opener: {handed}, want {want}")
-            emu.close()
-            said = "\n".join(read_lines(os.path.join(x.tmp, "emulator.log")))
-            if "cannot be resized" in said:
-                raise AssertionError(f"the installed program cannot draw: {said}")
-    except Skip as why:
-        print(f"skipped: {why}")
-        return SKIP
+        # The installed copy alone: nothing of the build tree on its way.
+        opened = os.path.join(x.tmp, "opened")
+        emu = x.start_emulator(program, {"KV770LT_OPEN_LOG": opened, "KV770LT_UPDATE_ENDPOINT": ""})
+        main_window = emu.wait_for_window(30)
+        x.key(main_window, "alt+h", "e", "alt+h", "l")
+        help_dir = os.path.join(prefix, "share", "kv770lt-emulator", "help")
+        handed = x.wait_lines(opened, 2, what="two documents handed to the opener")
+        want = [f"file://{help_dir}/EmulatorUsersGuide.pdf", f"file://{help_dir}/License.rtf"]
+        if handed != want:
+            raise AssertionError(f"handed to the opener: {handed}, want {want}")
+        emu.close()
+        said = "\n".join(read_lines(os.path.join(x.tmp, "emulator.log")))
+        if "cannot be resized" in said:
+            raise AssertionError(f"the installed program cannot draw: {said}")
     print("installed into a temporary prefix; the program started there and found its documents")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_drive(main)

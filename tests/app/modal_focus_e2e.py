@@ -18,7 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, Skip, XSession, _wait, check  # noqa: E402
+from xsession import Skip, XSession, _wait, check, run_drive  # noqa: E402
 from popup_qr_e2e import CALC_KEY, calc_run, shows, stored, toolbar  # noqa: E402
 
 ABOUT = "About kv-770LT Emulator"
@@ -516,20 +516,16 @@ def main():
     """modal_focus_e2e.py EMULATOR CALC_RUN [PART]: every part, or the one named."""
     exe, calc = sys.argv[1:3]
     names = sys.argv[3:] or list(PARTS)
-    try:
-        for tool in ("wmctrl", "xclip"):
-            if not shutil.which(tool):
-                raise Skip(f"{tool} is not installed")
-        # Each part starts from nothing kept: no settings, no calculator memory.
-        for name in names:
-            part = PARTS[name]
-            with XSession.xvfb(1280, 1024) as x:
-                part(x, *(exe, calc)[:part.__code__.co_argcount - 1])
-    except Skip as why:
-        print(f"skipped: {why}")
-        return SKIP
+    for tool in ("wmctrl", "xclip"):
+        if not shutil.which(tool):
+            raise Skip(f"{tool} is not installed")
+    # Each part starts from nothing kept: no settings, no calculator memory.
+    for name in names:
+        part = PARTS[name]
+        with XSession.xvfb(1280, 1024) as x:
+            part(x, *(exe, calc)[:part.__code__.co_argcount - 1])
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_drive(main)

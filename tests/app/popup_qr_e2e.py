@@ -32,7 +32,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, Skip, XSession, _wait, check  # noqa: E402
+from xsession import XSession, _wait, check, run_drive  # noqa: E402
 
 POPUP = "Pop-up Display"
 QR = "QR Code Display"
@@ -563,13 +563,9 @@ def main():
         print(__doc__)
         return 2
     exe, calc, kind = sys.argv[1:4]
-    try:
-        kinds[kind](exe, calc)
-    except Skip as why:
-        print(f"skipped: {why}")
-        return SKIP
+    kinds[kind](exe, calc)
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_drive(main)

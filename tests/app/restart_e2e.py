@@ -16,7 +16,7 @@ import signal
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, Skip, XSession, wait_for  # noqa: E402
+from xsession import XSession, run_drive, wait_for  # noqa: E402
 
 TRIES = 5
 
@@ -68,30 +68,26 @@ def closing_copy(x, exe):
 
 def main():
     exe = sys.argv[1]
-    try:
-        with XSession.xvfb(1024, 1000) as x:
-            some_settings(x.settings_path())
-            first = closing_copy(x, exe)
-            try:
-                second = x.start_emulator(exe)
-                wait_for(lambda: holds_lock(second.pid) or not second.running(), 120,
-                         "the new copy to meet the lock", step=0.01)
-            finally:
-                first.proc.send_signal(signal.SIGCONT)
-            first.wait_exit(120)
-            try:
-                second.wait_for_own_window(timeout=120)
-            except AssertionError as error:
-                state = "still runs" if second.running() else f"ended with {second.proc.returncode}"
-                raise AssertionError(f"the copy started while another was closing showed no "
-                                     f"window ({state}): {error}") from None
-            second.close(120)
-    except Skip as why:
-        print(f"skipped: {why}")
-        return SKIP
+    with XSession.xvfb(1024, 1000) as x:
+        some_settings(x.settings_path())
+        first = closing_copy(x, exe)
+        try:
+            second = x.start_emulator(exe)
+            wait_for(lambda: holds_lock(second.pid) or not second.running(), 120,
+                     "the new copy to meet the lock", step=0.01)
+        finally:
+            first.proc.send_signal(signal.SIGCONT)
+        first.wait_exit(120)
+        try:
+            second.wait_for_own_window(timeout=120)
+        except AssertionError as error:
+            state = "still runs" if second.running() else f"ended with {second.proc.returncode}"
+            raise AssertionError(f"the copy started while another was closing showed no "
+                                 f"window ({state}): {error}") from None
+        second.close(120)
     print("a copy started while another was closing shows its window")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_drive(main)

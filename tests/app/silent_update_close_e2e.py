@@ -13,7 +13,7 @@ import sys
 import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, Skip, XSession, check, wait_for  # noqa: E402
+from xsession import XSession, check, run_drive, wait_for  # noqa: E402
 
 
 class SilentServer:
@@ -62,8 +62,4 @@ def main():
 
 
 if __name__ == "__main__":
-    try:
-        sys.exit(main())
-    except Skip as why:
-        print(f"skipped: {why}")
-        sys.exit(SKIP)
+    run_drive(main)

@@ -9,21 +9,17 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, Skip, XSession  # noqa: E402
+from xsession import XSession, run_drive  # noqa: E402
 
 
 def main():
     exe, shot = sys.argv[1:3]
-    try:
-        with XSession.xvfb(1024, 1000) as x:
-            emu = x.start_emulator(exe)
-            win = emu.wait_for_window(timeout=30)
-            x.wait_painted(win)
-            x.screenshot(shot)
-            emu.terminate()
-    except Skip as why:
-        print(f"skipped: {why}")
-        return SKIP
+    with XSession.xvfb(1024, 1000) as x:
+        emu = x.start_emulator(exe)
+        win = emu.wait_for_window(timeout=30)
+        x.wait_painted(win)
+        x.screenshot(shot)
+        emu.terminate()
     if os.path.getsize(shot) == 0:
         raise AssertionError(f"the screenshot {shot} is empty")
     print(f"window shown; screenshot in {shot}")
@@ -31,4 +27,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_drive(main)

@@ -19,7 +19,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, Skip, XSession, check  # noqa: E402
+from xsession import XSession, check, run_drive  # noqa: E402
 from popup_qr_e2e import POPUP, QR, set_values, settled, size, stored, toolbar, window  # noqa: E402
 
 KEYLOG = "KeyLog"
@@ -122,13 +122,9 @@ def main():
     if len(sys.argv) != 3 or sys.argv[2] not in kinds:
         print(__doc__)
         return 2
-    try:
-        kinds[sys.argv[2]](sys.argv[1])
-    except Skip as why:
-        print(f"skipped: {why}")
-        return SKIP
+    kinds[sys.argv[2]](sys.argv[1])
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_drive(main)

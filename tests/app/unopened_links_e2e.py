@@ -16,7 +16,7 @@ import shutil
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, TITLE, Skip, XSession, _wait, check, read_lines  # noqa: E402
+from xsession import TITLE, XSession, _wait, check, read_lines, run_drive  # noqa: E402
 from modal_focus_e2e import focus_settled  # noqa: E402
 from popup_qr_e2e import QR, settled  # noqa: E402
 
@@ -75,15 +75,11 @@ PARTS = {"help": help_items, "qr-link": qr_link}
 def main():
     exe = sys.argv[1]
     names = sys.argv[2:] or list(PARTS)
-    try:
-        for name in names:
-            with XSession.xvfb(1280, 1024) as x:
-                PARTS[name](x, exe)
-    except Skip as why:
-        print(f"skipped: {why}")
-        return SKIP
+    for name in names:
+        with XSession.xvfb(1280, 1024) as x:
+            PARTS[name](x, exe)
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_drive(main)

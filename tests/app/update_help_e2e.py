@@ -16,7 +16,7 @@ import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, Skip, XSession, read_lines  # noqa: E402
+from xsession import XSession, read_lines, run_drive  # noqa: E402
 
 MAIN = "kv-770LT Emulator"
 NOTICE = "Auto Notification of Update"
@@ -94,19 +94,15 @@ def second_start(x, exe, env, requests, opened):
 
 def main():
     exe, help_dir, web_host, shot = sys.argv[1:5]
-    try:
-        with XSession.xvfb(1280, 1024) as x:
-            endpoint, requests = update_server(x)
-            opened = os.path.join(x.tmp, "opened")
-            env = {"KV770LT_UPDATE_ENDPOINT": endpoint, "KV770LT_OPEN_LOG": opened}
-            first_start(x, exe, env, requests, opened, help_dir, web_host, shot)
-            second_start(x, exe, env, requests, opened)
-    except Skip as why:
-        print(f"skipped: {why}")
-        return SKIP
+    with XSession.xvfb(1280, 1024) as x:
+        endpoint, requests = update_server(x)
+        opened = os.path.join(x.tmp, "opened")
+        env = {"KV770LT_UPDATE_ENDPOINT": endpoint, "KV770LT_OPEN_LOG": opened}
+        first_start(x, exe, env, requests, opened, help_dir, web_host, shot)
+        second_start(x, exe, env, requests, opened)
     print(f"update notice, Help items and About checked; screenshot in {shot}")
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_drive(main)

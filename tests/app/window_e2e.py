@@ -18,7 +18,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from xsession import SKIP, Skip, XSession, _wait, check  # noqa: E402
+from xsession import XSession, _wait, check, run_drive  # noqa: E402
 
 FACE_W, FACE_H = 615, 1003
 FRAME_CORNER = (1, 0)  # the first start: one pixel right of the work area's corner
@@ -255,13 +255,9 @@ def main(argv):
     if len(argv) != 3 or argv[2] not in kinds:
         print(__doc__)
         return 2
-    try:
-        kinds[argv[2]](argv[1])
-    except Skip as why:
-        print(f"skipped: {why}")
-        return SKIP
+    kinds[argv[2]](argv[1])
     return 0
 
 
 if __name__ == "__main__":
-    sys.exit(main(sys.argv))
+    run_drive(lambda: main(sys.argv))

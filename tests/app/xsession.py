@@ -32,6 +32,17 @@ class Skip(Exception):
     pass
 
 
+def run_drive(main):
+    """Ends the process with main()'s status, or with SKIP when main finds
+    the drive cannot run here."""
+    try:
+        status = main()
+    except Skip as why:
+        print(f"skipped: {why}")
+        status = SKIP
+    sys.exit(status)
+
+
 def _wait(predicate, timeout, what, step=0.05):
     end = time.monotonic() + timeout
     while time.monotonic() < end:

@@ -20,7 +20,7 @@ EMULATOR, SOURCE_DIR, SHOT_DIR = sys.argv[1:4]
 sys.path.insert(0, os.path.join(SOURCE_DIR, "calcrest_t2", "layout"))
 sys.path.insert(0, os.path.join(SOURCE_DIR, "tests", "app"))
 import keylayout  # noqa: E402  (the face's key rectangles, from the one key table)
-from xsession import SKIP, TITLE, Skip, XSession, wait_for as _wait  # noqa: E402
+from xsession import TITLE, XSession, run_drive, wait_for as _wait  # noqa: E402
 
 SCREEN = (1280, 1024)
 FACE_RIM = (28, 31, 36)
@@ -181,12 +181,8 @@ def check_rtf(rtf, glyphs, work):
 
 
 def main():
-    try:
-        with XSession.xvfb(*SCREEN) as x:
-            run(Session(x), x.tmp)
-    except Skip as why:
-        print(f"skipped: {why}")
-        return SKIP
+    with XSession.xvfb(*SCREEN) as x:
+        run(Session(x), x.tmp)
     print("key log end to end: passed")
     return 0
 
@@ -283,4 +279,4 @@ def run(s, work):
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    run_drive(main)
