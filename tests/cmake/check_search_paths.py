@@ -12,8 +12,18 @@ import sys
 
 
 def is_elf(path):
-    with open(path, "rb") as f:
-        return f.read(4) == b"\x7fELF"
+    try:
+        with open(path, "rb") as f:
+            return f.read(4) == b"\x7fELF"
+    except FileNotFoundError:  # a scratch file of a configure running beside
+        return False
+
+
+def is_linked(path):
+    """A program or shared library: not an object file, and nothing under
+    CMakeFiles, where configure checks of other tests build and remove their
+    scratch files while this one reads."""
+    return "CMakeFiles" not in path.parts and path.suffix != ".o"
 
 
 def search_paths(path):
@@ -25,7 +35,7 @@ def search_paths(path):
 
 
 files = [p for folder in sys.argv[1:] for p in sorted(pathlib.Path(folder).rglob("*"))
-         if p.is_file() and not p.is_symlink() and is_elf(p)]
+         if is_linked(p) and p.is_file() and not p.is_symlink() and is_elf(p)]
 bad = []
 for path in files:
     for value in search_paths(path):
