@@ -13,7 +13,6 @@
 #include "app/EmulatorNames.h"
 #include "app/ExitSignals.h"
 #include "app/ExtensionArrowStyle.h"
-#include "app/FontDatabaseWarmUp.h"
 #include "app/FontWarmUp.h"
 #include "app/IconPaintedAhead.h"
 #include "app/PlatformPolicy.h"
@@ -77,7 +76,7 @@ void TellOfFailedSaves(const QStringList& failures) {
 
 int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     ApplyPlatformPolicy();
-    const FontWarmUp fonts;
+    const std::jthread fonts = WarmUpFontConfiguration();
     // The key tests are only called once the simulator runs, after the
     // companion library has been loaded.
     const emu::host::HostBindings bindings =
@@ -86,7 +85,7 @@ int CCalcrestEmulatorApp::InitInstance(int argc, char** argv) {
     QApplication app(argc, argv);
     // The menu bar's extension arrow would otherwise load every image plug-in.
     QApplication::setStyle(new ExtensionArrowStyle(QApplication::style()->name()));
-    const FontDatabaseWarmUp fontDatabase;
+    const std::jthread fontDatabase = WarmUpFontDatabase();
     QApplication::setWindowIcon(IconPaintedAhead(&res::app::AppIconPictures));
     RecordOpensIfAsked();
 

@@ -14,6 +14,13 @@ namespace kv::platform::urlopen {
 
 namespace {
 
+// An empty document of that name in `dir`; empty when it cannot be made.
+QString EmptyDocument(const QTemporaryDir& dir, const QString& name) {
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) ? path : QString();
+}
+
 struct AddressCase {
     const char* name;
     QString address;
@@ -66,10 +73,8 @@ TEST(UrlOpenerTest, OnlyStrictHttpAndHttpsAddressesReachTheDesktop) {
 TEST(UrlOpenerTest, DocumentsMustBeExistingRegularFiles) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString document = dir.filePath(QStringLiteral("EmulatorUsersGuide.pdf"));
-    QFile file(document);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    const QString document = EmptyDocument(dir, QStringLiteral("EmulatorUsersGuide.pdf"));
+    ASSERT_FALSE(document.isEmpty());
 
     tests::support::RecordingUrlOpener recorder;
     EXPECT_TRUE(UrlOpener::OpenDocument(document));
@@ -89,10 +94,8 @@ TEST(UrlOpenerTest, DocumentsMustBeExistingRegularFiles) {
 TEST(UrlOpenerTest, ADesktopThatOpensNothingIsReported) {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString document = dir.filePath(QStringLiteral("License.rtf"));
-    QFile file(document);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.close();
+    const QString document = EmptyDocument(dir, QStringLiteral("License.rtf"));
+    ASSERT_FALSE(document.isEmpty());
 
     struct Case {
         const char* name;
