@@ -5,12 +5,12 @@ used, and each costs every start its loading time.
 
     check_not_needed.py BINARY LIBRARY_PREFIX...
 """
-import subprocess
 import sys
 
+from elf_dynamic import dynamic_strings
+
 binary, prefixes = sys.argv[1], sys.argv[2:]
-out = subprocess.run(["readelf", "-d", binary], capture_output=True, text=True, check=True).stdout
-needed = [line.split("[", 1)[1].rsplit("]", 1)[0] for line in out.splitlines() if "(NEEDED)" in line]
+needed = dynamic_strings(binary, "NEEDED")
 early = [n for n in needed if any(n.startswith(p) for p in prefixes)]
 for name in early:
     print(f"{binary} loads {name} before main")

@@ -7,8 +7,9 @@ would be loaded in place of ours or the system's.
     check_search_paths.py FOLDER...
 """
 import pathlib
-import subprocess
 import sys
+
+from elf_dynamic import dynamic_strings
 
 
 def is_elf(path):
@@ -26,19 +27,11 @@ def is_linked(path):
     return "CMakeFiles" not in path.parts and path.suffix != ".o"
 
 
-def search_paths(path):
-    """The DT_RUNPATH and DT_RPATH strings of an ELF file, as readelf shows them."""
-    out = subprocess.run(["readelf", "-d", str(path)], capture_output=True, text=True,
-                         check=True).stdout
-    return [line.split("[", 1)[1].rsplit("]", 1)[0] for line in out.splitlines()
-            if "(RUNPATH)" in line or "(RPATH)" in line]
-
-
 files = [p for folder in sys.argv[1:] for p in sorted(pathlib.Path(folder).rglob("*"))
          if is_linked(p) and p.is_file() and not p.is_symlink() and is_elf(p)]
 bad = []
 for path in files:
-    for value in search_paths(path):
+    for value in dynamic_strings(path, "RUNPATH", "RPATH"):
         wrong = [e for e in value.split(":") if not e.startswith("$ORIGIN")]
         if wrong:
             bad.append(f"{path}: search path '{value}' has {wrong}")
